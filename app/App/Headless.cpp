@@ -1,0 +1,44 @@
+#include "app/App/Headless.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <typeinfo>
+
+#include "app/App/Arguments.h"
+#include "platform/system/UserError.h"
+
+namespace tarvi::Headless {
+
+namespace {
+
+std::string rawDescription(const std::exception& error) {
+    if (const auto* userError = dynamic_cast<const UserError*>(&error)) return userError->debugDescription();
+    return std::string(typeid(error).name()) + "(what: \"" + error.what() + "\")";
+}
+
+}  // namespace
+
+std::optional<ModeBody> modeFor(const std::vector<std::string>& arguments) {
+    (void)arguments;
+    return std::nullopt;
+}
+
+void run(const std::vector<std::string>& arguments) {
+    if (auto mode = modeFor(arguments)) finish(*mode);
+}
+
+void finish(const ModeBody& body) {
+    try {
+        body();
+    } catch (const std::exception& error) {
+        std::cout << "error: " << error.what() << '\n';
+        if (std::getenv("TARVI_DEBUG") != nullptr) std::cout << rawDescription(error) << '\n';
+        std::cout.flush();
+        std::exit(1);
+    }
+    std::cout.flush();
+    std::exit(0);
+}
+
+}  // namespace tarvi::Headless

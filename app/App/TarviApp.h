@@ -1,0 +1,8 @@
+#pragma once
+
+namespace tarvi::TarviApp {
+
+// The graphical start, when no command-line mode applies. Returns the process status.
+int main();
+
+}  // namespace tarvi::TarviApp

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <compare>
+#include <string>
+
+namespace tarvi {
+
+// A moment in time as seconds since 2001-01-01 00:00:00 UTC, the form every stored date takes.
+struct Date {
+    double seconds = 0;
+
+    static Date now();
+    // Seconds since 1970-01-01 00:00:00 UTC.
+    static Date fromUnix(double unixSeconds);
+    double unix() const;
+
+    auto operator<=>(const Date&) const = default;
+};
+
+}  // namespace tarvi

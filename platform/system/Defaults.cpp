@@ -1,0 +1,113 @@
+#include "platform/system/Defaults.h"
+
+#include <cstdlib>
+
+#include "platform/json/Json.h"
+
+namespace tarvi {
+
+namespace {
+
+// A damaged or missing file reads as no settings at all, so the program keeps working with its
+// built-in defaults; the next write starts the file afresh.
+json::Value load(const Path& file) {
+    if (!Files::exists(file)) return json::Value::object();
+    try {
+        auto value = json::parse(Files::read(file));
+        return value.is_object() ? value : json::Value::object();
+    } catch (const UserError&) {
+        return json::Value::object();
+    }
+}
+
+void store(const Path& file, const json::Value& value) {
+    Files::makeFolders(file.parent_path());
+    Files::writeAtomically(file, json::dump(value, json::Style::pretty));
+}
+
+const json::Value* member(const json::Value& object, std::string_view key) {
+    const auto found = object.find(key);
+    return found == object.end() ? nullptr : &*found;
+}
+
+}  // namespace
+
+Defaults::Defaults(Path file) : file_(std::move(file)) {}
+
+Path Defaults::standardFile() {
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
+        return Path(config) / "tarvi" / "defaults.json";
+    const char* home = std::getenv("HOME");
+    return Path(home ? home : ".") / ".config" / "tarvi" / "defaults.json";
+}
+
+Defaults& Defaults::shared() {
+    static Defaults defaults(standardFile());
+    return defaults;
+}
+
+std::optional<std::string> Defaults::string(std::string_view key) const {
+    std::lock_guard lock(mutex_);
+    const auto all = load(file_);
+    const auto* value = member(all, key);
+    if (!value || !value->is_string()) return std::nullopt;
+    return value->get<std::string>();
+}
+
+std::optional<bool> Defaults::boolean(std::string_view key) const {
+    std::lock_guard lock(mutex_);
+    const auto all = load(file_);
+    const auto* value = member(all, key);
+    if (!value || !value->is_boolean()) return std::nullopt;
+    return value->get<bool>();
+}
+
+std::optional<double> Defaults::number(std::string_view key) const {
+    std::lock_guard lock(mutex_);
+    const auto all = load(file_);
+    const auto* value = member(all, key);
+    if (!value || !value->is_number()) return std::nullopt;
+    return value->get<double>();
+}
+
+std::optional<std::int64_t> Defaults::integer(std::string_view key) const {
+    std::lock_guard lock(mutex_);
+    const auto all = load(file_);
+    const auto* value = member(all, key);
+    if (!value || !value->is_number_integer()) return std::nullopt;
+    return value->get<std::int64_t>();
+}
+
+std::optional<std::string> Defaults::jsonText(std::string_view key) const {
+    std::lock_guard lock(mutex_);
+    const auto all = load(file_);
+    const auto* value = member(all, key);
+    if (!value) return std::nullopt;
+    return json::dump(*value, json::Style::compact);
+}
+
+namespace {
+template <class T>
+void setValue(const Path& file, std::mutex& mutex, std::string_view key, T&& value) {
+    std::lock_guard lock(mutex);
+    auto all = load(file);
+    all[std::string(key)] = std::forward<T>(value);
+    store(file, all);
+}
+}  // namespace
+
+void Defaults::set(std::string_view key, std::string_view value) { setValue(file_, mutex_, key, std::string(value)); }
+void Defaults::set(std::string_view key, bool value) { setValue(file_, mutex_, key, value); }
+void Defaults::set(std::string_view key, double value) { setValue(file_, mutex_, key, json::number(value)); }
+void Defaults::set(std::string_view key, std::int64_t value) { setValue(file_, mutex_, key, value); }
+void Defaults::setJsonText(std::string_view key, std::string_view text) {
+    setValue(file_, mutex_, key, json::parse(text));
+}
+
+void Defaults::remove(std::string_view key) {
+    std::lock_guard lock(mutex_);
+    auto all = load(file_);
+    if (all.erase(std::string(key)) > 0) store(file_, all);
+}
+
+}  // namespace tarvi

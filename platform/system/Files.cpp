@@ -1,0 +1,110 @@
+#include "platform/system/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/system/Uuid.h"
+#include "platform/system/UserError.h"
+
+namespace tarvi::Files {
+
+namespace {
+
+// Closes a file descriptor when it goes out of scope.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+    // Closes now, reporting the error a late write may surface at close.
+    int close() {
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result;
+    }
+
+private:
+    int fd_;
+};
+
+void writeAll(int fd, const std::uint8_t* data, std::size_t size, const Path& path) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            throw FileError(path.string(), "written", errno);
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
+}  // namespace
+
+Bytes read(const Path& path) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) throw FileError(path.string(), "read", errno);
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) throw FileError(path.string(), "read", errno);
+    if (S_ISDIR(info.st_mode)) throw FileError(path.string(), "read", EISDIR);
+    Bytes bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    std::uint8_t buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throw FileError(path.string(), "read", errno);
+        }
+        if (got == 0) break;
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    }
+    return bytes;
+}
+
+std::string readText(const Path& path) { return textOf(read(path)); }
+
+void writeAtomically(const Path& path, std::string_view text) {
+    writeAtomically(path, bytesOf(text));
+}
+
+void writeAtomically(const Path& path, const Bytes& bytes) {
+    const Path folder = path.has_parent_path() ? path.parent_path() : Path(".");
+    const Path temporary = folder / ("." + path.filename().string() + "." + Uuid::random().text() + ".tmp");
+    FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (fd.get() < 0) throw FileError(path.string(), "written", errno);
+    try {
+        writeAll(fd.get(), bytes.data(), bytes.size(), path);
+        if (::fsync(fd.get()) != 0) throw FileError(path.string(), "written", errno);
+        if (fd.close() != 0) throw FileError(path.string(), "written", errno);
+        if (::rename(temporary.c_str(), path.c_str()) != 0) throw FileError(path.string(), "written", errno);
+    } catch (...) {
+        ::unlink(temporary.c_str());
+        throw;
+    }
+    // Make the rename itself durable.
+    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0) ::fsync(dir.get());
+}
+
+void makeFolders(const Path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) throw FileError(folder.string(), "made", error.value());
+    if (!std::filesystem::is_directory(folder)) throw FileError(folder.string(), "made", ENOTDIR);
+}
+
+bool exists(const Path& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+}  // namespace tarvi::Files

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "platform/system/Bytes.h"
+
+namespace tarvi {
+
+using Path = std::filesystem::path;
+
+namespace Files {
+// The whole file; throws FileError when it cannot be read (missing, a folder, no access).
+Bytes read(const Path& path);
+std::string readText(const Path& path);
+
+// Replaces the file whole: the bytes go to a temporary file in the same folder, which is
+// flushed to disk and renamed over the old one, so readers see the old file or the new one,
+// never a part. Throws FileError; the temporary file is removed on failure.
+void writeAtomically(const Path& path, const Bytes& bytes);
+void writeAtomically(const Path& path, std::string_view text);
+
+// Makes the folder with any missing parents; a folder already there is fine. Throws FileError
+// when something else stands in the way.
+void makeFolders(const Path& folder);
+
+// Whether anything (file, folder, link) is at the path.
+bool exists(const Path& path);
+}  // namespace Files
+
+}  // namespace tarvi
