@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "core/Intake/Filmstrip.h"
 #include "platform/graphics/Jpeg.h"
 #include "platform/system/Files.h"
@@ -77,6 +80,22 @@ TEST(Filmstrip, MemoryHoldsTheLast600StillsInTheOrderTheyCameIn) {
     EXPECT_TRUE(strip.still(1));
     EXPECT_TRUE(strip.make(0));  // read back from disk
     EXPECT_FALSE(strip.still(1));
+}
+
+TEST(Filmstrip, ManyThreadsMakeStillsAtOnce) {
+    TemporaryFolder cache;
+    Filmstrip strip(Uuid::random(), TestMedia::frames(), cache.path());
+    std::atomic<int> made = 0;
+    {
+        std::vector<std::jthread> threads;
+        for (int t = 0; t < 4; ++t) {
+            threads.emplace_back([&] {
+                for (int second = 0; second < 2; ++second) made += strip.make(second) != nullptr;
+            });
+        }
+    }
+    EXPECT_EQ(made, 8);
+    EXPECT_TRUE(Jpeg::decode(Files::read(*strip.fileOf(1)), PixelLayout::rgb));
 }
 
 TEST(Filmstrip, StepIsAPowerOfTwoCoveringOneTile) {
