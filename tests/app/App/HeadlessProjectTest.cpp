@@ -67,5 +67,13 @@ TEST(HeadlessProject, NewMakesAPackageOnceAndRefusesAfterwards) {
     EXPECT_EQ(std::count(second.begin(), second.end(), '\n'), 1);
 }
 
+TEST(HeadlessProject, NewTakesTheNextArgumentAsItStands) {
+    TemporaryFolder folder;
+    const auto made = runTarvi(folder.path(), "env -u TARVI_DEBUG", "--new --summary other.tvproj");
+    EXPECT_EQ(made.status, 0);
+    EXPECT_TRUE(Files::exists(folder.path() / "--summary" / "project.json"));
+    EXPECT_FALSE(Files::exists(folder.path() / "other.tvproj"));
+}
+
 }  // namespace
 }  // namespace tarvi
