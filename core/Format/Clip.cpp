@@ -6,22 +6,14 @@ namespace tarvi {
 
 namespace {
 
-// Decodes the code point that ends before `end`, setting `begin` to where it starts; the
-// caller only asks where a whole character ends.
-char32_t codePointBefore(std::string_view text, std::size_t end, std::size_t& begin) {
-    begin = end - 1;
-    while (begin > 0 && (static_cast<unsigned char>(text[begin]) & 0xC0) == 0x80) --begin;
-    const auto first = static_cast<unsigned char>(text[begin]);
-    char32_t value = first < 0x80 ? first : first < 0xE0 ? first & 0x1F : first < 0xF0 ? first & 0x0F : first & 0x07;
+bool isContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// The code point whose UTF-8 bytes are text[begin, end).
+char32_t decode(std::string_view text, std::size_t begin, std::size_t end) {
+    const auto lead = static_cast<unsigned char>(text[begin]);
+    char32_t value = lead < 0x80 ? lead : lead < 0xE0 ? lead & 0x1F : lead < 0xF0 ? lead & 0x0F : lead & 0x07;
     for (std::size_t i = begin + 1; i < end; ++i) value = (value << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
     return value;
-}
-
-char32_t codePointAt(std::string_view text, std::size_t begin, std::size_t& end) {
-    end = begin + 1;
-    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
-    std::size_t start = 0;
-    return codePointBefore(text, end, start);
 }
 
 // Spaces of every kind (the Unicode space separators) and the tab; line breaks are not blanks
@@ -34,14 +26,16 @@ bool isBlank(char32_t c) {
 std::string_view trimmedOfBlanks(std::string_view text) {
     std::size_t begin = 0;
     while (begin < text.size()) {
-        std::size_t next = 0;
-        if (!isBlank(codePointAt(text, begin, next))) break;
+        std::size_t next = begin + 1;
+        while (next < text.size() && isContinuation(text[next])) ++next;
+        if (!isBlank(decode(text, begin, next))) break;
         begin = next;
     }
     std::size_t end = text.size();
     while (end > begin) {
-        std::size_t previous = 0;
-        if (!isBlank(codePointBefore(text, end, previous))) break;
+        std::size_t previous = end - 1;
+        while (previous > begin && isContinuation(text[previous])) --previous;
+        if (!isBlank(decode(text, previous, end))) break;
         end = previous;
     }
     return text.substr(begin, end - begin);
