@@ -47,7 +47,10 @@ std::string words(std::mt19937& random, int count) {
                                              "saw",  "it",    "coming", "chat",  "look",  "at",     "that"};
     std::uniform_int_distribution<std::size_t> pick(0, std::size(vocabulary) - 1);
     std::string text;
-    for (int i = 0; i < count; ++i) text += (i ? " " : "") + std::string(vocabulary[pick(random)]);
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) text += ' ';
+        text += vocabulary[pick(random)];
+    }
     return text;
 }
 

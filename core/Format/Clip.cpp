@@ -43,7 +43,12 @@ std::string_view trimmedOfBlanks(std::string_view text) {
 
 }  // namespace
 
-std::string Clip::tag() const { return "C" + Tags::twoDigits(number) + part.value_or(""); }
+std::string Clip::tag() const {
+    std::string tag = "C";
+    tag += Tags::twoDigits(number);
+    if (part) tag += *part;
+    return tag;
+}
 
 std::string Clip::title(std::string_view otherwise) const {
     // Only the test for emptiness trims the described title; the name is shown trimmed.
