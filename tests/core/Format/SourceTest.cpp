@@ -59,5 +59,15 @@ TEST(Source, StreamNeedsBothFieldsButMarkersMayBeEmpty) {
     EXPECT_EQ(stream, (Source::Stream{.markersName = "m.csv", .markers = ""}));
 }
 
+TEST(Source, EveryFieldRoundTrips) {
+    Source source{.group = Uuid::random(), .path = "/streams/night.mkv", .bookmark = Bytes{1, 2, 3},
+                  .kind = Source::Kind::stream, .length = 3600.5, .note = "climbing",
+                  .stream = Source::Stream{.markersName = "night.csv", .markers = "0:10,jump\n"},
+                  .framing = Framing{.split = 0.4, .eyes = Spot{.x = 0.7, .y = 0.6}}};
+    EXPECT_EQ(decodeFrom(encode(source).dump(), decodeSource), source);
+    const SourceGroup group{.name = "Day 1"};
+    EXPECT_EQ(decodeFrom(encode(group).dump(), decodeSourceGroup), group);
+}
+
 }  // namespace
 }  // namespace tarvi
