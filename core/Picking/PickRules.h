@@ -38,3 +38,13 @@ struct PickRules {
 };
 
 }  // namespace tarvi::picking
+
+template <>
+struct tarvi::RawValues<tarvi::picking::PickRules::Behaviour> {
+    using Behaviour = picking::PickRules::Behaviour;
+    static constexpr std::array table{std::pair{Behaviour::include, std::string_view("include")},
+                                      std::pair{Behaviour::prefer, std::string_view("prefer")},
+                                      std::pair{Behaviour::ignore, std::string_view("ignore")},
+                                      std::pair{Behaviour::avoid, std::string_view("avoid")},
+                                      std::pair{Behaviour::exclude, std::string_view("exclude")}};
+};

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/Format/RawValue.h"
+
 namespace tarvi::picking {
 
 // The picture-quality measures and camera moves of one source, one sample per 1 / rate seconds.
@@ -29,3 +31,14 @@ struct Samples {
 };
 
 }  // namespace tarvi::picking
+
+template <>
+struct tarvi::RawValues<tarvi::picking::Samples::Move> {
+    using Move = picking::Samples::Move;
+    static constexpr std::array table{std::pair{Move::still, std::string_view("still")},
+                                      std::pair{Move::pan, std::string_view("pan")},
+                                      std::pair{Move::tilt, std::string_view("tilt")},
+                                      std::pair{Move::zoom, std::string_view("zoom")},
+                                      std::pair{Move::roll, std::string_view("roll")},
+                                      std::pair{Move::mixed, std::string_view("mixed")}};
+};
