@@ -83,7 +83,9 @@ void FilmstripOurs(benchmark::State& state) {
     const auto& file = recording();
     for (auto _ : state) {
         ScratchFolder cache;
-        Filmstrip strip(Uuid::random(), file, cache.path());
+        Source source;
+        source.path = file.string();
+        Filmstrip strip(source, cache.path());
         for (int second = 0; second < recordingSeconds; second += stillEvery) {
             if (!strip.make(second)) state.SkipWithError("a still is missing");
         }

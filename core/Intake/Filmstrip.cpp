@@ -8,8 +8,8 @@
 
 namespace tarvi {
 
-Filmstrip::Filmstrip(Uuid source, std::filesystem::path file, std::optional<std::filesystem::path> cache)
-    : source_(source), file_(std::move(file)) {
+Filmstrip::Filmstrip(const Source& source, std::optional<std::filesystem::path> cache)
+    : source_(source.id), file_(source.url()) {
     if (cache) folder_ = *cache / "stills" / source_.text();
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/Format/Source.h"
 #include "platform/media/FrameReader.h"
 #include "platform/media/VideoFrame.h"
 #include "platform/system/Uuid.h"
@@ -31,8 +32,9 @@ public:
     static constexpr int longestSide = 320;
     static constexpr double jpegQuality = 0.7;
 
-    // Opens nothing yet: the movie is opened by the first still that must be decoded.
-    Filmstrip(Uuid source, std::filesystem::path file, std::optional<std::filesystem::path> cache);
+    // The stills of the source's file (its id and path are used). Opens nothing yet: the movie is
+    // opened by the first still that must be decoded.
+    Filmstrip(const Source& source, std::optional<std::filesystem::path> cache);
 
     const Uuid& source() const { return source_; }
 

@@ -62,20 +62,19 @@ std::filesystem::path Loudness::cacheFile(const std::filesystem::path& cache, co
     return cache / "loudness" / (source.text() + ".bin");
 }
 
-Loudness Loudness::of(const Uuid& source, const std::filesystem::path& file,
-                      const std::optional<std::filesystem::path>& cache, std::stop_token stop) {
+Loudness Loudness::of(const Source& source, const std::optional<std::filesystem::path>& cache, std::stop_token stop) {
     if (cache) {
         try {
-            return {Files::read(cacheFile(*cache, source)), perSecond};
+            return {Files::read(cacheFile(*cache, source.id)), perSecond};
         } catch (const FileError&) {
             // No cache yet, or an unreadable one: measure afresh.
         }
     }
-    Loudness loudness{measure(file, perSecond, stop), perSecond};
+    Loudness loudness{measure(source.url(), perSecond, stop), perSecond};
     if (cache) {
         try {
             Files::makeFolders(*cache / "loudness");
-            Files::writeAtomically(cacheFile(*cache, source), loudness.levels);
+            Files::writeAtomically(cacheFile(*cache, source.id), loudness.levels);
         } catch (const FileError&) {
             // An unwritable cache only means measuring again next time.
         }

@@ -6,6 +6,7 @@
 #include <stop_token>
 #include <vector>
 
+#include "core/Format/Source.h"
 #include "platform/system/Uuid.h"
 
 namespace tarvi {
@@ -19,11 +20,11 @@ struct Loudness {
     std::vector<std::uint8_t> levels;
     int rate = perSecond;
 
-    // A source's curve, read from the cache folder's "loudness/<ID>.bin" when there, else measured
+    // A source's curve (its id and path are used), read from the cache folder's "loudness/<ID>.bin" when there, else measured
     // and stored there atomically (cache errors only mean measuring again next time). Throws
     // MediaError when the file cannot be read and Cancelled when stopped; nothing is cached then.
-    static Loudness of(const Uuid& source, const std::filesystem::path& file,
-                       const std::optional<std::filesystem::path>& cache, std::stop_token stop = {});
+    static Loudness of(const Source& source, const std::optional<std::filesystem::path>& cache,
+                       std::stop_token stop = {});
     // A library file's curve at 100 levels per second, never cached.
     static Loudness ofFile(const std::filesystem::path& file, std::stop_token stop = {});
     // The level bytes at the given rate; empty for a file without sound. The last, incomplete

@@ -56,6 +56,20 @@ TEST(HeadlessFootage, AddFilesAddsTheMoviesOfAFolderInNaturalOrder) {
     EXPECT_EQ(project.groups[0].name, "day");
 }
 
+TEST(HeadlessFootage, FootageModesComeBeforeNewAndNeedTwoArguments) {
+    TemporaryFolder folder;
+    ProjectPackage::create(folder.path() / "p.tvproj");
+    // No paths before the next option: an empty group is still added and written.
+    Ran ran = tarvi(folder.path(), {"--add-files", "p.tvproj", "--new", "q.tvproj"});
+    EXPECT_EQ(ran.output, "added 0 files; 0 clips in all\n");
+    EXPECT_FALSE(Files::exists(folder.path() / "q.tvproj"));
+    EXPECT_EQ(ProjectPackage::read(folder.path() / "p.tvproj").groups.size(), 1u);
+    // Too few arguments after --add-stream: passed over for --new.
+    ran = tarvi(folder.path(), {"--new", "q.tvproj", "--add-stream", "p.tvproj"});
+    EXPECT_EQ(ran.status, 0);
+    EXPECT_TRUE(Files::exists(folder.path() / "q.tvproj"));
+}
+
 TEST(HeadlessFootage, FilesLongerThan600SecondsGetNoClip) {
     TemporaryFolder folder;
     ProjectPackage::create(folder.path() / "p.tvproj");

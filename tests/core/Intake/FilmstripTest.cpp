@@ -12,6 +12,13 @@
 namespace tarvi {
 namespace {
 
+Source sourceAt(const Path& file, Uuid id = Uuid::random()) {
+    Source source;
+    source.id = id;
+    source.path = file.string();
+    return source;
+}
+
 std::size_t entriesIn(const Path& folder) {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
 }
@@ -19,7 +26,7 @@ std::size_t entriesIn(const Path& folder) {
 TEST(Filmstrip, WritesUprightSmallStillsUnderTheSourceId) {
     TemporaryFolder cache;
     const Uuid id = Uuid::random();
-    Filmstrip strip(id, TestMedia::phone(), cache.path());
+    Filmstrip strip(sourceAt(TestMedia::phone(), id), cache.path());
     EXPECT_FALSE(strip.still(0));
     const auto still = strip.make(0);
     ASSERT_TRUE(still);
@@ -38,7 +45,7 @@ TEST(Filmstrip, FitsTheLongerSideInto320) {
     TemporaryFolder folder;
     const Path wide = folder.path() / "wide.mp4";
     TestMedia::ffmpeg("-f lavfi -i testsrc=s=640x360:r=10:d=1 -c:v libx264 -pix_fmt yuv420p '" + wide.string() + "'");
-    Filmstrip strip(Uuid::random(), wide, std::nullopt);
+    Filmstrip strip(sourceAt(wide), std::nullopt);
     const auto still = strip.make(0);
     ASSERT_TRUE(still);
     EXPECT_EQ(still->width, 320);
@@ -47,18 +54,18 @@ TEST(Filmstrip, FitsTheLongerSideInto320) {
 
 TEST(Filmstrip, NothingPastTheEndOrForAMissingMovie) {
     TemporaryFolder cache;
-    Filmstrip strip(Uuid::random(), TestMedia::frames(), cache.path());
+    Filmstrip strip(sourceAt(TestMedia::frames()), cache.path());
     EXPECT_FALSE(strip.make(5));
     EXPECT_FALSE(Files::exists(*strip.fileOf(5)));
     EXPECT_TRUE(strip.make(1));
-    Filmstrip missing(Uuid::random(), cache.path() / "gone.mp4", cache.path());
+    Filmstrip missing(sourceAt(cache.path() / "gone.mp4"), cache.path());
     EXPECT_FALSE(missing.make(0));
     EXPECT_FALSE(missing.still(0));
 }
 
 TEST(Filmstrip, ACorruptStillIsMadeAgainAndRewritten) {
     TemporaryFolder cache;
-    Filmstrip strip(Uuid::random(), TestMedia::frames(), cache.path());
+    Filmstrip strip(sourceAt(TestMedia::frames()), cache.path());
     const Path file = *strip.fileOf(1);
     Files::makeFolders(file.parent_path());
     Files::writeAtomically(file, std::string_view("not a picture"));
@@ -69,7 +76,7 @@ TEST(Filmstrip, ACorruptStillIsMadeAgainAndRewritten) {
 TEST(Filmstrip, MemoryHoldsTheLast600StillsInTheOrderTheyCameIn) {
     TemporaryFolder cache;
     // The stills exist on disk only; the movie does not, so every still must come from its file.
-    Filmstrip strip(Uuid::random(), cache.path() / "gone.mp4", cache.path());
+    Filmstrip strip(sourceAt(cache.path() / "gone.mp4"), cache.path());
     const Bytes tiny = Jpeg::encode(VideoFrame::blank(2, 2, PixelLayout::rgb), 0.7);
     Files::makeFolders(strip.fileOf(0)->parent_path());
     for (int second = 0; second <= 600; ++second) Files::writeAtomically(*strip.fileOf(second), tiny);
@@ -84,7 +91,7 @@ TEST(Filmstrip, MemoryHoldsTheLast600StillsInTheOrderTheyCameIn) {
 
 TEST(Filmstrip, ManyThreadsMakeStillsAtOnce) {
     TemporaryFolder cache;
-    Filmstrip strip(Uuid::random(), TestMedia::frames(), cache.path());
+    Filmstrip strip(sourceAt(TestMedia::frames()), cache.path());
     std::atomic<int> made = 0;
     {
         std::vector<std::jthread> threads;
