@@ -28,10 +28,22 @@ VideoFrame FrameScaler::convert(const AVFrame& picture, double time) {
     const int width = swap ? output_.height : output_.width;
     const int height = swap ? output_.width : output_.height;
     const AVPixelFormat target = options_.layout == PixelLayout::bgra ? AV_PIX_FMT_BGRA : AV_PIX_FMT_RGB24;
+    // Averaging over areas keeps small stills of large pictures free of aliasing.
+    const int method = width < picture.width && height < picture.height ? SWS_AREA : SWS_BILINEAR;
+    // The cached-context call frees the old context itself whenever it makes a new one.
     scale_.reset(sws_getCachedContext(scale_.release(), picture.width, picture.height,
-                                      static_cast<AVPixelFormat>(picture.format), width, height, target,
-                                      SWS_BILINEAR, nullptr, nullptr, nullptr));
+                                      static_cast<AVPixelFormat>(picture.format), width, height, target, method,
+                                      nullptr, nullptr, nullptr));
     if (!scale_) throw std::bad_alloc();
+    SwsContext* context = scale_.get();
+    // The picture's own colour matrix and range; files that do not say are taken as HD pictures
+    // in BT.709 and smaller ones in BT.601, as players do.
+    const int space = picture.colorspace != AVCOL_SPC_UNSPECIFIED ? picture.colorspace
+                      : picture.height >= 720                     ? SWS_CS_ITU709
+                                                                  : SWS_CS_DEFAULT;
+    const int fullRange = picture.color_range == AVCOL_RANGE_JPEG ? 1 : 0;
+    sws_setColorspaceDetails(context, sws_getCoefficients(space), fullRange, sws_getCoefficients(SWS_CS_DEFAULT), 1,
+                             0, 1 << 16, 1 << 16);
     VideoFrame frame = VideoFrame::blank(width, height, options_.layout);
     frame.time = time;
     std::uint8_t* planes[4] = {frame.pixels.data(), nullptr, nullptr, nullptr};
