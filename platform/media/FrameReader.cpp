@@ -1,5 +1,6 @@
 #include "platform/media/FrameReader.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvi {
@@ -18,12 +19,10 @@ std::optional<VideoFrame> FrameReader::frame(double seconds) {
     if (!std::isfinite(seconds)) return std::nullopt;
     const double earliest = seconds - options_.toleranceBefore - slack;
     const double latest = seconds + options_.toleranceAfter + slack;
-    // The latest key picture not after the window's end: when it lies inside the window it is the
-    // answer at the cost of one picture.
-    decoder_.seek(seconds + options_.toleranceAfter);
     bool haveEarlier = false;
     double earlierTime = 0;
-    while (AVFrame* picture = decoder_.next()) {
+    for (AVFrame* picture = seekBefore(seconds + options_.toleranceAfter, latest); picture;
+         picture = decoder_.next()) {
         const double time = decoder_.timeOf(picture);
         if (time >= earliest && time <= latest) return scaler_.convert(*picture, time);
         if (time > latest) {
@@ -39,6 +38,18 @@ std::optional<VideoFrame> FrameReader::frame(double seconds) {
     // The last picture shows until the track ends.
     if (haveEarlier && seconds < decoder_.asset().duration) return scaler_.convert(*earlier_, earlierTime);
     return std::nullopt;
+}
+
+AVFrame* FrameReader::seekBefore(double target, double latest) {
+    // The latest key picture not after the target: when it lies inside the window it is the
+    // answer at the cost of one picture. Containers without an index (transport streams) place
+    // a seek by searching, which can land after the window or past the last key picture; then
+    // step back further, doubling the step, down to the start.
+    for (double back = 0;; back = std::max(1.0, back * 2)) {
+        decoder_.seek(target - back);
+        AVFrame* first = decoder_.next();
+        if ((first && decoder_.timeOf(first) <= latest) || target - back <= 0) return first;
+    }
 }
 
 }  // namespace tarvi

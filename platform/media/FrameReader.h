@@ -30,6 +30,10 @@ public:
     std::optional<VideoFrame> frame(double seconds);
 
 private:
+    // Seeks so that the first picture pulled starts no later than `latest` when the track has
+    // one; answers that first picture.
+    AVFrame* seekBefore(double target, double latest);
+
     VideoDecoder decoder_;
     FrameScaler scaler_;
     Options options_;

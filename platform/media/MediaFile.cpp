@@ -36,7 +36,10 @@ std::optional<int> MediaFile::firstSoundStream() const { return firstStream(cont
 
 double MediaFile::origin() const {
     const auto start = context_->start_time;
-    return start == AV_NOPTS_VALUE ? 0.0 : static_cast<double>(start) / AV_TIME_BASE;
+    // A stream starting before the container's zero holds encoder priming (sound decoded before
+    // the first picture), not footage: zero then stays where the container puts it.
+    if (start == AV_NOPTS_VALUE || start < 0) return 0.0;
+    return static_cast<double>(start) / AV_TIME_BASE;
 }
 
 void MediaFile::keepOnly(int index) {

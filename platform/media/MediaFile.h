@@ -22,7 +22,8 @@ public:
     std::optional<int> firstVideoStream() const;
     std::optional<int> firstSoundStream() const;
 
-    // The container's time origin in seconds: source time 0 is the earliest start of any stream.
+    // The container's time origin in seconds: source time 0 is the earliest start of any stream
+    // (transport streams start at arbitrary clock values), never before the container's zero.
     double origin() const;
 
     // Lets the demuxer skip the packets of every stream but the one kept, so reading one track of

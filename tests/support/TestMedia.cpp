@@ -21,7 +21,7 @@ struct Made {
         frames = in("frames.mp4");
         ffmpeg("-f lavfi -i \"color=gray:s=320x240:r=25:d=2,format=yuv420p,geq=lum='16+N*4':cb=128:cr=128\" "
                "-f lavfi -i sine=frequency=440:sample_rate=48000:duration=2 "
-               "-c:v libx264 -qp 0 -g 10 -bf 2 -pix_fmt yuv420p -c:a aac -ac 1 -shortest " + quoted(frames));
+               "-c:v libx264 -qp 4 -g 10 -bf 2 -x264-params b-adapt=0:scenecut=0 -pix_fmt yuv420p -c:a aac -ac 1 -shortest " + quoted(frames));
         const auto upright = in("upright.mp4");
         ffmpeg("-f lavfi -i color=blue:s=160x90:r=30:d=1,drawbox=x=0:y=0:w=40:h=30:color=red:t=fill "
                "-f lavfi -i sine=sample_rate=44100:duration=1 -c:v libx264 -pix_fmt yuv420p -c:a aac " + quoted(upright));

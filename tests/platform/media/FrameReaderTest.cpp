@@ -4,6 +4,7 @@
 
 #include "platform/media/FrameReader.h"
 #include "platform/media/MediaError.h"
+#include "support/TemporaryFolder.h"
 #include "support/TestMedia.h"
 
 namespace tarvi {
@@ -25,6 +26,28 @@ TEST(FrameReader, ExactFramesAreThePicturesShowingAtTheTime) {
         EXPECT_NEAR(frame->time, expected / 25.0, 1e-6) << time;
         EXPECT_EQ(frame->width, 320);
         EXPECT_EQ(frame->height, 240);
+    }
+}
+
+TEST(FrameReader, EveryPictureIsFoundExactlyInEveryContainer) {
+    // Just after each picture's start and just before the next one's: with B-pictures a key
+    // picture's decoding time lies before its showing time, and containers seek by either.
+    TemporaryFolder folder;
+    std::vector<std::filesystem::path> files{TestMedia::frames()};
+    for (const char* name : {"frames.mkv", "frames.ts"}) {
+        files.push_back(folder.path() / name);
+        // Without the sound, whose priming would start the pictures a little later in these.
+        TestMedia::ffmpeg("-i '" + TestMedia::frames().string() + "' -an -c copy '" + files.back().string() + "'");
+    }
+    for (const auto& file : files) {
+        FrameReader reader(file, {});
+        for (int index = 49; index >= 0; --index) {
+            for (double offset : {0.001, 0.039}) {
+                const auto frame = reader.frame(index / 25.0 + offset);
+                ASSERT_TRUE(frame) << file << " " << index;
+                EXPECT_EQ(indexAt(*frame), index) << file.filename() << " " << index << " + " << offset;
+            }
+        }
     }
 }
 
