@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/media/PcmReader.h"
+#include "support/TemporaryFolder.h"
 #include "support/TestMedia.h"
 
 namespace tarvi {
@@ -55,6 +56,18 @@ TEST(PcmReader, ASpanGivesExactlyItsSamples) {
         auto reader = PcmReader::open(c.file, SampleLayout::float32, c.rate, c.span);
         ASSERT_TRUE(reader);
         EXPECT_EQ(readAll(*reader).samples, c.expected) << c.file << " " << c.span.start;
+    }
+}
+
+TEST(PcmReader, SpansOfContainersWithoutAnIndex) {
+    TemporaryFolder folder;
+    const auto stream = folder.path() / "frames.ts";
+    TestMedia::ffmpeg("-i '" + TestMedia::frames().string() + "' -c copy '" + stream.string() + "'");
+    for (const TimeSpan span : {TimeSpan{1.0, 1.5}, TimeSpan{0.3, 0.6}, TimeSpan{1.8, 1.9}}) {
+        auto reader = PcmReader::open(stream, SampleLayout::int16, 16000, span);
+        ASSERT_TRUE(reader);
+        EXPECT_EQ(readAll(*reader).samples, static_cast<std::size_t>(std::lround((span.end - span.start) * 16000)))
+            << span.start;
     }
 }
 
