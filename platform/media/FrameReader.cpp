@@ -6,14 +6,20 @@
 namespace tarvi {
 
 namespace {
+
 // Picture times are rationals turned into doubles; this absorbs the rounding.
 constexpr double slack = 1e-6;
+
+// A tolerance as a finite number of seconds (a day at most); NaN and negatives are none.
+double heldTolerance(double seconds) { return seconds > 0 ? std::min(seconds, 86400.0) : 0.0; }
+
 }  // namespace
 
 FrameReader::FrameReader(const std::filesystem::path& file, Options options)
-    : decoder_(file, VideoDecoder::Threading::slices),
-      scaler_(decoder_.track(), options.picture),
-      options_(options) {}
+    : decoder_(file, VideoDecoder::Threading::slices), scaler_(decoder_.track(), options.picture), options_(options) {
+    options_.toleranceBefore = heldTolerance(options.toleranceBefore);
+    options_.toleranceAfter = heldTolerance(options.toleranceAfter);
+}
 
 std::optional<VideoFrame> FrameReader::frame(double seconds) {
     if (!std::isfinite(seconds)) return std::nullopt;
@@ -48,7 +54,7 @@ AVFrame* FrameReader::seekBefore(double target, double latest) {
     for (double back = 0;; back = std::max(1.0, back * 2)) {
         decoder_.seek(target - back);
         AVFrame* first = decoder_.next();
-        if ((first && decoder_.timeOf(first) <= latest) || target - back <= 0) return first;
+        if ((first && decoder_.timeOf(first) <= latest) || !(target - back > 0)) return first;
     }
 }
 
