@@ -72,8 +72,8 @@ json::Value paramToJson(const Playbook::Param& param) {
     json::putOptional(out, "label", param.label);
     json::putOptional(out, "value", param.value);
     json::putOptional(out, "options", param.options, [](const auto& list) { return json::Value(list); });
-    json::putOptional(out, "min", param.min);
-    json::putOptional(out, "max", param.max);
+    putNumber(out, "min", param.min);
+    putNumber(out, "max", param.max);
     return out;
 }
 
@@ -108,11 +108,11 @@ json::Value Playbook::toJson() const {
     out["name"] = name;
     json::putOptional(out, "version", version);
     json::putOptional(out, "about", about);
-    json::putOptional(out, "length", length);
+    putNumber(out, "length", length);
     json::putOptional(out, "timing", timing, [](const Timing& t) {
         json::Value object = json::Value::object();
-        json::putOptional(object, "in", t.enter);
-        json::putOptional(object, "out", t.exit);
+        putNumber(object, "in", t.enter);
+        putNumber(object, "out", t.exit);
         return object;
     });
     json::putOptional(out, "cover", cover);

@@ -96,4 +96,14 @@ std::vector<std::string> PlaybookField::texts() const {
     return out;
 }
 
+nlohmann::json playbookNumber(double value) {
+    auto out = json::number(value);
+    if (std::trunc(value) == value && std::fabs(value) < 9.0e15) return static_cast<std::int64_t>(value);
+    return out;
+}
+
+void putNumber(nlohmann::json& object, const char* key, const std::optional<double>& value) {
+    if (value) object[key] = playbookNumber(*value);
+}
+
 }  // namespace tarvi

@@ -60,4 +60,9 @@ private:
     std::string path_;
 };
 
+// A number as playbook JSON writes it: a whole number without a fraction ("110", not "110.0"),
+// as people write them in playbooks. Throws json::EncodeError for a number that is not finite.
+nlohmann::json playbookNumber(double value);
+void putNumber(nlohmann::json& object, const char* key, const std::optional<double>& value);
+
 }  // namespace tarvi

@@ -55,7 +55,7 @@ std::vector<PlaybookKey> read(const PlaybookField& f, std::vector<PlaybookKey>*)
 json::Value write(const std::string& v) { return v; }
 json::Value write(const PlaybookNum& v) { return v.toJson(); }
 json::Value write(bool v) { return v; }
-json::Value write(double v) { return json::number(v); }
+json::Value write(double v) { return playbookNumber(v); }
 json::Value write(std::int64_t v) { return v; }
 json::Value write(const std::vector<std::string>& v) { return json::array(v, [](const auto& s) { return s; }); }
 json::Value write(const std::vector<PlaybookKey>& v) { return json::array(v, [](const auto& k) { return k.toJson(); }); }
@@ -88,12 +88,12 @@ PlaybookKey PlaybookKey::fromJson(const PlaybookField& field) {
 
 json::Value PlaybookKey::toJson() const {
     json::Value out = json::Value::object();
-    out["t"] = json::number(t);
-    json::putOptional(out, "x", x);
-    json::putOptional(out, "y", y);
-    json::putOptional(out, "scale", scale);
-    json::putOptional(out, "rotation", rotation);
-    json::putOptional(out, "opacity", opacity);
+    out["t"] = playbookNumber(t);
+    putNumber(out, "x", x);
+    putNumber(out, "y", y);
+    putNumber(out, "scale", scale);
+    putNumber(out, "rotation", rotation);
+    putNumber(out, "opacity", opacity);
     json::putOptional(out, "ease", ease);
     return out;
 }

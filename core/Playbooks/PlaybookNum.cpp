@@ -162,7 +162,7 @@ PlaybookNum PlaybookNum::fromJson(const PlaybookField& field) {
 }
 
 nlohmann::json PlaybookNum::toJson() const {
-    if (kind_ == Kind::value) return json::number(literal_);
+    if (kind_ == Kind::value) return playbookNumber(literal_);
     return jsonText();
 }
 
