@@ -2,6 +2,7 @@
 #include <set>
 
 #include "core/Playbooks/Characters.h"
+#include "core/Playbooks/Joined.h"
 #include "core/Playbooks/Playbook.h"
 #include "core/Playbooks/PlaybookField.h"
 #include "core/Playbooks/Problem.h"
@@ -16,15 +17,7 @@ bool contains(const List& list, std::string_view word) {
     return std::find(list.begin(), list.end(), word) != list.end();
 }
 
-template <class List>
-std::string joined(const List& words, std::string_view separator) {
-    std::string out;
-    for (const auto& word : words) {
-        if (!out.empty()) out += separator;
-        out += word;
-    }
-    return out;
-}
+using playbook::joined;
 
 std::string curly(std::string_view text) { return "\u201C" + std::string(text) + "\u201D"; }
 
