@@ -6,9 +6,9 @@
 
 namespace tarvi::playbook {
 
-// The characters of a playbook text, one user-perceived character each: a base code point with
-// the combining marks that follow it. Parameter names and numerals are runs of such characters,
-// so a letter with an accent stays one letter of a name.
+// One user-perceived character (grapheme cluster) of a playbook text and its first code point,
+// which decides its class. Parameter names and numerals are runs of such characters, so a letter
+// with an accent stays one letter of a name.
 struct Character {
     std::string text;  // UTF-8
     char32_t base = 0;
@@ -21,7 +21,7 @@ struct Character {
     bool isNameCharacter() const { return isLetter() || isNumber() || base == U'_'; }
 };
 
-// Splits UTF-8 text into characters; a byte that is not UTF-8 stands as one character of its own.
+// Splits UTF-8 text into characters. Thread-safe.
 std::vector<Character> characters(std::string_view text);
 
 // Whether a code point is a letter, mark or number (a Unicode alphanumeric).

@@ -111,6 +111,7 @@ TEST(PlaybookNum, ReadsAndWritesItsThreeForms) {
 
     EXPECT_EQ(*fieldFrom(R"("1-$split")"), PlaybookNum::sum("1-$split"));
     EXPECT_EQ(*fieldFrom(R"("$größe")"), PlaybookNum::param("größe"));
+    EXPECT_EQ(*fieldFrom("\"$cafe\u0301\""), PlaybookNum::param("cafe\u0301"));  // the accent belongs to the e
 }
 
 TEST(PlaybookNum, RefusesWhatIsNoNumberField) {

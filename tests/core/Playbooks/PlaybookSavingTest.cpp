@@ -185,6 +185,10 @@ TEST(PlaybookDiff, DescribesEachChangedLeaf) {
         {R"({"a":1})", "not json", {}},
         {"3", "4", {}},
     };
+    std::string family;
+    for (int i = 0; i < 41; ++i) family += "\U0001F468\u200D\U0001F469\u200D\U0001F467";
+    EXPECT_EQ(Playbooks::diff(bytesOf("{}"), bytesOf(R"({"t":")" + family + R"("})")),
+              std::vector<std::string>{"t: added \u201C" + family.substr(0, family.size() / 41 * 40) + "\u2026\u201D"});
     for (const auto& c : cases) EXPECT_EQ(Playbooks::diff(bytesOf(c.before), bytesOf(c.after)), c.lines) << c.before << " / " << c.after;
 }
 
