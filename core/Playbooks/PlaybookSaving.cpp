@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <ctime>
+#include <limits>
 
 #include "core/Playbooks/Library.h"
 #include "core/Playbooks/ListingCache.h"
@@ -53,7 +54,7 @@ Path freeFolder(const std::string& name) {
     if (base.empty()) base = "Playbook";
     const std::string extension = std::string(".") + fileExtension;
     Path candidate = Library::playbooks() / (base + extension);
-    for (int number = 2; Files::exists(candidate); ++number)
+    for (std::int64_t number = 2; Files::exists(candidate); ++number)
         candidate = Library::playbooks() / (base + " " + std::to_string(number) + extension);
     return candidate;
 }
@@ -126,6 +127,8 @@ Book write(const Playbook& given, const std::vector<Asset>& assets, const std::s
             playbook.id = previous->id();
         }
     }
+    if (previous && previous->version() == std::numeric_limits<std::int64_t>::max())
+        throw Problem("\u201C" + previous->playbook.name + "\u201D has reached the highest version number; save it as a new playbook.");
     playbook.version = previous ? previous->version() + 1 : 1;
     const Path target = previous ? *previous->folder : freeFolder(playbook.name);
 

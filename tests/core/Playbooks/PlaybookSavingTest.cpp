@@ -78,6 +78,11 @@ TEST_F(PlaybookSaving, SavingVersionThreeMakesFourAndKeepsThree) {
     EXPECT_TRUE(lines[1].starts_with("{\"at\":\""));
 }
 
+TEST_F(PlaybookSaving, TheHighestVersionNumberIsNotOverrun) {
+    put("P.tvplay", R"({"id":"p","version":9223372036854775807,"name":"P","layers":[{"text":"a"}]})");
+    EXPECT_THROW(Playbooks::write(Playbooks::find("p")->playbook, {}, "Tarvi"), Problem);
+}
+
 TEST_F(PlaybookSaving, AChangedStockPlaybookBecomesANewOne) {
     Playbook hearts = Playbooks::find("stock.hearts")->playbook;
     hearts.about = "Mine";

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
 
 #include "core/Playbooks/Library.h"
 #include "core/Playbooks/ListingCache.h"
