@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "core/Format/CaptionStyleJson.h"
+#include "platform/json/Json.h"
 #include "platform/system/CloudFiles.h"
 #include "platform/system/Folders.h"
 #include "platform/system/UserError.h"
@@ -84,6 +86,22 @@ Path music(const Defaults& settings) {
 }
 
 Path stylesFile(const Defaults& settings) { return folder(settings) / "Caption Styles.json"; }
+
+std::vector<CaptionStyle> styles(const Defaults& settings) {
+    try {
+        const auto list = json::parse(Files::read(stylesFile(settings)));
+        return json::Reader(list).list([](const json::Reader& style) { return decodeCaptionStyle(style); });
+    } catch (const UserError&) {
+        // No file, or one that does not read whole: no saved styles.
+        return {};
+    }
+}
+
+void saveStyles(const std::vector<CaptionStyle>& styles, const Defaults& settings) {
+    Files::makeFolders(folder(settings));
+    const auto list = json::array(styles, [](const CaptionStyle& style) { return encode(style); });
+    Files::writeAtomically(stylesFile(settings), json::dump(list, json::Style::pretty));
+}
 
 const std::set<std::string>& audio() {
     static const std::set<std::string> extensions{"wav", "mp3", "m4a", "aif", "aiff", "caf", "flac", "ogg"};

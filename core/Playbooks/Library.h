@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Format/CaptionStyle.h"
 #include "platform/system/Defaults.h"
 #include "platform/system/Files.h"
 
@@ -29,6 +30,12 @@ Path sounds(const Defaults& settings = Defaults::shared());
 // The "musicFolder" setting, else "Music" in the library folder.
 Path music(const Defaults& settings = Defaults::shared());
 Path stylesFile(const Defaults& settings = Defaults::shared());
+
+// The saved caption styles, in file order; none when the file is missing or does not read whole.
+std::vector<CaptionStyle> styles(const Defaults& settings = Defaults::shared());
+// Replaces the saved caption styles, making the library folder when it is missing. Throws the
+// error of the step that fails; the old file stays whole.
+void saveStyles(const std::vector<CaptionStyle>& styles, const Defaults& settings = Defaults::shared());
 
 // The file extensions taken as sound files, in lower case.
 const std::set<std::string>& audio();

@@ -128,7 +128,7 @@ Bytes encoded(const Playbook& playbook) {
 void ready(const std::vector<Path>& files) {
     const auto away = Library::away(files);
     const std::string rest = " still in iCloud. It is downloading now; try again in a moment.";
-    if (away.size() == 1) throw Problem("\u201C" + away.front().filename().string() + "\u201D is" + rest);
+    if (away.size() == 1) throw Problem("\u201C" + Files::lastComponent(away.front()) + "\u201D is" + rest);
     if (away.size() > 1) throw Problem(std::to_string(away.size()) + " of its files are" + rest);
 }
 

@@ -48,6 +48,26 @@ TEST_F(LibraryTest, FoldersComeFromTheSettings) {
     EXPECT_FALSE(Files::exists(root.path() / "Lib"));  // reading makes nothing
 }
 
+TEST_F(LibraryTest, SavedCaptionStylesRoundTrip) {
+    Library::setOverride(root.path() / "New" / "Library");
+    EXPECT_TRUE(Library::styles(settings).empty());
+    CaptionStyle mine{.id = "mine", .name = "Mine", .size = 70, .upper = true};
+    CaptionStyle other{.id = "other", .fill = "FF0000"};
+    Library::saveStyles({mine, other}, settings);
+    EXPECT_EQ(Library::styles(settings), (std::vector<CaptionStyle>{mine, other}));
+    const auto text = Files::readText(Library::stylesFile(settings));
+    EXPECT_LT(text.find("\"id\""), text.find("\"name\""));  // sorted keys
+    EXPECT_NE(text.find('\n'), std::string::npos);           // pretty
+
+    Library::saveStyles({}, settings);
+    EXPECT_EQ(Files::readText(Library::stylesFile(settings)), "[]");
+    EXPECT_TRUE(Library::styles(settings).empty());
+    for (const char* bad : {"", "{}", R"([{"id":"a"},{"size":"big"}])"}) {
+        std::ofstream(Library::stylesFile(settings)) << bad;
+        EXPECT_TRUE(Library::styles(settings).empty()) << bad;
+    }
+}
+
 TEST_F(LibraryTest, ListsSoundsTopFirstThenSubfoldersInNaturalOrder) {
     const Path folder = root.path() / "Sounds";
     for (const char* name : {"b.WAV", "a.mp3", "notes.txt", "Hits/Clap 10.wav", "Hits/Clap 2.wav", "Hits/Old/x.wav",
