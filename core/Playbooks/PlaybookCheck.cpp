@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <set>
 
 #include "core/Playbooks/Characters.h"
 #include "core/Playbooks/Joined.h"

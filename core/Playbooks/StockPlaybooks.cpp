@@ -1,7 +1,7 @@
 #include "core/Playbooks/StockPlaybooks.h"
 
-#include "core/Playbooks/Problem.h"
-#include "platform/json/JsonReader.h"
+#include "platform/system/Bytes.h"
+#include "platform/system/UserError.h"
 
 namespace tarvi::StockPlaybooks {
 

@@ -22,7 +22,9 @@ TEST(StockPlaybooks, AllTwentyFiveDecodeInTableOrder) {
         EXPECT_FALSE(stock[i].folder);
         const auto& kind = stock[i].playbook.kind;
         EXPECT_EQ(kind.value_or(""), i < 5 ? "layout" : i < 10 ? "generator" : "") << ids[i];
-        if (i < 5) EXPECT_EQ(stock[i].playbook.naturalLength(), 3);
+        if (i < 5) {
+            EXPECT_EQ(stock[i].playbook.naturalLength(), 3);
+        }
     }
     EXPECT_EQ(&Playbooks::stock(), &stock);  // built once
     EXPECT_EQ(stock[13].version(), 3);
