@@ -8,10 +8,11 @@
 #include <system_error>
 
 #include "platform/media/Asset.h"
+#include "platform/system/CloudFiles.h"
 #include "platform/system/Date.h"
 #include "platform/system/DateText.h"
-#include "platform/system/NaturalOrder.h"
 #include "platform/system/UserError.h"
+#include "platform/text/NaturalOrder.h"
 
 namespace tarvi::Intake {
 
@@ -81,14 +82,20 @@ std::vector<Path> videos(const std::vector<Path>& paths) {
             result.push_back(path);
         }
     }
-    const NaturalOrder before;
-    std::ranges::stable_sort(result, [&](const Path& a, const Path& b) { return before(a.native(), b.native()); });
+    std::ranges::stable_sort(result, [](const Path& a, const Path& b) { return naturalLess(a.native(), b.native()); });
     return result;
 }
 
 std::vector<Measured> lengths(const std::vector<Path>& files) {
     std::vector<Measured> result;
+    const auto cloud = CloudFiles::current();
     for (const Path& file : files) {
+        // A cloud file without its contents here is asked for and left out; adding it again a
+        // little later finds it.
+        if (!cloud->here(file)) {
+            cloud->startDownload(file);
+            continue;
+        }
         try {
             const double seconds = Asset::load(file).duration;
             if (std::isfinite(seconds) && seconds > 0) result.push_back({file, seconds});

@@ -28,7 +28,8 @@ std::vector<Path> videos(const std::vector<Path>& paths);
 // Whether the name says movie: its extension, in any case, is one of the movie types.
 bool isMovie(const Path& path);
 
-// The files whose length can be read, in the given order, one after the other.
+// The files whose length can be read, in the given order, one after the other. Cloud files whose
+// contents are not here are left out, their download started.
 std::vector<Measured> lengths(const std::vector<Path>& files);
 
 // The name of the folder all the files sit in (compared by name, not path), or "Added " and the

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <set>
+
 #include "core/Intake/Intake.h"
+#include "platform/system/CloudFiles.h"
 #include "platform/system/Files.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestMedia.h"
@@ -50,6 +54,32 @@ TEST(Intake, LengthsLeavesOutWhatCannotBeMeasuredAndKeepsTheOrder) {
     EXPECT_NEAR(measured[0].length, 2.55, 0.01);
     EXPECT_EQ(measured[1].url, TestMedia::frames());
     EXPECT_NEAR(measured[1].length, 2.0, 0.05);
+}
+
+// Cloud files that are away until asked for once.
+class CloudDrive : public CloudFiles {
+public:
+    bool here(const Path& file) const override {
+        const std::lock_guard guard(lock_);
+        return asked_.contains(file);
+    }
+    void startDownload(const Path& file) const override {
+        const std::lock_guard guard(lock_);
+        asked_.insert(file);
+    }
+
+private:
+    mutable std::mutex lock_;
+    mutable std::set<Path> asked_;
+};
+
+TEST(Intake, CloudFilesAwayAreAskedForAndLeftOutUntilHere) {
+    struct Restore {
+        ~Restore() { CloudFiles::use(nullptr); }
+    } restore;
+    CloudFiles::use(std::make_shared<CloudDrive>());
+    EXPECT_TRUE(Intake::lengths({TestMedia::sound()}).empty());
+    EXPECT_EQ(Intake::lengths({TestMedia::sound()}).size(), 1u);
 }
 
 TEST(Intake, GroupNameIsTheSharedFolderName) {
