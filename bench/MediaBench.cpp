@@ -26,7 +26,13 @@ void run(const std::string& command) {
     if (std::system(command.c_str()) != 0) throw std::runtime_error("failed: " + command);
 }
 
-std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+std::string quoted(const std::filesystem::path& path) {
+    // Appended piece by piece: GCC 12 warns falsely about concatenating a literal in front.
+    std::string text(1, '\'');
+    text += path.native();
+    text += '\'';
+    return text;
+}
 
 const std::filesystem::path& recording() {
     static const std::filesystem::path file = [] {
