@@ -54,7 +54,7 @@ std::vector<TimeRange> Project::quiet(const Uuid& source, TimeRange range, doubl
     return stretches;
 }
 
-std::optional<Video> Project::duplicate(const Uuid& id) {
+std::optional<Video> Project::duplicate(Uuid id) {
     const auto original = std::find_if(videos.begin(), videos.end(), [&](const Video& video) { return video.id == id; });
     if (original == videos.end()) return std::nullopt;
     auto part = freePart(videos, original->number);

@@ -82,7 +82,7 @@ Uuid Video::insertAtTime(Cut cut, double t) {
     return insert(std::move(cut), static_cast<std::ptrdiff_t>(index + 1));
 }
 
-std::optional<Uuid> Video::split(const Uuid& cut, double s) {
+std::optional<Uuid> Video::split(Uuid cut, double s) {
     const auto index = indexOf(cut);
     if (!index) return std::nullopt;
     Cut& first = cuts[*index];
@@ -100,7 +100,7 @@ std::optional<Uuid> Video::splitAtTime(double t) {
     return split(cuts[located->cut].id, located->at);
 }
 
-void Video::trim(const Uuid& cut, bool startEdge, double to, double sourceLength) {
+void Video::trim(Uuid cut, bool startEdge, double to, double sourceLength) {
     const auto index = indexOf(cut);
     if (!index) return;
     Cut& trimmed = cuts[*index];
@@ -108,7 +108,7 @@ void Video::trim(const Uuid& cut, bool startEdge, double to, double sourceLength
     else trimmed.end = std::min(sourceLength, std::max(to, trimmed.start + shortestCut));
 }
 
-void Video::slip(const Uuid& cut, double toStart, double sourceLength) {
+void Video::slip(Uuid cut, double toStart, double sourceLength) {
     const auto index = indexOf(cut);
     if (!index) return;
     Cut& slipped = cuts[*index];
@@ -117,7 +117,7 @@ void Video::slip(const Uuid& cut, double toStart, double sourceLength) {
     slipped.end = slipped.start + length;
 }
 
-void Video::move(const Uuid& cut, std::ptrdiff_t to) {
+void Video::move(Uuid cut, std::ptrdiff_t to) {
     const auto index = indexOf(cut);
     if (!index) return;
     const auto from = static_cast<std::ptrdiff_t>(*index);
@@ -128,11 +128,11 @@ void Video::move(const Uuid& cut, std::ptrdiff_t to) {
     cuts.insert(cuts.begin() + at, std::move(moved));
 }
 
-void Video::remove(const Uuid& cut) {
+void Video::remove(Uuid cut) {
     std::erase_if(cuts, [&](const Cut& each) { return each.id == cut; });
 }
 
-double Video::takeOut(std::vector<TimeRange> ranges, const Uuid& cut, double shortest) {
+double Video::takeOut(std::vector<TimeRange> ranges, Uuid cut, double shortest) {
     const auto index = indexOf(cut);
     if (!index) return 0;
     const Cut original = cuts[*index];

@@ -80,7 +80,7 @@ struct Project {
     // Puts a copy of the video right after it, with the first free part letter of its number, the
     // title followed by " copy" and fresh ids for it and its cuts. Nothing when there is no such
     // video, or when all 26 letters are taken (another copy would repeat a tag).
-    std::optional<Video> duplicate(const Uuid& video);
+    std::optional<Video> duplicate(Uuid video);
     // A snapshot of every video's lanes muted for good.
     Mutes mutes() const;
     // Puts the snapshot's lane mutes back on the videos it saw.

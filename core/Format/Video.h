@@ -48,7 +48,8 @@ struct Video {
 
     // Cut editing rules (core/Editing/VideoCuts.cpp). Times are seconds: source time is a time in a
     // cut's source, video time a time on this video, 0 at the start of its first cut. A rule that
-    // cannot act leaves the video unchanged and says so by its result; none throws.
+    // cannot act leaves the video unchanged and says so by its result; none throws. Mutating rules
+    // take ids by value, so an id read from the cut list being changed stays valid.
 
     // The shortest piece a split or a trim leaves.
     static constexpr double shortestCut = 0.1;
@@ -73,24 +74,24 @@ struct Video {
     Uuid insertAtTime(Cut cut, double t);
     // Splits the cut at source time s; the cut keeps its id and first half. Refused when either
     // half would be shorter than shortestCut. Gives the id of the new second half.
-    std::optional<Uuid> split(const Uuid& cut, double s);
+    std::optional<Uuid> split(Uuid cut, double s);
     // Splits the cut under video time t at the source time playing there.
     std::optional<Uuid> splitAtTime(double t);
     // Moves one edge of the cut to source time `to`, keeping shortestCut between the edges and the
     // cut within 0 … sourceLength.
-    void trim(const Uuid& cut, bool startEdge, double to, double sourceLength);
+    void trim(Uuid cut, bool startEdge, double to, double sourceLength);
     // Moves the cut within its source to start at toStart, keeping its length; a cut longer than its
     // source is pinned at 0.
-    void slip(const Uuid& cut, double toStart, double sourceLength);
+    void slip(Uuid cut, double toStart, double sourceLength);
     // Moves the cut before the cut that stood at index `to` before the move (at the end for the old
     // count or more).
-    void move(const Uuid& cut, std::ptrdiff_t to);
+    void move(Uuid cut, std::ptrdiff_t to);
     // Removes every cut with the id.
-    void remove(const Uuid& cut);
+    void remove(Uuid cut);
     // Replaces the cut by the pieces of it between the ranges (source time), dropping pieces
     // shorter than `shortest`; every piece gets a fresh id. Gives the seconds taken out, 0 (and no
     // change) when no piece would be left.
-    double takeOut(std::vector<TimeRange> ranges, const Uuid& cut, double shortest);
+    double takeOut(std::vector<TimeRange> ranges, Uuid cut, double shortest);
 
     // Sound rules (core/Editing/VideoSound.cpp).
 
