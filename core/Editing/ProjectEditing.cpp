@@ -42,7 +42,8 @@ std::vector<TimeRange> Project::quiet(const Uuid& source, TimeRange range, doubl
         for (const auto& line : found->second->lines)
             if (line.gone != true && line.end > range.lower && line.start < range.upper) spoken.push_back(&line);
     }
-    std::stable_sort(spoken.begin(), spoken.end(), [](const Line* left, const Line* right) { return left->start < right->start; });
+    std::stable_sort(spoken.begin(), spoken.end(),
+                     [](const Line* left, const Line* right) { return left->start < right->start; });
 
     std::vector<TimeRange> stretches;
     double position = range.lower;
@@ -55,7 +56,8 @@ std::vector<TimeRange> Project::quiet(const Uuid& source, TimeRange range, doubl
 }
 
 std::optional<Video> Project::duplicate(Uuid id) {
-    const auto original = std::find_if(videos.begin(), videos.end(), [&](const Video& video) { return video.id == id; });
+    const auto original =
+        std::find_if(videos.begin(), videos.end(), [&](const Video& video) { return video.id == id; });
     if (original == videos.end()) return std::nullopt;
     auto part = freePart(videos, original->number);
     if (!part) return std::nullopt;

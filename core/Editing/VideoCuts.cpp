@@ -77,7 +77,8 @@ Uuid Video::insertAtTime(Cut cut, double t) {
     if (!located) return insert(std::move(cut));
     const std::size_t index = located->cut;
     if (t >= length() - edgeTolerance) return insert(std::move(cut));
-    if (std::abs(t - starts()[index]) < edgeTolerance) return insert(std::move(cut), static_cast<std::ptrdiff_t>(index));
+    if (std::abs(t - starts()[index]) < edgeTolerance)
+        return insert(std::move(cut), static_cast<std::ptrdiff_t>(index));
     split(cuts[index].id, located->at);
     return insert(std::move(cut), static_cast<std::ptrdiff_t>(index + 1));
 }

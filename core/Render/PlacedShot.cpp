@@ -68,7 +68,8 @@ std::vector<PlacedShot> PlacedShot::place(const std::vector<Shot>& shots, const 
     for (std::size_t index = 0; index < records.size(); ++index) {
         const double start = records[index].first;
         const double end = index + 1 < records.size() ? records[index + 1].first : length;
-        if (end - start > shortestSpan) placed.push_back(PlacedShot{.start = start, .end = end, .shot = *records[index].second});
+        if (end - start > shortestSpan)
+            placed.push_back(PlacedShot{.start = start, .end = end, .shot = *records[index].second});
     }
     return placed;
 }

@@ -61,7 +61,8 @@ Project projectWithVideo() {
                       Video{.number = 3,
                             .title = "Hook",
                             .aspect = Video::Aspect::portrait,
-                            .cuts = {Cut{.source = source, .start = 0, .end = 2}, Cut{.source = source, .start = 5, .end = 7}},
+                            .cuts = {Cut{.source = source, .start = 0, .end = 2},
+                                     Cut{.source = source, .start = 5, .end = 7}},
                             .look = look},
                       Video{.number = 4}};
     project.lastVideo = 4;

@@ -27,7 +27,8 @@ TEST(Snapping, TargetsOfTheLookSkipTheDraggedItem) {
     const Overlay cutAway{.playbook = "lower-third", .source = footage.source, .at = 6, .length = 2};
     const SoundCue sound{.file = "media/a.wav", .source = footage.source, .at = 1, .length = 0.5};
     const SoundCue song{.file = "media/b.m4a", .source = footage.source, .at = 2};
-    footage.video.look = Look{.shots = {opening, later}, .overlays = {played, cutAway}, .sounds = {sound}, .music = {song}};
+    footage.video.look =
+        Look{.shots = {opening, later}, .overlays = {played, cutAway}, .sounds = {sound}, .music = {song}};
 
     EXPECT_EQ(Snapping::targets(footage.video, {}, std::nullopt),
               (std::vector<double>{0, 7, 0, 3, 0, 4, 3, 5, 1, 1.5, 2}));

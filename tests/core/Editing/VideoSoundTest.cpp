@@ -47,7 +47,8 @@ struct Cues {
 
     Video video() const {
         return Video{.number = 1,
-                     .cuts = {Cut{.source = source, .start = 0, .end = 4, .muted = true}, Cut{.source = source, .start = 5, .end = 6}},
+                     .cuts = {Cut{.source = source, .start = 0, .end = 4, .muted = true},
+                              Cut{.source = source, .start = 5, .end = 6}},
                      .look = Look{.sounds = {kept, mutedSound}, .music = {mutedSong}}};
     }
 };
