@@ -1,0 +1,165 @@
+#include "platform/graphics/BlurFilters.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/graphics/GaussianKernel.h"
+#include "platform/graphics/ImageNode.h"
+
+namespace tarvi::graphics {
+namespace {
+
+bool usable(double v) { return std::isfinite(v) && v > 0; }
+
+int reach(double v) { return static_cast<int>(std::ceil(std::min(v, 1.0e6))); }
+
+Rect grown(const Rect& rect, double by) { return rect.isInfinite() ? rect : rect.insetBy(-by, -by); }
+
+class GaussianBlurNode final : public ComputedNode {
+public:
+    GaussianBlurNode(Image input, double sigma) : input_(std::move(input)), sigma_(sigma), margin_(reach(3 * sigma)) {}
+    Rect extent() const override { return grown(input_.extent(), margin_); }
+    PixelBuffer renderArea(const Rect& area) const override {
+        return GaussianKernel::blur(input_.render(area.insetBy(-margin_, -margin_)), sigma_, margin_);
+    }
+
+private:
+    Image input_;
+    double sigma_;
+    int margin_;
+};
+
+class BloomNode final : public ComputedNode {
+public:
+    BloomNode(Image input, double radius, double intensity)
+        : input_(std::move(input)), radius_(radius), intensity_(intensity), margin_(reach(3 * radius)) {}
+    Rect extent() const override { return grown(input_.extent(), margin_); }
+    PixelBuffer renderArea(const Rect& area) const override {
+        const PixelBuffer source = input_.render(area.insetBy(-margin_, -margin_));
+        PixelBuffer glow = GaussianKernel::blur(source, radius_, margin_);
+        const auto k = static_cast<std::uint32_t>(std::lround(std::clamp(intensity_, 0.0, 1.0) * 256));
+        for (int y = 0; y < glow.height(); ++y) {
+            const std::uint32_t* original = source.row(y + margin_) + margin_;
+            std::uint32_t* out = glow.row(y);
+            for (int x = 0; x < glow.width(); ++x) {
+                const std::uint32_t o = original[x], g = out[x];
+                // Screen: o + g·k − o·g·k, in bytes.
+                const auto screen = [k](std::uint32_t a, std::uint32_t b) {
+                    const std::uint32_t scaled = (b * k) >> 8;
+                    return a + scaled - (a * scaled + 127) / 255;
+                };
+                out[x] = Pixel::pack(screen(Pixel::alpha(o), Pixel::alpha(g)), screen(Pixel::red(o), Pixel::red(g)),
+                                     screen(Pixel::green(o), Pixel::green(g)), screen(Pixel::blue(o), Pixel::blue(g)));
+            }
+        }
+        return glow;
+    }
+
+private:
+    Image input_;
+    double radius_;
+    double intensity_;
+    int margin_;
+};
+
+// Averages `count` samples of the source, taken along a path that `offset(i)` gives for each
+// output pixel (source pixel coordinates, top-down rows), nearest pixel each.
+template <typename Offset>
+void streak(const PixelBuffer& source, PixelBuffer& out, int left, int top, int count, Offset offset) {
+    for (int y = 0; y < out.height(); ++y) {
+        std::uint32_t* o = out.row(y);
+        for (int x = 0; x < out.width(); ++x) {
+            std::uint32_t sums[4] = {0, 0, 0, 0};
+            for (int i = 0; i < count; ++i) {
+                const auto [sx, sy] = offset(x + left, y + top, i);
+                const int cx = std::clamp(static_cast<int>(std::lround(sx)), 0, source.width() - 1);
+                const int cy = std::clamp(static_cast<int>(std::lround(sy)), 0, source.height() - 1);
+                const std::uint32_t p = source.at(cx, cy);
+                sums[0] += Pixel::alpha(p);
+                sums[1] += Pixel::red(p);
+                sums[2] += Pixel::green(p);
+                sums[3] += Pixel::blue(p);
+            }
+            const auto n = static_cast<std::uint32_t>(count);
+            o[x] = Pixel::pack((sums[0] + n / 2) / n, (sums[1] + n / 2) / n, (sums[2] + n / 2) / n,
+                               (sums[3] + n / 2) / n);
+        }
+    }
+}
+
+class ZoomBlurNode final : public ComputedNode {
+public:
+    ZoomBlurNode(Image input, Point centre, double amount) : input_(std::move(input)), centre_(centre), amount_(amount) {}
+    Rect extent() const override { return input_.extent(); }
+    PixelBuffer renderArea(const Rect& area) const override {
+        // Samples run from the pixel towards the centre over `share` of the way.
+        const double share = std::clamp(amount_ / 200, 0.0, 0.9);
+        const Rect towards{centre_.x + (area.x - centre_.x) * (1 - share), centre_.y + (area.y - centre_.y) * (1 - share),
+                           area.width * (1 - share), area.height * (1 - share)};
+        const Rect needed = area.united(towards).integral();
+        const PixelBuffer source = input_.render(needed);
+        PixelBuffer out(static_cast<int>(area.width), static_cast<int>(area.height));
+        const double cx = centre_.x - needed.x, cy = needed.maxY() - centre_.y;
+        const int left = static_cast<int>(area.x - needed.x), top = static_cast<int>(needed.maxY() - area.maxY());
+        constexpr int samples = 12;
+        streak(source, out, left, top, samples, [&](int x, int y, int i) {
+            const double t = 1 - share * i / (samples - 1);
+            return std::pair{cx + (x + 0.5 - cx) * t - 0.5, cy + (y + 0.5 - cy) * t - 0.5};
+        });
+        return out;
+    }
+
+private:
+    Image input_;
+    Point centre_;
+    double amount_;
+};
+
+class MotionBlurNode final : public ComputedNode {
+public:
+    MotionBlurNode(Image input, double radius, double angle)
+        : input_(std::move(input)), radius_(radius), angle_(angle), margin_(reach(radius)) {}
+    Rect extent() const override { return grown(input_.extent(), margin_); }
+    PixelBuffer renderArea(const Rect& area) const override {
+        const PixelBuffer source = input_.render(area.insetBy(-margin_, -margin_));
+        PixelBuffer out(static_cast<int>(area.width), static_cast<int>(area.height));
+        const int samples = std::clamp(2 * margin_ + 1, 3, 41);
+        // Rows run downwards in the buffer, so y turns the other way.
+        const double dx = std::cos(angle_) * radius_, dy = -std::sin(angle_) * radius_;
+        streak(source, out, margin_, margin_, samples, [&](int x, int y, int i) {
+            const double t = 2.0 * i / (samples - 1) - 1;
+            return std::pair{x + dx * t, y + dy * t};
+        });
+        return out;
+    }
+
+private:
+    Image input_;
+    double radius_;
+    double angle_;
+    int margin_;
+};
+
+}  // namespace
+
+Image gaussianBlur(const Image& image, double sigma) {
+    if (!usable(sigma) || image.isEmpty()) return image;
+    return Image(std::make_shared<GaussianBlurNode>(image, sigma));
+}
+
+Image bloom(const Image& image, double radius, double intensity) {
+    if (!usable(radius) || !std::isfinite(intensity) || image.isEmpty()) return image;
+    return Image(std::make_shared<BloomNode>(image, radius, intensity));
+}
+
+Image zoomBlur(const Image& image, Point centre, double amount) {
+    if (!usable(amount) || !std::isfinite(centre.x) || !std::isfinite(centre.y) || image.isEmpty()) return image;
+    return Image(std::make_shared<ZoomBlurNode>(image, centre, amount));
+}
+
+Image motionBlur(const Image& image, double radius, double angle) {
+    if (!usable(radius) || !std::isfinite(angle) || image.isEmpty()) return image;
+    return Image(std::make_shared<MotionBlurNode>(image, radius, angle));
+}
+
+}  // namespace tarvi::graphics
