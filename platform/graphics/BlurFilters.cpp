@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/graphics/Blend.h"
+#include "platform/graphics/Cairo.h"
 #include "platform/graphics/GaussianKernel.h"
 #include "platform/graphics/ImageNode.h"
 
@@ -19,46 +21,64 @@ class GaussianBlurNode final : public ComputedNode {
 public:
     GaussianBlurNode(Image input, double sigma) : input_(std::move(input)), sigma_(sigma), margin_(reach(3 * sigma)) {}
     Rect extent() const override { return grown(input_.extent(), margin_); }
+
+    void paint(const PaintRequest& request) const override {
+        if (request.clamp) {
+            ComputedNode::paint(request);
+            return;
+        }
+        const Rect area = Painting::visibleArea(request, extent());
+        if (!area.isEmpty()) paintBlur(request, area);
+    }
+
     PixelBuffer renderArea(const Rect& area) const override {
-        return GaussianKernel::blur(input_.render(area.insetBy(-margin_, -margin_)), sigma_, margin_);
+        PixelBuffer pixels(static_cast<int>(area.width), static_cast<int>(area.height));
+        const CairoSurface surface = Cairo::surfaceOf(pixels);
+        {
+            const CairoContext context = Cairo::contextFor(surface.get(), area);
+            PaintRequest request;
+            request.context = context.get();
+            request.targetClear = true;
+            paintBlur(request, area);
+        }
+        cairo_surface_flush(surface.get());
+        return pixels;
     }
 
 private:
+    // Blurs what the area needs at a reduced resolution and paints it scaled back up.
+    void paintBlur(const PaintRequest& request, const Rect& area) const {
+        const int factor = GaussianKernel::reduction(sigma_);
+        // Drawn at up to half size by Cairo (which averages 2 × 2 blocks there), halved again
+        // here when a quarter is enough.
+        const int drawn = std::min(factor, 2);
+        const double unit = factor;
+        const Rect needed = area.insetBy(-margin_, -margin_);
+        const int smallWidth = static_cast<int>(std::ceil(needed.width / unit));
+        const int smallHeight = static_cast<int>(std::ceil(needed.height / unit));
+        const Rect covered{needed.x, needed.maxY() - smallHeight * unit, smallWidth * unit, smallHeight * unit};
+        PixelBuffer small(smallWidth * (factor / drawn), smallHeight * (factor / drawn));
+        if (small.empty()) return;
+        {
+            const CairoSurface surface = Cairo::surfaceOf(small);
+            const CairoContext context(cairo_create(surface.get()));
+            cairo_matrix_t toSmall;
+            cairo_matrix_init(&toSmall, 1.0 / drawn, 0, 0, -1.0 / drawn, -covered.x / drawn, covered.maxY() / drawn);
+            cairo_set_matrix(context.get(), &toSmall);
+            input_.paint(context.get(), CAIRO_OPERATOR_OVER, true);
+            cairo_surface_flush(surface.get());
+        }
+        if (drawn < factor) small = GaussianKernel::halved(small);
+        GaussianKernel::blur(small, sigma_ / factor);
+        cairo_save(request.context);
+        cairo_rectangle(request.context, area.x, area.y, area.width, area.height);
+        cairo_clip(request.context);
+        Painting::paintPixels(request, small, {covered.x, covered.y}, factor);
+        cairo_restore(request.context);
+    }
+
     Image input_;
     double sigma_;
-    int margin_;
-};
-
-class BloomNode final : public ComputedNode {
-public:
-    BloomNode(Image input, double radius, double intensity)
-        : input_(std::move(input)), radius_(radius), intensity_(intensity), margin_(reach(3 * radius)) {}
-    Rect extent() const override { return grown(input_.extent(), margin_); }
-    PixelBuffer renderArea(const Rect& area) const override {
-        const PixelBuffer source = input_.render(area.insetBy(-margin_, -margin_));
-        PixelBuffer glow = GaussianKernel::blur(source, radius_, margin_);
-        const auto k = static_cast<std::uint32_t>(std::lround(std::clamp(intensity_, 0.0, 1.0) * 256));
-        for (int y = 0; y < glow.height(); ++y) {
-            const std::uint32_t* original = source.row(y + margin_) + margin_;
-            std::uint32_t* out = glow.row(y);
-            for (int x = 0; x < glow.width(); ++x) {
-                const std::uint32_t o = original[x], g = out[x];
-                // Screen: o + g·k − o·g·k, in bytes.
-                const auto screen = [k](std::uint32_t a, std::uint32_t b) {
-                    const std::uint32_t scaled = (b * k) >> 8;
-                    return a + scaled - (a * scaled + 127) / 255;
-                };
-                out[x] = Pixel::pack(screen(Pixel::alpha(o), Pixel::alpha(g)), screen(Pixel::red(o), Pixel::red(g)),
-                                     screen(Pixel::green(o), Pixel::green(g)), screen(Pixel::blue(o), Pixel::blue(g)));
-            }
-        }
-        return glow;
-    }
-
-private:
-    Image input_;
-    double radius_;
-    double intensity_;
     int margin_;
 };
 
@@ -149,7 +169,8 @@ Image gaussianBlur(const Image& image, double sigma) {
 
 Image bloom(const Image& image, double radius, double intensity) {
     if (!usable(radius) || !std::isfinite(intensity) || image.isEmpty()) return image;
-    return Image(std::make_shared<BloomNode>(image, radius, intensity));
+    // Screen with the faded blur: o + b·i − o·b·i on every premultiplied component.
+    return blend(gaussianBlur(image, radius).faded(intensity), image, BlendMode::screen);
 }
 
 Image zoomBlur(const Image& image, Point centre, double amount) {

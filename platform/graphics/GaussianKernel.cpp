@@ -15,26 +15,16 @@ struct Plane {
     float* row(int y) { return values.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4; }
 };
 
-Plane downsample(const PixelBuffer& source, int factor) {
-    Plane plane{(source.width() + factor - 1) / factor, (source.height() + factor - 1) / factor, {}};
-    plane.values.assign(static_cast<std::size_t>(plane.width) * static_cast<std::size_t>(plane.height) * 4, 0.0f);
-    std::vector<float> counts(static_cast<std::size_t>(plane.width) * static_cast<std::size_t>(plane.height), 0.0f);
-    for (int y = 0; y < source.height(); ++y) {
-        const std::uint32_t* in = source.row(y);
-        float* out = plane.row(y / factor);
-        float* count = counts.data() + static_cast<std::size_t>(y / factor) * static_cast<std::size_t>(plane.width);
-        for (int x = 0; x < source.width(); ++x) {
-            const std::uint32_t p = in[x];
-            float* o = out + (x / factor) * 4;
-            o[0] += static_cast<float>(Pixel::blue(p));
-            o[1] += static_cast<float>(Pixel::green(p));
-            o[2] += static_cast<float>(Pixel::red(p));
-            o[3] += static_cast<float>(Pixel::alpha(p));
-            count[x / factor] += 1;
-        }
+Plane planeOf(const PixelBuffer& source) {
+    Plane plane{source.width(), source.height(), {}};
+    plane.values.resize(source.pixels().size() * 4);
+    float* out = plane.values.data();
+    for (const std::uint32_t p : source.pixels()) {
+        *out++ = static_cast<float>(Pixel::blue(p));
+        *out++ = static_cast<float>(Pixel::green(p));
+        *out++ = static_cast<float>(Pixel::red(p));
+        *out++ = static_cast<float>(Pixel::alpha(p));
     }
-    for (std::size_t i = 0; i < counts.size(); ++i)
-        for (std::size_t k = 0; k < 4; ++k) plane.values[i * 4 + k] /= counts[i];
     return plane;
 }
 
@@ -57,18 +47,28 @@ void boxRows(Plane& plane, int radius, std::vector<float>& scratch) {
     if (radius <= 0) return;
     const int w = plane.width;
     const float scale = 1.0f / static_cast<float>(2 * radius + 1);
-    scratch.resize(static_cast<std::size_t>(w) * 4);
+    // Each row is copied with its edge pixels repeated `radius` times on either side, so the
+    // sliding sum needs no bounds checks.
+    const std::size_t padded = static_cast<std::size_t>(w + 2 * radius + 1) * 4;
+    scratch.resize(padded);
     for (int y = 0; y < plane.height; ++y) {
         float* v = plane.row(y);
-        std::copy(v, v + static_cast<std::ptrdiff_t>(w) * 4, scratch.begin());
-        const auto at = [&](int x, int k) { return scratch[static_cast<std::size_t>(std::clamp(x, 0, w - 1)) * 4 + k]; };
-        for (int k = 0; k < 4; ++k) {
-            float sum = 0;
-            for (int x = -radius; x <= radius; ++x) sum += at(x, k);
-            for (int x = 0; x < w; ++x) {
-                v[x * 4 + k] = sum * scale;
-                sum += at(x + radius + 1, k) - at(x - radius, k);
+        for (int x = -radius; x < w + radius + 1; ++x) {
+            const float* from = v + std::clamp(x, 0, w - 1) * 4;
+            std::copy(from, from + 4, scratch.data() + static_cast<std::size_t>(x + radius) * 4);
+        }
+        float sum[4] = {0, 0, 0, 0};
+        for (int i = 0; i < 2 * radius + 1; ++i)
+            for (int k = 0; k < 4; ++k) sum[k] += scratch[static_cast<std::size_t>(i) * 4 + k];
+        const float* entering = scratch.data() + static_cast<std::size_t>(2 * radius + 1) * 4;
+        const float* leaving = scratch.data();
+        for (int x = 0; x < w; ++x) {
+            for (int k = 0; k < 4; ++k) {
+                v[x * 4 + k] = sum[k] * scale;
+                sum[k] += entering[k] - leaving[k];
             }
+            entering += 4;
+            leaving += 4;
         }
     }
 }
@@ -99,64 +99,49 @@ void boxColumns(Plane& plane, int radius, std::vector<float>& scratch) {
 
 std::uint32_t byte(float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
 
-PixelBuffer upsample(Plane& plane, int factor, int width, int height, int margin) {
-    PixelBuffer out(width, height);
-    const float f = static_cast<float>(factor);
-    const auto source = [&](int x, int y) {
-        return plane.row(std::clamp(y, 0, plane.height - 1)) + std::clamp(x, 0, plane.width - 1) * 4;
-    };
-    std::vector<int> x0s(static_cast<std::size_t>(width));
-    std::vector<float> xWeights(static_cast<std::size_t>(width));
-    for (int x = 0; x < width; ++x) {
-        const float sx = (static_cast<float>(x + margin) + 0.5f) / f - 0.5f;
-        const float fx = std::floor(sx);
-        x0s[static_cast<std::size_t>(x)] = static_cast<int>(fx);
-        xWeights[static_cast<std::size_t>(x)] = sx - fx;
+void storeInto(const Plane& plane, PixelBuffer& target) {
+    const float* in = plane.values.data();
+    for (std::uint32_t& p : target.pixels()) {
+        const std::uint32_t alpha = byte(in[3]);
+        // Premultiplied colour never exceeds its alpha.
+        p = Pixel::pack(alpha, std::min(byte(in[2]), alpha), std::min(byte(in[1]), alpha), std::min(byte(in[0]), alpha));
+        in += 4;
     }
-    for (int y = 0; y < height; ++y) {
-        const float sy = (static_cast<float>(y + margin) + 0.5f) / f - 0.5f;
-        const float fy = std::floor(sy);
-        const int y0 = static_cast<int>(fy);
-        const float wy = sy - fy;
+}
+
+}  // namespace
+
+int reduction(double sigma) { return sigma >= 16 ? 4 : sigma >= 8 ? 2 : 1; }
+
+PixelBuffer halved(const PixelBuffer& pixels) {
+    PixelBuffer out((pixels.width() + 1) / 2, (pixels.height() + 1) / 2);
+    for (int y = 0; y < out.height(); ++y) {
+        const std::uint32_t* a = pixels.row(2 * y);
+        const std::uint32_t* b = pixels.row(std::min(2 * y + 1, pixels.height() - 1));
         std::uint32_t* o = out.row(y);
-        for (int x = 0; x < width; ++x) {
-            const int x0 = x0s[static_cast<std::size_t>(x)];
-            const float wx = xWeights[static_cast<std::size_t>(x)];
-            const float* a = source(x0, y0);
-            const float* b = source(x0 + 1, y0);
-            const float* c = source(x0, y0 + 1);
-            const float* d = source(x0 + 1, y0 + 1);
-            float v[4];
-            for (int k = 0; k < 4; ++k) {
-                const float top = a[k] + (b[k] - a[k]) * wx;
-                const float bottom = c[k] + (d[k] - c[k]) * wx;
-                v[k] = top + (bottom - top) * wy;
-            }
-            const std::uint32_t alpha = byte(v[3]);
-            // Premultiplied colour never exceeds its alpha.
-            const auto colour = [alpha](float c) { return std::min(byte(c), alpha); };
-            o[x] = Pixel::pack(alpha, colour(v[2]), colour(v[1]), colour(v[0]));
+        for (int x = 0; x < out.width(); ++x) {
+            const int x0 = 2 * x, x1 = std::min(2 * x + 1, pixels.width() - 1);
+            const std::uint32_t p[4] = {a[x0], a[x1], b[x0], b[x1]};
+            std::uint32_t sums[4] = {0, 0, 0, 0};
+            for (std::uint32_t v : p)
+                for (int k = 0; k < 4; ++k) sums[k] += (v >> (8 * k)) & 0xFF;
+            o[x] = ((sums[0] + 2) >> 2) | (((sums[1] + 2) >> 2) << 8) | (((sums[2] + 2) >> 2) << 16) |
+                   (((sums[3] + 2) >> 2) << 24);
         }
     }
     return out;
 }
 
-}  // namespace
-
-PixelBuffer blur(const PixelBuffer& source, double sigma, int margin) {
-    const int width = source.width() - 2 * margin, height = source.height() - 2 * margin;
-    if (width < 1 || height < 1) return {};
-    const int factor = sigma >= 8 ? std::clamp(static_cast<int>(sigma / 4), 1, 4) : 1;
-    Plane plane = downsample(source, factor);
-    const double reduced = sigma / factor;
+void blur(PixelBuffer& pixels, double sigma) {
+    if (pixels.empty() || !(sigma >= 0.5)) return;
+    Plane plane = planeOf(pixels);
     std::vector<float> scratch;
-    if (reduced >= 0.5) {
-        for (int radius : boxRadii(reduced)) {
-            boxRows(plane, radius, scratch);
-            boxColumns(plane, radius, scratch);
-        }
+    for (int radius : boxRadii(sigma)) {
+        boxRows(plane, radius, scratch);
+        boxColumns(plane, radius, scratch);
     }
-    return upsample(plane, factor, width, height, margin);
+    storeInto(plane, pixels);
+    pixels.setOpaque(false);
 }
 
 }  // namespace tarvi::graphics::GaussianKernel

@@ -4,11 +4,15 @@
 
 namespace tarvi::graphics::GaussianKernel {
 
-// The buffer blurred with a Gaussian of the given sigma (pixels), less `margin` pixels on every
-// side: callers render that much more than they need so that the kept part sees all of its
-// neighbours. Beyond the buffer's edges its edge pixels count as repeated.
-// Three box blurs stand in for the Gaussian; from sigma 8 on they run on a picture scaled down
-// by up to 4 (block averages) and scaled back up bilinearly, which looks the same at such blurs.
-PixelBuffer blur(const PixelBuffer& source, double sigma, int margin);
+// Three box blurs in a row stand in for a Gaussian of the given sigma (pixels).
+
+// By how much a picture may be scaled down before blurring with this sigma and scaled back up
+// after without a visible difference (1, 2 or 4): large blurs keep no detail finer than that.
+int reduction(double sigma);
+// The pixels scaled down to half size, each the average of a 2 × 2 block (edge blocks of what
+// there is).
+PixelBuffer halved(const PixelBuffer& pixels);
+// Blurs the pixels in place; beyond the buffer's edges its edge pixels count as repeated.
+void blur(PixelBuffer& pixels, double sigma);
 
 }  // namespace tarvi::graphics::GaussianKernel

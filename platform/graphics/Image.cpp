@@ -166,30 +166,35 @@ Rect visibleArea(const PaintRequest& request, const Rect& extent) {
     return area.isInfinite() ? Rect{} : area;
 }
 
-void paintPixels(const PaintRequest& request, const PixelBuffer& pixels, Point origin) {
+void paintPixels(const PaintRequest& request, const PixelBuffer& pixels, Point origin, double pixelSize) {
     if (pixels.empty()) return;
+    const double size = pixelSize;
     // The part of the buffer to read: all of it, or the clamp's part, whose edges are repeated.
     int left = 0, top = 0, width = pixels.width(), height = pixels.height();
     if (request.clamp) {
         const Rect c = request.clamp->integral();
-        const double bufferTop = origin.y + pixels.height();
-        left = static_cast<int>(std::clamp(c.x - origin.x, 0.0, double(pixels.width() - 1)));
-        top = static_cast<int>(std::clamp(bufferTop - c.maxY(), 0.0, double(pixels.height() - 1)));
-        const int right = static_cast<int>(std::clamp(c.maxX() - origin.x, double(left + 1), double(pixels.width())));
-        const int bottom = static_cast<int>(std::clamp(bufferTop - c.y, double(top + 1), double(pixels.height())));
+        const double bufferTop = origin.y + pixels.height() * size;
+        left = static_cast<int>(std::clamp((c.x - origin.x) / size, 0.0, double(pixels.width() - 1)));
+        top = static_cast<int>(std::clamp((bufferTop - c.maxY()) / size, 0.0, double(pixels.height() - 1)));
+        const int right = static_cast<int>(std::clamp(std::ceil((c.maxX() - origin.x) / size), double(left + 1), double(pixels.width())));
+        const int bottom = static_cast<int>(std::clamp(std::ceil((bufferTop - c.y) / size), double(top + 1), double(pixels.height())));
         width = right - left;
         height = bottom - top;
     }
     const CairoSurface view = Cairo::viewOf(pixels, left, top, width, height);
     const CairoPattern pattern(cairo_pattern_create_for_surface(view.get()));
     // User space is y-up; the view's rows run downwards from its top edge.
-    const double viewTop = origin.y + pixels.height() - top;
     cairo_matrix_t place;
-    cairo_matrix_init(&place, 1, 0, 0, -1, -(origin.x + left), viewTop);
+    cairo_matrix_init(&place, 1 / size, 0, 0, -1 / size, -origin.x / size - left, origin.y / size + pixels.height() - top);
     cairo_pattern_set_matrix(pattern.get(), &place);
     cairo_pattern_set_extend(pattern.get(), request.clamp ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
-    cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_BILINEAR);
     cairo_t* context = request.context;
+    // Down to half size the four nearest pixels hold every source pixel (exactly a 2 × 2
+    // average at half size); below that every source pixel must count.
+    cairo_matrix_t toDevice;
+    cairo_get_matrix(context, &toDevice);
+    const double deviceScale = std::sqrt(std::abs(toDevice.xx * toDevice.yy - toDevice.xy * toDevice.yx)) * size;
+    cairo_pattern_set_filter(pattern.get(), deviceScale < 0.499 ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR);
     cairo_set_operator(context, request.op);
     cairo_set_source(context, pattern.get());
     if (request.opacity < 1) {

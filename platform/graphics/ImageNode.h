@@ -37,8 +37,9 @@ public:
 };
 
 namespace Painting {
-// Paints pixels whose lower-left corner sits at `origin` in the context's user space.
-void paintPixels(const PaintRequest& request, const PixelBuffer& pixels, Point origin);
+// Paints pixels whose lower-left corner sits at `origin` in the context's user space, each
+// pixel `pixelSize` units wide and high.
+void paintPixels(const PaintRequest& request, const PixelBuffer& pixels, Point origin, double pixelSize = 1);
 // The part of a node of the given extent that the request can show, on whole pixels; empty when
 // nothing shows.
 Rect visibleArea(const PaintRequest& request, const Rect& extent);

@@ -75,8 +75,9 @@ TEST(GaussianBlur, OfAClampedPictureKeepsEdgesUndarkenedAndCropsBackToTheExtent)
 TEST(GaussianBlur, SpreadsAPointWithTheGivenSigma) {
     for (double sigma : {3.0, 18.0}) {
         const int size = 161, middle = 80;
+        // A bar 8 pixels wide: its own spread adds (8² − 1) / 12 to the variance.
         PixelBuffer dot(size, 1);
-        dot.at(middle, 0) = 0xFFFFFFFF;
+        for (int x = middle - 4; x < middle + 4; ++x) dot.at(x, 0) = 0xFFFFFFFF;
         const Image line = Image(std::move(dot)).transformed(Affine::scale(1, 1));
         // A bright line along y, clamped up and down so the blur acts along x only.
         const Image tall = line.transformed(Affine::scale(1, 100)).clampedToExtent().cropped({0, 0, double(size), 100});
@@ -85,10 +86,10 @@ TEST(GaussianBlur, SpreadsAPointWithTheGivenSigma) {
         for (int x = 0; x < size; ++x) {
             const double v = Pixel::alpha(row.at(x, 0));
             total += v;
-            spread += v * (x - middle) * (x - middle);
+            spread += v * (x + 0.5 - middle) * (x + 0.5 - middle);
         }
-        EXPECT_NEAR(total, 255, 255 * 0.08) << sigma;
-        EXPECT_NEAR(std::sqrt(spread / total), sigma, sigma * 0.15) << sigma;
+        EXPECT_NEAR(total, 8 * 255, 8 * 255 * 0.05) << sigma;
+        EXPECT_NEAR(std::sqrt(spread / total), std::sqrt(sigma * sigma + 63.0 / 12), sigma * 0.1) << sigma;
     }
 }
 
