@@ -8,11 +8,11 @@ CairoSurface surfaceOf(PixelBuffer& buffer) {
                                                             buffer.stride()));
 }
 
-CairoSurface viewOf(const PixelBuffer& buffer, int x, int y, int w, int h) {
+CairoSurface viewOf(const PixelBuffer& buffer, int x, int y, int w, int h, bool asOpaque) {
     // Cairo's source surfaces take a mutable pointer but only read through it.
     auto* first = const_cast<std::uint32_t*>(buffer.row(y) + x);
     return CairoSurface(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(first),
-                                                            buffer.opaque() ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32,
+                                                            asOpaque && buffer.opaque() ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32,
                                                             w, h, buffer.stride()));
 }
 

@@ -24,8 +24,10 @@ namespace Cairo {
 // A surface that draws into the buffer's memory; the buffer must outlive it.
 CairoSurface surfaceOf(PixelBuffer& buffer);
 // A surface that reads the part of the buffer from column x, row y (top-down), w × h pixels,
-// without copying. Cairo never writes to a surface used only as a source.
-CairoSurface viewOf(const PixelBuffer& buffer, int x, int y, int w, int h);
+// without copying. Cairo never writes to a surface used only as a source. `asOpaque` shows an
+// opaque buffer as one without alpha, which Cairo copies fastest when it is not resampled (but
+// resamples much more slowly than one with alpha).
+CairoSurface viewOf(const PixelBuffer& buffer, int x, int y, int w, int h, bool asOpaque = false);
 // A context drawing into the buffer, whose user space is the y-up space in which the buffer
 // covers `region` (its top-left pixel is at (region.x, region.maxY)).
 CairoContext contextFor(cairo_surface_t* surface, const Rect& region);

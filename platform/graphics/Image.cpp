@@ -181,18 +181,22 @@ void paintPixels(const PaintRequest& request, const PixelBuffer& pixels, Point o
         width = right - left;
         height = bottom - top;
     }
-    const CairoSurface view = Cairo::viewOf(pixels, left, top, width, height);
+    cairo_t* context = request.context;
+    cairo_matrix_t toDevice;
+    cairo_get_matrix(context, &toDevice);
+    const auto whole = [](double v) { return v == std::round(v); };
+    // Pixels that land on device pixels one to one (user space is y-up, the device y-down).
+    const bool pixelExact = size == 1 && toDevice.xx == 1 && toDevice.yy == -1 && toDevice.xy == 0 && toDevice.yx == 0 &&
+                            whole(toDevice.x0 + origin.x) && whole(toDevice.y0 - origin.y);
+    const CairoSurface view = Cairo::viewOf(pixels, left, top, width, height, pixelExact);
     const CairoPattern pattern(cairo_pattern_create_for_surface(view.get()));
     // User space is y-up; the view's rows run downwards from its top edge.
     cairo_matrix_t place;
     cairo_matrix_init(&place, 1 / size, 0, 0, -1 / size, -origin.x / size - left, origin.y / size + pixels.height() - top);
     cairo_pattern_set_matrix(pattern.get(), &place);
     cairo_pattern_set_extend(pattern.get(), request.clamp ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
-    cairo_t* context = request.context;
     // Down to half size the four nearest pixels hold every source pixel (exactly a 2 × 2
     // average at half size); below that every source pixel must count.
-    cairo_matrix_t toDevice;
-    cairo_get_matrix(context, &toDevice);
     const double deviceScale = std::sqrt(std::abs(toDevice.xx * toDevice.yy - toDevice.xy * toDevice.yx)) * size;
     cairo_pattern_set_filter(pattern.get(), deviceScale < 0.499 ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR);
     cairo_set_operator(context, request.op);
