@@ -217,8 +217,14 @@ void TextLayout::stroke(cairo_t* context, double x, double y, const graphics::Rg
         pango_cairo_glyph_string_path(context, run->item->analysis.font, run->glyphs);
     });
     cairo_set_source_rgba(context, colour.red, colour.green, colour.blue, colour.alpha);
+    cairo_save(context);
     cairo_set_line_width(context, lineWidth);
+    // Thick outlines of whole captions are costly to rasterise at full coverage precision;
+    // 4 × 4 samples per pixel look the same on an outline and take a third of the time.
+    cairo_set_antialias(context, CAIRO_ANTIALIAS_FAST);
+    cairo_set_tolerance(context, 0.5);
     cairo_stroke(context);
+    cairo_restore(context);
 }
 
 }  // namespace tarvi::type
