@@ -41,8 +41,4 @@ Rect Affine::apply(const Rect& r) const {
     return {left, bottom, right - left, top - bottom};
 }
 
-bool Affine::isWholeTranslation() const {
-    return a == 1 && b == 0 && c == 0 && d == 1 && tx == std::round(tx) && ty == std::round(ty);
-}
-
 }  // namespace tarvi::graphics

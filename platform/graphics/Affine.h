@@ -15,10 +15,7 @@ struct Affine {
 
     // This map applied after `first`.
     Affine after(const Affine& first) const;
-    Affine translated(double dx, double dy) const { return translation(dx, dy).after(*this); }
-    Affine scaled(double sx, double sy) const { return scale(sx, sy).after(*this); }
-    Affine rotated(double radians) const { return rotation(radians).after(*this); }
-    // Nothing for a map that collapses the plane (determinant zero or not finite).
+    // False for a map that collapses the plane or holds a number that is not finite.
     bool invertible() const;
     Affine inverted() const;
 
@@ -29,8 +26,6 @@ struct Affine {
     bool isIdentity() const { return *this == Affine{}; }
     // Keeps rectangles axis-aligned (scales, flips, quarter turns and moves only).
     bool keepsAxes() const { return (b == 0 && c == 0) || (a == 0 && d == 0); }
-    // A move by whole pixels, for which resampling is a copy.
-    bool isWholeTranslation() const;
 
     bool operator==(const Affine&) const = default;
 };

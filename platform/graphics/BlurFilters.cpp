@@ -13,7 +13,13 @@ namespace {
 
 bool usable(double v) { return std::isfinite(v) && v > 0; }
 
-int reach(double v) { return static_cast<int>(std::ceil(std::min(v, 1.0e6))); }
+// Beyond these a blur's reach would ask for pictures far larger than any frame; larger values
+// act as these.
+constexpr double kLargestSigma = 1000;
+constexpr double kLargestRadius = 2000;
+constexpr double kLongestZoomReach = 4096;
+
+int reach(double v) { return static_cast<int>(std::ceil(v)); }
 
 Rect grown(const Rect& rect, double by) { return rect.isInfinite() ? rect : rect.insetBy(-by, -by); }
 
@@ -116,7 +122,8 @@ public:
         const double share = std::clamp(amount_ / 200, 0.0, 0.9);
         const Rect towards{centre_.x + (area.x - centre_.x) * (1 - share), centre_.y + (area.y - centre_.y) * (1 - share),
                            area.width * (1 - share), area.height * (1 - share)};
-        const Rect needed = area.united(towards).integral();
+        const Rect needed =
+            area.united(towards).intersection(area.insetBy(-kLongestZoomReach, -kLongestZoomReach)).integral();
         const PixelBuffer source = input_.render(needed);
         PixelBuffer out(static_cast<int>(area.width), static_cast<int>(area.height));
         const double cx = centre_.x - needed.x, cy = needed.maxY() - centre_.y;
@@ -164,7 +171,7 @@ private:
 
 Image gaussianBlur(const Image& image, double sigma) {
     if (!usable(sigma) || image.isEmpty()) return image;
-    return Image(std::make_shared<GaussianBlurNode>(image, sigma));
+    return Image(std::make_shared<GaussianBlurNode>(image, std::min(sigma, kLargestSigma)));
 }
 
 Image bloom(const Image& image, double radius, double intensity) {
@@ -180,7 +187,7 @@ Image zoomBlur(const Image& image, Point centre, double amount) {
 
 Image motionBlur(const Image& image, double radius, double angle) {
     if (!usable(radius) || !std::isfinite(angle) || image.isEmpty()) return image;
-    return Image(std::make_shared<MotionBlurNode>(image, radius, angle));
+    return Image(std::make_shared<MotionBlurNode>(image, std::min(radius, kLargestRadius), angle));
 }
 
 }  // namespace tarvi::graphics

@@ -26,7 +26,6 @@ struct Rect {
     bool isInfinite() const;
     // No area, or not a usable number in it.
     bool isEmpty() const;
-    bool contains(Point p) const { return p.x >= x && p.x < maxX() && p.y >= y && p.y < maxY(); }
 
     Rect intersection(const Rect& other) const;
     Rect united(const Rect& other) const;

@@ -18,12 +18,6 @@ char32_t scalarAt(std::string_view text, std::size_t offset, std::size_t* next) 
     return static_cast<char32_t>(c);
 }
 
-std::vector<char32_t> scalars(std::string_view text) {
-    std::vector<char32_t> out;
-    for (std::size_t at = 0; at < text.size();) out.push_back(scalarAt(text, at, &at));
-    return out;
-}
-
 bool isWhiteSpace(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)); }
 
 bool isHorizontalSpace(char32_t c) { return c == U'\t' || u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR; }
@@ -50,12 +44,26 @@ std::string_view trimHorizontalSpace(std::string_view text) {
     return text.substr(begin, end - begin);
 }
 
+namespace {
+icu::UnicodeString unicodeOf(std::string_view text) {
+    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
+}
+}  // namespace
+
 std::string upper(std::string_view text) {
-    icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
+    icu::UnicodeString unicode = unicodeOf(text);
     unicode.toUpper(icu::Locale::getRoot());
     std::string out;
     unicode.toUTF8String(out);
     return out;
+}
+
+bool containsIgnoringCase(std::string_view text, std::string_view part) {
+    icu::UnicodeString folded = unicodeOf(text);
+    icu::UnicodeString foldedPart = unicodeOf(part);
+    folded.foldCase();
+    foldedPart.foldCase();
+    return foldedPart.isEmpty() || folded.indexOf(foldedPart) >= 0;
 }
 
 }  // namespace tarvi::Unicode

@@ -14,9 +14,8 @@ struct Span {
     bool operator==(const Span&) const = default;
 };
 
-// The Unicode scalars of a UTF-8 text in order; a malformed byte reads as U+FFFD.
-std::vector<char32_t> scalars(std::string_view text);
-// The first scalar at or after `offset`, and where the next begins.
+// The scalar that begins at `offset` of a UTF-8 text (a malformed byte reads as U+FFFD), and
+// where the next begins.
 char32_t scalarAt(std::string_view text, std::size_t offset, std::size_t* next);
 
 // Character classes by their Unicode properties.
@@ -43,5 +42,8 @@ bool any(std::string_view text, Test test) {
 std::string_view trimHorizontalSpace(std::string_view text);
 // The text in capitals, by the root locale's full case mapping.
 std::string upper(std::string_view text);
+// Whether `part` occurs in the text when both are case-folded ("STRASSE" is found in
+// "Straße"); an empty part occurs in every text.
+bool containsIgnoringCase(std::string_view text, std::string_view part);
 
 }  // namespace tarvi::Unicode

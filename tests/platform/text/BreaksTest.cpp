@@ -57,5 +57,12 @@ TEST(Unicode, TrimsSpacesAndTabsButNotLineBreaks) {
     EXPECT_EQ(Unicode::upper("don't straße"), "DON'T STRASSE");
 }
 
+TEST(Unicode, FindsTextWhateverItsCase) {
+    EXPECT_TRUE(Unicode::containsIgnoringCase("Die Straße hier", "STRASSE"));
+    EXPECT_TRUE(Unicode::containsIgnoringCase("Hello World", "o w"));
+    EXPECT_TRUE(Unicode::containsIgnoringCase("abc", ""));
+    EXPECT_FALSE(Unicode::containsIgnoringCase("Hello", "help"));
+}
+
 }  // namespace
 }  // namespace tarvi
