@@ -66,6 +66,8 @@ std::string familyList(const std::vector<std::string>& families) {
 struct TextLayout::Attributes {
     std::unique_ptr<PangoAttrList, AttributeListDeleter> list{pango_attr_list_new()};
     std::vector<Unicode::Span> hidden;
+    // Set when the list changed since the layout last took it.
+    bool changed = true;
 };
 
 TextLayout::TextLayout(std::string text, const Font& font) : text_(std::move(text)), attributes_(std::make_unique<Attributes>()) {
@@ -109,6 +111,7 @@ void TextLayout::setColour(Unicode::Span range, const graphics::Rgba& colour) {
     // and drawn as clear by fill().
     pango_attr_list_change(attributes_->list.get(),
                            place(pango_attr_foreground_alpha_new(std::max<guint16>(channel(colour.alpha), 2))));
+    attributes_->changed = true;
 }
 
 void TextLayout::setHidden(Unicode::Span range) {
@@ -118,11 +121,16 @@ void TextLayout::setHidden(Unicode::Span range) {
     marker->start_index = static_cast<guint>(range.begin);
     marker->end_index = static_cast<guint>(range.end);
     pango_attr_list_change(attributes_->list.get(), marker);
+    attributes_->changed = true;
 }
 
 PangoLayout* TextLayout::ready() const {
-    if (pango_layout_get_attributes(layout_) != attributes_->list.get())
-        pango_layout_set_attributes(layout_, attributes_->list.get());
+    if (attributes_->changed) {
+        // A copy, so that the layout sees a new list and lays the text out again.
+        const std::unique_ptr<PangoAttrList, AttributeListDeleter> copy(pango_attr_list_copy(attributes_->list.get()));
+        pango_layout_set_attributes(layout_, copy.get());
+        attributes_->changed = false;
+    }
     return layout_;
 }
 

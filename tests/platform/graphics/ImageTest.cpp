@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <numbers>
+#include <atomic>
+#include <thread>
 
 #include "PixelTesting.h"
+#include "platform/graphics/BlurFilters.h"
 #include "platform/graphics/Generators.h"
 #include "platform/graphics/Image.h"
 
@@ -123,6 +126,24 @@ TEST(Image, TransformsThatCollapseThePlaneGiveTheEmptyPicture) {
     EXPECT_TRUE(quad().transformed(Affine::scale(0, 1)).isEmpty());
     EXPECT_TRUE(quad().transformed(Affine::translation(NAN, 0)).isEmpty());
     EXPECT_TRUE(Image().render({0, 0, 1, 1}).at(0, 0) == 0u);
+}
+
+TEST(Image, OnePictureRendersAlikeOnSeveralThreadsAtOnce) {
+    const Image source(filled(64, 64, Pixel::pack(255, 40, 90, 200)));
+    const Image frame = gaussianBlur(source.clampedToExtent(), 3)
+                            .cropped(source.extent())
+                            .transformed(Affine::rotation(0.3))
+                            .composited(constantColour({0, 0, 0, 1}))
+                            .cropped({0, 0, 80, 80});
+    const PixelBuffer expected = frame.render({0, 0, 80, 80});
+    std::vector<std::thread> threads;
+    std::atomic<int> same = 0;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 10; ++i) same += frame.render({0, 0, 80, 80}).pixels() == expected.pixels();
+        });
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(same, 40);
 }
 
 }  // namespace

@@ -73,6 +73,7 @@ TEST(TextLayout, WrapsAtTheWidthAndReportsEachLine) {
 TEST(TextLayout, HiddenRangesKeepTheirPlaceButAreNotDrawnInFillOrOutline) {
     TextLayout whole("one two three", sans);
     TextLayout part("one two three", sans);
+    EXPECT_GT(inkedPixels(part), 0);
     part.setHidden({7, 13});
     EXPECT_DOUBLE_EQ(part.width(), whole.width());
     EXPECT_LT(inkedPixels(part), inkedPixels(whole) * 0.7);
