@@ -1,5 +1,6 @@
 #include "platform/text/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -17,8 +18,9 @@ std::string nonFinite(double value) {
 
 std::string fixed(double value, int digits) {
     if (!std::isfinite(value)) return nonFinite(value);
-    char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, digits < 0 ? 0 : digits);
+    // The largest double has 309 digits before the point; 40 after are more than a double holds.
+    char buffer[360];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, std::clamp(digits, 0, 40));
     return std::string(buffer, result.ptr);
 }
 

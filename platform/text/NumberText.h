@@ -6,7 +6,7 @@ namespace tarvi::NumberText {
 
 // Numbers as text without the process's C locale (a point, never a comma; no grouping).
 
-// With `digits` places after the point, rounded half to even on the exact binary value, as
+// With `digits` places after the point (held within 0…40), rounded half to even on the exact binary value, as
 // "%.*f" does: fixed(2.25, 1) is "2.2", fixed(0.5, 0) is "0". Non-finite numbers read
 // "inf", "-inf" and "nan".
 std::string fixed(double value, int digits);

@@ -23,10 +23,11 @@ TEST(NumberText, FixedRoundsLikePrintfAndIgnoresTheProcessLocale) {
     // A locale with a decimal comma must not leak in.
     std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
     const std::tuple<double, int, const char*> cases[] = {
-        {2.25, 1, "2.2"}, {0.05, 1, "0.1"}, {1234.5678, 2, "1234.57"}, {0.5, 0, "0"}, {-0.04, 1, "-0.0"}, {3, 1, "3.0"},
+        {2.25, 1, "2.2"}, {0.05, 1, "0.1"}, {1234.5678, 2, "1234.57"}, {0.5, 0, "0"}, {-0.04, 1, "-0.0"}, {3, 1, "3.0"}, {1.5, -2, "2"},
     };
     for (const auto& [value, digits, text] : cases) EXPECT_EQ(NumberText::fixed(value, digits), text) << text;
     std::setlocale(LC_NUMERIC, "C");
+    EXPECT_EQ(NumberText::fixed(-1.7976931348623157e308, 500).size(), 1 + 309 + 1 + 40u);
 }
 
 }  // namespace
