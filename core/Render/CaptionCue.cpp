@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Render/CaptionText.h"
+#include "core/Render/VideoTime.h"
 #include "platform/text/Breaks.h"
 
 namespace tarvi {
@@ -34,15 +35,15 @@ std::optional<std::vector<double>> fractionsOf(const std::vector<CaptionLine::Pi
 
 }  // namespace
 
-std::vector<CaptionCue> CaptionCue::cues(const Video& video, const Project& project, std::optional<std::int64_t> most) {
+std::vector<CaptionCue> CaptionCue::cues(const Video& video, const Project& project) {
     static const Captions none;
     const Captions& captions = video.look ? video.look->captions : none;
-    const std::int64_t length = most.value_or(kDefaultMost);
+    const std::int64_t length = project.captionStyleFor(video).most.value_or(kDefaultMost);
+    const std::vector<double> starts = VideoTime::starts(video.cuts);
     std::vector<CaptionCue> out;
-    double videoStart = 0;
-    for (const Cut& cut : video.cuts) {
-        const double cutVideoStart = videoStart;
-        videoStart += cut.end - cut.start;
+    for (std::size_t index = 0; index < video.cuts.size(); ++index) {
+        const Cut& cut = video.cuts[index];
+        const double cutVideoStart = starts[index];
         const auto transcript = project.transcripts.find(cut.source);
         if (transcript == project.transcripts.end()) continue;
         for (const Line& line : transcript->second->lines) {

@@ -35,8 +35,8 @@ struct CaptionCue {
     bool operator==(const CaptionCue&) const = default;
 
     // The video's cues: by cut, then by line within the cut, then by piece; nothing sorted or
-    // merged. `most` is the effective caption style's (24 when it sets none).
-    static std::vector<CaptionCue> cues(const Video& video, const Project& project, std::optional<std::int64_t> most);
+    // merged. Lines are cut at the `most` of the video's caption style (24 when it sets none).
+    static std::vector<CaptionCue> cues(const Video& video, const Project& project);
     // The cues a whole-line cue is shown as: the override's hand-made pieces when their texts
     // make up the line, else the line cut at about `most` characters.
     static std::vector<CaptionCue> pieces(const CaptionCue& whole, const CaptionLine* override, std::int64_t most);

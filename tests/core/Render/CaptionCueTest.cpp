@@ -27,9 +27,7 @@ struct Fixture {
         video.look->captions.lines.push_back(CaptionLine{.line = l.id});
         return video.look->captions.lines.back();
     }
-    std::vector<CaptionCue> cues(std::optional<std::int64_t> most = std::nullopt) {
-        return CaptionCue::cues(video, project, most);
-    }
+    std::vector<CaptionCue> cues() { return CaptionCue::cues(video, project); }
 };
 
 TEST(CaptionCue, LinesMustReachMoreThanAFewHundredthsIntoTheCut) {
@@ -84,7 +82,7 @@ TEST(CaptionCue, LongLinesSplitByCharactersAndShareTheTimeInProportion) {
     o.big = true;
     o.stress = std::vector<std::int64_t>{1};
     o.move = Move{};
-    const auto cues = f.cues(24);
+    const auto cues = f.cues();
     ASSERT_EQ(cues.size(), 2u);
     EXPECT_EQ(cues[0].piece, 0);
     EXPECT_EQ(cues[1].piece, 1);
@@ -97,7 +95,11 @@ TEST(CaptionCue, LongLinesSplitByCharactersAndShareTheTimeInProportion) {
         EXPECT_TRUE(cue.move);
         EXPECT_FALSE(cue.byHand);
     }
-    EXPECT_EQ(f.cues(100)[0].stress, (std::vector<std::int64_t>{1}));
+    // A style whose pieces may be longer keeps the line whole, with its stress.
+    CaptionStyle roomy;
+    roomy.most = 100;
+    f.video.look->captions.style = roomy;
+    EXPECT_EQ(f.cues()[0].stress, (std::vector<std::int64_t>{1}));
 }
 
 TEST(CaptionCue, HandMadePiecesAreTakenOnlyWhenTheyMakeUpTheLine) {
