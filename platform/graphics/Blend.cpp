@@ -14,23 +14,29 @@ cairo_operator_t cairoOperator(BlendMode mode) {
         case BlendMode::screen: return CAIRO_OPERATOR_SCREEN;
         case BlendMode::overlay: return CAIRO_OPERATOR_OVERLAY;
         case BlendMode::softLight: return CAIRO_OPERATOR_SOFT_LIGHT;
-        case BlendMode::addition: return CAIRO_OPERATOR_ADD;
         case BlendMode::sourceOver:
+        case BlendMode::addition:
         case BlendMode::maximum: break;
     }
     return CAIRO_OPERATOR_OVER;
 }
 
-void maximumOnto(PixelBuffer& target, const PixelBuffer& top) {
+// Combines each byte of the top picture with the one under it; done here rather than by Cairo,
+// which passes over top pixels without alpha (additive layers may carry colour without alpha).
+template <typename Combine>
+void combineOnto(PixelBuffer& target, const PixelBuffer& top, Combine combine) {
     auto* out = target.data();
     const auto* in = top.data();
     const std::size_t count = target.pixels().size();
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t a = out[i], b = in[i];
-        out[i] = Pixel::pack(std::max(Pixel::alpha(a), Pixel::alpha(b)), std::max(Pixel::red(a), Pixel::red(b)),
-                             std::max(Pixel::green(a), Pixel::green(b)), std::max(Pixel::blue(a), Pixel::blue(b)));
+        out[i] = Pixel::pack(combine(Pixel::alpha(a), Pixel::alpha(b)), combine(Pixel::red(a), Pixel::red(b)),
+                             combine(Pixel::green(a), Pixel::green(b)), combine(Pixel::blue(a), Pixel::blue(b)));
     }
+    target.setOpaque(false);
 }
+
+bool ownKernel(BlendMode mode) { return mode == BlendMode::maximum || mode == BlendMode::addition; }
 
 class BlendNode final : public ComputedNode {
 public:
@@ -42,7 +48,7 @@ public:
         // Source over is associative, and any blend onto a clear target equals the blend
         // itself, so the two pictures can be painted straight onto the target.
         const bool direct = request.op == CAIRO_OPERATOR_OVER && request.opacity == 1 && !request.clamp &&
-                            mode_ != BlendMode::maximum && (mode_ == BlendMode::sourceOver || request.targetClear);
+                            !ownKernel(mode_) && (mode_ == BlendMode::sourceOver || request.targetClear);
         if (!direct) {
             ComputedNode::paint(request);
             return;
@@ -54,7 +60,11 @@ public:
     PixelBuffer renderArea(const Rect& area) const override {
         PixelBuffer pixels = bottom_.render(area);
         if (mode_ == BlendMode::maximum) {
-            maximumOnto(pixels, top_.render(area));
+            combineOnto(pixels, top_.render(area), [](std::uint32_t a, std::uint32_t b) { return std::max(a, b); });
+            return pixels;
+        }
+        if (mode_ == BlendMode::addition) {
+            combineOnto(pixels, top_.render(area), [](std::uint32_t a, std::uint32_t b) { return std::min(a + b, 255u); });
             return pixels;
         }
         const CairoSurface surface = Cairo::surfaceOf(pixels);

@@ -8,9 +8,10 @@
 namespace tarvi::graphics {
 namespace {
 
-Image pointFilter(const Image& image, PointFilterNode::Map map) {
+Image pointFilter(const Image& image, PointFilterNode::Map map,
+                  PointFilterNode::Components components = PointFilterNode::Components::straight) {
     if (image.isEmpty()) return image;
-    return Image(std::make_shared<PointFilterNode>(image, std::move(map)));
+    return Image(std::make_shared<PointFilterNode>(image, std::move(map), components));
 }
 
 float luminance(const Colour4& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
@@ -31,7 +32,7 @@ Image colourMatrix(const Image& image, const ColourMatrix& matrix) {
             return v[0] * in.r + v[1] * in.g + v[2] * in.b + v[3] * in.a + b;
         };
         c = {dot(m[0], bias[0]), dot(m[1], bias[1]), dot(m[2], bias[2]), dot(m[3], bias[3])};
-    });
+    }, PointFilterNode::Components::premultiplied);
 }
 
 Image colourControls(const Image& image, double saturation, double brightness, double contrast) {

@@ -10,9 +10,12 @@
 namespace tarvi::graphics {
 
 // Filters that change each pixel's colour on its own. They work on straight (unpremultiplied)
-// colour, clamp the result to 0…1 and keep the picture's extent.
+// colour, clamp the result to 0…1 and keep the picture's extent; the colour matrix alone works
+// on the premultiplied components.
 
-// Each output component is the dot product of its vector with (r, g, b, a), plus its bias.
+// Each output component is the dot product of its vector with the premultiplied (r, g, b, a),
+// plus its bias, held within 0…1: scaling all four alike is a plain fade, and a zero alpha row
+// keeps the colour for adding onto another picture.
 struct ColourMatrix {
     std::array<double, 4> red{1, 0, 0, 0};
     std::array<double, 4> green{0, 1, 0, 0};

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "platform/graphics/Blend.h"
 #include "platform/graphics/Cairo.h"
@@ -149,6 +151,52 @@ void Image::renderInto(PixelBuffer& target, const Rect& region) const {
 }
 
 namespace Painting {
+namespace {
+
+// Pixels laid onto a clear image target one to one are copied row by row: faster than
+// compositing, and colour without alpha (which additive layers carry) survives, where Cairo
+// would drop it as clear. Only rectangular clips qualify; false leaves the painting to Cairo.
+bool copyOnto(cairo_t* context, const PixelBuffer& pixels, double deviceLeft, double deviceTop) {
+    cairo_surface_t* target = cairo_get_target(context);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32)
+        return false;
+    const std::unique_ptr<cairo_rectangle_list_t, void (*)(cairo_rectangle_list_t*)> clips(
+        cairo_copy_clip_rectangle_list(context), cairo_rectangle_list_destroy);
+    if (clips->status != CAIRO_STATUS_SUCCESS) return false;
+    // The clip in device pixels, each rectangle on whole pixels.
+    std::vector<Rect> boxes;
+    for (int i = 0; i < clips->num_rectangles; ++i) {
+        const cairo_rectangle_t& r = clips->rectangles[i];
+        double x1 = r.x, y1 = r.y, x2 = r.x + r.width, y2 = r.y + r.height;
+        cairo_user_to_device(context, &x1, &y1);
+        cairo_user_to_device(context, &x2, &y2);
+        const Rect box{std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)};
+        if (box.integral() != box) return false;
+        boxes.push_back(box);
+    }
+    const int targetWidth = cairo_image_surface_get_width(target), targetHeight = cairo_image_surface_get_height(target);
+    const Rect placed = Rect{deviceLeft, deviceTop, double(pixels.width()), double(pixels.height())}.intersection(
+        {0, 0, double(targetWidth), double(targetHeight)});
+    cairo_surface_flush(target);
+    unsigned char* data = cairo_image_surface_get_data(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    for (const Rect& box : boxes) {
+        const Rect part = box.intersection(placed);
+        if (part.isEmpty()) continue;
+        const auto x = static_cast<int>(part.x), width = static_cast<int>(part.width);
+        const auto sourceX = static_cast<int>(part.x - deviceLeft);
+        for (auto y = static_cast<int>(part.y); y < static_cast<int>(part.maxY()); ++y) {
+            const std::uint32_t* from = pixels.row(y - static_cast<int>(deviceTop)) + sourceX;
+            std::memcpy(data + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(x) * 4, from,
+                        static_cast<std::size_t>(width) * 4);
+        }
+    }
+    cairo_surface_mark_dirty(target);
+    return true;
+}
+
+}  // namespace
 
 Rect visibleArea(const PaintRequest& request, const Rect& extent) {
     double x1, y1, x2, y2;
@@ -188,6 +236,9 @@ void paintPixels(const PaintRequest& request, const PixelBuffer& pixels, Point o
     // Pixels that land on device pixels one to one (user space is y-up, the device y-down).
     const bool pixelExact = size == 1 && toDevice.xx == 1 && toDevice.yy == -1 && toDevice.xy == 0 && toDevice.yx == 0 &&
                             whole(toDevice.x0 + origin.x) && whole(toDevice.y0 - origin.y);
+    if (pixelExact && !request.clamp && request.opacity == 1 && request.op == CAIRO_OPERATOR_OVER && request.targetClear &&
+        copyOnto(context, pixels, toDevice.x0 + origin.x, toDevice.y0 - origin.y - pixels.height()))
+        return;
     const CairoSurface view = Cairo::viewOf(pixels, left, top, width, height, pixelExact);
     const CairoPattern pattern(cairo_pattern_create_for_surface(view.get()));
     // User space is y-up; the view's rows run downwards from its top edge.

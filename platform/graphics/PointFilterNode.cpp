@@ -24,7 +24,7 @@ std::uint32_t toByte(float v) {
 
 }  // namespace
 
-void PointFilterNode::apply(PixelBuffer& pixels, const Map& map) {
+void PointFilterNode::apply(PixelBuffer& pixels, const Map& map, Components components) {
     const auto& unit = unitBytes();
     // Flat areas repeat one pixel many times: remember the last answer.
     std::uint32_t lastIn = 0, lastOut = 0;
@@ -36,6 +36,15 @@ void PointFilterNode::apply(PixelBuffer& pixels, const Map& map) {
         }
         const std::uint32_t in = p;
         const std::uint32_t a = Pixel::alpha(in);
+        if (components == Components::premultiplied) {
+            Colour4 c{unit[Pixel::red(in)], unit[Pixel::green(in)], unit[Pixel::blue(in)], unit[a]};
+            map(c);
+            p = Pixel::pack(toByte(c.a), toByte(c.r), toByte(c.g), toByte(c.b));
+            lastIn = in;
+            lastOut = p;
+            haveLast = true;
+            continue;
+        }
         Colour4 c{0, 0, 0, unit[a]};
         if (a > 0) {
             const float scale = 1.0f / c.a;
@@ -57,7 +66,7 @@ void PointFilterNode::apply(PixelBuffer& pixels, const Map& map) {
 
 PixelBuffer PointFilterNode::renderArea(const Rect& area) const {
     PixelBuffer pixels = input_.render(area);
-    apply(pixels, map_);
+    apply(pixels, map_, components_);
     return pixels;
 }
 

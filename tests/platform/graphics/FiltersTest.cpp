@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "PixelTesting.h"
+#include "platform/graphics/Blend.h"
 #include "platform/graphics/BlurFilters.h"
 #include "platform/graphics/ColourFilters.h"
 #include "platform/graphics/Generators.h"
@@ -51,6 +52,20 @@ TEST(ColourFilters, ChangeEachPixelAsTheirRuleSaysAndKeepTheExtent) {
         EXPECT_EQ(image.extent(), source.extent()) << expected.second;
         expectNear(pixelAt(image, 1, 0), expected.first, 2, expected.second);
     }
+}
+
+TEST(ColourFilters, TheColourMatrixWorksOnPremultipliedComponents) {
+    const Image half(filled(1, 1, Pixel::pack(128, 100, 60, 20)));
+    ColourMatrix fade;
+    fade.red = {0.5, 0, 0, 0};
+    fade.green = {0, 0.5, 0, 0};
+    fade.blue = {0, 0, 0.5, 0};
+    fade.alpha = {0, 0, 0, 0.5};
+    expectNear(pixelAt(colourMatrix(half, fade), 0, 0), Pixel::pack(64, 50, 30, 10), 1, "fade");
+    ColourMatrix grain;
+    grain.alpha = {0, 0, 0, 0};
+    const Image added = blend(colourMatrix(half, grain), Image(filled(1, 1, rgb(10, 10, 10))), BlendMode::addition);
+    expectNear(pixelAt(added, 0, 0), rgb(110, 70, 30), 1, "colour without alpha, added");
 }
 
 TEST(ColourFilters, WorkOnStraightColourSoHalfTransparentPixelsKeepTheirAlpha) {
