@@ -35,9 +35,10 @@ Image transitionIn(std::string_view kind, const Image& image, double p, graphics
     if (kind == "flash")
         return fade(graphics::constantColour({1, 1, 1, 1}).cropped(box), kFlashOpacity * q * q).composited(image);
     if (kind == "dip") return fade(graphics::constantColour({0, 0, 0, 1}).cropped(box), q).composited(image);
+    // Every sample of a zoom blur lies between its pixel and the centre, inside the frame, so no
+    // edge needs repeating for it.
     if (kind == "blur")
-        return graphics::zoomBlur(image.clampedToExtent(), {frame.width * 0.5, frame.height * 0.5}, kZoomBlurAmount * q)
-            .cropped(box);
+        return graphics::zoomBlur(image, {frame.width * 0.5, frame.height * 0.5}, kZoomBlurAmount * q).cropped(box);
     if (kind == "whip")
         return graphics::motionBlur(image.clampedToExtent(), kWhipRadius * q, 0)
             .translated(frame.width * q * q * kWhipTravel, 0)

@@ -118,6 +118,24 @@ TEST(Blurs, StreaksAndGlowsKeepFlatPicturesFlat) {
     EXPECT_GT(Pixel::red(pixelAt(bloom(flat, 3, 0.9), 4, 4)), 60u);
 }
 
+TEST(Blurs, LongZoomStreaksKeepTheirEdgesAndRunTowardsTheCentre) {
+    // Streaks this long are worked out at half size; an odd size leaves a half block at the edge.
+    const Image flat = Image(filled(201, 201, rgb(60, 120, 180))).clampedToExtent();
+    const Rect box{0, 0, 201, 201};
+    for (auto [x, y] : {std::pair{0, 0}, {200, 200}, {100, 100}, {0, 200}})
+        expectNear(pixelAt(zoomBlur(flat, {100, 100}, 100).cropped(box), x, y), rgb(60, 120, 180), 1, "flat");
+    // A white band along the left edge: it darkens where its pixels look towards the black
+    // middle, and black pixels looking towards the centre stay black.
+    PixelBuffer band = filled(200, 200, rgb(0, 0, 0));
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 20; ++x) band.at(x, y) = rgb(255, 255, 255);
+    const PixelBuffer streaked = zoomBlur(Image(std::move(band)), {100, 100}, 100).render({0, 0, 200, 200});
+    EXPECT_GT(Pixel::red(streaked.at(4, 100)), 30u);
+    EXPECT_LT(Pixel::red(streaked.at(4, 100)), 200u);
+    EXPECT_EQ(Pixel::red(streaked.at(60, 100)), 0u);
+    EXPECT_EQ(Pixel::alpha(streaked.at(60, 100)), 255u);
+}
+
 TEST(Blurs, MotionBlurStreaksAlongItsDirectionOnly) {
     PixelBuffer dot(21, 21);
     dot.at(10, 10) = 0xFFFFFFFF;
