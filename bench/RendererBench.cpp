@@ -28,10 +28,8 @@ Plan splitPlan(std::optional<std::string> transition) {
     plan.framings[kSource] = Framing();
     plan.cues = {CaptionCue{.start = 0, .end = 10, .text = "the quick brown fox jumps over the lazy dog"}};
     if (auto sticker = Playbooks::find("stock.sticker")) {
-        PlacedOverlay placed{.start = 0, .end = 10, .overlay = Overlay{.playbook = "stock.sticker", .source = kSource},
-                             .book = *sticker};
-        placed.values = placed.book.values(std::nullopt);
-        plan.overlays.push_back(std::move(placed));
+        plan.overlays.emplace_back(0, 10, Overlay{.playbook = "stock.sticker", .source = kSource}, *sticker,
+                                   sticker->values(std::nullopt));
     }
     return plan;
 }

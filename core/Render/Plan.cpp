@@ -31,12 +31,9 @@ std::vector<PlacedOverlay> placedOverlays(const Video& video, const std::optiona
         if (!t) continue;
         auto book = Playbooks::book(overlay.playbook, overlay.version, package);
         if (!book) continue;
-        PlacedOverlay item{.start = *t,
-                           .end = std::min(*t + std::max(overlay.length, kShortestOverlay), length),
-                           .overlay = overlay,
-                           .book = std::move(*book)};
-        item.values = item.book.values(overlay.values);
-        placed.push_back(std::move(item));
+        PlaybookValues values = book->values(overlay.values);
+        placed.emplace_back(*t, std::min(*t + std::max(overlay.length, kShortestOverlay), length), overlay,
+                            std::move(*book), std::move(values));
     }
     return placed;
 }
@@ -51,16 +48,14 @@ std::vector<PlacedOverlay> generatedPieces(const Video& video, const std::option
         auto book = Playbooks::book(generator.playbook, generator.version, package);
         if (!book) continue;
         const double length = cut.end - cut.start;
-        PlacedOverlay item{.start = starts[i],
-                           .end = starts[i] + length,
-                           .overlay = Overlay{.playbook = generator.playbook,
-                                              .version = generator.version,
-                                              .source = cut.source,
-                                              .at = cut.start,
-                                              .length = length},
-                           .book = std::move(*book)};
-        item.values = item.book.values(generator.values);
-        placed.push_back(std::move(item));
+        PlaybookValues values = book->values(generator.values);
+        placed.emplace_back(starts[i], starts[i] + length,
+                            Overlay{.playbook = generator.playbook,
+                                    .version = generator.version,
+                                    .source = cut.source,
+                                    .at = cut.start,
+                                    .length = length},
+                            std::move(*book), std::move(values));
     }
     return placed;
 }

@@ -53,16 +53,14 @@ Image panelled(const Image& image, const PlacedShot& placed, double t, const Fra
 
 // The placement a layout playbook is drawn as for the shot at t.
 PlacedOverlay layoutPlacement(const PlacedShot& placed, const Book& book, double t, const Framing& framing) {
-    PlacedOverlay layout{.start = placed.start,
-                         .end = std::max(placed.end, placed.start + kShortestLayout),
-                         .overlay = Overlay{.playbook = *placed.shot.playbook,
-                                            .version = book.version(),
-                                            .source = placed.shot.source,
-                                            .at = 0,
-                                            .length = placed.end - placed.start},
-                         .book = book,
-                         .values = Plan::values(placed.shot, book, framing),
-                         .zoom = placed.zoom(t)};
+    PlacedOverlay layout(placed.start, std::max(placed.end, placed.start + kShortestLayout),
+                         Overlay{.playbook = *placed.shot.playbook,
+                                 .version = book.version(),
+                                 .source = placed.shot.source,
+                                 .at = 0,
+                                 .length = placed.end - placed.start},
+                         book, Plan::values(placed.shot, book, framing));
+    layout.zoom = placed.zoom(t);
     layout.focus = placed.moved(t).focus;
     return layout;
 }

@@ -27,7 +27,7 @@ protected:
         shot.source = kSource;
         plan.shots = {PlacedShot{.start = 0, .end = 10, .shot = shot}};
         plan.framings[kSource] = Framing();
-        plan.overlays = {PlacedOverlay{.start = 0, .end = 10}};
+        plan.overlays = {PlacedOverlay(0, 10, Overlay{}, Book{}, {})};
         plan.cues = {CaptionCue{.start = 0, .end = 10, .text = "every frame tells the story"}};
         return plan;
     }

@@ -22,7 +22,7 @@ Plan planWith(Video::Aspect aspect, Shot shot, double length = 10) {
 }
 
 PlacedOverlay overlayOf(double start, double end, std::optional<std::string> kind = std::nullopt, bool cover = false) {
-    PlacedOverlay placed{.start = start, .end = end};
+    PlacedOverlay placed(start, end, Overlay{}, Book{}, {});
     placed.book.playbook.kind = std::move(kind);
     if (cover) placed.book.playbook.cover = true;
     return placed;
