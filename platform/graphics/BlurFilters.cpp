@@ -156,54 +156,95 @@ void streak(const PixelBuffer& source, PixelBuffer& out, int count, Path path) {
     }
 }
 
-class ZoomBlurNode final : public ComputedNode {
+// Streaks reaching at least this many pixels show no detail finer than two pixels: they are
+// worked out at half size, a quarter of the samples, and scaled back up.
+constexpr double kHalvingReach = 24;
+
+// The input over the region, each pixel the average of a `factor` × `factor` block of it
+// (factor 1 or 2), top-aligned: its top-left pixel covers the region's top-left corner.
+PixelBuffer drawnAt(const Image& input, const Rect& region, int factor) {
+    PixelBuffer pixels = input.render(region);
+    return factor == 1 ? pixels : GaussianKernel::halved(pixels);
+}
+
+// An output buffer on a grid of factor × factor pixels over the area.
+PixelBuffer gridOver(const Rect& area, int factor) {
+    return PixelBuffer(static_cast<int>(std::ceil(area.width / factor)), static_cast<int>(std::ceil(area.height / factor)));
+}
+
+// A blur that averages samples along a path from each pixel. Streaks that reach far are worked
+// out at half size and painted scaled up, their edge pixels repeated so that scaling blends
+// nothing transparent into the edges.
+class StreakNode : public ComputedNode {
 public:
-    ZoomBlurNode(Image input, Point centre, double amount) : input_(std::move(input)), centre_(centre), amount_(amount) {}
-    Rect extent() const override { return input_.extent(); }
+    void paint(const PaintRequest& request) const override {
+        if (request.clamp) {
+            ComputedNode::paint(request);
+            return;
+        }
+        const Rect area = Painting::visibleArea(request, extent());
+        if (area.isEmpty()) return;
+        if (streakLength(area) < kHalvingReach) {
+            Painting::paintPixels(request, streaked(area, 1), {area.x, area.y});
+            return;
+        }
+        const PixelBuffer half = streaked(area, 2);
+        const Rect covered{area.x, area.maxY() - half.height() * 2.0, half.width() * 2.0, half.height() * 2.0};
+        PaintRequest scaled = request;
+        scaled.clamp = &covered;
+        cairo_save(request.context);
+        cairo_rectangle(request.context, area.x, area.y, area.width, area.height);
+        cairo_clip(request.context);
+        Painting::paintPixels(scaled, half, {covered.x, covered.y}, 2);
+        cairo_restore(request.context);
+    }
+
     PixelBuffer renderArea(const Rect& area) const override {
-        // Samples run from the pixel towards the centre over `share` of the way.
-        const double share = std::clamp(amount_ / 200, 0.0, 0.9);
-        const double farthest = std::max(std::hypot(std::max(centre_.x - area.x, area.maxX() - centre_.x),
-                                                    std::max(centre_.y - area.y, area.maxY() - centre_.y)),
-                                         0.0);
-        if (share * farthest < kHalvingReach) return streaked(area, share, 1);
-        // Streaks this long show no detail finer than two pixels: they are worked out at half
-        // size, a quarter of the samples, and scaled back up.
-        const PixelBuffer half = streaked(area, share, 2);
+        if (streakLength(area) < kHalvingReach) return streaked(area, 1);
         PixelBuffer pixels(static_cast<int>(area.width), static_cast<int>(area.height));
         const CairoSurface surface = Cairo::surfaceOf(pixels);
         {
             const CairoContext context = Cairo::contextFor(surface.get(), area);
-            // Its edge pixels repeated, so that scaling up blends nothing transparent into the edges.
-            const Rect covered{area.x, area.maxY() - half.height() * 2.0, half.width() * 2.0, half.height() * 2.0};
             PaintRequest request;
             request.context = context.get();
             request.targetClear = true;
-            request.clamp = &covered;
-            Painting::paintPixels(request, half, {covered.x, covered.y}, 2);
+            paint(request);
         }
         cairo_surface_flush(surface.get());
         return pixels;
     }
 
-private:
-    // Streaks of at least this many pixels are worked out at half size.
-    static constexpr double kHalvingReach = 24;
+protected:
+    // How far the streaks over the area reach at most, in pixels.
+    virtual double streakLength(const Rect& area) const = 0;
+    // The streaked area on a grid of factor × factor pixels (1 or 2) top-aligned with it.
+    virtual PixelBuffer streaked(const Rect& area, int factor) const = 0;
+};
 
-    // The streaked pixels of the area on a grid of `factor` × `factor` pixels, top-aligned with
-    // the area: its top-left pixel covers the area's top-left corner.
-    PixelBuffer streaked(const Rect& area, double share, int factor) const {
+class ZoomBlurNode final : public StreakNode {
+public:
+    ZoomBlurNode(Image input, Point centre, double amount)
+        : input_(std::move(input)), centre_(centre), share_(std::clamp(amount / 200, 0.0, 0.9)) {}
+    Rect extent() const override { return input_.extent(); }
+
+private:
+    double streakLength(const Rect& area) const override {
+        return share_ * std::hypot(std::max(centre_.x - area.x, area.maxX() - centre_.x),
+                                   std::max(centre_.y - area.y, area.maxY() - centre_.y));
+    }
+
+    PixelBuffer streaked(const Rect& area, int factor) const override {
         const double f = factor;
-        const Rect towards{centre_.x + (area.x - centre_.x) * (1 - share), centre_.y + (area.y - centre_.y) * (1 - share),
-                           area.width * (1 - share), area.height * (1 - share)};
+        const Rect towards{centre_.x + (area.x - centre_.x) * (1 - share_), centre_.y + (area.y - centre_.y) * (1 - share_),
+                           area.width * (1 - share_), area.height * (1 - share_)};
         const Rect needed =
             area.united(towards).intersection(area.insetBy(-kLongestZoomReach, -kLongestZoomReach)).integral();
-        const PixelBuffer source = drawnAt(needed, factor);
-        PixelBuffer out(static_cast<int>(std::ceil(area.width / f)), static_cast<int>(std::ceil(area.height / f)));
+        const PixelBuffer source = drawnAt(input_, needed, factor);
+        PixelBuffer out = gridOver(area, factor);
         const double sourceTop = needed.y + source.height() * f;
         constexpr int samples = 12;
         streak(source, out, samples, [&](int y, int i) {
-            const double t = 1 - share * i / (samples - 1);
+            const double t = 1 - share_ * i / (samples - 1);
             // The output pixel's centre moved towards the centre, in source pixels.
             const double across = centre_.x + (area.x + f / 2 - centre_.x) * t;
             const double down = centre_.y + (area.maxY() - f * y - f / 2 - centre_.y) * t;
@@ -212,37 +253,39 @@ private:
         return out;
     }
 
-    // The input over the region, each pixel the average of a `factor` × `factor` block of it
-    // (factor 1 or 2), top-aligned.
-    PixelBuffer drawnAt(const Rect& region, int factor) const {
-        PixelBuffer pixels = input_.render(region);
-        return factor == 1 ? pixels : GaussianKernel::halved(pixels);
-    }
-
     Image input_;
     Point centre_;
-    double amount_;
+    // Samples run from the pixel towards the centre over this share of the way.
+    double share_;
 };
 
-class MotionBlurNode final : public ComputedNode {
+class MotionBlurNode final : public StreakNode {
 public:
     MotionBlurNode(Image input, double radius, double angle)
         : input_(std::move(input)), radius_(radius), angle_(angle), margin_(reach(radius)) {}
     Rect extent() const override { return grown(input_.extent(), margin_); }
-    PixelBuffer renderArea(const Rect& area) const override {
-        const PixelBuffer source = input_.render(area.insetBy(-margin_, -margin_));
-        PixelBuffer out(static_cast<int>(area.width), static_cast<int>(area.height));
+
+private:
+    double streakLength(const Rect&) const override { return radius_; }
+
+    PixelBuffer streaked(const Rect& area, int factor) const override {
+        const double f = factor;
+        const Rect needed = area.insetBy(-margin_, -margin_);
+        const PixelBuffer source = drawnAt(input_, needed, factor);
+        PixelBuffer out = gridOver(area, factor);
+        const double sourceTop = needed.y + source.height() * f;
         const int samples = std::clamp(2 * margin_ + 1, 3, 41);
-        // Rows run downwards in the buffer, so y turns the other way.
-        const double dx = std::cos(angle_) * radius_, dy = -std::sin(angle_) * radius_;
+        const double dx = std::cos(angle_) * radius_, dy = std::sin(angle_) * radius_;
         streak(source, out, samples, [&](int y, int i) {
             const double t = 2.0 * i / (samples - 1) - 1;
-            return RowPath{std::lround(y + margin_ + dy * t), margin_ + dx * t, 1};
+            // The output pixel's centre moved along the direction, in source pixels.
+            const double across = area.x + f / 2 + dx * t;
+            const double down = area.maxY() - f * y - f / 2 + dy * t;
+            return RowPath{std::lround((sourceTop - down - f / 2) / f), (across - needed.x - f / 2) / f, 1};
         });
         return out;
     }
 
-private:
     Image input_;
     double radius_;
     double angle_;

@@ -136,6 +136,21 @@ TEST(Blurs, LongZoomStreaksKeepTheirEdgesAndRunTowardsTheCentre) {
     EXPECT_EQ(Pixel::alpha(streaked.at(60, 100)), 255u);
 }
 
+TEST(Blurs, LongMotionStreaksKeepTheirEdgesAndRunAlongTheirDirection) {
+    const Image flat = Image(filled(201, 101, rgb(60, 120, 180))).clampedToExtent();
+    for (auto [x, y] : {std::pair{0, 0}, {200, 100}, {100, 50}})
+        expectNear(pixelAt(motionBlur(flat, 60, 0).cropped({0, 0, 201, 101}), x, y), rgb(60, 120, 180), 1, "flat");
+    // A white upright line in the middle spreads 60 pixels either way across, not up or down.
+    PixelBuffer line = filled(201, 101, rgb(0, 0, 0));
+    for (int y = 40; y < 60; ++y)
+        for (int x = 96; x < 104; ++x) line.at(x, y) = rgb(255, 255, 255);
+    const PixelBuffer streaked = motionBlur(Image(std::move(line)), 60, 0).render({0, 0, 201, 101});
+    EXPECT_GT(Pixel::red(streaked.at(140, 50)), 0u);
+    EXPECT_GT(Pixel::red(streaked.at(60, 50)), 0u);
+    EXPECT_EQ(Pixel::red(streaked.at(170, 50)), 0u);
+    EXPECT_EQ(Pixel::red(streaked.at(100, 20)), 0u);
+}
+
 TEST(Blurs, MotionBlurStreaksAlongItsDirectionOnly) {
     PixelBuffer dot(21, 21);
     dot.at(10, 10) = 0xFFFFFFFF;
