@@ -1,12 +1,10 @@
 #include "core/Render/Renderer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <numbers>
 
 #include "core/Editing/Lanes.h"
 #include "core/Render/SplitMix64.h"
-#include "platform/graphics/Blend.h"
 #include "platform/graphics/Generators.h"
 
 namespace tarvi::Renderer {
