@@ -7,33 +7,13 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/system/FileDescriptor.h"
 #include "platform/system/Uuid.h"
 #include "platform/system/UserError.h"
 
 namespace tarvi::Files {
 
 namespace {
-
-// Closes a file descriptor when it goes out of scope.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    // Closes now, reporting the error a late write may surface at close.
-    int close() {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result;
-    }
-
-private:
-    int fd_;
-};
 
 void writeAll(int fd, const std::uint8_t* data, std::size_t size, const Path& path) {
     while (size > 0) {
