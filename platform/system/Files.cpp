@@ -75,6 +75,18 @@ void writeAtomically(const Path& path, const Bytes& bytes) {
     if (dir.get() >= 0) ::fsync(dir.get());
 }
 
+void writeNewPrivate(const Path& path, std::initializer_list<std::span<const std::uint8_t>> pieces) {
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (fd.get() < 0) throw FileError(path.string(), "written", errno);
+    try {
+        for (const auto piece : pieces) writeAll(fd.get(), piece.data(), piece.size(), path);
+        if (fd.close() != 0) throw FileError(path.string(), "written", errno);
+    } catch (...) {
+        ::unlink(path.c_str());
+        throw;
+    }
+}
+
 void makeFolders(const Path& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
