@@ -14,6 +14,7 @@
 #include "support/ScopedEnvironment.h"
 #include "support/Script.h"
 #include "support/TemporaryFolder.h"
+#include "support/TimedTextPrinting.h"
 
 namespace tarvi {
 namespace {
