@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -153,8 +155,8 @@ ChildProcess::Exit ChildProcess::wait(std::stop_token stop, std::chrono::millise
 void ChildProcess::terminate(std::chrono::milliseconds grace) {
     // The child is not reaped yet, so its pid cannot have been reused.
     ::kill(pid_, SIGTERM);
-    const auto limit = grace.count() > 0x7fffffff ? 0x7fffffff : static_cast<int>(grace.count());
-    if (!readable(pidFd_.get(), limit < 0 ? 0 : limit)) ::kill(pid_, SIGKILL);
+    const auto limit = std::clamp<std::chrono::milliseconds::rep>(grace.count(), 0, INT_MAX);
+    if (!readable(pidFd_.get(), static_cast<int>(limit))) ::kill(pid_, SIGKILL);
 }
 
 ChildProcess::Exit ChildProcess::reap() {
