@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "app/App/Arguments.h"
+#include "app/App/HeadlessProject.h"
 #include "platform/system/UserError.h"
 
 namespace tarvi::Headless {
@@ -20,7 +21,10 @@ std::string rawDescription(const std::exception& error) {
 }  // namespace
 
 std::optional<ModeBody> modeFor(const std::vector<std::string>& arguments) {
-    (void)arguments;
+    // Tried in this order, the first that applies wins: --mcp; --add-files, --add-stream,
+    // --transcribe; --new; --summary; --still; --export.
+    if (auto project = Arguments::value(arguments, "--new"))
+        return ModeBody([project = *project] { HeadlessProject::create(project); });
     return std::nullopt;
 }
 

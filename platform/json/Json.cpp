@@ -32,6 +32,8 @@ Value base64(const Bytes& bytes) { return Base64::encode(bytes); }
 
 Value date(Date date) { return number(date.seconds); }
 
+Value stringMap(const std::map<std::string, std::string>& values) { return Value(values); }
+
 void putOptional(Value& object, const char* key, const std::optional<std::string>& value) {
     if (value) object[key] = *value;
 }

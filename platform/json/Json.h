@@ -12,8 +12,6 @@
 
 namespace tarvi::json {
 
-using Value = nlohmann::json;
-
 // A value could not be written (a number that is not finite).
 class EncodeError : public UserError {
 public:
@@ -34,6 +32,8 @@ Value number(double value);
 Value uuid(const Uuid& id);
 Value base64(const Bytes& bytes);
 Value date(Date date);
+// An object of texts keyed by name.
+Value stringMap(const std::map<std::string, std::string>& values);
 
 // Sets key only when the value is present: optional fields are left out, never written as null.
 void putOptional(Value& object, const char* key, const std::optional<std::string>& value);

@@ -18,6 +18,8 @@
 
 namespace tarvi::json {
 
+using Value = nlohmann::json;
+
 // A value could not be decoded. The message names where it happened: "clips[3].start: …".
 class DecodeError : public UserError {
 public:
@@ -71,6 +73,13 @@ public:
     std::optional<bool> optionalBoolean(std::string_view key) const;
     std::optional<Uuid> optionalUuid(std::string_view key) const;
     std::optional<Bytes> optionalBase64(std::string_view key) const;
+    // The member under key decoded by decodeOne(Reader), or nothing when it is missing or null.
+    template <class F>
+    auto optional(std::string_view key, F&& decodeOne) const {
+        using T = std::decay_t<std::invoke_result_t<F&, const Reader&>>;
+        auto member = optional(key);
+        return member ? std::optional<T>(decodeOne(*member)) : std::nullopt;
+    }
 
     // Each element decoded by decodeOne(Reader).
     template <class F>

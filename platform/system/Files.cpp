@@ -99,4 +99,10 @@ bool exists(const Path& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
+std::string lastComponent(const Path& path) {
+    Path named = path;
+    while (!named.has_filename() && named.has_relative_path()) named = named.parent_path();
+    return named.filename().string();
+}
+
 }  // namespace tarvi::Files

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/system/Bytes.h"
@@ -34,6 +35,10 @@ void makeFolders(const Path& folder);
 
 // Whether anything (file, folder, link) is at the path.
 bool exists(const Path& path);
+
+// The last component of a path, the name shown for it: "Clip 01.mov" for /a/b/Clip 01.mov, and
+// "a.tvproj" for h/a.tvproj/ too.
+std::string lastComponent(const Path& path);
 }  // namespace Files
 
 }  // namespace tarvi

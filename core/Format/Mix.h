@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "core/Editing/Monitoring.h"
+
+namespace tarvi {
+
+// A look's lane levels (0 … 1, absent meaning 1), music ducking and lanes muted for good.
+struct Mix {
+    std::optional<double> video;
+    std::optional<double> overlays;
+    std::optional<double> sounds;
+    std::optional<double> music;
+    // The share of its level music keeps while someone speaks; absent: music does not dip.
+    std::optional<double> duck;
+    // Lanes muted in this video, in the order they were muted.
+    std::optional<std::vector<Monitoring::Lane>> muted;
+
+    bool operator==(const Mix&) const = default;
+};
+
+}  // namespace tarvi

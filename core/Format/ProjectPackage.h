@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string_view>
+
+#include "core/Format/Project.h"
+#include "core/Format/ProjectError.h"
+#include "platform/system/Files.h"
+
+namespace tarvi::ProjectPackage {
+
+// A project lives in a folder with this extension: "project.json" holds the project without its
+// transcripts, and "transcripts/<SOURCE-ID>.json" one transcript per source. Other entries of the
+// folder (undo history, activity log, caches, media, playbooks) belong to others and are never
+// touched here.
+inline constexpr std::string_view fileExtension = "tvproj";
+
+// The project with its transcripts. Every failure is ProjectError::Kind::damaged, except a
+// "format" above Project::currentFormat, which is ::newer even when the rest would not decode.
+// Transcript files named for no source are not read.
+Project read(const Path& package);
+
+// Writes what changed since previous, the project last written into the same folder: "project.json"
+// when any field but the transcripts differs, and one file per transcript that is new or differs.
+// Without previous everything is written. Transcript files of transcripts that were in previous and
+// are gone from the map now are deleted, so that they do not come back on the next read. Throws
+// the file or coding error unchanged; each file is replaced atomically, but a failure part-way
+// leaves the files written before it. Two writes into one package must not overlap.
+void write(const Project& project, const Path& package, const Project* previous = nullptr);
+
+// Writes an empty project into a new folder: "project.json" only. Throws ProjectError::Kind::exists
+// when anything is at the path, before touching the disk.
+void create(const Path& package);
+
+}  // namespace tarvi::ProjectPackage
