@@ -57,9 +57,20 @@ TEST(Sound, NoSamplesGiveTheHeaderAlone) {
 TEST(Transcription, PlacesEngineLinesInTheRange) {
     const std::vector<TimedText> engine = {
         {0.5, 0.75, "first"}, {1.5, 2.5, "past the end"}, {0.2, 0.1, " kept as given "}, {2.1, 2.4, "after"}};
-    EXPECT_EQ(Transcription::inSourceTime(engine, {10, 12}),
-              (std::vector<TimedText>{{10.5, 10.75, "first"}, {11.5, 12, "past the end"}, {10.2, 10.1, " kept as given "}}));
-    EXPECT_EQ(Transcription::inSourceTime({{0, 0.5, "a"}}, {3, 3}), (std::vector<TimedText>{{3, 3, "a"}}));
+    const auto lines = Transcription::inSourceTime(engine, {10, 12});
+    std::vector<TimedText> placed;
+    for (const auto& line : lines) {
+        EXPECT_FALSE(line.gone);
+        placed.push_back({line.start, line.end, line.text});
+    }
+    EXPECT_EQ(placed, (std::vector<TimedText>{{10.5, 10.75, "first"}, {11.5, 12, "past the end"},
+                                              {10.2, 10.1, " kept as given "}}));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].id, lines[1].id);
+    const auto empty = Transcription::inSourceTime({{0, 0.5, "a"}}, {3, 3});
+    ASSERT_EQ(empty.size(), 1u);
+    EXPECT_EQ(empty[0].start, 3);
+    EXPECT_EQ(empty[0].end, 3);
 }
 
 TEST(Transcription, ScribeCostsFortyCentsAnHour) {
