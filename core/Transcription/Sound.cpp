@@ -1,6 +1,10 @@
 #include "core/Transcription/Sound.h"
 
+#include <algorithm>
+
 #include "core/Playbooks/Problem.h"
+#include "platform/media/PcmReader.h"
+#include "platform/system/Cancelled.h"
 #include "platform/system/PrivateTemporaryFolder.h"
 #include "platform/system/Uuid.h"
 
@@ -22,6 +26,10 @@ private:
     std::array<std::uint8_t, headerSize>& bytes_;
     std::size_t at_ = 0;
 };
+
+Problem tooLong() {
+    return Problem("This stretch is too long to transcribe at once. Transcribe it in parts of less than 37 hours.");
+}
 
 }  // namespace
 
@@ -45,13 +53,28 @@ std::array<std::uint8_t, headerSize> header(std::uint32_t dataBytes) {
 }
 
 Path writeTemporaryWav(std::span<const std::uint8_t> samples) {
-    if (samples.size() > largestData) {
-        throw Problem("This stretch is too long to transcribe at once. Transcribe it in parts of less than 37 hours.");
-    }
+    if (samples.size() > largestData) throw tooLong();
     const auto head = header(static_cast<std::uint32_t>(samples.size()));
     const Path file = privateTemporaryFolder() / ("tarvi-" + Uuid::random().text() + ".wav");
     Files::writeNewPrivate(file, {std::span<const std::uint8_t>(head), samples});
     return file;
+}
+
+Path wav(const Path& file, SourceRange range, std::stop_token stop) {
+    const double seconds = std::max(0.0, range.upper - range.lower);
+    // Refused before any decoding; a range that is not a number is refused too.
+    if (!(seconds * bytesPerSecond <= static_cast<double>(largestData))) throw tooLong();
+    auto reader = PcmReader::open(file, SampleLayout::int16, sampleRate, TimeSpan{range.lower, range.upper});
+    if (!reader) throw Problem(Files::lastComponent(file) + " has no sound to transcribe.");
+    Bytes samples;
+    samples.reserve(static_cast<std::size_t>(seconds * bytesPerSecond) + 2);
+    for (;;) {
+        if (stop.stop_requested()) throw Cancelled();
+        const auto chunk = reader->read();
+        if (chunk.empty()) break;
+        samples.insert(samples.end(), chunk.begin(), chunk.end());
+    }
+    return writeTemporaryWav(samples);
 }
 
 }  // namespace tarvi::Sound

@@ -2,7 +2,17 @@
 
 #include <algorithm>
 
+#include "core/Transcription/Sound.h"
+#include "platform/system/TemporaryPath.h"
+
 namespace tarvi::Transcription {
+
+Result lines(const Source& source, SourceRange range, const std::string& language, const std::string& hint,
+             const Transcriber& engine, std::stop_token stop) {
+    const TemporaryPath wav(Sound::wav(source.url(), range, stop));
+    auto answer = engine.transcribe(wav.path(), language, hint, stop);
+    return {inSourceTime(answer.lines, range), answer.cost, std::move(answer.request)};
+}
 
 double scribeCost(double seconds) { return seconds / 3600 * 0.4; }
 

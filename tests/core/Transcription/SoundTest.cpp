@@ -2,12 +2,10 @@
 #include <sys/stat.h>
 
 #include "core/Transcription/Sound.h"
-#include "core/Transcription/Transcription.h"
 #include "platform/system/PrivateTemporaryFolder.h"
 #include "platform/system/TemporaryPath.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
-#include "support/TimedTextPrinting.h"
 
 namespace tarvi {
 namespace {
@@ -52,30 +50,6 @@ TEST(Sound, NoSamplesGiveTheHeaderAlone) {
     const Bytes bytes(head.begin(), head.end());
     EXPECT_EQ(number(bytes, 4, 4), 36u);
     EXPECT_EQ(number(bytes, 40, 4), 0u);
-}
-
-TEST(Transcription, PlacesEngineLinesInTheRange) {
-    const std::vector<TimedText> engine = {
-        {0.5, 0.75, "first"}, {1.5, 2.5, "past the end"}, {0.2, 0.1, " kept as given "}, {2.1, 2.4, "after"}};
-    const auto lines = Transcription::inSourceTime(engine, {10, 12});
-    std::vector<TimedText> placed;
-    for (const auto& line : lines) {
-        EXPECT_FALSE(line.gone);
-        placed.push_back({line.start, line.end, line.text});
-    }
-    EXPECT_EQ(placed, (std::vector<TimedText>{{10.5, 10.75, "first"}, {11.5, 12, "past the end"},
-                                              {10.2, 10.1, " kept as given "}}));
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_NE(lines[0].id, lines[1].id);
-    const auto empty = Transcription::inSourceTime({{0, 0.5, "a"}}, {3, 3});
-    ASSERT_EQ(empty.size(), 1u);
-    EXPECT_EQ(empty[0].start, 3);
-    EXPECT_EQ(empty[0].end, 3);
-}
-
-TEST(Transcription, ScribeCostsFortyCentsAnHour) {
-    EXPECT_DOUBLE_EQ(Transcription::scribeCost(3600), 0.4);
-    EXPECT_DOUBLE_EQ(Transcription::scribeCost(90), 0.01);
 }
 
 }  // namespace

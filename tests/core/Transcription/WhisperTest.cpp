@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/stat.h>
 
 #include <fstream>
 #include <thread>
@@ -13,63 +12,25 @@
 #include "platform/system/PrivateTemporaryFolder.h"
 #include "support/ScopedEnvironment.h"
 #include "support/Script.h"
+#include "support/StandInWhisper.h"
 #include "support/TemporaryFolder.h"
 #include "support/TimedTextPrinting.h"
 
 namespace tarvi {
 namespace {
 
-std::string contents(const Path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-        lines.push_back(text.substr(start, end - start));
-    }
-    return lines;
-}
-
-// A stand-in `whisper-cli` on PATH, with the home and temporary folders of the test's own, so
-// that nothing of the machine's is found and every file the engine leaves can be seen.
 class WhisperTest : public testing::Test {
 protected:
-    TemporaryFolder folder;
-    const Path bin = folder.path() / "bin";
-    const Path arguments = folder.path() / "arguments";
-    const ScopedEnvironment path{"PATH", bin.string() + ":/usr/bin:/bin"};
-    const ScopedEnvironment home{"HOME", folder.path().string()};
-    const ScopedEnvironment temporary{"TMPDIR", (folder.path() / "tmp").string()};
+    StandInWhisper whisper;
 
     void SetUp() override {
-        std::filesystem::create_directories(bin);
-        std::filesystem::create_directories(folder.path() / "tmp");
-        if (std::filesystem::exists("/usr/local/bin/whisper-cli")) GTEST_SKIP() << "whisper-cli is installed here";
-        std::ofstream(model()) << "model";
+        if (StandInWhisper::shadowed()) GTEST_SKIP() << "whisper-cli is installed here";
     }
 
-    Path model() const { return folder.path() / "model.bin"; }
+    Path model() const { return whisper.model(); }
     Path wav() const { return privateTemporaryFolder() / "tarvi-0000.wav"; }
-
-    // The stand-in records its arguments, then runs body with $base set to the -of argument.
-    void writeWhisper(const std::string& body) {
-        writeScript(bin / "whisper-cli",
-                    "for a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + arguments.string() +
-                        "'; done\n"
-                        "while [ $# -gt 0 ]; do [ \"$1\" = -of ] && base=\"$2\"; shift; done\n" +
-                        body);
-    }
-
-    std::vector<Path> temporaryFiles() const {
-        std::vector<Path> files;
-        for (const auto& entry : std::filesystem::directory_iterator(privateTemporaryFolder())) {
-            files.push_back(entry.path());
-        }
-        return files;
-    }
+    void writeWhisper(const std::string& body) { whisper.write(body); }
+    std::vector<Path> temporaryFiles() const { return whisper.temporaryFiles(); }
 };
 
 TEST_F(WhisperTest, ReadsSegmentsIntoLinesAndRemovesItsFiles) {
@@ -83,7 +44,7 @@ TEST_F(WhisperTest, ReadsSegmentsIntoLinesAndRemovesItsFiles) {
     const auto base = (privateTemporaryFolder() / "tarvi-0000").string();
     const std::vector<std::string> expected = {"-m", model().string(), "-f", wav().string(), "-l", "th",
                                                "-np", "-ml", "60", "-oj", "-of", base};
-    EXPECT_EQ(linesOf(contents(arguments)), expected);
+    EXPECT_EQ(whisper.arguments(), expected);
     EXPECT_EQ(result.request, "whisper-cli -m " + model().string() + " -f " + wav().string() +
                                   " -l th -np -ml 60 -oj -of " + base);
     EXPECT_TRUE(temporaryFiles().empty()) << "no JSON and no log left";
@@ -94,7 +55,7 @@ TEST_F(WhisperTest, AHintIsPassedAsOneArgumentAfterPrompt) {
     const std::string hint = "Anna's \"talk\"; $(rm -rf ~) `id`";
     const auto result = Whisper(model()).transcribe(wav(), "en", hint, {});
     EXPECT_TRUE(result.lines.empty());
-    const auto passed = linesOf(contents(arguments));
+    const auto passed = whisper.arguments();
     ASSERT_EQ(passed.size(), 14u);
     EXPECT_EQ(passed[12], "--prompt");
     EXPECT_EQ(passed[13], hint);
@@ -122,19 +83,19 @@ TEST_F(WhisperTest, AFailingRunNamesTheLastLineOfStandardError) {
 }
 
 TEST_F(WhisperTest, AStopTerminatesWhisperAndLeavesNoFile) {
-    const Path started = folder.path() / "started";
-    ASSERT_EQ(::mkfifo(started.c_str(), 0600), 0);
+    const Path started = whisper.folder() / "started";
+    makeSignalPipe(started);
     writeWhisper("echo partial > \"$base.json\"\necho $$ > '" + started.string() + "'\nexec sleep 30\n");
     std::stop_source stop;
-    pid_t whisper = 0;
+    pid_t child = 0;
     std::jthread stopper([&] {
-        std::ifstream(started) >> whisper;
+        child = std::atoi(awaitSignal(started).c_str());
         stop.request_stop();
     });
     EXPECT_THROW(Whisper(model()).transcribe(wav(), "th", "", stop.get_token()), Cancelled);
     stopper.join();
-    ASSERT_GT(whisper, 0);
-    EXPECT_EQ(::kill(whisper, 0), -1) << "whisper-cli still runs";
+    ASSERT_GT(child, 0);
+    EXPECT_EQ(::kill(child, 0), -1) << "whisper-cli still runs";
     EXPECT_TRUE(temporaryFiles().empty());
 }
 
@@ -157,14 +118,14 @@ TEST_F(WhisperTest, MissingProgramOrModelIsRefusedBeforeRunning) {
     EXPECT_EQ(Whisper::missing(model()), std::nullopt);
     EXPECT_EQ(Whisper::missing().value_or("").rfind("whisper's model is missing. In a terminal: mkdir -p ~/.whisper-models", 0), 0u);
     // The model checked is the one the engine was given, not the standard one.
-    const Path elsewhere = folder.path() / "other.bin";
+    const Path elsewhere = whisper.folder() / "other.bin";
     try {
         Whisper(elsewhere).transcribe(wav(), "th", "", {});
         FAIL();
     } catch (const Problem& problem) {
         EXPECT_EQ(problem.message(), "whisper's model " + elsewhere.string() + " is missing.");
     }
-    EXPECT_FALSE(std::filesystem::exists(arguments)) << "whisper-cli ran";
+    EXPECT_FALSE(whisper.ran());
     EXPECT_EQ(Whisper(model()).name(), "whisper (on this computer)");
 }
 

@@ -55,11 +55,11 @@ TEST(ChildProcess, StopTerminatesTheChild) {
 TEST(ChildProcess, AChildIgnoringTerminationIsKilledAfterTheGrace) {
     TemporaryFolder folder;
     const auto ready = folder.path() / "ready";
-    ASSERT_EQ(::mkfifo(ready.c_str(), 0600), 0);
+    makeSignalPipe(ready);
     const auto script = writeScript(folder.path() / "stubborn",
                                     "trap '' TERM\necho ready > '" + ready.string() + "'\nexec sleep 30\n");
     ChildProcess child(script, {}, folder.path() / "d.log");
-    std::ifstream(ready).get();  // returns once the trap is set
+    ASSERT_EQ(awaitSignal(ready), "ready");
     std::stop_source stop;
     stop.request_stop();
     EXPECT_EQ(child.wait(stop.get_token(), std::chrono::milliseconds(50)), (ChildProcess::Exit{0, SIGKILL}));
