@@ -1,6 +1,8 @@
 #include "core/History/Parts.h"
 
 #include <array>
+#include <concepts>
+#include <mutex>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -11,60 +13,113 @@
 #include "core/Format/SourceJson.h"
 #include "core/Format/TranscriptJson.h"
 #include "core/Format/VideoJson.h"
+#include "core/History/ElementMemo.h"
 #include "platform/json/Json.h"
 
 namespace tarvi {
 
 namespace {
 
-// The JSON coding of a part's value type: the records' own coding, lists as arrays and absent
-// optionals as null.
+// The JSON value of a record type: its own coding.
 template <class T>
-struct Coding;
+struct RecordCoding;
 
 template <class T, T (*decodeOne)(const json::Reader&)>
-struct RecordCoding {
-    static json::Value encode(const T& value) { return tarvi::encode(value); }
-    static T decode(const json::Reader& reader) { return decodeOne(reader); }
+struct RecordCodingOf {
+    static constexpr auto decode = decodeOne;
 };
 
 template <>
-struct Coding<SourceGroup> : RecordCoding<SourceGroup, decodeSourceGroup> {};
+struct RecordCoding<SourceGroup> : RecordCodingOf<SourceGroup, decodeSourceGroup> {};
 template <>
-struct Coding<Source> : RecordCoding<Source, decodeSource> {};
+struct RecordCoding<Source> : RecordCodingOf<Source, decodeSource> {};
 template <>
-struct Coding<Clip> : RecordCoding<Clip, decodeClip> {};
+struct RecordCoding<Clip> : RecordCodingOf<Clip, decodeClip> {};
 template <>
-struct Coding<Bookmark> : RecordCoding<Bookmark, decodeBookmark> {};
+struct RecordCoding<Bookmark> : RecordCodingOf<Bookmark, decodeBookmark> {};
 template <>
-struct Coding<Video> : RecordCoding<Video, decodeVideo> {};
+struct RecordCoding<Video> : RecordCodingOf<Video, decodeVideo> {};
 template <>
-struct Coding<CaptionStyle> : RecordCoding<CaptionStyle, decodeCaptionStyle> {};
+struct RecordCoding<CaptionStyle> : RecordCodingOf<CaptionStyle, decodeCaptionStyle> {};
 template <>
-struct Coding<Idea> : RecordCoding<Idea, decodeIdea> {};
+struct RecordCoding<Idea> : RecordCodingOf<Idea, decodeIdea> {};
 template <>
-struct Coding<Transcript> : RecordCoding<Transcript, decodeTranscript> {};
+struct RecordCoding<Transcript> : RecordCodingOf<Transcript, decodeTranscript> {};
 
-template <>
-struct Coding<std::string> {
-    static json::Value encode(const std::string& text) { return text; }
-    static std::string decode(const json::Reader& reader) { return reader.string(); }
-};
-
+// The compact JSON text of a part's value type. Throws json::EncodeError when encoding and
+// json::DecodeError when decoding fails.
 template <class T>
-struct Coding<std::vector<T>> {
-    static json::Value encode(const std::vector<T>& items) { return json::array(items, Coding<T>::encode); }
-    static std::vector<T> decode(const json::Reader& reader) { return reader.list(Coding<T>::decode); }
-};
-
-template <class T>
-struct Coding<std::optional<T>> {
-    static json::Value encode(const std::optional<T>& value) {
-        return value ? Coding<T>::encode(*value) : json::Value(nullptr);
+struct TextCoding {
+    static std::string encode(const T& value) { return json::dump(tarvi::encode(value), json::Style::compact); }
+    static T decode(std::string_view text) {
+        const auto document = json::parse(text);
+        return RecordCoding<T>::decode(json::Reader(document));
     }
-    static std::optional<T> decode(const json::Reader& reader) {
-        if (reader.isNull()) return std::nullopt;
-        return Coding<T>::decode(reader);
+};
+
+template <>
+struct TextCoding<std::string> {
+    static std::string encode(const std::string& text) { return json::dump(json::Value(text), json::Style::compact); }
+    static std::string decode(std::string_view text) {
+        const auto document = json::parse(text);
+        return json::Reader(document).string();
+    }
+};
+
+template <class T>
+struct TextCoding<std::vector<T>> {
+    static std::string encode(const std::vector<T>& items) {
+        return json::dump(json::array(items, [](const T& item) { return tarvi::encode(item); }), json::Style::compact);
+    }
+    static std::vector<T> decode(std::string_view text) {
+        const auto document = json::parse(text);
+        return json::Reader(document).list(RecordCoding<T>::decode);
+    }
+};
+
+// Lists of records with an id go through one memo per record type, shared by every history of
+// the process and locked here.
+template <class T>
+concept Identified = requires(const T& record) {
+    { record.id } -> std::convertible_to<const Uuid&>;
+};
+
+std::mutex memoLock;
+
+template <Identified T>
+struct TextCoding<std::vector<T>> {
+    static std::string encode(const std::vector<T>& items) {
+        const std::lock_guard lock(memoLock);
+        return memo().encodeList(items);
+    }
+    static std::vector<T> decode(std::string_view text) {
+        const std::lock_guard lock(memoLock);
+        return memo().decodeList(text);
+    }
+
+private:
+    static ElementMemo<T, RecordCoding<T>::decode>& memo() {
+        static ElementMemo<T, RecordCoding<T>::decode> memo;
+        return memo;
+    }
+};
+
+bool isJsonWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Whether the text is JSON null, told without parsing what may be a long text.
+bool isNullText(std::string_view text) {
+    while (!text.empty() && isJsonWhiteSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isJsonWhiteSpace(text.back())) text.remove_suffix(1);
+    return text == "null";
+}
+
+// Absent values are null.
+template <class T>
+struct TextCoding<std::optional<T>> {
+    static std::string encode(const std::optional<T>& value) { return value ? TextCoding<T>::encode(*value) : "null"; }
+    static std::optional<T> decode(std::string_view text) {
+        if (isNullText(text)) return std::nullopt;
+        return TextCoding<T>::decode(text);
     }
 };
 
@@ -72,10 +127,10 @@ struct Coding<std::optional<T>> {
 struct Part {
     std::string_view name;
     bool (*same)(const Project&, const Project&);
-    json::Value (*encode)(const Project&);
+    std::string (*encode)(const Project&);
     // Decodes the whole value before setting it, so that a failure (json::DecodeError) leaves the
     // project untouched.
-    void (*set)(Project&, const json::Reader&);
+    void (*set)(Project&, std::string_view);
 };
 
 template <auto field>
@@ -84,8 +139,8 @@ constexpr Part fieldPart(std::string_view name) {
     return Part{
         name,
         [](const Project& a, const Project& b) { return a.*field == b.*field; },
-        [](const Project& project) { return Coding<T>::encode(project.*field); },
-        [](Project& project, const json::Reader& reader) { project.*field = Coding<T>::decode(reader); },
+        [](const Project& project) { return TextCoding<T>::encode(project.*field); },
+        [](Project& project, std::string_view text) { project.*field = TextCoding<T>::decode(text); },
     };
 }
 
@@ -96,8 +151,10 @@ Counters countersOf(const Project& project) { return {project.lastClip, project.
 constexpr Part countersPart{
     "counters",
     [](const Project& a, const Project& b) { return countersOf(a) == countersOf(b); },
-    [](const Project& project) { return json::Value(countersOf(project)); },
-    [](Project& project, const json::Reader& reader) {
+    [](const Project& project) { return json::dump(json::Value(countersOf(project)), json::Style::compact); },
+    [](Project& project, std::string_view text) {
+        const auto document = json::parse(text);
+        const json::Reader reader(document);
         const auto counters = reader.list([](const json::Reader& each) { return each.integer(); });
         if (counters.size() != 3) reader.fail("expected three counters");
         project.lastClip = counters[0];
@@ -126,22 +183,18 @@ const Part* partNamed(std::string_view name) {
     return nullptr;
 }
 
-using TranscriptCoding = Coding<std::optional<Transcript>>;
-
 // The project's transcript of the source, or null when it has none.
-json::Value encodeTranscript(const Project& project, const Uuid& source) {
+std::string encodeTranscript(const Project& project, const Uuid& source) {
     const auto found = project.transcripts.find(source);
-    return found == project.transcripts.end() ? json::Value(nullptr) : Coding<Transcript>::encode(*found->second);
+    return found == project.transcripts.end() ? "null" : TextCoding<Transcript>::encode(*found->second);
 }
-
-Bytes compactBytes(const json::Value& value) { return bytesOf(json::dump(value, json::Style::compact)); }
 
 // Stores both sides of a changed part; a side that cannot be encoded leaves the part out.
 template <class EncodeBefore, class EncodeAfter>
 void store(Parts::Changes& changes, const std::string& name, EncodeBefore&& before, EncodeAfter&& after) {
     try {
-        auto beforeData = compactBytes(before());
-        auto afterData = compactBytes(after());
+        auto beforeData = bytesOf(before());
+        auto afterData = bytesOf(after());
         changes.before.emplace(name, std::move(beforeData));
         changes.after.emplace(name, std::move(afterData));
     } catch (const json::EncodeError&) {
@@ -149,33 +202,30 @@ void store(Parts::Changes& changes, const std::string& name, EncodeBefore&& befo
     }
 }
 
-// Parses data and hands the document to set; false when either fails to decode.
-template <class Set>
-bool decodeWith(const Bytes& data, Set&& set) {
-    try {
-        const auto document = json::parse(data);
-        set(json::Reader(document));
-        return true;
-    } catch (const json::DecodeError&) {
-        return false;
-    }
+std::string_view textOf(const Bytes& data) {
+    return std::string_view(reinterpret_cast<const char*>(data.data()), data.size());
 }
 
 // Sets the named part from its data. False when the part is named but its data does not decode,
 // which leaves the project as it was; true for names of no part, which are passed over.
 bool setPart(Project& project, const std::string& name, const Bytes& data) {
-    if (const Part* part = partNamed(name))
-        return decodeWith(data, [&](const json::Reader& reader) { part->set(project, reader); });
-    if (!name.starts_with(Parts::transcriptPrefix)) return true;
-    const auto source = Uuid::parse(std::string_view(name).substr(Parts::transcriptPrefix.size()));
-    if (!source) return true;
-    return decodeWith(data, [&](const json::Reader& reader) {
-        auto transcript = TranscriptCoding::decode(reader);
+    try {
+        if (const Part* part = partNamed(name)) {
+            part->set(project, textOf(data));
+            return true;
+        }
+        if (!name.starts_with(Parts::transcriptPrefix)) return true;
+        const auto source = Uuid::parse(std::string_view(name).substr(Parts::transcriptPrefix.size()));
+        if (!source) return true;
+        auto transcript = TextCoding<std::optional<Transcript>>::decode(textOf(data));
         if (transcript)
             project.transcripts.insert_or_assign(*source, std::move(*transcript));
         else
             project.transcripts.erase(*source);
-    });
+        return true;
+    } catch (const json::DecodeError&) {
+        return false;
+    }
 }
 
 }  // namespace
