@@ -25,6 +25,8 @@ std::optional<ModeBody> modeFor(const std::vector<std::string>& arguments) {
     // --transcribe; --new; --summary; --still; --export.
     if (auto project = Arguments::value(arguments, "--new"))
         return ModeBody([project = *project] { HeadlessProject::create(project); });
+    if (auto project = Arguments::value(arguments, "--summary"))
+        return ModeBody([project = *project] { HeadlessProject::summary(project); });
     return std::nullopt;
 }
 
