@@ -31,7 +31,11 @@ std::optional<std::string> History::redoName() const { return lastName(future_);
 void History::record(const std::string& name, const Project& from, const Project& to) {
     auto changes = Parts::changed(from, to);
     if (changes.after.empty()) return;
-    if (past_.size() >= most) past_.erase(past_.begin(), std::next(past_.begin(), static_cast<std::ptrdiff_t>(past_.size() - most + 1)));
+    // A past read from a file may be longer than most: it is cut down in one go.
+    if (past_.size() >= most) {
+        const auto dropped = static_cast<std::ptrdiff_t>(past_.size() - most + 1);
+        past_.erase(past_.begin(), std::next(past_.begin(), dropped));
+    }
     past_.push_back(Step{.name = name, .before = std::move(changes.before), .after = std::move(changes.after)});
     future_.clear();
 }

@@ -82,7 +82,8 @@ TEST(HeadlessProject, NewTakesTheNextArgumentAsItStands) {
 std::map<std::string, Bytes> filesBelow(const Path& folder) {
     std::map<std::string, Bytes> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-        if (entry.is_regular_file()) files.emplace(entry.path().lexically_relative(folder).string(), Files::read(entry.path()));
+        if (entry.is_regular_file())
+            files.emplace(entry.path().lexically_relative(folder).string(), Files::read(entry.path()));
     return files;
 }
 
@@ -125,7 +126,8 @@ TEST(HeadlessProject, SummaryShowsFoundAndMissingSourcesWithoutWriting) {
 TEST(HeadlessProject, SummaryOfNoProjectFails) {
     TemporaryFolder folder;
     const auto summary = runTarvi(folder.path(), "env -u TARVI_DEBUG", "--summary nothing.tvproj");
-    EXPECT_EQ(summary.output, "error: “nothing.tvproj” could not be opened. It is damaged or is not a Tarvi project.\n");
+    EXPECT_EQ(summary.output,
+              "error: “nothing.tvproj” could not be opened. It is damaged or is not a Tarvi project.\n");
     EXPECT_EQ(summary.status, 1);
 }
 

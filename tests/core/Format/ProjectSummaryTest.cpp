@@ -41,7 +41,8 @@ TEST(ProjectSummary, Count) {
 }
 
 TEST(ProjectSummary, EmptyProjectIsTheTotalsLineAlone) {
-    EXPECT_EQ(ProjectSummary::text(Project(), {}), "0 sources (0 missing), 0 clips, 0 lines, 0 notes, 0 bookmarks, 0 videos");
+    EXPECT_EQ(ProjectSummary::text(Project(), {}),
+              "0 sources (0 missing), 0 clips, 0 lines, 0 notes, 0 bookmarks, 0 videos");
 }
 
 TEST(ProjectSummary, WholeProject) {

@@ -8,8 +8,8 @@ namespace {
 
 using ClipMemo = ElementMemo<Clip, decodeClip>;
 
-std::string wholeList(const std::vector<Clip>& clips) {
-    return json::dump(json::array(clips, [](const Clip& clip) { return encode(clip); }), json::Style::compact);
+std::string wholeList(const std::vector<Clip>& clips, json::Style style = json::Style::compact) {
+    return json::dump(json::array(clips, [](const Clip& clip) { return encode(clip); }), style);
 }
 
 std::vector<Clip> someClips() {
@@ -37,7 +37,7 @@ TEST(ElementMemo, CodesExactlyAsTheWholeListAfterChanges) {
 TEST(ElementMemo, DecodesAnyArrayTextAndRefusesWhatIsNoList) {
     ClipMemo memo;
     const auto clips = someClips();
-    const auto spaced = json::dump(json::array(clips, [](const Clip& clip) { return encode(clip); }), json::Style::pretty);
+    const auto spaced = wholeList(clips, json::Style::pretty);
     EXPECT_EQ(memo.decodeList(spaced), clips);
     EXPECT_EQ(memo.decodeList(spaced), clips);  // now from what it remembers
     // Texts remembered from decoding are not taken for the encoder's own.

@@ -20,7 +20,8 @@ protected:
 };
 
 History::Step languageStep(const std::string& name, const std::string& after) {
-    return History::Step{.name = name, .before = {{"language", bytesOf("null")}}, .after = {{"language", bytesOf(after)}}};
+    return History::Step{
+        .name = name, .before = {{"language", bytesOf("null")}}, .after = {{"language", bytesOf(after)}}};
 }
 
 TEST_F(PackageHistoryTest, WritesCompactJsonAndReadsItBack) {

@@ -92,8 +92,10 @@ TEST(Parts, ApplyKeepsEveryPartWhoseDataDoesNotDecode) {
     project.ideas = std::vector<Idea>{Idea{.title = "An idea"}};
     const Project before = project;
     const auto source = project.sources[0].id;
-    for (const std::string& name : std::vector<std::string>{"groups", "sources", "clips", "bookmarks", "videos", "styles", "captionStyle",
-                                    "language", "ideas", "counters", "transcript/" + source.text()}) {
+    const std::vector<std::string> names{"groups", "sources",  "clips", "bookmarks", "videos", "styles",
+                                         "captionStyle", "language", "ideas", "counters",
+                                         "transcript/" + source.text()};
+    for (const auto& name : names) {
         for (const auto& damaged : {"not json", "", "[1,2]", "7"}) {
             project.apply({{name, data(damaged)}});
             EXPECT_EQ(project, before) << name << " from " << damaged;
