@@ -5,6 +5,7 @@
 
 #include "bench/support/LargeProject.h"
 #include "core/History/History.h"
+#include "core/History/PackageHistory.h"
 
 namespace tarvi::bench {
 namespace {
@@ -54,6 +55,22 @@ void undoOneClipChange(benchmark::State& state) {
     }
 }
 BENCHMARK(undoOneClipChange)->Unit(benchmark::kMillisecond);
+
+// Opening a full history of one-clip changes: every step's part data is decoded to check it.
+void readFullHistory(benchmark::State& state) {
+    ScratchFolder folder;
+    Project project = largeProject();
+    History history;
+    for (std::size_t i = 0; i < History::most; ++i) {
+        Project next = project;
+        next.clips[i].name = "Renamed";
+        history.record("Rename", project, next);
+        project = std::move(next);
+    }
+    ProjectPackage::writeHistory(history, folder.path());
+    for (auto _ : state) benchmark::DoNotOptimize(ProjectPackage::readHistory(folder.path()));
+}
+BENCHMARK(readFullHistory)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tarvi::bench

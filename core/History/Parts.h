@@ -19,6 +19,10 @@ using PartData = std::map<std::string, Bytes>;
 //   "counters"                                                     [lastClip, lastBookmark, lastVideo]
 //   "transcript/<SOURCE-ID>"                                       one transcript, null when none
 // The format number is no part. Project::apply writes part data back into a project.
+//
+// Lists of records with an id are coded element by element through a memo shared by the whole
+// process (see ElementMemo.h), so that a step that changes one clip of thousands codes one clip.
+// Its lock makes every function here safe to call from several threads at once.
 namespace Parts {
 
 inline constexpr std::string_view transcriptPrefix = "transcript/";
