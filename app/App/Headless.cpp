@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "app/App/Arguments.h"
+#include "app/App/HeadlessFootage.h"
 #include "app/App/HeadlessProject.h"
 #include "platform/system/UserError.h"
 
@@ -23,6 +24,16 @@ std::string rawDescription(const std::exception& error) {
 std::optional<ModeBody> modeFor(const std::vector<std::string>& arguments) {
     // Tried in this order, the first that applies wins: --mcp; --add-files, --add-stream,
     // --transcribe; --new; --summary; --still; --export.
+    // The footage modes need at least two arguments after their option.
+    const auto footageOption = [&](std::string_view option) -> std::optional<std::size_t> {
+        const auto index = Arguments::indexOf(arguments, option);
+        if (index && *index + 2 < arguments.size()) return index;
+        return std::nullopt;
+    };
+    if (auto option = footageOption("--add-files"))
+        return ModeBody([arguments, option = *option] { HeadlessFootage::addFiles(arguments, option); });
+    if (auto option = footageOption("--add-stream"))
+        return ModeBody([arguments, option = *option] { HeadlessFootage::addStream(arguments, option); });
     if (auto project = Arguments::value(arguments, "--new"))
         return ModeBody([project = *project] { HeadlessProject::create(project); });
     if (auto project = Arguments::value(arguments, "--summary"))

@@ -1,5 +1,7 @@
 #include "core/Editing/Monitoring.h"
 
+#include "core/Format/Mix.h"
+
 namespace tarvi {
 
 std::string_view Monitoring::name(Lane lane) {
@@ -10,6 +12,11 @@ std::string_view Monitoring::name(Lane lane) {
         case Lane::music: return "Music";
     }
     return {};
+}
+
+bool Monitoring::heard(Lane lane, const Mix* mix) const {
+    if (!soloed.empty()) return soloed.contains(lane);
+    return !(mix && mix->isMuted(lane));
 }
 
 }  // namespace tarvi

@@ -18,6 +18,15 @@ struct Mix {
     // Lanes muted in this video, in the order they were muted.
     std::optional<std::vector<Monitoring::Lane>> muted;
 
+    // The lane's level, 1 when absent.
+    double level(Monitoring::Lane lane) const;
+    // Sets the lane's level; it is present from then on.
+    void set(Monitoring::Lane lane, double level);
+    // Whether the lane is muted for good.
+    bool isMuted(Monitoring::Lane lane) const;
+    // Mutes the lane for good, or unmutes it; a list left empty is dropped.
+    void toggleMute(Monitoring::Lane lane);
+
     bool operator==(const Mix&) const = default;
 };
 

@@ -7,12 +7,14 @@
 #include <tuple>
 #include <vector>
 
+#include "core/Editing/Mutes.h"
 #include "core/Format/Bookmark.h"
 #include "core/Format/CaptionStyle.h"
 #include "core/Format/Clip.h"
 #include "core/Format/CopyOnWrite.h"
 #include "core/Format/Idea.h"
 #include "core/Format/Source.h"
+#include "core/Format/TimeRange.h"
 #include "core/Format/Transcript.h"
 #include "core/Format/Video.h"
 
@@ -64,6 +66,35 @@ struct Project {
     // it (part names and coding in core/History/Parts.h). Never fails: a key that names no part is
     // skipped, and a part whose data does not decode keeps its current value.
     void apply(const std::map<std::string, Bytes>& parts);
+
+    // Caption style resolution: stored styles are partial and name the preset they are laid over.
+    // Every lookup that finds nothing falls back to the built-in "pop".
+
+    // The presets offered: the five built-ins in their order, each replaced by the first saved style
+    // with its id, then every other saved style in order.
+    std::vector<CaptionStyle> captionPresets() const;
+    // The preset with the id ("pop" when absent) laid over its chain of bases down to the built-in
+    // pop. A chain is followed for at most eight bases, so loops end too.
+    CaptionStyle preset(const std::optional<std::string>& id, int depth = 0) const;
+    // The complete caption style of a video: its own style over the preset it names, or over the
+    // project's style; the project's style when the video has none.
+    CaptionStyle captionStyleFor(const Video& video) const;
+
+    // Editing rules (core/Editing/ProjectEditing.cpp).
+
+    // Appends a video with the next number, no part, no cuts and no look, and gives it.
+    Video newVideo(std::string title, Video::Aspect aspect);
+    // The stretches of the range (source time) of at least `least` seconds where no line of the
+    // source's transcript is spoken; lines marked gone count as quiet.
+    std::vector<TimeRange> quiet(const Uuid& source, TimeRange range, double least) const;
+    // Puts a copy of the video right after it, with the first free part letter of its number, the
+    // title followed by " copy" and fresh ids for it and its cuts. Nothing when there is no such
+    // video, or when all 26 letters are taken (another copy would repeat a tag).
+    std::optional<Video> duplicate(Uuid video);
+    // A snapshot of every video's lanes muted for good.
+    Mutes mutes() const;
+    // Puts the snapshot's lane mutes back on the videos it saw.
+    void keep(const Mutes& mutes);
 
     bool operator==(const Project&) const = default;
 

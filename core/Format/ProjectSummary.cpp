@@ -1,10 +1,11 @@
 #include "core/Format/ProjectSummary.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <map>
 #include <vector>
+
+#include "platform/text/NumberText.h"
 
 namespace tarvi::ProjectSummary {
 
@@ -19,14 +20,6 @@ constexpr std::string_view rejectedMark = "\u2715";
 std::string twoDigits(std::int64_t number) {
     auto digits = std::to_string(number);
     return number >= 0 && number <= 9 ? "0" + digits : digits;
-}
-
-// "%.1f" without the process's locale.
-std::string oneDecimal(double value) {
-    if (!std::isfinite(value)) return std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf";
-    char buffer[400];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1);
-    return std::string(buffer, written.ptr);
 }
 
 // Clips sorted by start, numbers before anything that is not one, ties in project order.
@@ -103,7 +96,7 @@ std::string bookmarkLine(const Project& project, const Bookmark& bookmark) {
 
 std::string videoLine(const Video& video) {
     return video.tag() + "  " + video.title + "  " + std::string(rawValue(video.aspect)) + ", " +
-           count(static_cast<std::int64_t>(video.cuts.size()), "cut") + ", " + oneDecimal(video.length()) + " s";
+           count(static_cast<std::int64_t>(video.cuts.size()), "cut") + ", " + NumberText::fixed(video.length(), 1) + " s";
 }
 
 }  // namespace

@@ -1,14 +1,19 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/AI/Run.h"
+#include "core/Editing/Monitoring.h"
+#include "core/Editing/PlayerChange.h"
 #include "core/Format/Cut.h"
 #include "core/Format/Look.h"
 #include "core/Format/RawValue.h"
+#include "core/Format/TimeRange.h"
 
 namespace tarvi {
 
@@ -40,6 +45,72 @@ struct Video {
     double length() const { return lengthOf(cuts); }
     // Records a kit run on the video, replacing an earlier run of the same kit.
     void ran(KitId kit, const Run& run) { recordRun(runs, kit, run); }
+
+    // Cut editing rules (core/Editing/VideoCuts.cpp). Times are seconds: source time is a time in a
+    // cut's source, video time a time on this video, 0 at the start of its first cut. A rule that
+    // cannot act leaves the video unchanged and says so by its result; none throws. Mutating rules
+    // take ids by value, so an id read from the cut list being changed stays valid.
+
+    // The shortest piece a split or a trim leaves.
+    static constexpr double shortestCut = 0.1;
+
+    // The video start of each cut.
+    std::vector<double> starts() const;
+    // Every cut's video start, then the video's end: [0] without cuts.
+    std::vector<double> edits() const;
+    // The first cut with the id.
+    std::optional<std::size_t> indexOf(const Uuid& cut) const;
+    // The cut under video time t; a boundary belongs to the later cut, a cut of no length is never hit.
+    std::optional<std::size_t> indexAtTime(double t) const;
+    // Where a drop at video time t goes: before the first cut whose midpoint lies after t.
+    std::size_t placeAtTime(double t) const;
+    // The video start of the first cut with the id.
+    std::optional<double> startOf(const Uuid& cut) const;
+
+    // Inserts the cut unchanged at the index clamped to 0 … cut count (absent: at the end).
+    Uuid insert(Cut cut, std::optional<std::ptrdiff_t> index = std::nullopt);
+    // Inserts the cut at video time t: at the end or before a cut when t is within 1 ms of it,
+    // otherwise between the two halves of the cut under t (right after it when the split is refused).
+    Uuid insertAtTime(Cut cut, double t);
+    // Splits the cut at source time s; the cut keeps its id and first half. Refused when either
+    // half would be shorter than shortestCut. Gives the id of the new second half.
+    std::optional<Uuid> split(Uuid cut, double s);
+    // Splits the cut under video time t at the source time playing there.
+    std::optional<Uuid> splitAtTime(double t);
+    // Moves one edge of the cut to source time `to`, keeping shortestCut between the edges and the
+    // cut within 0 … sourceLength.
+    void trim(Uuid cut, bool startEdge, double to, double sourceLength);
+    // Moves the cut within its source to start at toStart, keeping its length; a cut longer than its
+    // source is pinned at 0.
+    void slip(Uuid cut, double toStart, double sourceLength);
+    // Moves the cut before the cut that stood at index `to` before the move (at the end for the old
+    // count or more).
+    void move(Uuid cut, std::ptrdiff_t to);
+    // Removes every cut with the id.
+    void remove(Uuid cut);
+    // Replaces the cut by the pieces of it between the ranges (source time), dropping pieces
+    // shorter than `shortest`; every piece gets a fresh id. Gives the seconds taken out, 0 (and no
+    // change) when no piece would be left.
+    double takeOut(std::vector<TimeRange> ranges, Uuid cut, double shortest);
+
+    // Sound rules (core/Editing/VideoSound.cpp).
+
+    // A copy reduced to what is heard: silenced lanes at level 0 and, unless muted blocks are
+    // included, muted cues at volume 0 (keepingTracks) or removed.
+    Video heard(bool includingMutedRows, bool includingMutedBlocks, const std::set<Monitoring::Lane>& soloed,
+                bool keepingTracks) const;
+    // What the user muted on this video: lanes for good (rows), single cues or cuts (blocks).
+    struct Muted {
+        bool rows = false;
+        bool blocks = false;
+
+        bool operator==(const Muted&) const = default;
+    };
+    Muted hasMuted() const;
+    // How much the player must redo to show this video after it was `previous` (null: nothing shown yet).
+    PlayerChange playerChange(const Video* previous) const;
+    // Mutes the cuts with these ids together, or unmutes them when every one is muted already.
+    void toggleMute(const std::vector<Uuid>& ids);
 
     bool operator==(const Video&) const = default;
 };

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace tarvi {
+
+// How much the player must redo after a change of the video it plays, least first.
+enum class PlayerChange {
+    redraw,   // only the pictures change: a new render plan
+    remix,    // the sound mix must be rebuilt too
+    rebuild,  // the whole composition must be made again
+};
+
+}  // namespace tarvi

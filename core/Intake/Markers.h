@@ -1,0 +1,21 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace tarvi::Markers {
+
+// The marker file written beside a stream recording: a ".csv" file (extension in any case) in
+// the same folder whose name, without extension, is the longest prefix of the recording's name;
+// failing that, when the recording's name has at least 10 characters, the first one in the
+// listing whose name starts with those 10. Nothing when the folder cannot be listed.
+std::optional<std::filesystem::path> find(const std::filesystem::path& recording);
+
+// The marker times in seconds, in file order: the first comma-separated column of each line read
+// as seconds, minutes:seconds or hours:minutes:seconds. Lines whose first column is not such a
+// time (headers, notes) give nothing.
+std::vector<double> parse(std::string_view text);
+
+}  // namespace tarvi::Markers

@@ -1,0 +1,126 @@
+#include "core/Intake/ProjectIntake.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <set>
+
+#include "core/Intake/Markers.h"
+
+namespace tarvi::ProjectIntake {
+
+namespace {
+
+Clip newClip(Project& project, const Uuid& source, double start, double end, std::vector<double> marks) {
+    Clip clip;
+    clip.number = ++project.lastClip;
+    clip.source = source;
+    clip.start = start;
+    clip.end = end;
+    clip.marks = std::move(marks);
+    return clip;
+}
+
+// Folds the source's touching or overlapping clips together (a gap of zero touches) and moves its
+// clips, by start, behind the clips of every other source. Answers which clip absorbed which.
+std::map<Uuid, Uuid> mergeTouching(Project& project, const Uuid& source) {
+    std::vector<Clip> others;
+    std::vector<Clip> own;
+    for (Clip& clip : project.clips) (clip.source == source ? own : others).push_back(std::move(clip));
+    std::ranges::stable_sort(own, {}, &Clip::start);
+    std::map<Uuid, Uuid> absorbed;
+    std::vector<Clip> merged;
+    for (Clip& clip : own) {
+        if (!merged.empty() && clip.start <= merged.back().end) {
+            Clip& last = merged.back();
+            last.end = std::max(last.end, clip.end);
+            last.marks.insert(last.marks.end(), clip.marks.begin(), clip.marks.end());
+            std::ranges::sort(last.marks);
+            last.summary.reset();
+            absorbed[clip.id] = last.id;
+        } else {
+            merged.push_back(std::move(clip));
+        }
+    }
+    others.insert(others.end(), std::make_move_iterator(merged.begin()), std::make_move_iterator(merged.end()));
+    project.clips = std::move(others);
+    return absorbed;
+}
+
+}  // namespace
+
+std::vector<Uuid> add(Project& project, const std::vector<Intake::Measured>& files, const std::string& group,
+                      Source::Kind kind, double wholeUpTo) {
+    SourceGroup newGroup;
+    newGroup.name = group;
+    project.groups.push_back(newGroup);
+    std::vector<Uuid> ids;
+    for (const Intake::Measured& file : files) {
+        Source source;
+        source.group = newGroup.id;
+        source.path = file.url.string();
+        source.kind = kind;
+        source.length = file.length;
+        project.sources.push_back(source);
+        ids.push_back(source.id);
+        if (kind == Source::Kind::file && file.length <= wholeUpTo) {
+            project.clips.push_back(newClip(project, source.id, 0, file.length, {}));
+        }
+    }
+    return ids;
+}
+
+Uuid addStream(Project& project, const Path& recording, double length, const std::optional<std::string>& markersName,
+               const std::optional<std::string>& markers, const std::optional<std::string>& note, ClipReach reach) {
+    const Uuid id = add(project, {{recording, length}}, recording.stem().string(), Source::Kind::stream, 600).front();
+    const auto source = std::ranges::find(project.sources, id, &Source::id);
+    if (markers) source->stream = Source::Stream{markersName.value_or(""), *markers};
+    source->note = note;
+    addClips(project, Markers::parse(markers.value_or("")), id, reach);
+    return id;
+}
+
+std::vector<Uuid> addClips(Project& project, std::vector<double> times, const Uuid& source, ClipReach reach) {
+    const Source* found = project.source(source);
+    const double limit = found ? found->length : std::numeric_limits<double>::max();
+    // A time that is not a number makes no window; taking it out keeps the sort well defined.
+    std::erase_if(times, [](double time) { return std::isnan(time); });
+    std::ranges::sort(times);
+    std::set<Uuid> reported;
+    for (double time : times) {
+        const double lo = std::max(time - reach.before, 0.0);
+        const double hi = std::min(time + reach.after, limit);
+        if (!(lo < hi)) continue;
+        const auto touching = std::ranges::find_if(project.clips, [&](const Clip& clip) {
+            return clip.source == source && clip.start <= hi && clip.end >= lo;
+        });
+        if (touching == project.clips.end()) {
+            Clip clip = newClip(project, source, lo, hi, {time});
+            reported.insert(clip.id);
+            project.clips.push_back(std::move(clip));
+            continue;
+        }
+        touching->start = std::min(touching->start, lo);
+        touching->end = std::max(touching->end, hi);
+        touching->marks.push_back(time);
+        std::ranges::sort(touching->marks);
+        const Uuid widened = touching->id;
+        const auto absorbed = mergeTouching(project, source);
+        const auto into = absorbed.find(widened);
+        reported.insert(into == absorbed.end() ? widened : into->second);
+    }
+    return {reported.begin(), reported.end()};
+}
+
+void replaceLines(Project& project, const Uuid& source, double lower, double upper, const std::vector<Line>& lines) {
+    Transcript& transcript = project.transcripts[source].edit();
+    std::erase_if(transcript.lines, [&](const Line& line) {
+        const double middle = (line.start + line.end) / 2;
+        return lower <= middle && middle < upper;
+    });
+    transcript.lines.insert(transcript.lines.end(), lines.begin(), lines.end());
+    std::ranges::stable_sort(transcript.lines, {}, &Line::start);
+}
+
+}  // namespace tarvi::ProjectIntake

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "platform/media/FFmpeg.h"
+
+namespace tarvi {
+
+// One opened media file: the demuxer with its streams probed. Readers each open their own, since
+// a demuxer has one read position and is not thread-safe. Not thread-safe itself.
+class MediaFile {
+public:
+    // Opens and probes the file; throws MediaError naming it when it is missing or not media.
+    explicit MediaFile(std::filesystem::path path);
+
+    const std::filesystem::path& path() const { return path_; }
+    AVFormatContext* context() const { return context_.get(); }
+    AVStream* stream(int index) const { return context_->streams[index]; }
+
+    // The first picture track, passing over attached cover pictures; the first sound track.
+    std::optional<int> firstVideoStream() const;
+    std::optional<int> firstSoundStream() const;
+
+    // The container's time origin in seconds: source time 0 is the earliest start of any stream
+    // (transport streams start at arbitrary clock values), never before the container's zero.
+    double origin() const;
+
+    // Lets the demuxer skip the packets of every stream but the one kept, so reading one track of
+    // a movie does not pay for the others.
+    void keepOnly(int index);
+
+    // A decoder opened for the stream; throws MediaError when the codec is unknown.
+    ffmpeg::CodecContextPtr openDecoder(int index, int threadType) const;
+
+    [[noreturn]] void fail(const std::string& detail) const;
+    [[noreturn]] void fail(const std::string& action, int code) const;
+
+private:
+    std::filesystem::path path_;
+    ffmpeg::FormatContextPtr context_;
+};
+
+}  // namespace tarvi

@@ -1,0 +1,67 @@
+#include "platform/media/VideoDecoder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace tarvi {
+
+VideoDecoder::VideoDecoder(const std::filesystem::path& file, Threading threading) : file_(file) {
+    const auto index = file_.firstVideoStream();
+    if (!index) file_.fail("it has no picture track");
+    asset_ = Asset::probe(file_);
+    stream_ = file_.stream(*index);
+    file_.keepOnly(*index);
+    codec_ = file_.openDecoder(*index, threading == Threading::frames ? FF_THREAD_FRAME : FF_THREAD_SLICE);
+}
+
+void VideoDecoder::seek(double seconds) {
+    double target = seconds + file_.origin();
+    if (!std::isfinite(target)) target = 0;
+    const double ticks = target / av_q2d(stream_->time_base);
+    const double limit = static_cast<double>(std::numeric_limits<std::int64_t>::max() / 2);
+    const auto timestamp = static_cast<std::int64_t>(std::clamp(ticks, -limit, limit));
+    // A failed seek (some streams cannot seek) leaves the position where it was; reading on from
+    // there still yields pictures, only later ones.
+    av_seek_frame(file_.context(), stream_->index, timestamp, AVSEEK_FLAG_BACKWARD);
+    avcodec_flush_buffers(codec_.get());
+    draining_ = false;
+}
+
+bool VideoDecoder::sendNextPacket() {
+    for (;;) {
+        const int code = av_read_frame(file_.context(), packet_.get());
+        if (code == AVERROR_EOF) {
+            avcodec_send_packet(codec_.get(), nullptr);
+            draining_ = true;
+            return false;
+        }
+        if (code < 0) file_.fail("reading", code);
+        const bool ours = packet_->stream_index == stream_->index;
+        const int sent = ours ? avcodec_send_packet(codec_.get(), packet_.get()) : 0;
+        av_packet_unref(packet_.get());
+        // A damaged packet is passed over as players do; the pictures around it still decode.
+        if (ours && sent < 0 && sent != AVERROR_INVALIDDATA) file_.fail("decoding", sent);
+        if (ours) return true;
+    }
+}
+
+AVFrame* VideoDecoder::next() {
+    for (;;) {
+        const int code = avcodec_receive_frame(codec_.get(), frame_.get());
+        if (code == 0) return frame_.get();
+        if (code == AVERROR_EOF) return nullptr;
+        if (code != AVERROR(EAGAIN) && code != AVERROR_INVALIDDATA) file_.fail("decoding", code);
+        if (draining_) return nullptr;
+        sendNextPacket();
+    }
+}
+
+double VideoDecoder::timeOf(const AVFrame* frame) const {
+    std::int64_t stamp = frame->best_effort_timestamp;
+    if (stamp == AV_NOPTS_VALUE) stamp = frame->pts;
+    if (stamp == AV_NOPTS_VALUE) return 0;
+    return static_cast<double>(stamp) * av_q2d(stream_->time_base) - file_.origin();
+}
+
+}  // namespace tarvi

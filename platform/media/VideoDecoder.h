@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+
+#include "platform/media/Asset.h"
+#include "platform/media/FFmpeg.h"
+#include "platform/media/MediaFile.h"
+
+namespace tarvi {
+
+// The decode loop of a file's first picture track: seek to a time, then pull decoded pictures in
+// presentation order. Still makers and sequential readers (export, preview) share it. One
+// decoder belongs to one thread at a time.
+class VideoDecoder {
+public:
+    // How the codec spreads work over cores. Slices keep latency at one picture, which suits
+    // seeking for single stills; frames decode several pictures at once, which suits reading on.
+    enum class Threading { slices, frames };
+
+    // Opens the file's first picture track; throws MediaError when the file cannot be read or has
+    // no picture track.
+    VideoDecoder(const std::filesystem::path& file, Threading threading);
+
+    // The file's facts as probed on opening; its video is always present.
+    const Asset& asset() const { return asset_; }
+    const VideoTrackInfo& track() const { return *asset_.video; }
+    const std::filesystem::path& path() const { return file_.path(); }
+
+    // Moves to the key picture at or before the time (seconds of source time); the next picture
+    // pulled is that key picture or one shortly after it.
+    void seek(double seconds);
+
+    // The next decoded picture, or null at the end of the track. The picture stays valid until
+    // the next call to next() or seek(). Throws MediaError on a read error.
+    AVFrame* next();
+
+    // The source time of a picture returned by next().
+    double timeOf(const AVFrame* frame) const;
+
+private:
+    bool sendNextPacket();
+
+    MediaFile file_;
+    Asset asset_;
+    AVStream* stream_ = nullptr;
+    ffmpeg::CodecContextPtr codec_;
+    ffmpeg::PacketPtr packet_ = ffmpeg::makePacket();
+    ffmpeg::FramePtr frame_ = ffmpeg::makeFrame();
+    bool draining_ = false;
+};
+
+}  // namespace tarvi

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+#include "platform/system/Date.h"
+
+namespace tarvi {
+
+// The date and time in the user's locale (from the environment), the date abbreviated and the
+// time short: "Dec 12, 2026, 1:29 PM" in English.
+std::string abbreviatedDateAndShortTime(Date date);
+
+}  // namespace tarvi

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+
+#include "core/Format/ProjectPackage.h"
+#include "platform/system/Files.h"
+#include "support/TemporaryFolder.h"
+#include "support/TestMedia.h"
+
+namespace tarvi {
+namespace {
+
+struct Ran {
+    std::string output;
+    int status = -1;
+};
+
+// Runs the built program in the folder with the arguments (each quoted) and collects its output.
+Ran tarvi(const Path& folder, const std::vector<std::string>& arguments) {
+    std::string command = "cd '" + folder.string() + "' && '" TARVI_BINARY "'";
+    for (const auto& argument : arguments) command += " '" + argument + "'";
+    std::unique_ptr<FILE, decltype(&pclose)> pipe(popen(command.c_str(), "r"), &pclose);
+    Ran ran;
+    std::array<char, 4096> buffer{};
+    while (const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) ran.output.append(buffer.data(), got);
+    const int status = pclose(pipe.release());
+    ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return ran;
+}
+
+void copyFile(const Path& from, const Path& to) {
+    Files::makeFolders(to.parent_path());
+    std::filesystem::copy_file(from, to);
+}
+
+TEST(HeadlessFootage, AddFilesAddsTheMoviesOfAFolderInNaturalOrder) {
+    TemporaryFolder folder;
+    ProjectPackage::create(folder.path() / "p.tvproj");
+    copyFile(TestMedia::mute(), folder.path() / "day" / "clip 10.mov");
+    copyFile(TestMedia::mute(), folder.path() / "day" / "clip 2.mov");
+    copyFile(TestMedia::mute(), folder.path() / "day" / ".hidden.mov");
+    Files::writeAtomically(folder.path() / "day" / "notes.txt", std::string_view("x"));
+    // Only the paths before the first option count.
+    const Ran ran = tarvi(folder.path(), {"--add-files", "p.tvproj", "day", "--x", "other.mov"});
+    EXPECT_EQ(ran.output, "added 2 files; 2 clips in all\n");
+    EXPECT_EQ(ran.status, 0);
+    const Project project = ProjectPackage::read(folder.path() / "p.tvproj");
+    ASSERT_EQ(project.sources.size(), 2u);
+    EXPECT_EQ(Path(project.sources[0].path), folder.path() / "day" / "clip 2.mov");
+    EXPECT_EQ(Path(project.sources[1].path), folder.path() / "day" / "clip 10.mov");
+    ASSERT_EQ(project.groups.size(), 1u);
+    EXPECT_EQ(project.groups[0].name, "day");
+}
+
+TEST(HeadlessFootage, FootageModesComeBeforeNewAndNeedTwoArguments) {
+    TemporaryFolder folder;
+    ProjectPackage::create(folder.path() / "p.tvproj");
+    // No paths before the next option: an empty group is still added and written.
+    Ran ran = tarvi(folder.path(), {"--add-files", "p.tvproj", "--new", "q.tvproj"});
+    EXPECT_EQ(ran.output, "added 0 files; 0 clips in all\n");
+    EXPECT_FALSE(Files::exists(folder.path() / "q.tvproj"));
+    EXPECT_EQ(ProjectPackage::read(folder.path() / "p.tvproj").groups.size(), 1u);
+    // Too few arguments after --add-stream: passed over for --new.
+    ran = tarvi(folder.path(), {"--new", "q.tvproj", "--add-stream", "p.tvproj"});
+    EXPECT_EQ(ran.status, 0);
+    EXPECT_TRUE(Files::exists(folder.path() / "q.tvproj"));
+}
+
+TEST(HeadlessFootage, FilesLongerThan600SecondsGetNoClip) {
+    TemporaryFolder folder;
+    ProjectPackage::create(folder.path() / "p.tvproj");
+    TestMedia::ffmpeg("-f lavfi -i anullsrc=r=8000:cl=mono -t 600.5 -c:a pcm_s16le '" +
+                      (folder.path() / "long.mov").string() + "'");
+    const Ran ran = tarvi(folder.path(), {"--add-files", "p.tvproj", "long.mov", "missing.mov"});
+    EXPECT_EQ(ran.output, "added 1 files; 0 clips in all\n");
+    EXPECT_EQ(ran.status, 0);
+}
+
+TEST(HeadlessFootage, AddStreamWithoutMarkers) {
+    TemporaryFolder folder;
+    ProjectPackage::create(folder.path() / "p.tvproj");
+    copyFile(TestMedia::frames(), folder.path() / "rec.mp4");
+    const Ran ran = tarvi(folder.path(), {"--add-stream", "p.tvproj", "rec.mp4"});
+    EXPECT_EQ(ran.output, "added rec.mp4: 0 clips from no markers\n");
+    EXPECT_EQ(ran.status, 0);
+    const Project project = ProjectPackage::read(folder.path() / "p.tvproj");
+    ASSERT_EQ(project.sources.size(), 1u);
+    EXPECT_EQ(project.sources[0].kind, Source::Kind::stream);
+    EXPECT_EQ(project.groups[0].name, "rec");
+}
+
+TEST(HeadlessFootage, AddStreamWithFoundAndGivenMarkers) {
+    TemporaryFolder folder;
+    ProjectPackage::create(folder.path() / "p.tvproj");
+    copyFile(TestMedia::frames(), folder.path() / "rec 1.mp4");
+    Files::writeAtomically(folder.path() / "rec.csv", std::string_view("Time,Name\n0:01,Goal\n"));
+    Ran ran = tarvi(folder.path(), {"--add-stream", "p.tvproj", "rec 1.mp4"});
+    EXPECT_EQ(ran.output, "added rec 1.mp4: 1 clips from rec.csv\n");
+    // A given marker file that cannot be read: named, without clips.
+    ran = tarvi(folder.path(), {"--add-stream", "p.tvproj", "rec 1.mp4", "gone.csv"});
+    EXPECT_EQ(ran.output, "added rec 1.mp4: 0 clips from gone.csv\n");
+    const Project project = ProjectPackage::read(folder.path() / "p.tvproj");
+    ASSERT_EQ(project.sources.size(), 2u);
+    ASSERT_TRUE(project.sources[0].stream);
+    EXPECT_EQ(project.sources[0].stream->markers, "Time,Name\n0:01,Goal\n");
+    EXPECT_FALSE(project.sources[1].stream);
+    ASSERT_EQ(project.clips.size(), 1u);
+    EXPECT_EQ(project.clips[0].marks, std::vector<double>{1});
+}
+
+TEST(HeadlessFootage, AddStreamOfAnUnreadableVideoChangesNothing) {
+    TemporaryFolder folder;
+    const Path package = folder.path() / "p.tvproj";
+    ProjectPackage::create(package);
+    const std::string before = Files::readText(package / "project.json");
+    const Ran ran = tarvi(folder.path(), {"--add-stream", "p.tvproj", "rec.mp4"});
+    EXPECT_EQ(ran.output, "error: rec.mp4 could not be read.\n");
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_EQ(Files::readText(package / "project.json"), before);
+}
+
+}  // namespace
+}  // namespace tarvi

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace tarvi::TestMedia {
+
+// Short media files made once per test run with the ffmpeg command (lavfi sources) in a
+// temporary folder that is removed when the tests end. Throws std::runtime_error when ffmpeg
+// fails. Thread-safe: the first call makes them all.
+
+// 2 s, 320×240 at 25 fps, lossless H.264 with a key picture every 10 and B-pictures; picture n is
+// flat grey of luma 16 + 4n, so its index can be read back from any pixel (see frameIndexOf).
+// Sound: a 440 Hz sine, 48 kHz mono AAC.
+std::filesystem::path frames();
+// 1 s, stored 160×90 with a display matrix that turns it a quarter counter-clockwise (shown
+// 90×160), as phones record; blue with a red 40×30 block at the stored top left. Sound: 44.1 kHz.
+std::filesystem::path phone();
+// 1 s, 64×48 picture only.
+std::filesystem::path mute();
+// 2.55 s of a 300 Hz sine, 8 kHz mono 16-bit WAV, no picture.
+std::filesystem::path sound();
+// 2.55 s MP3 with an attached cover picture.
+std::filesystem::path songWithCover();
+
+// The index of a picture of frames() from the red channel of a decoded pixel.
+int frameIndexOf(int red);
+
+// Runs ffmpeg with the given arguments (after "ffmpeg -v error -y"); throws when it fails.
+void ffmpeg(const std::string& arguments);
+
+}  // namespace tarvi::TestMedia
