@@ -62,7 +62,7 @@ TEST(ProjectSummary, WholeProject) {
     project.transcripts[stray.id] = Transcript{.lines = {Line{.start = 1, .end = 2}}, .notes = {Note{}}};
 
     project.clips = {
-        Clip{.number = 7, .part = "b", .source = stream.id, .start = 20, .end = 40, .rating = 1,
+        Clip{.number = 7, .part = "b", .source = stream.id, .start = 20, .end = 40, .rating = 2,
              .summary = Clip::Summary{.title = "The jump"}},
         Clip{.number = 7, .source = stream.id, .start = 0, .end = 20, .rating = -1},
         Clip{.number = 12, .source = stream.id, .start = 0, .end = 5, .rating = 0},
