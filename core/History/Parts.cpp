@@ -20,31 +20,32 @@ namespace tarvi {
 
 namespace {
 
-// The JSON value of a record type: its own coding.
+// The decode function of each record type that a part holds; encode(const T&) is found by its
+// overloads.
 template <class T>
-struct RecordCoding;
+struct Decoder;
 
 template <class T, T (*decodeOne)(const json::Reader&)>
-struct RecordCodingOf {
+struct DecoderOf {
     static constexpr auto decode = decodeOne;
 };
 
 template <>
-struct RecordCoding<SourceGroup> : RecordCodingOf<SourceGroup, decodeSourceGroup> {};
+struct Decoder<SourceGroup> : DecoderOf<SourceGroup, decodeSourceGroup> {};
 template <>
-struct RecordCoding<Source> : RecordCodingOf<Source, decodeSource> {};
+struct Decoder<Source> : DecoderOf<Source, decodeSource> {};
 template <>
-struct RecordCoding<Clip> : RecordCodingOf<Clip, decodeClip> {};
+struct Decoder<Clip> : DecoderOf<Clip, decodeClip> {};
 template <>
-struct RecordCoding<Bookmark> : RecordCodingOf<Bookmark, decodeBookmark> {};
+struct Decoder<Bookmark> : DecoderOf<Bookmark, decodeBookmark> {};
 template <>
-struct RecordCoding<Video> : RecordCodingOf<Video, decodeVideo> {};
+struct Decoder<Video> : DecoderOf<Video, decodeVideo> {};
 template <>
-struct RecordCoding<CaptionStyle> : RecordCodingOf<CaptionStyle, decodeCaptionStyle> {};
+struct Decoder<CaptionStyle> : DecoderOf<CaptionStyle, decodeCaptionStyle> {};
 template <>
-struct RecordCoding<Idea> : RecordCodingOf<Idea, decodeIdea> {};
+struct Decoder<Idea> : DecoderOf<Idea, decodeIdea> {};
 template <>
-struct RecordCoding<Transcript> : RecordCodingOf<Transcript, decodeTranscript> {};
+struct Decoder<Transcript> : DecoderOf<Transcript, decodeTranscript> {};
 
 // The compact JSON text of a part's value type. Throws json::EncodeError when encoding and
 // json::DecodeError when decoding fails.
@@ -53,7 +54,7 @@ struct TextCoding {
     static std::string encode(const T& value) { return json::dump(tarvi::encode(value), json::Style::compact); }
     static T decode(std::string_view text) {
         const auto document = json::parse(text);
-        return RecordCoding<T>::decode(json::Reader(document));
+        return Decoder<T>::decode(json::Reader(document));
     }
 };
 
@@ -73,7 +74,7 @@ struct TextCoding<std::vector<T>> {
     }
     static std::vector<T> decode(std::string_view text) {
         const auto document = json::parse(text);
-        return json::Reader(document).list(RecordCoding<T>::decode);
+        return json::Reader(document).list(Decoder<T>::decode);
     }
 };
 
@@ -98,8 +99,8 @@ struct TextCoding<std::vector<T>> {
     }
 
 private:
-    static ElementMemo<T, RecordCoding<T>::decode>& memo() {
-        static ElementMemo<T, RecordCoding<T>::decode> memo;
+    static ElementMemo<T, Decoder<T>::decode>& memo() {
+        static ElementMemo<T, Decoder<T>::decode> memo;
         return memo;
     }
 };
