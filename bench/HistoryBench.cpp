@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/LargeProject.h"
+#include "support/TemporaryFolder.h"
 #include "core/History/History.h"
 #include "core/History/PackageHistory.h"
 
@@ -58,7 +59,7 @@ BENCHMARK(undoOneClipChange)->Unit(benchmark::kMillisecond);
 
 // Opening a full history of one-clip changes: every step's part data is decoded to check it.
 void readFullHistory(benchmark::State& state) {
-    ScratchFolder folder;
+    TemporaryFolder folder;
     Project project = largeProject();
     History history;
     for (std::size_t i = 0; i < History::most; ++i) {

@@ -4,13 +4,14 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/LargeProject.h"
+#include "support/TemporaryFolder.h"
 #include "core/Format/ProjectPackage.h"
 
 namespace tarvi::bench {
 namespace {
 
 void readPackage(benchmark::State& state) {
-    ScratchFolder folder;
+    TemporaryFolder folder;
     const Path package = folder.path() / "large.tvproj";
     ProjectPackage::write(largeProject(), package);
     for (auto _ : state) benchmark::DoNotOptimize(ProjectPackage::read(package));
@@ -18,7 +19,7 @@ void readPackage(benchmark::State& state) {
 BENCHMARK(readPackage)->Unit(benchmark::kMillisecond);
 
 void writeAfterOneClipChange(benchmark::State& state) {
-    ScratchFolder folder;
+    TemporaryFolder folder;
     const Path package = folder.path() / "large.tvproj";
     Project before = largeProject();
     Project after = before;

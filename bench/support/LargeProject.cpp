@@ -1,7 +1,5 @@
 #include "bench/support/LargeProject.h"
 
-#include <stdlib.h>
-
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -98,17 +96,6 @@ Project makeProject() {
 const Project& largeProject() {
     static const Project project = makeProject();
     return project;
-}
-
-ScratchFolder::ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarvi-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-    path_ = pattern;
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
 }
 
 }  // namespace tarvi::bench

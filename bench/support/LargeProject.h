@@ -1,7 +1,5 @@
 #pragma once
 
-#include <filesystem>
-
 #include "core/Format/Project.h"
 
 namespace tarvi::bench {
@@ -10,17 +8,5 @@ namespace tarvi::bench {
 // transcript lines and 50 videos of 12 cuts with full looks. Made once, on first use.
 const Project& largeProject();
 
-// A fresh folder under the temporary folder, removed with everything in it at the end.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    ~ScratchFolder();
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 }  // namespace tarvi::bench
