@@ -36,6 +36,8 @@ std::optional<ModeBody> modeFor(const std::vector<std::string>& arguments) {
         return ModeBody([arguments, option = *option] { HeadlessFootage::addStream(arguments, option); });
     if (auto project = Arguments::value(arguments, "--new"))
         return ModeBody([project = *project] { HeadlessProject::create(project); });
+    if (auto project = Arguments::value(arguments, "--summary"))
+        return ModeBody([project = *project] { HeadlessProject::summary(project); });
     return std::nullopt;
 }
 

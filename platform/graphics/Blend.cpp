@@ -1,0 +1,129 @@
+#include "platform/graphics/Blend.h"
+
+#include <algorithm>
+
+#include "platform/graphics/Cairo.h"
+#include "platform/graphics/ImageNode.h"
+
+namespace tarvi::graphics {
+namespace {
+
+cairo_operator_t cairoOperator(BlendMode mode) {
+    switch (mode) {
+        case BlendMode::multiply: return CAIRO_OPERATOR_MULTIPLY;
+        case BlendMode::screen: return CAIRO_OPERATOR_SCREEN;
+        case BlendMode::overlay: return CAIRO_OPERATOR_OVERLAY;
+        case BlendMode::softLight: return CAIRO_OPERATOR_SOFT_LIGHT;
+        case BlendMode::sourceOver:
+        case BlendMode::addition:
+        case BlendMode::maximum: break;
+    }
+    return CAIRO_OPERATOR_OVER;
+}
+
+// Combines each byte of the top picture with the one under it; done here rather than by Cairo,
+// which passes over top pixels without alpha (additive layers may carry colour without alpha).
+template <typename Combine>
+void combineOnto(PixelBuffer& target, const PixelBuffer& top, Combine combine) {
+    auto* out = target.data();
+    const auto* in = top.data();
+    const std::size_t count = target.pixels().size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t a = out[i], b = in[i];
+        out[i] = Pixel::pack(combine(Pixel::alpha(a), Pixel::alpha(b)), combine(Pixel::red(a), Pixel::red(b)),
+                             combine(Pixel::green(a), Pixel::green(b)), combine(Pixel::blue(a), Pixel::blue(b)));
+    }
+    target.setOpaque(false);
+}
+
+bool ownKernel(BlendMode mode) { return mode == BlendMode::maximum || mode == BlendMode::addition; }
+
+class BlendNode final : public ComputedNode {
+public:
+    BlendNode(Image top, Image bottom, BlendMode mode) : top_(std::move(top)), bottom_(std::move(bottom)), mode_(mode) {}
+
+    Rect extent() const override { return top_.extent().united(bottom_.extent()); }
+
+    void paint(const PaintRequest& request) const override {
+        // Source over is associative, and any blend onto a clear target equals the blend
+        // itself, so the two pictures can be painted straight onto the target.
+        const bool direct = request.op == CAIRO_OPERATOR_OVER && request.opacity == 1 && !request.clamp &&
+                            !ownKernel(mode_) && (mode_ == BlendMode::sourceOver || request.targetClear);
+        if (!direct) {
+            ComputedNode::paint(request);
+            return;
+        }
+        bottom_.paint(request.context, CAIRO_OPERATOR_OVER, request.targetClear);
+        top_.paint(request.context, cairoOperator(mode_), false);
+    }
+
+    PixelBuffer renderArea(const Rect& area) const override {
+        PixelBuffer pixels = bottom_.render(area);
+        if (mode_ == BlendMode::maximum) {
+            combineOnto(pixels, top_.render(area), [](std::uint32_t a, std::uint32_t b) { return std::max(a, b); });
+            return pixels;
+        }
+        if (mode_ == BlendMode::addition) {
+            combineOnto(pixels, top_.render(area), [](std::uint32_t a, std::uint32_t b) { return std::min(a + b, 255u); });
+            return pixels;
+        }
+        const CairoSurface surface = Cairo::surfaceOf(pixels);
+        {
+            const CairoContext context = Cairo::contextFor(surface.get(), area);
+            top_.paint(context.get(), cairoOperator(mode_), false);
+        }
+        cairo_surface_flush(surface.get());
+        return pixels;
+    }
+
+private:
+    Image top_;
+    Image bottom_;
+    BlendMode mode_;
+};
+
+class MaskBlendNode final : public ComputedNode {
+public:
+    MaskBlendNode(Image image, Image mask, Image background)
+        : image_(std::move(image)), mask_(std::move(mask)), background_(std::move(background)) {}
+
+    Rect extent() const override { return image_.extent().united(background_.extent()); }
+
+    PixelBuffer renderArea(const Rect& area) const override {
+        PixelBuffer out = background_.render(area);
+        const PixelBuffer image = image_.render(area);
+        const PixelBuffer mask = mask_.render(area);
+        const std::size_t count = out.pixels().size();
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t m = mask.data()[i];
+            // Rec. 709 luminance in 8.8 fixed point (54 + 183 + 19 = 256).
+            const std::uint32_t weight = (54 * Pixel::red(m) + 183 * Pixel::green(m) + 19 * Pixel::blue(m)) >> 8;
+            const std::uint32_t a = image.data()[i], b = out.data()[i];
+            const auto mix = [weight](std::uint32_t x, std::uint32_t y) {
+                return (x * weight + y * (255 - weight) + 127) / 255;
+            };
+            out.data()[i] = Pixel::pack(mix(Pixel::alpha(a), Pixel::alpha(b)), mix(Pixel::red(a), Pixel::red(b)),
+                                        mix(Pixel::green(a), Pixel::green(b)), mix(Pixel::blue(a), Pixel::blue(b)));
+        }
+        return out;
+    }
+
+private:
+    Image image_;
+    Image mask_;
+    Image background_;
+};
+
+}  // namespace
+
+Image blend(const Image& top, const Image& bottom, BlendMode mode) {
+    if (top.isEmpty() && mode == BlendMode::sourceOver) return bottom;
+    if (bottom.isEmpty() && mode == BlendMode::sourceOver) return top;
+    return Image(std::make_shared<BlendNode>(top, bottom, mode));
+}
+
+Image blendWithMask(const Image& image, const Image& mask, const Image& background) {
+    return Image(std::make_shared<MaskBlendNode>(image, mask, background));
+}
+
+}  // namespace tarvi::graphics

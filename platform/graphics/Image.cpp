@@ -1,0 +1,270 @@
+#include "platform/graphics/Image.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/graphics/Blend.h"
+#include "platform/graphics/Cairo.h"
+#include "platform/graphics/ImageNode.h"
+
+namespace tarvi::graphics {
+namespace {
+
+// Pixels placed with their lower-left corner at the origin of node space.
+class RasterNode final : public ImageNode {
+public:
+    explicit RasterNode(std::shared_ptr<const PixelBuffer> pixels) : pixels_(std::move(pixels)) {}
+    Rect extent() const override { return {0, 0, double(pixels_->width()), double(pixels_->height())}; }
+    void paint(const PaintRequest& request) const override { Painting::paintPixels(request, *pixels_, {0, 0}); }
+
+private:
+    std::shared_ptr<const PixelBuffer> pixels_;
+};
+
+// A picture with pending operations, kept whole as one node when a further operation cannot be
+// folded into them (a rotation after a crop, a second clamp).
+class NestedNode final : public ImageNode {
+public:
+    explicit NestedNode(Image inner) : inner_(std::move(inner)) {}
+    Rect extent() const override { return inner_.extent(); }
+    void paint(const PaintRequest& request) const override {
+        if (request.opacity == 1 && !request.clamp) {
+            inner_.paint(request.context, request.op, request.targetClear);
+            return;
+        }
+        const Rect area = Painting::visibleArea(request, extent());
+        if (area.isEmpty()) return;
+        Painting::paintPixels(request, inner_.render(area), {area.x, area.y});
+    }
+
+private:
+    Image inner_;
+};
+
+double unitOpacity(double opacity) { return std::isnan(opacity) ? 0.0 : std::clamp(opacity, 0.0, 1.0); }
+
+void clipTo(cairo_t* context, const Rect& rect) {
+    cairo_rectangle(context, rect.x, rect.y, rect.width, rect.height);
+    cairo_clip(context);
+}
+
+}  // namespace
+
+Image::Image(PixelBuffer pixels) : Image(std::make_shared<const PixelBuffer>(std::move(pixels))) {}
+
+Image::Image(std::shared_ptr<const PixelBuffer> pixels) {
+    if (pixels && !pixels->empty()) node_ = std::make_shared<RasterNode>(std::move(pixels));
+}
+
+Image::Image(std::shared_ptr<const ImageNode> node) : node_(std::move(node)) {}
+
+Rect Image::extent() const {
+    if (!node_) return {};
+    const Rect base = clamped_ ? Rect::infinite() : node_->extent();
+    if (base.isEmpty()) return {};
+    return transform_.apply(base).intersection(crop_);
+}
+
+Image Image::nested() const { return Image(std::make_shared<NestedNode>(*this)); }
+
+Image Image::transformed(const Affine& map) const {
+    if (!node_) return *this;
+    if (!map.invertible()) return {};
+    if (!crop_.isInfinite() && !map.keepsAxes()) return nested().transformed(map);
+    Image result = *this;
+    result.transform_ = map.after(transform_);
+    if (!crop_.isInfinite()) result.crop_ = map.apply(crop_);
+    return result;
+}
+
+Image Image::cropped(const Rect& rect) const {
+    if (!node_ || rect.isInfinite()) return *this;
+    Image result = *this;
+    result.crop_ = crop_.intersection(rect);
+    if (result.crop_.isEmpty()) return {};
+    return result;
+}
+
+Image Image::faded(double opacity) const {
+    Image result = *this;
+    result.opacity_ = opacity_ * unitOpacity(opacity);
+    return result;
+}
+
+Image Image::clampedToExtent() const {
+    if (!node_) return *this;
+    const Rect visible = extent();
+    if (visible.isInfinite()) return *this;
+    if (clamped_ || !transform_.keepsAxes()) return nested().clampedToExtent();
+    Image result = *this;
+    result.clamped_ = true;
+    result.clamp_ = transform_.inverted().apply(visible);
+    result.crop_ = Rect::infinite();
+    return result;
+}
+
+Image Image::composited(const Image& background) const { return blend(*this, background, BlendMode::sourceOver); }
+
+void Image::paint(cairo_t* context, int cairoOperator, bool targetClear) const {
+    if (!node_ || opacity_ == 0) return;
+    cairo_save(context);
+    if (!crop_.isInfinite()) clipTo(context, crop_);
+    cairo_matrix_t map;
+    cairo_matrix_init(&map, transform_.a, transform_.b, transform_.c, transform_.d, transform_.tx, transform_.ty);
+    cairo_transform(context, &map);
+    PaintRequest request;
+    request.context = context;
+    request.opacity = opacity_;
+    request.clamp = clamped_ ? &clamp_ : nullptr;
+    request.op = static_cast<cairo_operator_t>(cairoOperator);
+    request.targetClear = targetClear;
+    node_->paint(request);
+    cairo_restore(context);
+}
+
+PixelBuffer Image::render(const Rect& region) const {
+    const Rect area = region.integral();
+    if (area.isEmpty() || area.isInfinite()) return {};
+    PixelBuffer pixels(static_cast<int>(area.width), static_cast<int>(area.height));
+    if (pixels.empty()) return pixels;
+    const CairoSurface surface = Cairo::surfaceOf(pixels);
+    {
+        const CairoContext context = Cairo::contextFor(surface.get(), area);
+        paint(context.get(), CAIRO_OPERATOR_OVER, true);
+    }
+    cairo_surface_flush(surface.get());
+    return pixels;
+}
+
+void Image::renderInto(PixelBuffer& target, const Rect& region) const {
+    if (target.empty()) return;
+    const Rect area{region.x, region.y, double(target.width()), double(target.height())};
+    const CairoSurface surface = Cairo::surfaceOf(target);
+    {
+        const CairoContext context = Cairo::contextFor(surface.get(), area);
+        paint(context.get(), CAIRO_OPERATOR_OVER, false);
+    }
+    cairo_surface_flush(surface.get());
+    target.setOpaque(false);
+}
+
+namespace Painting {
+namespace {
+
+// Pixels laid onto a clear image target one to one are copied row by row: faster than
+// compositing, and colour without alpha (which additive layers carry) survives, where Cairo
+// would drop it as clear. Only rectangular clips qualify; false leaves the painting to Cairo.
+bool copyOnto(cairo_t* context, const PixelBuffer& pixels, double deviceLeft, double deviceTop) {
+    cairo_surface_t* target = cairo_get_target(context);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32)
+        return false;
+    const std::unique_ptr<cairo_rectangle_list_t, void (*)(cairo_rectangle_list_t*)> clips(
+        cairo_copy_clip_rectangle_list(context), cairo_rectangle_list_destroy);
+    if (clips->status != CAIRO_STATUS_SUCCESS) return false;
+    // The clip in device pixels, each rectangle on whole pixels.
+    std::vector<Rect> boxes;
+    for (int i = 0; i < clips->num_rectangles; ++i) {
+        const cairo_rectangle_t& r = clips->rectangles[i];
+        double x1 = r.x, y1 = r.y, x2 = r.x + r.width, y2 = r.y + r.height;
+        cairo_user_to_device(context, &x1, &y1);
+        cairo_user_to_device(context, &x2, &y2);
+        const Rect box{std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)};
+        if (box.integral() != box) return false;
+        boxes.push_back(box);
+    }
+    const int targetWidth = cairo_image_surface_get_width(target), targetHeight = cairo_image_surface_get_height(target);
+    const Rect placed = Rect{deviceLeft, deviceTop, double(pixels.width()), double(pixels.height())}.intersection(
+        {0, 0, double(targetWidth), double(targetHeight)});
+    cairo_surface_flush(target);
+    unsigned char* data = cairo_image_surface_get_data(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    for (const Rect& box : boxes) {
+        const Rect part = box.intersection(placed);
+        if (part.isEmpty()) continue;
+        const auto x = static_cast<int>(part.x), width = static_cast<int>(part.width);
+        const auto sourceX = static_cast<int>(part.x - deviceLeft);
+        for (auto y = static_cast<int>(part.y); y < static_cast<int>(part.maxY()); ++y) {
+            const std::uint32_t* from = pixels.row(y - static_cast<int>(deviceTop)) + sourceX;
+            std::memcpy(data + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(x) * 4, from,
+                        static_cast<std::size_t>(width) * 4);
+        }
+    }
+    cairo_surface_mark_dirty(target);
+    return true;
+}
+
+}  // namespace
+
+Rect visibleArea(const PaintRequest& request, const Rect& extent) {
+    double x1, y1, x2, y2;
+    cairo_clip_extents(request.context, &x1, &y1, &x2, &y2);
+    Rect visible{x1, std::min(y1, y2), x2 - x1, std::abs(y2 - y1)};
+    if (request.clamp) {
+        // Beyond the clamp only its edge pixels are seen: pull the visible span into it.
+        const Rect& c = *request.clamp;
+        const auto pull = [](double v, double lo, double hi) { return std::clamp(v, lo, hi); };
+        const double left = pull(visible.x, c.x, c.maxX() - 1), right = pull(visible.maxX(), c.x + 1, c.maxX());
+        const double bottom = pull(visible.y, c.y, c.maxY() - 1), top = pull(visible.maxY(), c.y + 1, c.maxY());
+        visible = Rect{left, bottom, right - left, top - bottom};
+    }
+    const Rect area = visible.intersection(extent).integral();
+    return area.isInfinite() ? Rect{} : area;
+}
+
+void paintPixels(const PaintRequest& request, const PixelBuffer& pixels, Point origin, double pixelSize) {
+    if (pixels.empty()) return;
+    const double size = pixelSize;
+    // The part of the buffer to read: all of it, or the clamp's part, whose edges are repeated.
+    int left = 0, top = 0, width = pixels.width(), height = pixels.height();
+    if (request.clamp) {
+        const Rect c = request.clamp->integral();
+        const double bufferTop = origin.y + pixels.height() * size;
+        left = static_cast<int>(std::clamp((c.x - origin.x) / size, 0.0, double(pixels.width() - 1)));
+        top = static_cast<int>(std::clamp((bufferTop - c.maxY()) / size, 0.0, double(pixels.height() - 1)));
+        const int right = static_cast<int>(std::clamp(std::ceil((c.maxX() - origin.x) / size), double(left + 1), double(pixels.width())));
+        const int bottom = static_cast<int>(std::clamp(std::ceil((bufferTop - c.y) / size), double(top + 1), double(pixels.height())));
+        width = right - left;
+        height = bottom - top;
+    }
+    cairo_t* context = request.context;
+    cairo_matrix_t toDevice;
+    cairo_get_matrix(context, &toDevice);
+    const auto whole = [](double v) { return v == std::round(v); };
+    // Pixels that land on device pixels one to one (user space is y-up, the device y-down).
+    const bool pixelExact = size == 1 && toDevice.xx == 1 && toDevice.yy == -1 && toDevice.xy == 0 && toDevice.yx == 0 &&
+                            whole(toDevice.x0 + origin.x) && whole(toDevice.y0 - origin.y);
+    if (pixelExact && !request.clamp && request.opacity == 1 && request.op == CAIRO_OPERATOR_OVER && request.targetClear &&
+        copyOnto(context, pixels, toDevice.x0 + origin.x, toDevice.y0 - origin.y - pixels.height()))
+        return;
+    const CairoSurface view = Cairo::viewOf(pixels, left, top, width, height, pixelExact);
+    const CairoPattern pattern(cairo_pattern_create_for_surface(view.get()));
+    // User space is y-up; the view's rows run downwards from its top edge.
+    cairo_matrix_t place;
+    cairo_matrix_init(&place, 1 / size, 0, 0, -1 / size, -origin.x / size - left, origin.y / size + pixels.height() - top);
+    cairo_pattern_set_matrix(pattern.get(), &place);
+    cairo_pattern_set_extend(pattern.get(), request.clamp ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
+    // Down to half size the four nearest pixels hold every source pixel (exactly a 2 × 2
+    // average at half size); below that every source pixel must count.
+    const double deviceScale = std::sqrt(std::abs(toDevice.xx * toDevice.yy - toDevice.xy * toDevice.yx)) * size;
+    cairo_pattern_set_filter(pattern.get(), deviceScale < 0.499 ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR);
+    cairo_set_operator(context, request.op);
+    cairo_set_source(context, pattern.get());
+    if (request.opacity < 1) {
+        cairo_paint_with_alpha(context, request.opacity);
+    } else {
+        cairo_paint(context);
+    }
+}
+
+}  // namespace Painting
+
+void ComputedNode::paint(const PaintRequest& request) const {
+    const Rect area = Painting::visibleArea(request, request.clamp ? request.clamp->intersection(extent()) : extent());
+    if (area.isEmpty()) return;
+    Painting::paintPixels(request, renderArea(area), {area.x, area.y});
+}
+
+}  // namespace tarvi::graphics

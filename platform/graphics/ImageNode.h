@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cairo.h>
+
+#include "platform/graphics/PixelBuffer.h"
+#include "platform/graphics/Rect.h"
+
+namespace tarvi::graphics {
+
+// How a node is asked to paint: onto `context`, whose user space is the node's own space and
+// whose clip already holds every crop; with the fade, the edge clamp (a rectangle in node
+// space, or none) and the Cairo operator of the painting.
+struct PaintRequest {
+    cairo_t* context = nullptr;
+    double opacity = 1;
+    const Rect* clamp = nullptr;
+    cairo_operator_t op = CAIRO_OPERATOR_OVER;
+    bool targetClear = false;
+};
+
+// One kind of picture (pixels, a generator, a filter, a blend). Nodes are immutable and may
+// be painted from several threads at once.
+class ImageNode {
+public:
+    virtual ~ImageNode() = default;
+    virtual Rect extent() const = 0;
+    virtual void paint(const PaintRequest& request) const = 0;
+};
+
+// A node whose pixels are worked out for the part of it that is needed (filters, blends,
+// noise) and then painted like a pixel buffer.
+class ComputedNode : public ImageNode {
+public:
+    void paint(const PaintRequest& request) const override;
+    // The node's pixels over `area` (whole pixels, inside the extent, finite and not empty).
+    virtual PixelBuffer renderArea(const Rect& area) const = 0;
+};
+
+namespace Painting {
+// Paints pixels whose lower-left corner sits at `origin` in the context's user space, each
+// pixel `pixelSize` units wide and high.
+void paintPixels(const PaintRequest& request, const PixelBuffer& pixels, Point origin, double pixelSize = 1);
+// The part of a node of the given extent that the request can show, on whole pixels; empty when
+// nothing shows.
+Rect visibleArea(const PaintRequest& request, const Rect& extent);
+}  // namespace Painting
+
+}  // namespace tarvi::graphics

@@ -1,0 +1,39 @@
+#pragma once
+
+namespace tarvi::graphics {
+
+struct Point {
+    double x = 0;
+    double y = 0;
+    bool operator==(const Point&) const = default;
+};
+
+// An axis-aligned rectangle in a y-up space: (x, y) is its lower-left corner. Pictures without
+// an end (generators, pictures with clamped edges) have the infinite rectangle as their extent;
+// it is a large finite sentinel so that arithmetic on it never makes NaN.
+struct Rect {
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+
+    static Rect infinite();
+
+    double maxX() const { return x + width; }
+    double maxY() const { return y + height; }
+    double midX() const { return x + width / 2; }
+    double midY() const { return y + height / 2; }
+    bool isInfinite() const;
+    // No area, or not a usable number in it.
+    bool isEmpty() const;
+
+    Rect intersection(const Rect& other) const;
+    Rect united(const Rect& other) const;
+    Rect insetBy(double dx, double dy) const;
+    // The smallest rectangle on whole pixels that holds this one.
+    Rect integral() const;
+
+    bool operator==(const Rect&) const = default;
+};
+
+}  // namespace tarvi::graphics

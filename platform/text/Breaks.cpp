@@ -1,0 +1,65 @@
+#include "platform/text/Breaks.h"
+
+#include <unicode/brkiter.h>
+#include <unicode/utext.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace tarvi::Breaks {
+namespace {
+
+struct TextCloser {
+    void operator()(UText* text) const { utext_close(text); }
+};
+
+enum class Kind { character, word };
+
+// Break iterators are costly to make (the Thai dictionary) and not thread-safe: each thread
+// keeps its own, one per kind and locale.
+icu::BreakIterator* iteratorFor(Kind kind, const char* locale) {
+    thread_local std::map<std::pair<Kind, std::string>, std::unique_ptr<icu::BreakIterator>> iterators;
+    auto& slot = iterators[{kind, locale}];
+    if (!slot) {
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::Locale where(locale);
+        slot.reset(kind == Kind::character ? icu::BreakIterator::createCharacterInstance(where, status)
+                                           : icu::BreakIterator::createWordInstance(where, status));
+        if (U_FAILURE(status)) slot.reset();
+    }
+    return slot.get();
+}
+
+std::vector<Unicode::Span> pieces(std::string_view text, Kind kind, const char* locale) {
+    std::vector<Unicode::Span> out;
+    if (text.empty()) return out;
+    icu::BreakIterator* iterator = iteratorFor(kind, locale);
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<UText, TextCloser> utext(
+        utext_openUTF8(nullptr, text.data(), static_cast<std::int64_t>(text.size()), &status));
+    if (!iterator || U_FAILURE(status)) return {{0, text.size()}};
+    iterator->setText(utext.get(), status);
+    if (U_FAILURE(status)) return {{0, text.size()}};
+    // Over UTF-8 text the boundaries are byte offsets.
+    std::int32_t start = iterator->first();
+    for (std::int32_t end = iterator->next(); end != icu::BreakIterator::DONE; end = iterator->next()) {
+        out.push_back({static_cast<std::size_t>(start), static_cast<std::size_t>(end)});
+        start = end;
+    }
+    // Leave no pointer into this text behind in the thread's iterator.
+    iterator->setText(icu::UnicodeString());
+    return out;
+}
+
+}  // namespace
+
+std::vector<Unicode::Span> characters(std::string_view text) { return pieces(text, Kind::character, "root"); }
+
+std::size_t characterCount(std::string_view text) { return characters(text).size(); }
+
+std::vector<Unicode::Span> wordPieces(std::string_view text, const char* locale) {
+    return pieces(text, Kind::word, locale);
+}
+
+}  // namespace tarvi::Breaks

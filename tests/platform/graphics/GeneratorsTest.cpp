@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "PixelTesting.h"
+#include "platform/graphics/Generators.h"
+
+namespace tarvi::graphics {
+namespace {
+
+using testing::channels;
+using testing::pixelAt;
+
+TEST(Generators, ConstantColourIsEndlessAndPremultiplied) {
+    const Image colour = constantColour({1, 0, 0, 0.5});
+    EXPECT_TRUE(colour.extent().isInfinite());
+    EXPECT_EQ(channels(pixelAt(colour, -1000, 5000)), channels(Pixel::pack(128, 128, 0, 0)));
+}
+
+TEST(Generators, LinearGradientRunsBetweenItsPointsAndHoldsItsEnds) {
+    const Image gradient = linearGradient({0, 100}, {1, 1, 1, 1}, {0, 0}, {0, 0, 0, 1});
+    EXPECT_EQ(Pixel::red(pixelAt(gradient, 0, 150)), 255u);
+    EXPECT_EQ(Pixel::red(pixelAt(gradient, 0, -50)), 0u);
+    EXPECT_NEAR(double(Pixel::red(pixelAt(gradient, 7, 49.5))), 128, 2);
+}
+
+TEST(Generators, StripesAlternateFromTheCentre) {
+    const Image lines = stripes({10, 0}, {0, 0, 0, 1}, {1, 1, 1, 1}, 3);
+    EXPECT_EQ(Pixel::red(pixelAt(lines, 10, 0)), 0u);
+    EXPECT_EQ(Pixel::red(pixelAt(lines, 12, 99)), 0u);
+    EXPECT_EQ(Pixel::red(pixelAt(lines, 13, 0)), 255u);
+    EXPECT_EQ(Pixel::red(pixelAt(lines, 7, 0)), 255u);
+}
+
+TEST(Generators, NoiseIsTheSameForTheSameSeedAndVariesAcrossPixels) {
+    const PixelBuffer a = noise(7).render({-5, -5, 16, 16});
+    const PixelBuffer b = noise(7).render({-5, -5, 16, 16});
+    EXPECT_EQ(a.pixels(), b.pixels());
+    EXPECT_NE(a.pixels(), noise(8).render({-5, -5, 16, 16}).pixels());
+    int distinct = 0;
+    for (std::size_t i = 1; i < a.pixels().size(); ++i) distinct += a.pixels()[i] != a.pixels()[i - 1];
+    EXPECT_GT(distinct, 200);
+    for (std::uint32_t p : a.pixels()) ASSERT_LE(Pixel::red(p), Pixel::alpha(p)) << "premultiplied";
+}
+
+TEST(Generators, RoundedRectanglesCutTheirCornersFilledOrStroked) {
+    const Rgba white{1, 1, 1, 1};
+    const Image filled = roundedRectangle({0, 0, 100, 60}, 20, white);
+    EXPECT_EQ(filled.extent(), (Rect{0, 0, 100, 60}));
+    EXPECT_EQ(Pixel::alpha(pixelAt(filled, 0, 0)), 0u);
+    EXPECT_EQ(Pixel::alpha(pixelAt(filled, 50, 30)), 255u);
+    EXPECT_EQ(Pixel::alpha(pixelAt(filled, 50, 0)), 255u);
+    const Image ring = roundedRectangleStroke({0, 0, 100, 100}, 46, 12, white);
+    EXPECT_EQ(ring.extent(), (Rect{-6, -6, 112, 112}));
+    EXPECT_EQ(Pixel::alpha(pixelAt(ring, 50, 50)), 0u);
+    EXPECT_EQ(Pixel::alpha(pixelAt(ring, 50, 0)), 255u);
+    EXPECT_TRUE(roundedRectangle({0, 0, 0, 10}, 2, white).isEmpty());
+}
+
+}  // namespace
+}  // namespace tarvi::graphics

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/text/Breaks.h"
+#include "platform/text/Unicode.h"
+
+namespace tarvi {
+namespace {
+
+std::vector<std::string> texts(std::string_view text, const std::vector<Unicode::Span>& spans) {
+    std::vector<std::string> out;
+    for (const auto& s : spans) out.emplace_back(text.substr(s.begin, s.size()));
+    return out;
+}
+
+TEST(Breaks, CountsCharactersAsGraphemeClusters) {
+    const std::pair<const char*, std::size_t> cases[] = {
+        {"", 0}, {"abc", 3}, {"e\u0301", 1}, {"👍🏽", 1}, {"👨‍👩‍👧", 1}, {"กำ", 1}, {"ไทย", 3}, {"\r\n", 1},
+    };
+    for (const auto& [text, count] : cases) EXPECT_EQ(Breaks::characterCount(text), count) << text;
+}
+
+TEST(Breaks, WordPiecesCoverTheTextWithSpacesAndPunctuationApart) {
+    const std::string text = "Hello, world!";
+    EXPECT_EQ(texts(text, Breaks::wordPieces(text, "th")),
+              (std::vector<std::string>{"Hello", ",", " ", "world", "!"}));
+}
+
+TEST(Breaks, ThaiWithoutSpacesBreaksAtDictionaryWords) {
+    const std::string text = "สวัสดีครับผมชื่อสมชาย";
+    const auto pieces = texts(text, Breaks::wordPieces(text, "th"));
+    ASSERT_GE(pieces.size(), 3u);
+    EXPECT_EQ(pieces.front(), "สวัสดี");
+    std::string joined;
+    for (const auto& p : pieces) joined += p;
+    EXPECT_EQ(joined, text);
+}
+
+TEST(Unicode, ClassesFollowTheUnicodeProperties) {
+    EXPECT_TRUE(Unicode::isWhiteSpace(U'\n'));
+    EXPECT_TRUE(Unicode::isWhiteSpace(U'\u00A0'));
+    EXPECT_FALSE(Unicode::isHorizontalSpace(U'\n'));
+    EXPECT_TRUE(Unicode::isHorizontalSpace(U'\u3000'));
+    EXPECT_TRUE(Unicode::isPunctuation(U'—'));
+    EXPECT_TRUE(Unicode::isPunctuation(U'«'));
+    EXPECT_FALSE(Unicode::isPunctuation(U'$'));
+    EXPECT_TRUE(Unicode::isSymbol(U'$'));
+    EXPECT_TRUE(Unicode::isSymbol(U'😀'));
+    EXPECT_FALSE(Unicode::isSymbol(U'a'));
+}
+
+TEST(Unicode, TrimsSpacesAndTabsButNotLineBreaks) {
+    EXPECT_EQ(Unicode::trimHorizontalSpace(" \t a b\u3000\t"), "a b");
+    EXPECT_EQ(Unicode::trimHorizontalSpace("a\n"), "a\n");
+    EXPECT_EQ(Unicode::trimHorizontalSpace(" \t "), "");
+    EXPECT_EQ(Unicode::upper("don't straße"), "DON'T STRASSE");
+}
+
+TEST(Unicode, FindsTextWhateverItsCase) {
+    EXPECT_TRUE(Unicode::containsIgnoringCase("Die Straße hier", "STRASSE"));
+    EXPECT_TRUE(Unicode::containsIgnoringCase("Hello World", "o w"));
+    EXPECT_TRUE(Unicode::containsIgnoringCase("abc", ""));
+    EXPECT_FALSE(Unicode::containsIgnoringCase("Hello", "help"));
+}
+
+}  // namespace
+}  // namespace tarvi
