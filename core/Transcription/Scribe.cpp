@@ -6,12 +6,11 @@
 #include "platform/json/Json.h"
 #include "platform/net/HttpClient.h"
 #include "platform/text/TextEdges.h"
+#include "platform/text/Unicode.h"
 
 namespace tarvi {
 
 namespace {
-
-using TextEdges::Blanks;
 
 constexpr auto requestTimeout = std::chrono::seconds(300);
 constexpr int bytesPerSecond = 32000;
@@ -77,7 +76,7 @@ std::string failureOf(const json::Value& reply) {
 std::vector<TimedText> Scribe::lines(const std::vector<Word>& words) {
     std::vector<TimedText> lines;
     for (const auto& word : words) {
-        if (TextEdges::trimmed(word.text, Blanks::whiteSpaceAndLineBreaks).empty()) continue;
+        if (Unicode::trimWhiteSpace(word.text).empty()) continue;
         if (!lines.empty()) {
             auto& last = lines.back();
             const double gap = word.start - last.end;
@@ -91,7 +90,7 @@ std::vector<TimedText> Scribe::lines(const std::vector<Word>& words) {
                 continue;
             }
         }
-        lines.push_back({word.start, word.end, std::string(TextEdges::trimmed(word.text, Blanks::whiteSpace))});
+        lines.push_back({word.start, word.end, std::string(Unicode::trimHorizontalSpace(word.text))});
     }
     return lines;
 }

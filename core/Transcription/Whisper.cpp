@@ -5,7 +5,7 @@
 #include "platform/json/Json.h"
 #include "platform/system/HomeFolder.h"
 #include "platform/system/TemporaryPath.h"
-#include "platform/text/TextEdges.h"
+#include "platform/text/Unicode.h"
 #include "platform/text/Utf8Repair.h"
 
 namespace tarvi {
@@ -21,7 +21,7 @@ std::string cleaned(std::string text) {
          found = text.find(replacementCharacter, found)) {
         text.erase(found, replacementCharacter.size());
     }
-    return std::string(TextEdges::trimmed(text, TextEdges::Blanks::whiteSpaceAndLineBreaks));
+    return std::string(Unicode::trimWhiteSpace(text));
 }
 
 // whisper's JSON: {"transcription": [{"offsets": {"from": ms, "to": ms}, "text": "..."}, ...]}.

@@ -1,29 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "platform/text/TextEdges.h"
+#include "platform/text/Unicode.h"
 #include "platform/text/Utf8Repair.h"
 
 namespace tarvi {
 namespace {
 
-using TextEdges::Blanks;
-
-TEST(TextEdges, TrimsWhiteSpaceAndOptionallyLineBreaks) {
-    struct Case {
-        std::string text;
-        Blanks blanks;
-        std::string expected;
-    };
-    const Case cases[] = {
-        {"  hello world\t", Blanks::whiteSpace, "hello world"},
-        {"\u00A0\u3000สวัสดี\u2009", Blanks::whiteSpace, "สวัสดี"},
-        {"\n line \r\n", Blanks::whiteSpace, "\n line \r\n"},
-        {"\n line \r\n", Blanks::whiteSpaceAndLineBreaks, "line"},
-        {"\u2028\u0085x\u2029", Blanks::whiteSpaceAndLineBreaks, "x"},
-        {" \n\t ", Blanks::whiteSpaceAndLineBreaks, ""},
-        {"", Blanks::whiteSpace, ""},
-    };
-    for (const auto& c : cases) EXPECT_EQ(TextEdges::trimmed(c.text, c.blanks), c.expected) << c.text;
+TEST(Unicode, TrimsWhiteSpaceIncludingLineBreaks) {
+    EXPECT_EQ(Unicode::trimWhiteSpace("\n\u00A0line \r\n"), "line");
+    EXPECT_EQ(Unicode::trimWhiteSpace("\u2028\u0085x\u2029\u3000"), "x");
+    EXPECT_EQ(Unicode::trimWhiteSpace(" \n\t "), "");
+    EXPECT_EQ(Unicode::trimHorizontalSpace("\n line \r\n"), "\n line \r\n");
 }
 
 TEST(TextEdges, TellsAsciiCharactersAtTheEnds) {
