@@ -24,7 +24,6 @@ public:
                                               const std::string& hint);
 
     const Path& model() const { return model_; }
-    void setModel(Path model) { model_ = std::move(model); }
 
     std::string name() const override { return "whisper (on this computer)"; }
     bool paid() const override { return false; }
