@@ -1,0 +1,39 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/media/MediaTime.h"
+
+namespace tarvi {
+
+// A gain changing linearly from startVolume to endVolume over the range.
+struct VolumeRamp {
+    float startVolume = 1;
+    float endVolume = 1;
+    TimeRange range;
+    bool operator==(const VolumeRamp&) const = default;
+};
+
+// The volume ramps of one sound track. Before the first ramp the track plays at 1; after a ramp
+// it keeps that ramp's end volume until the next begins.
+struct AudioMixInputParameters {
+    int trackId = 0;
+    // In the order set; callers set them in time order.
+    std::vector<VolumeRamp> ramps;
+
+    void setVolumeRamp(float startVolume, float endVolume, TimeRange range) {
+        ramps.push_back({startVolume, endVolume, range});
+    }
+    // The gain at a composition time in seconds.
+    double volume(double seconds) const;
+};
+
+// Per-track volumes applied when a composition's sound is mixed. A track without an entry plays
+// at full volume.
+struct AudioMix {
+    std::vector<AudioMixInputParameters> inputParameters;
+
+    const AudioMixInputParameters* parameters(int trackId) const;
+};
+
+}  // namespace tarvi

@@ -1,0 +1,171 @@
+#include "platform/media/CompositionRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <future>
+
+#include "platform/media/PcmReader.h"
+#include "platform/system/Cancelled.h"
+
+namespace tarvi {
+
+namespace {
+
+// The gains of one track at rising times, walking its ramps once instead of searching them for
+// every sample. Before the first ramp the gain is 1; after a ramp its end volume holds.
+class VolumeCursor {
+public:
+    explicit VolumeCursor(const AudioMixInputParameters* parameters) {
+        if (parameters == nullptr) return;
+        ramps_ = parameters->ramps;
+        std::stable_sort(ramps_.begin(), ramps_.end(),
+                         [](const VolumeRamp& a, const VolumeRamp& b) { return a.range.start < b.range.start; });
+    }
+
+    double at(double seconds) {
+        while (next_ < ramps_.size() && secondsOf(ramps_[next_].range.start) <= seconds) ++next_;
+        if (next_ == 0) return 1;
+        const VolumeRamp& ramp = ramps_[next_ - 1];
+        const double start = secondsOf(ramp.range.start);
+        const double end = secondsOf(ramp.range.end());
+        if (seconds >= end || end <= start) return ramp.endVolume;
+        return ramp.startVolume + (ramp.endVolume - ramp.startVolume) * ((seconds - start) / (end - start));
+    }
+
+private:
+    std::vector<VolumeRamp> ramps_;
+    std::size_t next_ = 0;
+};
+
+std::int64_t sampleOf(double seconds) {
+    if (!std::isfinite(seconds)) return 0;
+    return std::llround(seconds * CompositionRenderer::kSoundRate);
+}
+
+// Adds one segment's sound over [first, end) (sample positions on the composition) into the
+// interleaved buffer that starts at `origin`.
+void mixSegment(const TrackSegment& segment, std::int64_t first, std::int64_t end, std::int64_t origin,
+                const AudioMixInputParameters* parameters, std::vector<float>& out) {
+    constexpr double rate = CompositionRenderer::kSoundRate;
+    const std::int64_t segmentStart = sampleOf(secondsOf(segment.target.start));
+    const double sourceStart = secondsOf(segment.sourceStart) + static_cast<double>(first - segmentStart) / rate;
+    auto reader = PcmReader::open(segment.file, SampleLayout::float32, CompositionRenderer::kSoundRate,
+                                  TimeSpan{sourceStart, sourceStart + static_cast<double>(end - first) / rate});
+    if (!reader) return;
+    VolumeCursor volume(parameters);
+    std::int64_t position = first;
+    for (auto chunk = reader->read(); !chunk.empty() && position < end; chunk = reader->read()) {
+        const std::size_t count = chunk.size() / sizeof(float);
+        for (std::size_t i = 0; i < count && position < end; ++i, ++position) {
+            float sample;
+            std::memcpy(&sample, chunk.data() + i * sizeof(float), sizeof(float));
+            const auto value = static_cast<float>(sample * volume.at(static_cast<double>(position) / rate));
+            const auto at = static_cast<std::size_t>(position - origin) * CompositionRenderer::kSoundChannels;
+            for (int channel = 0; channel < CompositionRenderer::kSoundChannels; ++channel) out[at + channel] += value;
+        }
+    }
+}
+
+}  // namespace
+
+CompositionRenderer::CompositionRenderer(Composition composition, VideoCompositionSettings settings,
+                                         std::optional<AudioMix> mix, int threads)
+    : composition_(std::move(composition)), settings_(std::move(settings)), pool_(threads) {
+    for (const auto& track : composition_.tracks())
+        if (track.kind == TrackKind::picture) pictures_.emplace(track.id, std::make_unique<TrackPictures>(track));
+    setAudioMix(std::move(mix));
+}
+
+CompositionRenderer::~CompositionRenderer() = default;
+
+std::int64_t CompositionRenderer::frameCount() const {
+    // Frame k covers [k·d, (k+1)·d); in ticks d = value·600/timescale, kept as a fraction.
+    const auto& duration = settings_.frameDuration;
+    const std::int64_t numerator = composition_.duration() * duration.timescale;
+    const std::int64_t denominator = duration.value * kTicksPerSecond;
+    if (numerator <= 0 || denominator <= 0) return 0;
+    return (numerator + denominator - 1) / denominator;
+}
+
+double CompositionRenderer::frameTime(std::int64_t k) const {
+    return static_cast<double>(k) * settings_.frameDuration.seconds();
+}
+
+std::function<graphics::PixelBuffer()> CompositionRenderer::prepare(std::int64_t k) {
+    const double time = frameTime(k);
+    const CompositionInstruction* instruction = settings_.instructionAt(ticksOf(time));
+    auto sources = std::make_shared<std::map<int, std::optional<graphics::Image>>>();
+    if (instruction != nullptr)
+        for (int track : instruction->requiredSourceTrackIds) {
+            const auto found = pictures_.find(track);
+            (*sources)[track] = found == pictures_.end() ? std::nullopt : found->second->at(time);
+        }
+    return [this, instruction, time, sources] {
+        const FrameRequest request(instruction, time, settings_.renderSize, [sources](int track) {
+            const auto found = sources->find(track);
+            return found == sources->end() ? std::nullopt : found->second;
+        });
+        return settings_.compositor(request);
+    };
+}
+
+graphics::PixelBuffer CompositionRenderer::frame(std::int64_t k) { return prepare(k)(); }
+
+void CompositionRenderer::frames(std::int64_t first, std::int64_t end,
+                                 const std::function<void(std::int64_t, graphics::PixelBuffer&&)>& deliver,
+                                 std::stop_token stop) {
+    // Enough frames in flight to keep every worker busy while the oldest is handed on.
+    const auto window = static_cast<std::size_t>(pool_.size()) * 2;
+    std::deque<std::pair<std::int64_t, std::future<graphics::PixelBuffer>>> pending;
+    const auto handOn = [&] {
+        auto [k, future] = std::move(pending.front());
+        pending.pop_front();
+        deliver(k, future.get());
+    };
+    try {
+        for (std::int64_t k = first; k < end; ++k) {
+            if (stop.stop_requested()) throw Cancelled();
+            pending.emplace_back(k, pool_.submit(prepare(k)));
+            if (pending.size() >= window) handOn();
+        }
+        while (!pending.empty()) {
+            if (stop.stop_requested()) throw Cancelled();
+            handOn();
+        }
+    } catch (...) {
+        // Frames still drawing refer to this renderer: let them end before the failure leaves.
+        for (auto& entry : pending) entry.second.wait();
+        throw;
+    }
+}
+
+std::vector<float> CompositionRenderer::sound(double start, double end) const {
+    const std::int64_t origin = sampleOf(start);
+    const std::int64_t stop = std::max(origin, sampleOf(end));
+    std::vector<float> out(static_cast<std::size_t>(stop - origin) * kSoundChannels, 0.0F);
+    std::shared_ptr<const AudioMix> mix;
+    {
+        std::lock_guard guard(mixLock_);
+        mix = mix_;
+    }
+    for (const auto& track : composition_.tracks()) {
+        if (track.kind != TrackKind::sound) continue;
+        const AudioMixInputParameters* parameters = mix ? mix->parameters(track.id) : nullptr;
+        for (const auto& segment : track.segments) {
+            const std::int64_t first = std::max(origin, sampleOf(secondsOf(segment.target.start)));
+            const std::int64_t last = std::min(stop, sampleOf(secondsOf(segment.target.end())));
+            if (first < last) mixSegment(segment, first, last, origin, parameters, out);
+        }
+    }
+    return out;
+}
+
+void CompositionRenderer::setAudioMix(std::optional<AudioMix> mix) {
+    auto shared = mix ? std::make_shared<const AudioMix>(std::move(*mix)) : nullptr;
+    std::lock_guard guard(mixLock_);
+    mix_ = std::move(shared);
+}
+
+}  // namespace tarvi

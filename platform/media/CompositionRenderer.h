@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <vector>
+
+#include "platform/graphics/PixelBuffer.h"
+#include "platform/media/AudioMix.h"
+#include "platform/media/Composition.h"
+#include "platform/media/TrackPictures.h"
+#include "platform/media/VideoCompositionSettings.h"
+#include "platform/system/ThreadPool.h"
+
+namespace tarvi {
+
+// Plays a composition: frame k drawn by the settings' compositor, and the mixed sound of any
+// stretch, both by random access, for export and live preview alike. Source pictures are read
+// one track at a time (decoding runs on the codec's own threads); frames are drawn in parallel on
+// a thread pool. Thread-safe: frame(), sound() and setAudioMix() may be called from any thread.
+class CompositionRenderer {
+public:
+    // The mixed sound: 48 kHz, two channels, interleaved float samples.
+    static constexpr int kSoundRate = 48000;
+    static constexpr int kSoundChannels = 2;
+
+    // threads < 1 takes the number of cores.
+    CompositionRenderer(Composition composition, VideoCompositionSettings settings, std::optional<AudioMix> mix,
+                        int threads = 0);
+    ~CompositionRenderer();
+
+    const Composition& composition() const { return composition_; }
+    const VideoCompositionSettings& settings() const { return settings_; }
+
+    // Frames that start before the composition's end.
+    std::int64_t frameCount() const;
+    // The composition time in seconds at which frame k shows.
+    double frameTime(std::int64_t k) const;
+
+    // Frame k. Throws what the compositor or a source file throws.
+    graphics::PixelBuffer frame(std::int64_t k);
+    // Frames first … end − 1 drawn in parallel and handed to `deliver` in order, on the calling
+    // thread. Throws Cancelled when stopped, or the first failure of a frame.
+    void frames(std::int64_t first, std::int64_t end, const std::function<void(std::int64_t, graphics::PixelBuffer&&)>& deliver,
+                std::stop_token stop = {});
+
+    // The mixed sound of the stretch [start, end) in seconds: every sound track at its mix's
+    // volumes. Samples before 0 or past the end are silent. Throws MediaError when a file cannot
+    // be read.
+    std::vector<float> sound(double start, double end) const;
+    // A new sound mix, heard from the next call of sound() on.
+    void setAudioMix(std::optional<AudioMix> mix);
+
+private:
+    // Reads the sources of frame k (in frame order when called in frame order) and returns the
+    // drawing that remains, which may run on any thread.
+    std::function<graphics::PixelBuffer()> prepare(std::int64_t k);
+
+    Composition composition_;
+    VideoCompositionSettings settings_;
+    std::map<int, std::unique_ptr<TrackPictures>> pictures_;
+    mutable std::mutex mixLock_;
+    std::shared_ptr<const AudioMix> mix_;
+    ThreadPool pool_;
+};
+
+}  // namespace tarvi

@@ -1,0 +1,233 @@
+#include "platform/media/MovieExporter.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+extern "C" {
+#include <libavutil/opt.h>
+}
+
+#include "platform/media/FFmpeg.h"
+#include "platform/media/MovieError.h"
+#include "platform/system/Cancelled.h"
+#include "platform/system/Uuid.h"
+
+namespace tarvi {
+
+namespace {
+
+struct OutputDeleter {
+    void operator()(AVFormatContext* context) const {
+        if (context->pb != nullptr) avio_closep(&context->pb);
+        avformat_free_context(context);
+    }
+};
+using OutputPtr = std::unique_ptr<AVFormatContext, OutputDeleter>;
+
+// One movie being written to a file, with its two encoders.
+class MovieWriter {
+public:
+    MovieWriter(const std::filesystem::path& file, PixelSize size, FrameDuration frameDuration,
+                const MovieSettings& settings)
+        : file_(file) {
+        AVFormatContext* raw = nullptr;
+        check("preparing the movie", avformat_alloc_output_context2(&raw, nullptr, "mp4", file.c_str()));
+        output_.reset(raw);
+        openVideo(size, frameDuration, settings);
+        openSound(settings);
+        check("creating the file", avio_open(&output_->pb, file.c_str(), AVIO_FLAG_WRITE));
+        AVDictionary* options = nullptr;
+        av_dict_set(&options, "movflags", "+faststart", 0);
+        const int code = avformat_write_header(output_.get(), &options);
+        av_dict_free(&options);
+        check("writing the movie header", code);
+    }
+
+    void writePicture(const graphics::PixelBuffer& pixels, std::int64_t index) {
+        check("preparing a picture", av_frame_make_writable(picture_.get()));
+        const auto* source = reinterpret_cast<const std::uint8_t*>(pixels.data());
+        const int stride = pixels.stride();
+        sws_scale(scale_.get(), &source, &stride, 0, pixels.height(), picture_->data, picture_->linesize);
+        picture_->pts = index;
+        encode(video_.get(), videoStream_, picture_.get());
+    }
+
+    // Interleaved stereo samples; the encoder takes them in frames of its own size.
+    void writeSound(const std::vector<float>& samples) {
+        pendingSound_.insert(pendingSound_.end(), samples.begin(), samples.end());
+        const auto frameSamples = static_cast<std::size_t>(sound_->frame_size);
+        while (pendingSound_.size() >= frameSamples * 2) encodeSoundFrame(frameSamples);
+    }
+
+    void finish() {
+        if (!pendingSound_.empty()) encodeSoundFrame(pendingSound_.size() / 2);
+        encode(video_.get(), videoStream_, nullptr);
+        encode(sound_.get(), soundStream_, nullptr);
+        check("finishing the movie", av_write_trailer(output_.get()));
+        output_.reset();
+    }
+
+private:
+    void check(const std::string& action, int code) const {
+        if (code < 0) throw MovieError(file_, action + " failed (" + ffmpeg::errorText(code) + ")");
+    }
+
+    void openVideo(PixelSize size, FrameDuration frameDuration, const MovieSettings& settings) {
+        const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
+        if (codec == nullptr) codec = avcodec_find_encoder(AV_CODEC_ID_H264);
+        if (codec == nullptr) throw MovieError(file_, "no H.264 encoder is installed");
+        video_.reset(avcodec_alloc_context3(codec));
+        if (!video_) throw std::bad_alloc();
+        video_->width = size.width;
+        video_->height = size.height;
+        video_->pix_fmt = AV_PIX_FMT_YUV420P;
+        video_->time_base = {static_cast<int>(frameDuration.value), frameDuration.timescale};
+        video_->framerate = {frameDuration.timescale, static_cast<int>(frameDuration.value)};
+        video_->colorspace = AVCOL_SPC_BT709;
+        video_->color_primaries = AVCOL_PRI_BT709;
+        video_->color_trc = AVCOL_TRC_BT709;
+        video_->color_range = AVCOL_RANGE_MPEG;
+        if ((output_->oformat->flags & AVFMT_GLOBALHEADER) != 0) video_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        av_opt_set(video_->priv_data, "preset", settings.preset.c_str(), 0);
+        av_opt_set(video_->priv_data, "crf", std::to_string(settings.crf).c_str(), 0);
+        check("opening the H.264 encoder", avcodec_open2(video_.get(), codec, nullptr));
+        videoStream_ = addStream(*video_);
+        videoStream_->avg_frame_rate = video_->framerate;
+
+        picture_->format = AV_PIX_FMT_YUV420P;
+        picture_->width = size.width;
+        picture_->height = size.height;
+        check("preparing a picture", av_frame_get_buffer(picture_.get(), 0));
+        scale_.reset(sws_getContext(size.width, size.height, AV_PIX_FMT_BGRA, size.width, size.height, AV_PIX_FMT_YUV420P,
+                                    SWS_BILINEAR, nullptr, nullptr, nullptr));
+        if (!scale_) throw MovieError(file_, "no colour conversion for the pictures");
+        const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
+        sws_setColorspaceDetails(scale_.get(), bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+    }
+
+    void openSound(const MovieSettings& settings) {
+        const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
+        if (codec == nullptr) throw MovieError(file_, "no AAC encoder is installed");
+        sound_.reset(avcodec_alloc_context3(codec));
+        if (!sound_) throw std::bad_alloc();
+        sound_->sample_fmt = AV_SAMPLE_FMT_FLTP;
+        sound_->sample_rate = CompositionRenderer::kSoundRate;
+        av_channel_layout_default(&sound_->ch_layout, CompositionRenderer::kSoundChannels);
+        sound_->bit_rate = settings.soundBitRate;
+        sound_->time_base = {1, CompositionRenderer::kSoundRate};
+        if ((output_->oformat->flags & AVFMT_GLOBALHEADER) != 0) sound_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        check("opening the AAC encoder", avcodec_open2(sound_.get(), codec, nullptr));
+        soundStream_ = addStream(*sound_);
+    }
+
+    AVStream* addStream(const AVCodecContext& codec) {
+        AVStream* stream = avformat_new_stream(output_.get(), nullptr);
+        if (stream == nullptr) throw std::bad_alloc();
+        stream->time_base = codec.time_base;
+        check("describing a track", avcodec_parameters_from_context(stream->codecpar, &codec));
+        return stream;
+    }
+
+    void encodeSoundFrame(std::size_t samples) {
+        ffmpeg::FramePtr frame = ffmpeg::makeFrame();
+        frame->format = AV_SAMPLE_FMT_FLTP;
+        frame->sample_rate = CompositionRenderer::kSoundRate;
+        frame->nb_samples = static_cast<int>(samples);
+        check("preparing sound", av_channel_layout_copy(&frame->ch_layout, &sound_->ch_layout));
+        check("preparing sound", av_frame_get_buffer(frame.get(), 0));
+        for (int channel = 0; channel < CompositionRenderer::kSoundChannels; ++channel) {
+            auto* plane = reinterpret_cast<float*>(frame->data[channel]);
+            for (std::size_t i = 0; i < samples; ++i)
+                plane[i] = std::clamp(pendingSound_[i * CompositionRenderer::kSoundChannels + channel], -1.0F, 1.0F);
+        }
+        pendingSound_.erase(pendingSound_.begin(),
+                            pendingSound_.begin() + static_cast<std::ptrdiff_t>(samples * CompositionRenderer::kSoundChannels));
+        frame->pts = soundPosition_;
+        soundPosition_ += static_cast<std::int64_t>(samples);
+        encode(sound_.get(), soundStream_, frame.get());
+    }
+
+    void encode(AVCodecContext* codec, AVStream* stream, const AVFrame* frame) {
+        check("encoding", avcodec_send_frame(codec, frame));
+        for (;;) {
+            const int code = avcodec_receive_packet(codec, packet_.get());
+            if (code == AVERROR(EAGAIN) || code == AVERROR_EOF) return;
+            check("encoding", code);
+            av_packet_rescale_ts(packet_.get(), codec->time_base, stream->time_base);
+            packet_->stream_index = stream->index;
+            check("writing the movie", av_interleaved_write_frame(output_.get(), packet_.get()));
+        }
+    }
+
+    std::filesystem::path file_;
+    OutputPtr output_;
+    ffmpeg::CodecContextPtr video_;
+    ffmpeg::CodecContextPtr sound_;
+    AVStream* videoStream_ = nullptr;
+    AVStream* soundStream_ = nullptr;
+    ffmpeg::FramePtr picture_ = ffmpeg::makeFrame();
+    ffmpeg::PacketPtr packet_ = ffmpeg::makePacket();
+    ffmpeg::ScaleContextPtr scale_;
+    std::vector<float> pendingSound_;
+    std::int64_t soundPosition_ = 0;
+};
+
+// The file a movie is written to before it replaces the target: hidden, in the same folder, so
+// the final move is a rename within one file system.
+std::filesystem::path temporaryBeside(const std::filesystem::path& target) {
+    return target.parent_path() / ("." + target.filename().string() + "." + Uuid::random().text() + ".part");
+}
+
+void encodeAll(CompositionRenderer& renderer, MovieWriter& writer, const MovieExporter::Progress& progress, std::stop_token stop) {
+    const std::int64_t frames = renderer.frameCount();
+    const double duration = secondsOf(renderer.composition().duration());
+    double soundEnd = 0;
+    auto reported = std::chrono::steady_clock::now();
+    renderer.frames(
+        0, frames,
+        [&](std::int64_t k, graphics::PixelBuffer&& pixels) {
+            writer.writePicture(pixels, k);
+            // The sound follows the pictures in pieces of at least a second.
+            const double wanted = std::min(duration, renderer.frameTime(k + 1));
+            while (soundEnd < wanted) {
+                const double next = std::min(duration, soundEnd + 1.0);
+                writer.writeSound(renderer.sound(soundEnd, next));
+                soundEnd = next;
+            }
+            const auto now = std::chrono::steady_clock::now();
+            if (progress && now - reported >= std::chrono::milliseconds(200)) {
+                reported = now;
+                progress(static_cast<double>(k + 1) / static_cast<double>(frames));
+            }
+        },
+        stop);
+    if (stop.stop_requested()) throw Cancelled();
+}
+
+}  // namespace
+
+namespace MovieExporter {
+
+void write(CompositionRenderer& renderer, const std::filesystem::path& target, const MovieSettings& settings,
+           const Progress& progress, std::stop_token stop) {
+    std::error_code error;
+    // The final rename would fail on a folder anyway; saying so first spares the encoding.
+    if (std::filesystem::is_directory(target, error)) throw MovieError(target, "a folder is in the way");
+    const std::filesystem::path partial = temporaryBeside(target);
+    try {
+        MovieWriter writer(partial, renderer.settings().renderSize, renderer.settings().frameDuration, settings);
+        encodeAll(renderer, writer, progress, stop);
+        writer.finish();
+        std::filesystem::rename(partial, target);
+    } catch (...) {
+        std::filesystem::remove(partial, error);
+        throw;
+    }
+}
+
+}  // namespace MovieExporter
+
+}  // namespace tarvi

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <stop_token>
+#include <string>
+
+#include "platform/media/CompositionRenderer.h"
+
+namespace tarvi {
+
+// How a movie is encoded: H.264 (libx264) at a constant rate factor and preset, AAC sound.
+struct MovieSettings {
+    std::string preset = "fast";
+    int crf = 18;
+    int soundBitRate = 192'000;
+};
+
+// Writes what a composition renderer plays as an MPEG-4 movie (H.264 + AAC, the index at the
+// front so players can start before the whole file has arrived).
+namespace MovieExporter {
+
+// Reports the share written (0…1), from the calling thread, about every 0.2 s.
+using Progress = std::function<void(double)>;
+
+// Writes the movie to a temporary file beside `target` and moves it into place only when it is
+// complete, so a failed or cancelled export leaves whatever was at `target` untouched. A folder
+// at `target` is an error, never removed. Throws MovieError when encoding or writing fails, MediaError when a source cannot be read, and
+// Cancelled when stopped.
+void write(CompositionRenderer& renderer, const std::filesystem::path& target, const MovieSettings& settings,
+           const Progress& progress, std::stop_token stop = {});
+
+}  // namespace MovieExporter
+
+}  // namespace tarvi

@@ -1,0 +1,39 @@
+#include "platform/system/ThreadPool.h"
+
+namespace tarvi {
+
+ThreadPool::ThreadPool(int threads) {
+    if (threads < 1) threads = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+    workers_.reserve(static_cast<std::size_t>(threads));
+    for (int i = 0; i < threads; ++i) workers_.emplace_back([this](std::stop_token stop) { work(stop); });
+}
+
+ThreadPool::~ThreadPool() {
+    for (auto& worker : workers_) worker.request_stop();
+    ready_.notify_all();
+    workers_.clear();  // joins
+}
+
+void ThreadPool::enqueue(std::function<void()> job) {
+    {
+        std::lock_guard guard(lock_);
+        jobs_.push_back(std::move(job));
+    }
+    ready_.notify_one();
+}
+
+void ThreadPool::work(std::stop_token stop) {
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::unique_lock guard(lock_);
+            ready_.wait(guard, [&] { return !jobs_.empty() || stop.stop_requested(); });
+            if (jobs_.empty()) return;  // stopping with nothing left to do
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        job();
+    }
+}
+
+}  // namespace tarvi
