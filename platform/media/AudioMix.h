@@ -10,7 +10,7 @@ namespace tarvi {
 struct VolumeRamp {
     float startVolume = 1;
     float endVolume = 1;
-    TimeRange range;
+    TickRange range;
     bool operator==(const VolumeRamp&) const = default;
 };
 
@@ -21,7 +21,7 @@ struct AudioMixInputParameters {
     // In the order set; callers set them in time order.
     std::vector<VolumeRamp> ramps;
 
-    void setVolumeRamp(float startVolume, float endVolume, TimeRange range) {
+    void setVolumeRamp(float startVolume, float endVolume, TickRange range) {
         ramps.push_back({startVolume, endVolume, range});
     }
     // The gain at a composition time in seconds.

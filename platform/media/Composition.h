@@ -14,7 +14,7 @@ enum class TrackKind { picture, sound };
 struct TrackSegment {
     std::filesystem::path file;
     Ticks sourceStart = 0;  // source time of the span's start
-    TimeRange target;       // where it plays on the composition
+    TickRange target;       // where it plays on the composition
 };
 
 struct CompositionTrack {

@@ -25,13 +25,13 @@ inline Ticks ticksOf(double seconds) {
 inline double secondsOf(Ticks ticks) { return static_cast<double>(ticks) / kTicksPerSecond; }
 
 // A stretch of composition time: start included, end excluded.
-struct TimeRange {
+struct TickRange {
     Ticks start = 0;
     Ticks duration = 0;
 
     Ticks end() const { return start + duration; }
     bool contains(Ticks t) const { return start <= t && t < end(); }
-    bool operator==(const TimeRange&) const = default;
+    bool operator==(const TickRange&) const = default;
 };
 
 }  // namespace tarvi

@@ -16,11 +16,11 @@ namespace tarvi {
 // What a compositor is told about one stretch of a composition. Callers derive their own
 // instructions from it to carry what their compositor needs.
 struct CompositionInstruction {
-    TimeRange timeRange;
+    TickRange timeRange;
     // The picture tracks whose frames the compositor wants for this stretch.
     std::vector<int> requiredSourceTrackIds;
 
-    CompositionInstruction(TimeRange timeRange, std::vector<int> requiredSourceTrackIds)
+    CompositionInstruction(TickRange timeRange, std::vector<int> requiredSourceTrackIds)
         : timeRange(timeRange), requiredSourceTrackIds(std::move(requiredSourceTrackIds)) {}
     virtual ~CompositionInstruction() = default;
 };
