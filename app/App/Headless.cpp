@@ -41,6 +41,10 @@ std::optional<ModeBody> modeFor(const std::vector<std::string>& arguments) {
         return ModeBody([project = *project] { HeadlessProject::create(project); });
     if (auto project = Arguments::value(arguments, "--summary"))
         return ModeBody([project = *project] { HeadlessProject::summary(project); });
+    if (auto option = Arguments::indexOf(arguments, "--still"); option && *option + 4 < arguments.size())
+        return ModeBody([arguments, option = *option] { HeadlessProject::still(arguments, option); });
+    if (auto option = Arguments::indexOf(arguments, "--export"); option && *option + 3 < arguments.size())
+        return ModeBody([arguments, option = *option] { HeadlessProject::exportVideo(arguments, option); });
     return std::nullopt;
 }
 
