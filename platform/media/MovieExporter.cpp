@@ -48,9 +48,10 @@ public:
 
     void writePicture(const graphics::PixelBuffer& pixels, std::int64_t index) {
         check("preparing a picture", av_frame_make_writable(picture_.get()));
-        const auto* source = reinterpret_cast<const std::uint8_t*>(pixels.data());
-        const int stride = pixels.stride();
-        sws_scale(scale_.get(), &source, &stride, 0, pixels.height(), picture_->data, picture_->linesize);
+        // The scaler reads four planes' pointers and strides even for one packed plane.
+        const std::uint8_t* planes[4] = {reinterpret_cast<const std::uint8_t*>(pixels.data()), nullptr, nullptr, nullptr};
+        const int strides[4] = {pixels.stride(), 0, 0, 0};
+        sws_scale(scale_.get(), planes, strides, 0, pixels.height(), picture_->data, picture_->linesize);
         picture_->pts = index;
         encode(video_.get(), videoStream_, picture_.get());
     }

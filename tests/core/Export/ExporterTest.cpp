@@ -1,0 +1,81 @@
+#include "core/Export/Exporter.h"
+
+#include <gtest/gtest.h>
+
+#include "../Render/MediaProject.h"
+#include "platform/graphics/PixelBuffer.h"
+#include "platform/media/FrameReader.h"
+#include "platform/system/Cancelled.h"
+#include "support/TemporaryFolder.h"
+
+namespace tarvi {
+namespace {
+
+class ExporterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        video.aspect = Video::Aspect::square;
+        video.cuts = {Cut{.source = mediaTest::addSource(project, mediaTest::colourClip(folder.path(), "red")), .start = 0, .end = 1},
+                      Cut{.source = mediaTest::addSource(project, mediaTest::colourClip(folder.path(), "blue")), .start = 0, .end = 1}};
+    }
+
+    void exportTo(const Path& movie, std::stop_token stop = {}) {
+        Exporter::exportVideo(video, project, {}, "", std::nullopt, 30, movie, false, false, false,
+                              [this](double share) { shares.push_back(share); }, stop);
+    }
+
+    TemporaryFolder folder;
+    Project project;
+    Video video{.number = 1};
+    std::vector<double> shares;
+};
+
+TEST_F(ExporterTest, SourcesComeOutAtTheirTimesInOrder) {
+    const Path movie = folder.path() / "out.mp4";
+    exportTo(movie);
+    FrameReader reader(movie, {});
+    const auto centre = [&](double t) {
+        const auto frame = reader.frame(t);
+        EXPECT_TRUE(frame);
+        const std::uint8_t* pixel = frame->row(frame->height / 2) + static_cast<std::ptrdiff_t>(frame->width / 2) * 4;
+        return std::tuple{int{pixel[2]}, int{pixel[0]}};  // red, blue of BGRA
+    };
+    const auto [red0, blue0] = centre(0.5);
+    EXPECT_GT(red0, 200);
+    EXPECT_LT(blue0, 60);
+    const auto [red1, blue1] = centre(1.5);
+    EXPECT_LT(red1, 60);
+    EXPECT_GT(blue1, 200);
+    for (double share : shares) {
+        EXPECT_GE(share, 0);
+        EXPECT_LE(share, 1);
+    }
+}
+
+TEST_F(ExporterTest, AFailedOrCancelledExportLeavesThePreviousMovie) {
+    const Path movie = folder.path() / "out.mp4";
+    Files::writeAtomically(movie, "the previous movie");
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_THROW(exportTo(movie, stop.get_token()), Cancelled);
+    EXPECT_EQ(Files::read(movie).size(), 18U);
+
+    Files::writeAtomically(folder.path() / "broken.mp4", "not a movie");
+    video.cuts.push_back(Cut{.source = mediaTest::addSource(project, folder.path() / "broken.mp4"), .start = 0, .end = 1});
+    EXPECT_THROW(exportTo(movie), UserError);
+    EXPECT_EQ(Files::read(movie).size(), 18U);
+
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path())) ++entries;
+    EXPECT_EQ(entries, 4U);  // red, blue, broken and the movie: no partial file left
+}
+
+TEST_F(ExporterTest, AFolderInTheWayIsNeverRemoved) {
+    const Path taken = folder.path() / "taken.mp4";
+    Files::makeFolders(taken / "inside");
+    EXPECT_THROW(exportTo(taken), UserError);
+    EXPECT_TRUE(std::filesystem::is_directory(taken / "inside"));
+}
+
+}  // namespace
+}  // namespace tarvi
