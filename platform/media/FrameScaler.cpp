@@ -46,9 +46,15 @@ VideoFrame FrameScaler::convert(const AVFrame& picture, double time) {
                              0, 1 << 16, 1 << 16);
     VideoFrame frame = VideoFrame::blank(width, height, options_.layout);
     frame.time = time;
+    // The scaler's vector code writes whole blocks of pixels, past the end of the last row when
+    // the width is not a multiple of its block; it gets room for that, taken off again after.
+    constexpr std::size_t kScalerSlack = 256;
+    const std::size_t size = frame.pixels.size();
+    frame.pixels.resize(size + kScalerSlack);
     std::uint8_t* planes[4] = {frame.pixels.data(), nullptr, nullptr, nullptr};
     int strides[4] = {frame.stride, 0, 0, 0};
     sws_scale(scale_.get(), picture.data, picture.linesize, 0, picture.height, planes, strides);
+    frame.pixels.resize(size);
     return oriented(frame, orientation_);
 }
 
