@@ -19,6 +19,10 @@ TEST(Headless, NoModeAppliesWithoutEnoughArguments) {
     EXPECT_FALSE(Headless::modeFor(Args{"tarvi"}));
     EXPECT_FALSE(Headless::modeFor(Args{"tarvi", "--new"}));
     EXPECT_FALSE(Headless::modeFor(Args{"tarvi", "a.tvproj", "--summary"}));
+    EXPECT_FALSE(Headless::modeFor(Args{"tarvi", "--still", "p", "V1", "1"}));
+    EXPECT_FALSE(Headless::modeFor(Args{"tarvi", "--export", "p", "V1"}));
+    EXPECT_TRUE(Headless::modeFor(Args{"tarvi", "--still", "p", "V1", "1", "out"}));
+    EXPECT_TRUE(Headless::modeFor(Args{"tarvi", "--export", "p", "V1", "out.mp4"}));
 }
 
 }  // namespace
