@@ -78,7 +78,7 @@ void BM_FfmpegSplit(benchmark::State& state) {
         "[b]crop=730:605:1152:475,scale=1080:960[bottom];[top][bottom]vstack,format=yuv420p[v]";
     for (auto _ : state)
         run("ffmpeg -v error -y -i '" + footage().string() + "' -filter_complex '" + filter +
-            "' -map '[v]' -map 0:a -c:v libx264 -preset " + settings.preset + " -crf " + std::to_string(settings.crf) +
+            "' -map '[v]' -map 0:a -c:v libx264 -preset " + settings.preset + " -crf " + std::to_string(settings.crf) + " -threads " + std::to_string(settings.encoderThreads) +
             " -c:a aac -b:a 192k -ar 48000 -ac 2 -movflags +faststart '" + (out.path() / "out.mp4").string() + "'");
 }
 

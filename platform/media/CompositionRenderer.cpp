@@ -116,8 +116,9 @@ graphics::PixelBuffer CompositionRenderer::frame(std::int64_t k) { return prepar
 void CompositionRenderer::frames(std::int64_t first, std::int64_t end,
                                  const std::function<void(std::int64_t, graphics::PixelBuffer&&)>& deliver,
                                  std::stop_token stop) {
-    // Enough frames in flight to keep every worker busy while the oldest is handed on.
-    const auto window = static_cast<std::size_t>(pool_.size()) * 2;
+    // Enough frames in flight to keep every worker busy while the oldest is handed on, and no
+    // more: each holds a full output frame and its source pictures.
+    const auto window = static_cast<std::size_t>(pool_.size()) + 2;
     std::deque<std::pair<std::int64_t, std::future<graphics::PixelBuffer>>> pending;
     const auto handOn = [&] {
         auto [k, future] = std::move(pending.front());

@@ -94,6 +94,7 @@ private:
         if ((output_->oformat->flags & AVFMT_GLOBALHEADER) != 0) video_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         av_opt_set(video_->priv_data, "preset", settings.preset.c_str(), 0);
         av_opt_set(video_->priv_data, "crf", std::to_string(settings.crf).c_str(), 0);
+        video_->thread_count = settings.encoderThreads;
         check("opening the H.264 encoder", avcodec_open2(video_.get(), codec, nullptr));
         videoStream_ = addStream(*video_);
         videoStream_->avg_frame_rate = video_->framerate;

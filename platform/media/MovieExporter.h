@@ -4,6 +4,8 @@
 #include <functional>
 #include <stop_token>
 #include <string>
+#include <thread>
+#include <algorithm>
 
 #include "platform/media/CompositionRenderer.h"
 
@@ -14,6 +16,9 @@ struct MovieSettings {
     std::string preset = "fast";
     int crf = 18;
     int soundBitRate = 192'000;
+    // One encoding thread per core: the encoder's own default of one and a half per core holds
+    // a third more pictures in memory for little speed.
+    int encoderThreads = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
 };
 
 // Writes what a composition renderer plays as an MPEG-4 movie (H.264 + AAC, the index at the
