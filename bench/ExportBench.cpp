@@ -9,6 +9,7 @@
 #include "core/Render/VideoComposition.h"
 #include "platform/media/CompositionRenderer.h"
 #include "platform/media/MovieExporter.h"
+#include "platform/system/LargeBlocks.h"
 #include "support/TemporaryFolder.h"
 
 // A 60 s vertical split video from 1920 × 1080 footage at 30 fps: our export against one ffmpeg
@@ -41,6 +42,8 @@ double peakMegabytes() {
 }
 
 void exportSplit(benchmark::State& state, bool captionsAndOverlay) {
+    // As the program itself does at start.
+    mapLargeBlocks();
     Project project;
     project.groups.push_back(SourceGroup{.name = "Footage"});
     const Source source{.group = project.groups[0].id, .path = footage().string(), .length = 60};
