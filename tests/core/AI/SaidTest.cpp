@@ -117,6 +117,14 @@ TEST_F(SaidTest, ALineUnderTwoClipsHasOnePieceUnderItsTag) {
     EXPECT_TRUE(said.byTag.contains(project.tags(source).begin()->second));
 }
 
+TEST_F(SaidTest, TheFirstOfTwoClipsWithOneTagHoldsIt) {
+    project.clips[1].number = 14;  // a second C14 over 20…40 s
+    addLine(25);
+    const Said said(project);
+    ASSERT_EQ(said.byClip.size(), 1u);
+    EXPECT_EQ(said.byTag.at("C14.01").clip, project.clips[0].id);
+}
+
 TEST_F(SaidTest, GonePiecesAreKeptButNotFound) {
     addLine(1);
     addLine(3, true);
