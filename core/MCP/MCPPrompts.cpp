@@ -2,39 +2,21 @@
 
 #include <algorithm>
 
+#include "core/AI/Kit.h"
 #include "platform/json/Json.h"
 
 namespace tarvi::MCPPrompts {
 
 namespace {
-
 using json::Value;
-
-std::string replacingAll(std::string text, std::string_view what, std::string_view with) {
-    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-        text.replace(at, what.size(), with);
-    return text;
-}
-
-// The kit's request as an assistant is asked it, with no asked text: the gaps stay as they are.
-std::string promptText(const OfferedKit& kit, std::string_view picked) {
-    return "In Tarvi, " + replacingAll(kit.request, "{picked}", picked) +
-           " Work from words; look at pictures only where words cannot tell you. Each change is one undo step "
-           "for me.";
-}
-
 }  // namespace
 
-std::vector<OfferedKit> offered() {
-    // The kit catalogue is not in this build yet; until it is, no kit is offered.
-    return {};
-}
-
-Value list(const std::vector<OfferedKit>& kits) {
+Value list() {
     Value out = Value::array();
-    for (const auto& kit : kits) {
+    for (const auto& kit : Toolkit::kits()) {
+        if (!kit.overMCP) continue;
         out.push_back(Value{
-            {"name", kit.id},
+            {"name", rawValue(kit.id)},
             {"description", kit.does},
             {"arguments", Value::array({Value{
                               {"name", "picked"},
@@ -46,12 +28,12 @@ Value list(const std::vector<OfferedKit>& kits) {
     return out;
 }
 
-Value list() { return list(offered()); }
-
-std::optional<Value> get(const Value& params, const std::vector<OfferedKit>& kits) {
+std::optional<Value> get(const Value& params) {
     const auto name = params.find("name");
     if (name == params.end() || !name->is_string()) return std::nullopt;
-    const auto kit = std::find_if(kits.begin(), kits.end(), [&](const OfferedKit& each) { return each.id == *name; });
+    const auto& kits = Toolkit::kits();
+    const auto kit = std::find_if(kits.begin(), kits.end(),
+                                  [&](const Kit& each) { return each.overMCP && rawValue(each.id) == *name; });
     if (kit == kits.end()) return std::nullopt;
     std::string picked = "what I have picked";
     if (const auto arguments = params.find("arguments"); arguments != params.end() && arguments->is_object()) {
@@ -63,11 +45,9 @@ std::optional<Value> get(const Value& params, const std::vector<OfferedKit>& kit
         {"description", kit->name},
         {"messages", Value::array({Value{
                          {"role", "user"},
-                         {"content", Value{{"type", "text"}, {"text", promptText(*kit, picked)}}},
+                         {"content", Value{{"type", "text"}, {"text", kit->prompt(picked)}}},
                      }})},
     };
 }
-
-std::optional<Value> get(const Value& params) { return get(params, offered()); }
 
 }  // namespace tarvi::MCPPrompts

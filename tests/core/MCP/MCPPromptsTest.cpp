@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/AI/Kit.h"
 #include "core/MCP/MCPPrompts.h"
 #include "platform/json/Json.h"
 
@@ -8,41 +9,43 @@ namespace {
 
 using json::Value;
 
-const std::vector<MCPPrompts::OfferedKit> kits{
-    {"look", "Look", "Frames a video.", "give {picked} a look: (say what it should look like). Use {picked}."},
-    {"sound", "Sound", "Adds sounds.", "add sounds to {picked}."},
-};
-
-TEST(MCPPrompts, OneDescriptorPerKitWithAnOptionalPickedArgument) {
-    const auto list = MCPPrompts::list(kits);
-    ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(list[0], json::parse(R"j({"name":"look","description":"Frames a video.","arguments":[
-        {"name":"picked","description":"What to work on: clip tags (C03, C05) or a video's tag (V2)","required":false}]})j"));
+TEST(MCPPrompts, TheKitsOfferedOverMCPInTableOrder) {
+    std::vector<std::string> names;
+    for (const auto& prompt : MCPPrompts::list()) names.push_back(prompt["name"]);
+    EXPECT_EQ(names, (std::vector<std::string>{"describeClips", "fixWords", "ideas", "cutToInstruction", "reviseCuts",
+                                               "firstPass", "look", "sound", "makePlaybook"}));
+    const auto sound = MCPPrompts::list()[7];
+    EXPECT_EQ(sound["description"], Toolkit::kit(KitId::sound).does);
+    EXPECT_EQ(sound["arguments"], json::parse(R"j([{"name":"picked","required":false,
+        "description":"What to work on: clip tags (C03, C05) or a video's tag (V2)"}])j"));
 }
 
-TEST(MCPPrompts, GetFillsEveryPickedAndLeavesTheGaps) {
-    const auto prompt = MCPPrompts::get(json::parse(R"({"name":"look","arguments":{"picked":" V2"}})"), kits);
+TEST(MCPPrompts, GetFillsInWhatIsPicked) {
+    const auto& look = Toolkit::kit(KitId::look);
+    const auto prompt = MCPPrompts::get(json::parse(R"({"name":"look","arguments":{"picked":" V2"}})"));
     ASSERT_TRUE(prompt);
-    EXPECT_EQ((*prompt)["description"], "Look");
+    EXPECT_EQ((*prompt)["description"], look.name);
+    ASSERT_EQ((*prompt)["messages"].size(), 1u);
     EXPECT_EQ((*prompt)["messages"][0]["role"], "user");
-    EXPECT_EQ((*prompt)["messages"][0]["content"]["text"],
-              "In Tarvi, give  V2 a look: (say what it should look like). Use  V2. Work from words; look at pictures "
-              "only where words cannot tell you. Each change is one undo step for me.");
+    EXPECT_EQ((*prompt)["messages"][0]["content"]["type"], "text");
+    const std::string text = (*prompt)["messages"][0]["content"]["text"];
+    EXPECT_EQ(text, look.prompt(" V2"));
+    EXPECT_TRUE(text.starts_with("In Tarvi, "));
 }
 
 TEST(MCPPrompts, AnEmptyOrMissingPickedSaysWhatIHavePicked) {
     for (const auto* params : {R"({"name":"sound","arguments":{"picked":""}})", R"({"name":"sound"})",
                                R"({"name":"sound","arguments":{"picked":3}})"}) {
         SCOPED_TRACE(params);
-        EXPECT_EQ((*MCPPrompts::get(json::parse(params), kits))["messages"][0]["content"]["text"],
-                  "In Tarvi, add sounds to what I have picked. Work from words; look at pictures only where words "
-                  "cannot tell you. Each change is one undo step for me.");
+        EXPECT_EQ((*MCPPrompts::get(json::parse(params)))["messages"][0]["content"]["text"],
+                  Toolkit::kit(KitId::sound).prompt("what I have picked"));
     }
 }
 
-TEST(MCPPrompts, UnknownNamesFindNothing) {
-    for (const auto* params : {R"({})", R"({"name":"Look"})", R"({"name":1})", R"({"name":"transcribe"})"})
-        EXPECT_FALSE(MCPPrompts::get(json::parse(params), kits)) << params;
+TEST(MCPPrompts, KitsNotOfferedAndOtherNamesFindNothing) {
+    for (const auto* params : {R"({})", R"({"name":"Look"})", R"({"name":1})", R"({"name":"transcribe"})",
+                               R"({"name":"notesFromFrames"})"})
+        EXPECT_FALSE(MCPPrompts::get(json::parse(params))) << params;
 }
 
 }  // namespace
