@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cstring>
 
 #include "core/MCP/MCPPrompts.h"
 #include "core/MCP/MCPTool.h"
