@@ -71,7 +71,15 @@ Result call(std::string_view tool, const Value& arguments, Project& project, con
         const auto seen = context.seen.find(found.id);
         return {changes(found, seen == context.seen.end() ? nullptr : &seen->second, said), std::nullopt, found.id};
     }
-    // The change and look tools are not in this build yet: they answer like any unknown name.
+    if (tool == "set_shots") return setShots(arguments, project, said, context.layouts);
+    if (tool == "set_captions") return setCaptions(arguments, project, said);
+    if (tool == "set_sounds") return setSounds(arguments, project, said, context.sounds);
+    if (tool == "describe_clips") return describeClips(arguments, project, said);
+    if (tool == "fix_lines") return fixLines(argument(arguments, "lines"), project, said);
+    if (tool == "propose_ideas") return proposeIdeas(arguments, project, said);
+    if (tool == "make_video") return makeVideo(arguments, project, said);
+    if (tool == "set_cuts") return setCuts(arguments, project, said);
+    if (tool == "rename_video") return renameVideo(arguments, project);
     throw Problem("Tarvi has no tool called " + std::string(tool) + ".");
 }
 

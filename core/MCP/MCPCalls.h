@@ -69,6 +69,26 @@ Result loudness(const nlohmann::json& arguments, const Project& project, const S
 std::string bookmarks(const Project& project, const Said& said);
 std::string changes(const Video& now, const Video* seen, const Said& said);
 
+// Change tools: clips, ideas and cuts. Each changes the project or throws Problem before
+// changing anything; entries that cannot be used are passed over.
+Result describeClips(const nlohmann::json& arguments, Project& project, const Said& said);
+// The "lines" argument: a list of {line, text}.
+Result fixLines(const nlohmann::json* lines, Project& project, const Said& said);
+Result proposeIdeas(const nlohmann::json& arguments, Project& project, const Said& said);
+Result makeVideo(const nlohmann::json& arguments, Project& project, const Said& said);
+Result setCuts(const nlohmann::json& arguments, Project& project, const Said& said);
+Result renameVideo(const nlohmann::json& arguments, Project& project);
+
+// Look tools: shots, captions and sounds of one video, addressed by line tags. Entries passed
+// over are listed as left out; set_shots and set_sounds throw Problem when none holds.
+Result setShots(const nlohmann::json& arguments, Project& project, const Said& said,
+                const std::map<std::string, std::int64_t>& layouts);
+Result setCaptions(const nlohmann::json& arguments, Project& project, const Said& said);
+// A sound name that is an absolute path or climbs out with ".." is refused (Problem) unless the
+// video already plays that very file.
+Result setSounds(const nlohmann::json& arguments, Project& project, const Said& said,
+                 const std::map<std::string, std::string>& sounds);
+
 // Shared operations of the look tools.
 
 // A JSON number as a double; anything else, strings included, gives nothing.

@@ -139,7 +139,7 @@ TEST_F(MCPReadToolsTest, ReadVideoWithALook) {
 }
 
 TEST_F(MCPReadToolsTest, UnknownAndInAppToolsAreNoTools) {
-    for (const auto* name : {"list_sounds", "Overview", "set_cuts"})
+    for (const auto* name : {"list_sounds", "Overview", "Set_cuts"})
         EXPECT_EQ(failure(name, "{}"), std::string("Tarvi has no tool called ") + name + ".");
     EXPECT_TRUE(MCPCalls::inApp().contains("write_playbook"));
 }
