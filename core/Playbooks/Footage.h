@@ -34,8 +34,9 @@ public:
     // video track. The first request of a file is a still; a request at most 0.2 s after the
     // previous one starts the sequential reader.
     std::optional<graphics::Image> frame(double t);
-    // The file's duration in seconds; 0 until the first request and when it cannot be read.
-    double length() const { return length_.load(); }
+    // The file's duration in seconds (the file is opened for it when it is not yet); 0 when it
+    // cannot be read.
+    double length();
     // The bytes of the pictures held (current, read ahead and stills); readable without the lock.
     std::size_t bytes() const { return bytes_.load(); }
     // How many stills are cached, for tests.
@@ -68,7 +69,7 @@ private:
     std::optional<double> asked_;
     std::map<long long, graphics::Image> stills_;
     std::unique_ptr<FrameReader> generator_;
-    std::atomic<double> length_{0};
+    double length_ = 0;
     std::atomic<std::size_t> bytes_{0};
 };
 

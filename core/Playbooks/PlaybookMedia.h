@@ -44,7 +44,8 @@ public:
         std::size_t maskEviction = 300;
     };
 
-    explicit PlaybookMedia(std::shared_ptr<const Segmenter> segmenter = Segmenter::none(), Limits limits = {});
+    PlaybookMedia();
+    PlaybookMedia(std::shared_ptr<const Segmenter> segmenter, Limits limits);
     ~PlaybookMedia();
     PlaybookMedia(const PlaybookMedia&) = delete;
     PlaybookMedia& operator=(const PlaybookMedia&) = delete;
