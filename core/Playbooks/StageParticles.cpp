@@ -67,10 +67,14 @@ double resolvedShare(const std::optional<PlaybookNum>& field, const PlaybookValu
 
 }  // namespace
 
+std::int64_t particleCount(const PlaybookLayer& layer) {
+    return layer.count ? std::clamp<std::int64_t>(*layer.count, 1, kMostParticles) : kDefaultParticles;
+}
+
 Image particles(const std::string& text, const Context& context, double w) {
     const PlaybookLayer& layer = context.layer;
     const double W = context.plan.width, H = context.plan.height;
-    const std::int64_t n = layer.count ? std::clamp<std::int64_t>(*layer.count, 1, kMostParticles) : kDefaultParticles;
+    const std::int64_t n = particleCount(layer);
     const std::uint64_t base = layer.seed ? static_cast<std::uint64_t>(*layer.seed) * 7919u : kDefaultSeedBase;
     const Randoms r(base);
     const bool confetti = text == "confetti";
