@@ -7,6 +7,7 @@
 #include "platform/graphics/Png.h"
 #include "tests/core/Playbooks/StageTesting.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/TestMedia.h"
 
 namespace tarvi::Stage {
 namespace {
@@ -194,6 +195,45 @@ TEST(StageElement, RoundingNeedsAPositiveRadiusAndAnEnd) {
     EXPECT_EQ(Pixel::alpha(rounded(square, std::nullopt).render({0, 0, 1, 1}).at(0, 0)), 255u);
     const Image endless = graphics::constantColour({1, 1, 1, 1});
     EXPECT_TRUE(rounded(endless, 0.5).extent().isInfinite());
+}
+
+}  // namespace
+}  // namespace tarvi::Stage
+
+namespace tarvi::Stage {
+namespace {
+
+// The frames() picture index a video layer shows.
+int shownIndex(const std::optional<Made>& made) {
+    if (!made) return -1;
+    const graphics::Rect e = made->image.extent();
+    return TestMedia::frameIndexOf(static_cast<int>(Pixel::red(made->image.render({e.x + 5, e.y + 5, 1, 1}).at(0, 0))));
+}
+
+TEST(StageElement, VideoLayersPlayFromTheirStartOnceOrLooping) {
+    const std::string clip = TestMedia::frames().string();
+    struct Case {
+        std::string options;
+        double held;
+        int index;
+    };
+    // The clip is 2 s at 25 pictures a second; "start": 1 leaves 1 s to play.
+    const Case cases[] = {
+        {"", 0.4, 35}, {"", 3, 48}, {R"(, "loop": true)", 1.4, 35}, {R"(, "bounce": true)", 1.8, 30},
+    };
+    for (const Case& c : cases) {
+        auto s = scene(R"({"video": ")" + clip + R"(", "start": 1)" + c.options + "}", 200, 400);
+        // Each case reads with its own layer name, as two placements would.
+        s.placement.overlay.id = Uuid::random();
+        EXPECT_NEAR(shownIndex(element(s.context(c.held))), c.index, 1) << c.options << " at " << c.held;
+    }
+}
+
+TEST(StageElement, RecordingSlotsReplayTheirStretch) {
+    auto s = scene(R"({"slot": "rec:0.4-0.8", "loop": true})", 200, 400);
+    s.plan.sources[s.placement.overlay.source] = TestMedia::frames();
+    // Looping 0.4 s from 0.4 s: held 0.5 s shows 0.5 s of the recording.
+    EXPECT_NEAR(shownIndex(element(s.context(0.5))), 12.5, 1);
 }
 
 }  // namespace
