@@ -9,6 +9,7 @@
 #include "core/Playbooks/PlaybookMedia.h"
 #include "platform/graphics/Generators.h"
 #include "platform/graphics/Png.h"
+#include "platform/system/CloudFiles.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace tarvi {
@@ -152,6 +153,38 @@ TEST(PlaybookMedia, GlyphsAndTextsAreCachedApart) {
     EXPECT_EQ(media.drawnCount(), 3u);
     EXPECT_FALSE(media.glyph(" ", 160));
     EXPECT_FALSE(media.glyph("A", 0));
+}
+
+// A cloud drive on which one file is away until it arrives; counts the questions asked.
+class OneFileAway final : public CloudFiles {
+public:
+    explicit OneFileAway(Path file) : file_(std::move(file)) {}
+    bool here(const Path& file) const override {
+        ++questions;
+        return file != file_ || arrived.load();
+    }
+    void startDownload(const Path&) const override {}
+    mutable std::atomic<int> questions{0};
+    std::atomic<bool> arrived{false};
+
+private:
+    Path file_;
+};
+
+TEST(PlaybookMedia, AFileAwayIsAskedAboutAtMostOnceASecond) {
+    const Path file = "/cloud/picture.png";
+    const auto cloud = std::make_shared<OneFileAway>(file);
+    CloudFiles::use(cloud);
+    PlaybookMedia media;
+    EXPECT_FALSE(media.here(file));
+    EXPECT_EQ(cloud->questions.load(), 1);
+    EXPECT_FALSE(media.here(file));
+    EXPECT_EQ(cloud->questions.load(), 1);
+    EXPECT_FALSE(media.footage(file, "A#0"));
+    EXPECT_FALSE(media.image(file));
+    EXPECT_EQ(cloud->questions.load(), 1);
+    EXPECT_TRUE(media.here("/cloud/other.png"));
+    CloudFiles::use(nullptr);
 }
 
 TEST(PlaybookMedia, IsSafeToShareBetweenThreads) {

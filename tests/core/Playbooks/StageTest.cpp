@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "core/Playbooks/Stage.h"
 #include "platform/graphics/Generators.h"
 #include "tests/core/Playbooks/StageTesting.h"
@@ -116,6 +119,33 @@ TEST(Stage, AnEmptyCanvasHoldsTheLayersAloneWhileUnderShowsThePictureBelow) {
     const Image drawn = draw(placement, 1, below, std::nullopt, Framing{}, testing::smallPlan(), Image());
     EXPECT_EQ(Pixel::green(drawn.render({20, 200, 1, 1}).at(0, 0)), 255u);
     EXPECT_EQ(Pixel::alpha(drawn.render({180, 200, 1, 1}).at(0, 0)), 0u);
+}
+
+}  // namespace
+}  // namespace tarvi::Stage
+
+namespace tarvi::Stage {
+namespace {
+
+TEST(Stage, DrawsOnSeveralThreadsAtOnce) {
+    // Letters, particles and a shape share the media cache; every thread must draw the same frame.
+    const PlacedOverlay placement = testing::placed(R"({"name": "M", "length": 2, "layers": [
+        {"shape": "round", "color": "3366FF", "w": 0.5, "hold": "pulse"},
+        {"text": "Hello", "size": 40, "in": "pop"},
+        {"particles": "♥,★", "drift": "float", "count": 30, "w": 0.05}]})");
+    const StagePlan plan = testing::smallPlan();
+    const auto frameAt = [&](double t) {
+        return draw(placement, t, graphics::constantColour({0, 0, 0, 1}), std::nullopt, Framing{}, plan).render({0, 0, 200, 400}).pixels();
+    };
+    const auto expected = frameAt(1.3);
+    std::vector<std::thread> threads;
+    std::atomic<int> same{0};
+    for (int i = 0; i < 4; ++i)
+        threads.emplace_back([&] {
+            for (int n = 0; n < 5; ++n) same += frameAt(1.3) == expected ? 1 : 0;
+        });
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(same.load(), 20);
 }
 
 }  // namespace
