@@ -119,8 +119,9 @@ std::optional<Made> textElement(const Context& context) {
     std::optional<double> size = layer.size ? layer.size->value(values) : std::nullopt;
     if (size && !std::isfinite(*size)) size.reset();
     style.size = size ? size : style.size ? style.size : std::optional<double>(kDefaultTextSize);
-    if (layer.color) style.fill = value(layer.color, context.placed);
-    if (layer.outline) style.outline = value(layer.outline, context.placed);
+    // A colour naming a parameter without a value leaves the style's own.
+    if (auto fill = value(layer.color, context.placed)) style.fill = std::move(fill);
+    if (auto outline = value(layer.outline, context.placed)) style.outline = std::move(outline);
     style.pill = value(layer.box, context.placed).value_or("");
     const std::optional<Image> picture = PlaybookMedia::shared().text(*letters, style, context.plan.fonts);
     if (!picture) return std::nullopt;
