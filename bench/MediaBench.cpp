@@ -6,8 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -15,6 +13,7 @@
 
 #include "core/Intake/Filmstrip.h"
 #include "core/Intake/Loudness.h"
+#include "support/TemporaryFolder.h"
 
 namespace tarvi {
 namespace {
@@ -52,25 +51,6 @@ const std::filesystem::path& recording() {
     return file;
 }
 
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarvi-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-        path_ = pattern;
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 void LoudnessOurs(benchmark::State& state) {
     const auto& file = recording();
     for (auto _ : state) {
@@ -88,7 +68,7 @@ void LoudnessFfmpeg(benchmark::State& state) {
 void FilmstripOurs(benchmark::State& state) {
     const auto& file = recording();
     for (auto _ : state) {
-        ScratchFolder cache;
+        TemporaryFolder cache;
         Source source;
         source.path = file.string();
         Filmstrip strip(source, cache.path());
@@ -101,7 +81,7 @@ void FilmstripOurs(benchmark::State& state) {
 void FilmstripFfmpeg(benchmark::State& state) {
     const auto& file = recording();
     for (auto _ : state) {
-        ScratchFolder out;
+        TemporaryFolder out;
         for (int second = 0; second < recordingSeconds; second += stillEvery) {
             run("ffmpeg -nostdin -v error -ss " + std::to_string(second) + " -i " + quoted(file) +
                 " -frames:v 1 -vf scale=320:320:force_original_aspect_ratio=decrease -q:v 5 " +

@@ -8,6 +8,7 @@
 #include "app/App/Arguments.h"
 #include "app/App/HeadlessFootage.h"
 #include "app/App/HeadlessProject.h"
+#include "app/App/HeadlessTranscribe.h"
 #include "platform/system/UserError.h"
 
 namespace tarvi::Headless {
@@ -34,8 +35,12 @@ std::optional<ModeBody> modeFor(const std::vector<std::string>& arguments) {
         return ModeBody([arguments, option = *option] { HeadlessFootage::addFiles(arguments, option); });
     if (auto option = footageOption("--add-stream"))
         return ModeBody([arguments, option = *option] { HeadlessFootage::addStream(arguments, option); });
+    if (auto option = footageOption("--transcribe"))
+        return ModeBody([arguments, option = *option] { HeadlessTranscribe::transcribe(arguments, option); });
     if (auto project = Arguments::value(arguments, "--new"))
         return ModeBody([project = *project] { HeadlessProject::create(project); });
+    if (auto project = Arguments::value(arguments, "--summary"))
+        return ModeBody([project = *project] { HeadlessProject::summary(project); });
     return std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 #include "core/Intake/Intake.h"
 #include "core/Intake/Markers.h"
 #include "core/Intake/ProjectIntake.h"
+#include "core/Media/SourceFinder.h"
 #include "platform/system/Files.h"
 
 namespace tarvi::HeadlessFootage {
@@ -60,11 +61,19 @@ std::optional<std::string> markerText(const Path& file) {
     }
 }
 
+// The package read with its moved source files followed, so that what is written back carries
+// their new paths too.
+Project readLocated(const Path& package) {
+    Project project = ProjectPackage::read(package);
+    SourceFinder::find(project);
+    return project;
+}
+
 }  // namespace
 
 void addFiles(const std::vector<std::string>& arguments, std::size_t option) {
     const Path package = arguments.at(option + 1);
-    Project project = ProjectPackage::read(package);
+    Project project = readLocated(package);
     const Project previous = project;
     std::vector<Path> paths;
     for (std::size_t i = option + 2; i < arguments.size() && !isOption(arguments[i]); ++i) {
@@ -74,6 +83,7 @@ void addFiles(const std::vector<std::string>& arguments, std::size_t option) {
     std::vector<Path> files;
     for (const auto& file : measured) files.push_back(file.url);
     ProjectIntake::add(project, measured, Intake::groupName(files), Source::Kind::file, 600);
+    SourceFinder::find(project);  // bookmarks for the new sources
     ProjectPackage::write(project, package, &previous);
     std::cout << "added " << measured.size() << " files; " << project.clips.size() << " clips in all\n";
 }
@@ -81,7 +91,7 @@ void addFiles(const std::vector<std::string>& arguments, std::size_t option) {
 void addStream(const std::vector<std::string>& arguments, std::size_t option) {
     const Path package = arguments.at(option + 1);
     const Path video = fileAt(arguments.at(option + 2));
-    Project project = ProjectPackage::read(package);
+    Project project = readLocated(package);
     const Project previous = project;
     const auto measured = Intake::lengths({video});
     if (measured.empty()) throw HeadlessError(Files::lastComponent(video) + " could not be read.");
@@ -100,6 +110,7 @@ void addStream(const std::vector<std::string>& arguments, std::size_t option) {
     }
     const Uuid id = ProjectIntake::addStream(project, video, measured.front().length, markersName, markers,
                                              std::nullopt, ClipReach{});
+    SourceFinder::find(project);  // a bookmark for the new source
     ProjectPackage::write(project, package, &previous);
     const auto clips = std::ranges::count(project.clips, id, &Clip::source);
     std::cout << "added " << Files::lastComponent(video) << ": " << clips << " clips from "

@@ -57,6 +57,16 @@ struct Project {
     // Whether every field but the transcripts is equal: whether "project.json" would change.
     bool sameButTranscripts(const Project& other) const;
 
+    // The tags of the lines and notes of the source's transcript that some clip of the source
+    // covers, keyed by line or note id: C14.03 for the third line of clip C14, C14.n1 for its first
+    // note. Empty when the source has no transcript. Computed afresh on every call.
+    std::map<Uuid, std::string> tags(const Uuid& source) const;
+
+    // Sets each project part named in the map from its compact JSON, as the undo history stores
+    // it (part names and coding in core/History/Parts.h). Never fails: a key that names no part is
+    // skipped, and a part whose data does not decode keeps its current value.
+    void apply(const std::map<std::string, Bytes>& parts);
+
     // Caption style resolution: stored styles are partial and name the preset they are laid over.
     // Every lookup that finds nothing falls back to the built-in "pop".
 

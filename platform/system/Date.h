@@ -13,6 +13,8 @@ struct Date {
     // Seconds since 1970-01-01 00:00:00 UTC.
     static Date fromUnix(double unixSeconds);
     double unix() const;
+    // ISO 8601 in UTC with whole seconds (the fraction dropped): "2026-03-07T14:05:09Z".
+    std::string iso8601() const;
 
     auto operator<=>(const Date&) const = default;
 };

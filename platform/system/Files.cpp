@@ -7,33 +7,13 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/system/FileDescriptor.h"
 #include "platform/system/Uuid.h"
 #include "platform/system/UserError.h"
 
 namespace tarvi::Files {
 
 namespace {
-
-// Closes a file descriptor when it goes out of scope.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    // Closes now, reporting the error a late write may surface at close.
-    int close() {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result;
-    }
-
-private:
-    int fd_;
-};
 
 void writeAll(int fd, const std::uint8_t* data, std::size_t size, const Path& path) {
     while (size > 0) {
@@ -93,6 +73,18 @@ void writeAtomically(const Path& path, const Bytes& bytes) {
     // Make the rename itself durable.
     FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) ::fsync(dir.get());
+}
+
+void writeNewPrivate(const Path& path, std::initializer_list<std::span<const std::uint8_t>> pieces) {
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (fd.get() < 0) throw FileError(path.string(), "written", errno);
+    try {
+        for (const auto piece : pieces) writeAll(fd.get(), piece.data(), piece.size(), path);
+        if (fd.close() != 0) throw FileError(path.string(), "written", errno);
+    } catch (...) {
+        ::unlink(path.c_str());
+        throw;
+    }
 }
 
 void makeFolders(const Path& folder) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -20,6 +23,11 @@ std::string readText(const Path& path);
 // never a part. Throws FileError; the temporary file is removed on failure.
 void writeAtomically(const Path& path, const Bytes& bytes);
 void writeAtomically(const Path& path, std::string_view text);
+
+// Makes a new file, readable and writable by the user only, holding the pieces one after
+// another. Fails when something is at the path already. Throws FileError; a partly written
+// file is removed.
+void writeNewPrivate(const Path& path, std::initializer_list<std::span<const std::uint8_t>> pieces);
 
 // Makes the folder with any missing parents; a folder already there is fine. Throws FileError
 // when something else stands in the way.

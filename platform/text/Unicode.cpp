@@ -26,11 +26,14 @@ bool isPunctuation(char32_t c) { return (U_GET_GC_MASK(static_cast<UChar32>(c)) 
 
 bool isSymbol(char32_t c) { return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_S_MASK) != 0; }
 
-std::string_view trimHorizontalSpace(std::string_view text) {
+namespace {
+// The text without the scalars that pass the test at either end.
+template <typename Test>
+std::string_view trimWhere(std::string_view text, Test test) {
     std::size_t begin = 0;
     while (begin < text.size()) {
         std::size_t next = 0;
-        if (!isHorizontalSpace(scalarAt(text, begin, &next))) break;
+        if (!test(scalarAt(text, begin, &next))) break;
         begin = next;
     }
     std::size_t end = text.size();
@@ -38,11 +41,16 @@ std::string_view trimHorizontalSpace(std::string_view text) {
         // Step back to the start of the last scalar.
         std::size_t start = end - 1;
         while (start > begin && (static_cast<std::uint8_t>(text[start]) & 0xC0) == 0x80) --start;
-        if (!isHorizontalSpace(scalarAt(text, start, nullptr))) break;
+        if (!test(scalarAt(text, start, nullptr))) break;
         end = start;
     }
     return text.substr(begin, end - begin);
 }
+}  // namespace
+
+std::string_view trimHorizontalSpace(std::string_view text) { return trimWhere(text, isHorizontalSpace); }
+
+std::string_view trimWhiteSpace(std::string_view text) { return trimWhere(text, isWhiteSpace); }
 
 namespace {
 icu::UnicodeString unicodeOf(std::string_view text) {

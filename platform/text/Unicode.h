@@ -40,6 +40,8 @@ bool any(std::string_view text, Test test) {
 
 // The text without horizontal space at either end (line breaks stay).
 std::string_view trimHorizontalSpace(std::string_view text);
+// The text without white space, line breaks included, at either end.
+std::string_view trimWhiteSpace(std::string_view text);
 // The text in capitals, by the root locale's full case mapping.
 std::string upper(std::string_view text);
 // Whether `part` occurs in the text when both are case-folded ("STRASSE" is found in

@@ -18,6 +18,7 @@ TEST(Arguments, ValueAfterTakesTheFirstOccurrenceUnchanged) {
 TEST(Headless, NoModeAppliesWithoutEnoughArguments) {
     EXPECT_FALSE(Headless::modeFor(Args{"tarvi"}));
     EXPECT_FALSE(Headless::modeFor(Args{"tarvi", "--new"}));
+    EXPECT_FALSE(Headless::modeFor(Args{"tarvi", "a.tvproj", "--summary"}));
 }
 
 }  // namespace

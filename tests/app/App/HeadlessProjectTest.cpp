@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <set>
 
+#include "core/Format/ProjectPackage.h"
 #include "platform/json/Json.h"
+#include "platform/system/FileBookmark.h"
 #include "platform/system/Files.h"
 #include "support/TemporaryFolder.h"
 
@@ -73,6 +76,59 @@ TEST(HeadlessProject, NewTakesTheNextArgumentAsItStands) {
     EXPECT_EQ(made.status, 0);
     EXPECT_TRUE(Files::exists(folder.path() / "--summary" / "project.json"));
     EXPECT_FALSE(Files::exists(folder.path() / "other.tvproj"));
+}
+
+// Every file below the folder with its bytes, by path relative to it.
+std::map<std::string, Bytes> filesBelow(const Path& folder) {
+    std::map<std::string, Bytes> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files.emplace(entry.path().lexically_relative(folder).string(), Files::read(entry.path()));
+    return files;
+}
+
+TEST(HeadlessProject, SummaryOfANewProjectLeavesThePackageAsItWas) {
+    TemporaryFolder folder;
+    ASSERT_EQ(runTarvi(folder.path(), "env -u TARVI_DEBUG", "--new a.tvproj").status, 0);
+    const auto before = filesBelow(folder.path());
+    const auto summary = runTarvi(folder.path(), "env -u TARVI_DEBUG", "--summary a.tvproj");
+    EXPECT_EQ(summary.output, "0 sources (0 missing), 0 clips, 0 lines, 0 notes, 0 bookmarks, 0 videos\n");
+    EXPECT_EQ(summary.status, 0);
+    EXPECT_EQ(filesBelow(folder.path()), before);
+}
+
+TEST(HeadlessProject, SummaryShowsFoundAndMissingSourcesWithoutWriting) {
+    TemporaryFolder folder;
+    const Path footage = folder.path() / "footage";
+    Files::makeFolders(footage);
+    Files::writeAtomically(footage / "moved.mov", "footage");
+    Project project;
+    project.groups.push_back(SourceGroup{.name = "Day one"});
+    const Source kept{.group = project.groups[0].id, .path = (footage / "moved.mov").string(),
+                      .bookmark = FileBookmark::make(footage / "moved.mov"), .length = 75};
+    const Source lost{.group = project.groups[0].id, .path = (footage / "lost.mov").string(), .length = 5};
+    project.sources = {kept, lost};
+    ProjectPackage::write(project, folder.path() / "a.tvproj");
+    Files::makeFolders(footage / "sorted");
+    std::filesystem::rename(footage / "moved.mov", footage / "sorted" / "renamed.mov");
+    const auto before = filesBelow(folder.path() / "a.tvproj");
+
+    const auto summary = runTarvi(folder.path(), "env -u TARVI_DEBUG", "--summary a.tvproj");
+    EXPECT_EQ(summary.output,
+              "Day one\n"
+              "  renamed.mov  file, 1:15, 0 lines\n"
+              "  lost.mov  file, 0:05, 0 lines  (missing)\n"
+              "2 sources (1 missing), 0 clips, 0 lines, 0 notes, 0 bookmarks, 0 videos\n");
+    EXPECT_EQ(summary.status, 0);
+    EXPECT_EQ(filesBelow(folder.path() / "a.tvproj"), before);
+}
+
+TEST(HeadlessProject, SummaryOfNoProjectFails) {
+    TemporaryFolder folder;
+    const auto summary = runTarvi(folder.path(), "env -u TARVI_DEBUG", "--summary nothing.tvproj");
+    EXPECT_EQ(summary.output,
+              "error: “nothing.tvproj” could not be opened. It is damaged or is not a Tarvi project.\n");
+    EXPECT_EQ(summary.status, 1);
 }
 
 }  // namespace

@@ -1,0 +1,101 @@
+#include "bench/support/LargeProject.h"
+
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+namespace tarvi::bench {
+
+namespace {
+
+constexpr int sourceCount = 200;
+constexpr int clipCount = 2000;
+constexpr int linesPerSource = 300;
+constexpr int videoCount = 50;
+constexpr int cutsPerVideo = 12;
+
+std::string words(std::mt19937& random, int count) {
+    static const char* const vocabulary[] = {"okay", "so",    "this",  "is",     "the",   "moment", "where",
+                                             "we",   "finally", "jump", "across", "gap",   "and",    "nobody",
+                                             "saw",  "it",    "coming", "chat",  "look",  "at",     "that"};
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(vocabulary) - 1);
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) text += ' ';
+        text += vocabulary[pick(random)];
+    }
+    return text;
+}
+
+Look makeLook(std::mt19937& random, const std::vector<Cut>& cuts, const Transcript& said) {
+    Look look;
+    for (std::size_t i = 0; i < cuts.size(); i += 3)
+        look.shots.push_back(Shot{.source = cuts[i].source, .at = cuts[i].start, .layout = Shot::Layout::face,
+                                  .zoom = 1.2, .move = "push"});
+    look.captions.style = CaptionStyle{.base = "bold", .size = 90};
+    for (std::size_t i = 0; i < 10; ++i)
+        look.captions.lines.push_back(CaptionLine{.line = said.lines[i].id, .big = true, .stress = {{0, 2}}});
+    look.overlays.push_back(Overlay{.playbook = "lower-third", .version = 3, .source = cuts[0].source,
+                                    .at = cuts[0].start, .length = 4, .values = {{{"title", words(random, 3)}}},
+                                    .move = Move{.to = Placement{.scale = 1.2}}});
+    look.sounds.push_back(SoundCue{.file = "media/whoosh.wav", .source = cuts[1].source, .at = cuts[1].start});
+    look.music.push_back(SoundCue{.file = "/music/track.m4a", .source = cuts[0].source, .at = cuts[0].start,
+                                  .volume = 0.3, .skip = 12});
+    look.mix = Mix{.music = 0.8, .duck = 0.35};
+    return look;
+}
+
+Project makeProject() {
+    std::mt19937 random(7);
+    Project project;
+    project.groups.push_back(SourceGroup{.name = "Streams"});
+    for (int s = 0; s < sourceCount; ++s) {
+        Source source{.group = project.groups[0].id,
+                      .path = "/home/me/Videos/stream " + std::to_string(s) + ".mkv",
+                      .bookmark = Bytes(64, 7),
+                      .kind = Source::Kind::stream,
+                      .length = 3600,
+                      .note = "a long night of climbing",
+                      .stream = Source::Stream{.markersName = "markers.csv", .markers = std::string(2000, 'm')},
+                      .framing = Framing{}};
+        Transcript transcript;
+        for (int l = 0; l < linesPerSource; ++l)
+            transcript.lines.push_back(Line{.start = l * 10.0, .end = l * 10.0 + 8.5, .text = words(random, 12)});
+        transcript.notes.push_back(Note{.start = 5, .end = 9, .text = "quiet stretch"});
+        project.transcripts.emplace(source.id, std::move(transcript));
+        project.sources.push_back(std::move(source));
+    }
+    for (int c = 0; c < clipCount; ++c) {
+        const auto& source = project.sources[static_cast<std::size_t>(c % sourceCount)];
+        Clip clip{.number = c + 1, .source = source.id, .start = c * 1.5, .end = c * 1.5 + 40, .marks = {c * 1.5 + 3}};
+        if (c % 2 == 0) {
+            clip.summary = Clip::Summary{.title = words(random, 6), .summary = words(random, 40), .energy = "hype"};
+            clip.ran(KitId::describeClips, Run{.at = Date{800000000}, .by = Run::By::app, .with = "some/model"});
+        }
+        if (c % 7 == 0) clip.rating = 1;
+        project.clips.push_back(std::move(clip));
+    }
+    project.lastClip = clipCount;
+    for (int v = 0; v < videoCount; ++v) {
+        Video video{.number = v + 1, .title = words(random, 4), .aspect = Video::Aspect::vertical};
+        for (int c = 0; c < cutsPerVideo; ++c) {
+            const auto& clip = project.clips[static_cast<std::size_t>((v * cutsPerVideo + c) % clipCount)];
+            video.cuts.push_back(Cut{.source = clip.source, .start = clip.start, .end = clip.end, .role = "build"});
+        }
+        video.look = makeLook(random, video.cuts, *project.transcripts.at(video.cuts[0].source));
+        project.videos.push_back(std::move(video));
+    }
+    project.lastVideo = videoCount;
+    project.styles = {CaptionStyle::bold().over(CaptionStyle::pop())};
+    return project;
+}
+
+}  // namespace
+
+const Project& largeProject() {
+    static const Project project = makeProject();
+    return project;
+}
+
+}  // namespace tarvi::bench

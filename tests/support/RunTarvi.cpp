@@ -1,0 +1,34 @@
+#include "support/RunTarvi.h"
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+
+namespace tarvi {
+
+namespace {
+// The text as one shell word: in single quotes, each single quote written as '\''.
+std::string quoted(const std::string& text) {
+    std::string out = "'";
+    for (const char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+}  // namespace
+
+Ran runTarvi(const std::filesystem::path& folder, const std::vector<std::string>& arguments) {
+    std::string command = "cd " + quoted(folder.string()) + " && " + quoted(TARVI_BINARY);
+    for (const auto& argument : arguments) command += " " + quoted(argument);
+    std::unique_ptr<FILE, decltype(&pclose)> pipe(popen(command.c_str(), "r"), &pclose);
+    Ran ran;
+    std::array<char, 4096> buffer{};
+    while (const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) {
+        ran.output.append(buffer.data(), got);
+    }
+    const int status = pclose(pipe.release());
+    ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return ran;
+}
+
+}  // namespace tarvi
