@@ -78,10 +78,7 @@ Placement placementOf(const PlaybookLayer& layer, const PlaybookValues& values, 
 }  // namespace
 
 double layerStart(const PlacedOverlay& placed, const PlaybookLayer& layer) {
-    const Timeline timeline(placed);
-    const double from = layer.from.value_or(0);
-    if (timeline.scaled) return timeline.span * from / timeline.natural;
-    return timeline.placed(from);
+    return Timeline(placed).placed(layer.from.value_or(0));
 }
 
 graphics::Image draw(const PlacedOverlay& placed, double time, const graphics::Image& below,

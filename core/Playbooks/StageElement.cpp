@@ -185,8 +185,8 @@ std::vector<double> rangeNumbers(std::string_view range) {
     return numbers;
 }
 
-}  // namespace
-
+// The file a path names: absolute as given, "media/…" in the project package when the plan has
+// one, anything else in the playbook's folder; nothing for a relative path that climbs out.
 std::optional<Path> resolved(const std::string& path, const Context& context) {
     if (path.empty()) return std::nullopt;
     const Path given(path);
@@ -195,6 +195,8 @@ std::optional<Path> resolved(const std::string& path, const Context& context) {
     if (!context.placed.book.folder) return std::nullopt;
     return inside(*context.placed.book.folder, given);
 }
+
+}  // namespace
 
 std::optional<Image> file(const std::optional<std::string>& path, const Context& context) {
     if (!path || path->empty()) return std::nullopt;

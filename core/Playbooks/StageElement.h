@@ -16,8 +16,6 @@ std::optional<Made> element(const Context& context);
 // the project package ("media/…" when the plan has a project) or in the playbook's folder. A
 // relative path that climbs out of its folder gives nothing.
 std::optional<graphics::Image> file(const std::optional<std::string>& path, const Context& context);
-// The file a path names, by the rule of `file`; nothing for a path that leaves its folder.
-std::optional<Path> resolved(const std::string& path, const Context& context);
 // A shape word drawn over the rectangle: "round" (radius a share of the shorter side, at most
 // half), "circle", "ring", anything else a plain rectangle.
 std::optional<graphics::Image> shape(const std::string& word, const graphics::Rect& rect, const graphics::Rgba& colour,
