@@ -92,18 +92,14 @@ private:
 // output pixel (source pixel coordinates, top-down rows), nearest pixel each.
 template <typename Offset>
 void streak(const PixelBuffer& source, PixelBuffer& out, int left, int top, int count, Offset offset) {
-    // Rounded to the nearest pixel by clamping into the buffer first and truncating then, which
-    // spares a library call per sample (NaN clamps to the first pixel).
-    const double lastX = source.width() - 0.5, lastY = source.height() - 0.5;
-    const auto nearest = [](double v, double last) { return static_cast<int>(v + 0.5 > 0 ? std::min(v + 0.5, last) : 0.0); };
     for (int y = 0; y < out.height(); ++y) {
         std::uint32_t* o = out.row(y);
         for (int x = 0; x < out.width(); ++x) {
             std::uint32_t sums[4] = {0, 0, 0, 0};
             for (int i = 0; i < count; ++i) {
                 const auto [sx, sy] = offset(x + left, y + top, i);
-                const int cx = nearest(sx, lastX);
-                const int cy = nearest(sy, lastY);
+                const int cx = std::clamp(static_cast<int>(std::lround(sx)), 0, source.width() - 1);
+                const int cy = std::clamp(static_cast<int>(std::lround(sy)), 0, source.height() - 1);
                 const std::uint32_t p = source.at(cx, cy);
                 sums[0] += Pixel::alpha(p);
                 sums[1] += Pixel::red(p);
