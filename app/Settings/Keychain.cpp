@@ -37,12 +37,15 @@ std::string reason(const ErrorHolder& error) {
     return error && error->message != nullptr ? std::string(error->message) : std::string("No reason was given.");
 }
 
-void removeStored() {
+// Removes every stored key; finding none is no error. Gives the failure, if any.
+ErrorHolder removeStored() {
     GError* raw = nullptr;
     secret_password_clear_sync(schema(), nullptr, &raw, "account", account, nullptr);
-    // Finding nothing to remove is no error; only a failure sets it.
-    if (const ErrorHolder error(raw); error)
-        throw KeyringError("The OpenRouter key could not be removed from the keyring. " + reason(error));
+    return ErrorHolder(raw);
+}
+
+[[noreturn]] void failToSave(const ErrorHolder& error) {
+    throw KeyringError("The OpenRouter key could not be saved in the keyring. " + reason(error));
 }
 
 }  // namespace
@@ -66,16 +69,18 @@ std::optional<std::string> openRouter() {
 }
 
 void setOpenRouter(const std::optional<std::string>& key) {
-    removeStored();
     const std::string_view trimmed = key ? Unicode::trimWhiteSpace(*key) : std::string_view();
+    if (const ErrorHolder error = removeStored(); error) {
+        if (!trimmed.empty()) failToSave(error);
+        throw KeyringError("The OpenRouter key could not be removed from the keyring. " + reason(error));
+    }
     if (trimmed.empty()) return;
     // libsecret takes a C string; the trimmed key is copied so that it ends where it should.
     const std::string stored(trimmed);
     GError* raw = nullptr;
     secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, "Tarvi: OpenRouter key", stored.c_str(),
                                nullptr, &raw, "account", account, nullptr);
-    if (const ErrorHolder error(raw); error)
-        throw KeyringError("The OpenRouter key could not be saved in the keyring. " + reason(error));
+    if (const ErrorHolder error(raw); error) failToSave(error);
 }
 
 }  // namespace tarvi::Keychain
