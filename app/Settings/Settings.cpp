@@ -18,13 +18,8 @@ std::string settingOr(const Defaults& defaults, std::string_view key, std::strin
 }  // namespace
 
 std::string model(Ask::Model kind, const Defaults& defaults) {
-    switch (kind) {
-        case Ask::Model::cheap:
-            return settingOr(defaults, "lightModel", "anthropic/claude-haiku-5.5");
-        case Ask::Model::strong:
-            return settingOr(defaults, "judgementModel", "anthropic/claude-sonnet-5.5");
-    }
-    return settingOr(defaults, "lightModel", "anthropic/claude-haiku-5.5");
+    return kind == Ask::Model::strong ? settingOr(defaults, "judgementModel", "anthropic/claude-sonnet-5.5")
+                                      : settingOr(defaults, "lightModel", "anthropic/claude-haiku-5.5");
 }
 
 std::string transcriptionModel(const Defaults& defaults) {
