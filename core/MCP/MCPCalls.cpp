@@ -83,6 +83,12 @@ Result call(std::string_view tool, const Value& arguments, Project& project, con
     throw Problem("Tarvi has no tool called " + std::string(tool) + ".");
 }
 
+const Value& objectsIn(const Value* argument) {
+    static const Value none = Value::array();
+    return argument != nullptr && argument->is_array() && std::ranges::all_of(*argument, &Value::is_object) ? *argument
+                                                                                                              : none;
+}
+
 const Video& video(const Value* argument, const Project& project) {
     const std::string wanted = Unicode::upper(trimSpacesAndTabs(textOf(argument)));
     for (const auto& each : project.videos)

@@ -69,6 +69,10 @@ Result loudness(const nlohmann::json& arguments, const Project& project, const S
 std::string bookmarks(const Project& project, const Said& said);
 std::string changes(const Video& now, const Video* seen, const Said& said);
 
+// The argument when it is a list of objects; an empty list otherwise (a list holding anything
+// else counts as absent as a whole).
+const nlohmann::json& objectsIn(const nlohmann::json* argument);
+
 // Change tools: clips, ideas and cuts. Each changes the project or throws Problem before
 // changing anything; entries that cannot be used are passed over.
 Result describeClips(const nlohmann::json& arguments, Project& project, const Said& said);

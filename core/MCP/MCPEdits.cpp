@@ -18,11 +18,6 @@ using json::Value;
 // The assistant's own run, recorded on what a tool changes.
 Run assistantRun() { return Run{Date::now(), Run::By::mcp, std::nullopt}; }
 
-const Value& listOrNone(const Value* value) {
-    static const Value none = Value::array();
-    return Reply::isListOfObjects(value) ? *value : none;
-}
-
 std::string joined(const std::vector<std::string>& items) {
     std::string out;
     for (const auto& item : items) out += (out.empty() ? "" : ", ") + item;
@@ -40,7 +35,7 @@ Video& stored(const Video& video, Project& project) {
 Result describeClips(const Value& arguments, Project& project, const Said& said) {
     const Value* entries = Reply::member(arguments, "clips");
     Value names = Value::array();
-    for (const auto& entry : listOrNone(entries)) {
+    for (const auto& entry : objectsIn(entries)) {
         const Value* clip = Reply::member(entry, "clip");
         names.push_back(clip == nullptr ? Value() : *clip);
     }
@@ -57,7 +52,7 @@ Result describeClips(const Value& arguments, Project& project, const Said& said)
 
 Result fixLines(const Value* lines, Project& project, const Said& said) {
     std::vector<std::string> fixed;
-    for (const auto& entry : listOrNone(lines)) {
+    for (const auto& entry : objectsIn(lines)) {
         const Said::Piece* piece = said.piece(Reply::member(entry, "line"));
         const std::optional<std::string> words = Ideas::text(Reply::member(entry, "text"));
         if (piece == nullptr || piece->note || !words) continue;
@@ -75,7 +70,7 @@ Result fixLines(const Value* lines, Project& project, const Said& said) {
 
 Result proposeIdeas(const Value& arguments, Project& project, const Said& said) {
     std::vector<Idea> ideas;
-    for (const auto& entry : listOrNone(Reply::member(arguments, "ideas"))) {
+    for (const auto& entry : objectsIn(Reply::member(arguments, "ideas"))) {
         const Value* cutItems = Reply::member(entry, "cuts");
         std::vector<Cut> cuts = cutItems == nullptr ? std::vector<Cut>() : said.cuts(*cutItems);
         std::optional<std::string> title = Ideas::text(Reply::member(entry, "title"));

@@ -16,11 +16,6 @@ namespace {
 
 using json::Value;
 
-const Value& objectsOrNone(const Value* value) {
-    static const Value none = Value::array();
-    return Reply::isListOfObjects(value) ? *value : none;
-}
-
 std::string textOr(const Value* value, std::string_view otherwise) {
     return value != nullptr && value->is_string() ? value->get<std::string>() : std::string(otherwise);
 }
@@ -95,7 +90,7 @@ Result setShots(const Value& arguments, Project& project, const Said& said,
     const Video& found = video(Reply::member(arguments, "video"), project);
     std::vector<Shot> shots;
     std::vector<std::string> leftOut;
-    for (const auto& entry : objectsOrNone(Reply::member(arguments, "shots"))) {
+    for (const auto& entry : objectsIn(Reply::member(arguments, "shots"))) {
         const std::string layout = trimmedText(Reply::member(entry, "layout"), "split");
         const Value* at = Reply::member(entry, "at");
         const Said::Piece* piece = said.piece(at);
@@ -132,7 +127,7 @@ Result setCaptions(const Value& arguments, Project& project, const Said& said) {
     // Line id → its hand-made pieces, in the order first named; a later entry for a line wins.
     std::vector<std::pair<Uuid, std::vector<std::string>>> breaks;
     std::vector<std::string> leftOut;
-    for (const auto& entry : objectsOrNone(Reply::member(arguments, "breaks"))) {
+    for (const auto& entry : objectsIn(Reply::member(arguments, "breaks"))) {
         const Said::Piece* piece = said.piece(Reply::member(entry, "line"));
         if (piece == nullptr || piece->note || !start(*piece, found)) continue;
         std::vector<std::string> pieces;
@@ -198,7 +193,7 @@ Result setSounds(const Value& arguments, Project& project, const Said& said,
     const Value* entries = Reply::member(arguments, "sounds");
     std::vector<SoundCue> cues;
     std::vector<std::string> leftOut;
-    for (const auto& entry : objectsOrNone(entries)) {
+    for (const auto& entry : objectsIn(entries)) {
         const std::string name = trimmedText(Reply::member(entry, "file"), "");
         const Value* at = Reply::member(entry, "at");
         const Said::Piece* piece = said.piece(at);
