@@ -25,18 +25,8 @@ constexpr double panZoom = 1.2;
 constexpr double shakeSteps = 24;     // new jitter values per second
 constexpr double shakeDecay = 0.8;    // seconds until the jitter has died away
 constexpr double shakeReach = 0.25;   // the jitter's full width, as a share of the frame
-constexpr std::uint64_t shakeStride = 104729;
 // The state of the shake's draws at step 0, before the generator's own increment.
 constexpr std::uint64_t shakeSeed = 1323466;
-
-// The whole part of x toward zero, held within the 64-bit range (0 for a value that is not a number).
-std::int64_t truncatedStep(double x) {
-    if (std::isnan(x)) return 0;
-    constexpr double limit = 0x1.0p63;
-    if (x >= limit) return INT64_MAX;
-    if (x < -limit) return INT64_MIN;
-    return static_cast<std::int64_t>(x);
-}
 
 }  // namespace
 
@@ -92,8 +82,7 @@ double PlacedShot::zoom(double t) const {
 
 double PlacedShot::shaken(double t) const {
     const double elapsed = t - start;
-    const auto step = static_cast<std::uint64_t>(truncatedStep(elapsed * shakeSteps));
-    const double jitter = SplitMix64::unit(SplitMix64::firstDraw(shakeSeed + step * shakeStride));
+    const double jitter = SplitMix64::jitter(elapsed * shakeSteps, shakeSeed);
     const double decay = std::max(1 - elapsed / shakeDecay, 0.0);
     return shot.focus.value_or(0.5) + decay * (jitter - 0.5) * shakeReach;
 }

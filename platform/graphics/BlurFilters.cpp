@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "platform/graphics/Blend.h"
 #include "platform/graphics/Cairo.h"
@@ -88,79 +90,213 @@ private:
     int margin_;
 };
 
-// Averages `count` samples of the source, taken along a path that `offset(i)` gives for each
-// output pixel (source pixel coordinates, top-down rows), nearest pixel each.
-template <typename Offset>
-void streak(const PixelBuffer& source, PixelBuffer& out, int left, int top, int count, Offset offset) {
+// One sample's path along one output row: the source row it reads (top-down, may lie outside
+// the source) and where across that row the row's first pixel samples and how far the sample
+// moves from one pixel to the next, both in source pixels.
+struct RowPath {
+    long row = 0;
+    double x = 0;
+    double step = 1;
+};
+
+// Averages `count` samples of the source for each output pixel, sample i of output row y taken
+// along `path(y, i)`, nearest pixel each; beyond the source's edges its edge pixels count as
+// repeated. Sums run in two 32-bit words holding two 16-bit channel sums each, which is exact
+// for up to 257 samples.
+template <typename Path>
+void streak(const PixelBuffer& source, PixelBuffer& out, int count, Path path) {
+    const long lastRow = source.height() - 1;
+    const std::int64_t lastColumn = source.width() - 1;
+    // 32.32 fixed point keeps a row of a few thousand steps within a millionth of a pixel.
+    const auto fixed = [](double v, double limit) -> std::int64_t {
+        return std::isnan(v) ? 0 : static_cast<std::int64_t>(std::clamp(v, -limit, limit) * 4294967296.0);
+    };
+    constexpr std::int64_t half = std::int64_t{1} << 31;
+    const auto n = static_cast<std::uint64_t>(count);
+    // (v · reciprocal) >> 32 is v / n, rounded down, for every sum a pixel can reach.
+    const std::uint64_t reciprocal = ((std::uint64_t{1} << 32) + n - 1) / n;
+    const auto average = [&](std::uint32_t sum) {
+        return static_cast<std::uint32_t>(((sum + n / 2) * reciprocal) >> 32);
+    };
+    struct Walk {
+        const std::uint32_t* row;
+        std::int64_t at;
+        std::int64_t step;
+    };
+    std::vector<Walk> walks(static_cast<std::size_t>(count));
     for (int y = 0; y < out.height(); ++y) {
-        std::uint32_t* o = out.row(y);
-        for (int x = 0; x < out.width(); ++x) {
-            std::uint32_t sums[4] = {0, 0, 0, 0};
-            for (int i = 0; i < count; ++i) {
-                const auto [sx, sy] = offset(x + left, y + top, i);
-                const int cx = std::clamp(static_cast<int>(std::lround(sx)), 0, source.width() - 1);
-                const int cy = std::clamp(static_cast<int>(std::lround(sy)), 0, source.height() - 1);
-                const std::uint32_t p = source.at(cx, cy);
-                sums[0] += Pixel::alpha(p);
-                sums[1] += Pixel::red(p);
-                sums[2] += Pixel::green(p);
-                sums[3] += Pixel::blue(p);
-            }
-            const auto n = static_cast<std::uint32_t>(count);
-            o[x] = Pixel::pack((sums[0] + n / 2) / n, (sums[1] + n / 2) / n, (sums[2] + n / 2) / n,
-                               (sums[3] + n / 2) / n);
+        for (int i = 0; i < count; ++i) {
+            const RowPath p = path(y, i);
+            walks[i] = {source.row(static_cast<int>(std::clamp(p.row, 0L, lastRow))), fixed(p.x, 1e6) + half, fixed(p.step, 1e3)};
         }
+        // Walks are straight, so one that starts and ends on the row stays on it.
+        const std::int64_t lastStep = out.width() - 1;
+        const bool inside = std::all_of(walks.begin(), walks.end(), [&](const Walk& walk) {
+            const std::int64_t first = walk.at >> 32, last = (walk.at + walk.step * lastStep) >> 32;
+            return std::min(first, last) >= 0 && std::max(first, last) <= lastColumn;
+        });
+        const auto pixelsAlong = [&](auto column) {
+            std::uint32_t* o = out.row(y);
+            for (int x = 0; x < out.width(); ++x) {
+                std::uint32_t blueRed = 0, greenAlpha = 0;
+                for (Walk& walk : walks) {
+                    const std::uint32_t pixel = walk.row[column(walk.at >> 32)];
+                    walk.at += walk.step;
+                    blueRed += pixel & 0x00FF00FFu;
+                    greenAlpha += (pixel >> 8) & 0x00FF00FFu;
+                }
+                o[x] = Pixel::pack(average(greenAlpha >> 16), average(blueRed >> 16), average(greenAlpha & 0xFFFF),
+                                   average(blueRed & 0xFFFF));
+            }
+        };
+        if (inside)
+            pixelsAlong([](std::int64_t column) { return column; });
+        else
+            pixelsAlong([lastColumn](std::int64_t column) { return std::clamp<std::int64_t>(column, 0, lastColumn); });
     }
 }
 
-class ZoomBlurNode final : public ComputedNode {
+// Streaks reaching at least this many pixels show no detail finer than two pixels: they are
+// worked out at half size, a quarter of the samples, and scaled back up.
+constexpr double kHalvingReach = 24;
+
+// The input over the region, each pixel the average of a `factor` × `factor` block of it
+// (factor 1 or 2), top-aligned: its top-left pixel covers the region's top-left corner. Halved
+// pictures are drawn a strip at a time, so that the full-size pixels never all exist at once.
+PixelBuffer drawnAt(const Image& input, const Rect& region, int factor) {
+    if (factor == 1) return input.render(region);
+    const int width = static_cast<int>(region.width), height = static_cast<int>(region.height);
+    PixelBuffer half((width + 1) / 2, (height + 1) / 2);
+    constexpr int kStripRows = 64;
+    for (int top = 0; top < height; top += kStripRows) {
+        const int rows = std::min(kStripRows, height - top);
+        const PixelBuffer strip =
+            GaussianKernel::halved(input.render({region.x, region.maxY() - top - rows, region.width, double(rows)}));
+        for (int y = 0; y < strip.height(); ++y)
+            std::copy_n(strip.row(y), strip.width(), half.row(top / 2 + y));
+    }
+    return half;
+}
+
+// An output buffer on a grid of factor × factor pixels over the area.
+PixelBuffer gridOver(const Rect& area, int factor) {
+    return PixelBuffer(static_cast<int>(std::ceil(area.width / factor)), static_cast<int>(std::ceil(area.height / factor)));
+}
+
+// A blur that averages samples along a path from each pixel. Streaks that reach far are worked
+// out at half size and painted scaled up, their edge pixels repeated so that scaling blends
+// nothing transparent into the edges.
+class StreakNode : public ComputedNode {
 public:
-    ZoomBlurNode(Image input, Point centre, double amount) : input_(std::move(input)), centre_(centre), amount_(amount) {}
-    Rect extent() const override { return input_.extent(); }
+    void paint(const PaintRequest& request) const override {
+        if (request.clamp) {
+            ComputedNode::paint(request);
+            return;
+        }
+        const Rect area = Painting::visibleArea(request, extent());
+        if (area.isEmpty()) return;
+        if (streakLength(area) < kHalvingReach) {
+            Painting::paintPixels(request, streaked(area, 1), {area.x, area.y});
+            return;
+        }
+        const PixelBuffer half = streaked(area, 2);
+        const Rect covered{area.x, area.maxY() - half.height() * 2.0, half.width() * 2.0, half.height() * 2.0};
+        PaintRequest scaled = request;
+        scaled.clamp = &covered;
+        cairo_save(request.context);
+        cairo_rectangle(request.context, area.x, area.y, area.width, area.height);
+        cairo_clip(request.context);
+        Painting::paintPixels(scaled, half, {covered.x, covered.y}, 2);
+        cairo_restore(request.context);
+    }
+
     PixelBuffer renderArea(const Rect& area) const override {
-        // Samples run from the pixel towards the centre over `share` of the way.
-        const double share = std::clamp(amount_ / 200, 0.0, 0.9);
-        const Rect towards{centre_.x + (area.x - centre_.x) * (1 - share), centre_.y + (area.y - centre_.y) * (1 - share),
-                           area.width * (1 - share), area.height * (1 - share)};
+        if (streakLength(area) < kHalvingReach) return streaked(area, 1);
+        PixelBuffer pixels(static_cast<int>(area.width), static_cast<int>(area.height));
+        const CairoSurface surface = Cairo::surfaceOf(pixels);
+        {
+            const CairoContext context = Cairo::contextFor(surface.get(), area);
+            PaintRequest request;
+            request.context = context.get();
+            request.targetClear = true;
+            paint(request);
+        }
+        cairo_surface_flush(surface.get());
+        return pixels;
+    }
+
+protected:
+    // How far the streaks over the area reach at most, in pixels.
+    virtual double streakLength(const Rect& area) const = 0;
+    // The streaked area on a grid of factor × factor pixels (1 or 2) top-aligned with it.
+    virtual PixelBuffer streaked(const Rect& area, int factor) const = 0;
+};
+
+class ZoomBlurNode final : public StreakNode {
+public:
+    ZoomBlurNode(Image input, Point centre, double amount)
+        : input_(std::move(input)), centre_(centre), share_(std::clamp(amount / 200, 0.0, 0.9)) {}
+    Rect extent() const override { return input_.extent(); }
+
+private:
+    double streakLength(const Rect& area) const override {
+        return share_ * std::hypot(std::max(centre_.x - area.x, area.maxX() - centre_.x),
+                                   std::max(centre_.y - area.y, area.maxY() - centre_.y));
+    }
+
+    PixelBuffer streaked(const Rect& area, int factor) const override {
+        const double f = factor;
+        const Rect towards{centre_.x + (area.x - centre_.x) * (1 - share_), centre_.y + (area.y - centre_.y) * (1 - share_),
+                           area.width * (1 - share_), area.height * (1 - share_)};
         const Rect needed =
             area.united(towards).intersection(area.insetBy(-kLongestZoomReach, -kLongestZoomReach)).integral();
-        const PixelBuffer source = input_.render(needed);
-        PixelBuffer out(static_cast<int>(area.width), static_cast<int>(area.height));
-        const double cx = centre_.x - needed.x, cy = needed.maxY() - centre_.y;
-        const int left = static_cast<int>(area.x - needed.x), top = static_cast<int>(needed.maxY() - area.maxY());
+        const PixelBuffer source = drawnAt(input_, needed, factor);
+        PixelBuffer out = gridOver(area, factor);
+        const double sourceTop = needed.y + source.height() * f;
         constexpr int samples = 12;
-        streak(source, out, left, top, samples, [&](int x, int y, int i) {
-            const double t = 1 - share * i / (samples - 1);
-            return std::pair{cx + (x + 0.5 - cx) * t - 0.5, cy + (y + 0.5 - cy) * t - 0.5};
+        streak(source, out, samples, [&](int y, int i) {
+            const double t = 1 - share_ * i / (samples - 1);
+            // The output pixel's centre moved towards the centre, in source pixels.
+            const double across = centre_.x + (area.x + f / 2 - centre_.x) * t;
+            const double down = centre_.y + (area.maxY() - f * y - f / 2 - centre_.y) * t;
+            return RowPath{std::lround((sourceTop - down - f / 2) / f), (across - needed.x - f / 2) / f, t};
         });
         return out;
     }
 
-private:
     Image input_;
     Point centre_;
-    double amount_;
+    // Samples run from the pixel towards the centre over this share of the way.
+    double share_;
 };
 
-class MotionBlurNode final : public ComputedNode {
+class MotionBlurNode final : public StreakNode {
 public:
     MotionBlurNode(Image input, double radius, double angle)
         : input_(std::move(input)), radius_(radius), angle_(angle), margin_(reach(radius)) {}
     Rect extent() const override { return grown(input_.extent(), margin_); }
-    PixelBuffer renderArea(const Rect& area) const override {
-        const PixelBuffer source = input_.render(area.insetBy(-margin_, -margin_));
-        PixelBuffer out(static_cast<int>(area.width), static_cast<int>(area.height));
+
+private:
+    double streakLength(const Rect&) const override { return radius_; }
+
+    PixelBuffer streaked(const Rect& area, int factor) const override {
+        const double f = factor;
+        const Rect needed = area.insetBy(-margin_, -margin_);
+        const PixelBuffer source = drawnAt(input_, needed, factor);
+        PixelBuffer out = gridOver(area, factor);
+        const double sourceTop = needed.y + source.height() * f;
         const int samples = std::clamp(2 * margin_ + 1, 3, 41);
-        // Rows run downwards in the buffer, so y turns the other way.
-        const double dx = std::cos(angle_) * radius_, dy = -std::sin(angle_) * radius_;
-        streak(source, out, margin_, margin_, samples, [&](int x, int y, int i) {
+        const double dx = std::cos(angle_) * radius_, dy = std::sin(angle_) * radius_;
+        streak(source, out, samples, [&](int y, int i) {
             const double t = 2.0 * i / (samples - 1) - 1;
-            return std::pair{x + dx * t, y + dy * t};
+            // The output pixel's centre moved along the direction, in source pixels.
+            const double across = area.x + f / 2 + dx * t;
+            const double down = area.maxY() - f * y - f / 2 + dy * t;
+            return RowPath{std::lround((sourceTop - down - f / 2) / f), (across - needed.x - f / 2) / f, 1};
         });
         return out;
     }
 
-private:
     Image input_;
     double radius_;
     double angle_;

@@ -8,6 +8,13 @@ struct Point {
     bool operator==(const Point&) const = default;
 };
 
+// A width and a height, as of a picture or a frame in pixels.
+struct Size {
+    double width = 0;
+    double height = 0;
+    bool operator==(const Size&) const = default;
+};
+
 // An axis-aligned rectangle in a y-up space: (x, y) is its lower-left corner. Pictures without
 // an end (generators, pictures with clamped edges) have the infinite rectangle as their extent;
 // it is a large finite sentinel so that arithmetic on it never makes NaN.

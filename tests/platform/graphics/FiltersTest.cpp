@@ -118,6 +118,39 @@ TEST(Blurs, StreaksAndGlowsKeepFlatPicturesFlat) {
     EXPECT_GT(Pixel::red(pixelAt(bloom(flat, 3, 0.9), 4, 4)), 60u);
 }
 
+TEST(Blurs, LongZoomStreaksKeepTheirEdgesAndRunTowardsTheCentre) {
+    // Streaks this long are worked out at half size; an odd size leaves a half block at the edge.
+    const Image flat = Image(filled(201, 201, rgb(60, 120, 180))).clampedToExtent();
+    const Rect box{0, 0, 201, 201};
+    for (auto [x, y] : {std::pair{0, 0}, {200, 200}, {100, 100}, {0, 200}})
+        expectNear(pixelAt(zoomBlur(flat, {100, 100}, 100).cropped(box), x, y), rgb(60, 120, 180), 1, "flat");
+    // A white band along the left edge: it darkens where its pixels look towards the black
+    // middle, and black pixels looking towards the centre stay black.
+    PixelBuffer band = filled(200, 200, rgb(0, 0, 0));
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 20; ++x) band.at(x, y) = rgb(255, 255, 255);
+    const PixelBuffer streaked = zoomBlur(Image(std::move(band)), {100, 100}, 100).render({0, 0, 200, 200});
+    EXPECT_GT(Pixel::red(streaked.at(4, 100)), 30u);
+    EXPECT_LT(Pixel::red(streaked.at(4, 100)), 200u);
+    EXPECT_EQ(Pixel::red(streaked.at(60, 100)), 0u);
+    EXPECT_EQ(Pixel::alpha(streaked.at(60, 100)), 255u);
+}
+
+TEST(Blurs, LongMotionStreaksKeepTheirEdgesAndRunAlongTheirDirection) {
+    const Image flat = Image(filled(201, 101, rgb(60, 120, 180))).clampedToExtent();
+    for (auto [x, y] : {std::pair{0, 0}, {200, 100}, {100, 50}})
+        expectNear(pixelAt(motionBlur(flat, 60, 0).cropped({0, 0, 201, 101}), x, y), rgb(60, 120, 180), 1, "flat");
+    // A white upright line in the middle spreads 60 pixels either way across, not up or down.
+    PixelBuffer line = filled(201, 101, rgb(0, 0, 0));
+    for (int y = 40; y < 60; ++y)
+        for (int x = 96; x < 104; ++x) line.at(x, y) = rgb(255, 255, 255);
+    const PixelBuffer streaked = motionBlur(Image(std::move(line)), 60, 0).render({0, 0, 201, 101});
+    EXPECT_GT(Pixel::red(streaked.at(140, 50)), 0u);
+    EXPECT_GT(Pixel::red(streaked.at(60, 50)), 0u);
+    EXPECT_EQ(Pixel::red(streaked.at(170, 50)), 0u);
+    EXPECT_EQ(Pixel::red(streaked.at(100, 20)), 0u);
+}
+
 TEST(Blurs, MotionBlurStreaksAlongItsDirectionOnly) {
     PixelBuffer dot(21, 21);
     dot.at(10, 10) = 0xFFFFFFFF;

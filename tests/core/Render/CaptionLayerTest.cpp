@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "core/Playbooks/Playbooks.h"
+#include "core/Render/Motion.h"
+#include "core/Render/Renderer.h"
+#include "platform/graphics/Generators.h"
+
+namespace tarvi {
+namespace {
+
+using graphics::Image;
+using graphics::Rect;
+
+const Uuid kSource = Uuid::random();
+
+// Caption pictures as 300 × 100 boxes, every request noted.
+struct Captions {
+    std::shared_ptr<std::vector<CaptionPicture::Request>> requests = std::make_shared<std::vector<CaptionPicture::Request>>();
+    CaptionCache cache{[requests = requests](const CaptionPicture::Request& request) -> std::optional<Image> {
+        requests->push_back(request);
+        return graphics::constantColour({1, 1, 1, 1}).cropped({0, 0, 300, 100});
+    }};
+};
+
+Plan planOf(Video::Aspect aspect, CaptionStyle style = {}) {
+    Plan plan;
+    plan.frame = frameSize(aspect);
+    plan.style = std::move(style);
+    plan.fonts = "Fonts";
+    plan.framings[kSource] = Framing();
+    return plan;
+}
+
+CaptionCue cueOf(std::string text, double start = 0, double end = 2) {
+    return CaptionCue{.start = start, .end = end, .text = std::move(text)};
+}
+
+// The caption's centre, measured from the frame's top.
+graphics::Point centreFromTop(const Image& caption, const Plan& plan) {
+    return {caption.extent().midX(), plan.frame.height - caption.extent().midY()};
+}
+
+TEST(Caption, AWordsCueRevealsItsWordsEvenlyOverTheCue) {
+    const Plan plan = planOf(Video::Aspect::vertical, CaptionStyle{.motion = "words"});
+    Captions captions;
+    const CaptionCue cue = cueOf("one two three four");
+    const std::vector<std::pair<double, std::int64_t>> cases{{0, 1}, {0.5, 2}, {1.49, 3}, {1.5, 4}, {1.99, 4}};
+    for (const auto& [t, words] : cases) {
+        Renderer::caption(cue, t, Shot{}, kSource, plan, captions.cache);
+        EXPECT_EQ(captions.requests->back().reveal, words) << t;
+    }
+    Renderer::caption(cueOf("alone"), 0, Shot{}, kSource, plan, captions.cache);
+    EXPECT_FALSE(captions.requests->back().reveal) << "one word shows whole from the start";
+    Renderer::caption(cueOf("two words", 1, 1), 1.006, Shot{}, kSource, plan, captions.cache);
+    EXPECT_EQ(captions.requests->back().reveal, 2) << "a cue of no length counts as 0.01 s";
+
+    const Plan popping = planOf(Video::Aspect::vertical);
+    Renderer::caption(cue, 0, Shot{}, kSource, popping, captions.cache);
+    EXPECT_FALSE(captions.requests->back().reveal);
+}
+
+TEST(Caption, TheRequestCarriesTheCueTheStyleAndTheFrameScale) {
+    const Plan plan = planOf(Video::Aspect::horizontal, CaptionStyle{.y = 0.6});
+    Captions captions;
+    CaptionCue cue = cueOf("hello there");
+    cue.big = true;
+    cue.stress = {1};
+    Renderer::caption(cue, 1, Shot{}, kSource, plan, captions.cache);
+    const CaptionPicture::Request& request = captions.requests->back();
+    EXPECT_EQ(request.text, "hello there");
+    EXPECT_EQ(request.style, plan.style);
+    EXPECT_EQ(request.fonts, "Fonts");
+    EXPECT_TRUE(request.big);
+    EXPECT_EQ(request.stress, (std::vector<std::int64_t>{1}));
+    EXPECT_DOUBLE_EQ(request.scale, 1);
+    EXPECT_DOUBLE_EQ(request.width, 0.86 * 1920);
+}
+
+TEST(Caption, ThePopEntranceGrowsAndThePopExitShrinksWithoutVanishing) {
+    const Plan plan = planOf(Video::Aspect::vertical, CaptionStyle{.seam = false, .exit = "pop"});
+    Captions captions;
+    const CaptionCue cue = cueOf("hello");
+    EXPECT_NEAR(Renderer::caption(cue, 0, Shot{}, kSource, plan, captions.cache)->extent().width, 300 * 0.86, 1e-9);
+    EXPECT_NEAR(Renderer::caption(cue, 0.12, Shot{}, kSource, plan, captions.cache)->extent().width, 300, 1e-9);
+    EXPECT_NEAR(Renderer::caption(cue, 1.0, Shot{}, kSource, plan, captions.cache)->extent().width, 300, 1e-9);
+    EXPECT_NEAR(Renderer::caption(cue, 2.0, Shot{}, kSource, plan, captions.cache)->extent().width, 0.3, 1e-9);
+}
+
+TEST(Caption, ItSitsOnTheSeamOfASplitTheLayoutsLineOrTheStylesHeight) {
+    Captions captions;
+    const CaptionCue cue = cueOf("hello");
+    const auto yOf = [&](const Plan& plan, const Shot& shot, const CaptionCue& c) {
+        return centreFromTop(*Renderer::caption(c, 1, shot, kSource, plan, captions.cache), plan).y / plan.frame.height;
+    };
+    const Plan vertical = planOf(Video::Aspect::vertical);
+    EXPECT_NEAR(yOf(vertical, Shot{}, cue), 0.5, 1e-9) << "the framing's split";
+    EXPECT_NEAR(yOf(vertical, Shot{.split = 0.4}, cue), 0.4, 1e-9);
+    EXPECT_NEAR(yOf(vertical, Shot{.layout = Shot::Layout::face}, cue), 0.3, 1e-9) << "no seam outside a split";
+    EXPECT_NEAR(yOf(planOf(Video::Aspect::square), Shot{}, cue), 0.3, 1e-9) << "no seam on a square frame";
+    EXPECT_NEAR(yOf(planOf(Video::Aspect::vertical, CaptionStyle{.y = 0.75, .seam = false}), Shot{}, cue), 0.75, 1e-9);
+
+    Plan layout = vertical;
+    layout.layouts["top"] = *Playbooks::find("stock.layout.top");  // captions at 1 − split
+    layout.layouts["plain"] = Book{};
+    EXPECT_NEAR(yOf(layout, Shot{.split = 0.3, .playbook = "top"}, cue), 0.7, 1e-9);
+    EXPECT_NEAR(yOf(layout, Shot{.split = 0.3, .playbook = "plain"}, cue), 0.3, 1e-9) << "a layout without a caption line";
+
+    CaptionCue placed = cue;
+    placed.move = Move{.from = Placement{.x = 0.25, .y = 0.9}};
+    EXPECT_NEAR(yOf(layout, Shot{.playbook = "top"}, placed), 0.9, 1e-9);
+    EXPECT_NEAR(centreFromTop(*Renderer::caption(placed, 1, Shot{}, kSource, vertical, captions.cache), vertical).x, 270, 1e-9);
+}
+
+TEST(Caption, EntrancesMoveTheCaptionIntoPlace) {
+    Captions captions;
+    const CaptionCue cue = cueOf("hello");
+    const Plan rise = planOf(Video::Aspect::vertical, CaptionStyle{.seam = false, .motion = "rise"});
+    EXPECT_NEAR(centreFromTop(*Renderer::caption(cue, 0, Shot{}, kSource, rise, captions.cache), rise).y, 0.3 * 1920 - 60, 1e-9);
+    EXPECT_NEAR(centreFromTop(*Renderer::caption(cue, 0.5, Shot{}, kSource, rise, captions.cache), rise).y, 0.3 * 1920, 1e-9);
+
+    const Plan slide = planOf(Video::Aspect::vertical, CaptionStyle{.seam = false, .motion = "slide-left"});
+    EXPECT_NEAR(centreFromTop(*Renderer::caption(cue, 0, Shot{}, kSource, slide, captions.cache), slide).x, 540 - 1080, 1e-9);
+
+    // A name no entrance knows shows the caption at once, and as an exit does nothing.
+    const Plan unknown = planOf(Video::Aspect::vertical, CaptionStyle{.seam = false, .motion = "wipe", .exit = "wipe"});
+    for (double t : {0.0, 1.99}) {
+        const Image shown = *Renderer::caption(cue, t, Shot{}, kSource, unknown, captions.cache);
+        EXPECT_EQ(shown.extent(), (Rect{390, 1920 - 576 - 50, 300, 100})) << t;
+    }
+}
+
+TEST(Caption, NothingIsShownWithoutACaptionPicture) {
+    CaptionCache none([](const CaptionPicture::Request&) -> std::optional<Image> { return std::nullopt; });
+    EXPECT_FALSE(Renderer::caption(cueOf("hello"), 1, Shot{}, kSource, planOf(Video::Aspect::vertical), none));
+}
+
+TEST(Motion, EntranceCurvesStartAwayAndEndInPlace) {
+    const double w = 1080, h = 1920;
+    const std::vector<std::pair<std::string, Motion>> starts{
+        {"fade", {.opacity = 0}},
+        {"pop", {.scale = 0.001, .opacity = 0}},
+        {"zoom", {.scale = 1.6, .opacity = 0}},
+        {"slide-left", {.x = -w}},
+        {"slide-right", {.x = w}},
+        {"slide-up", {.y = 0.6 * h}},
+        {"slide-down", {.y = -0.6 * h}},
+        {"drop", {.y = -0.5 * h}},
+        {"spin", {.scale = 0.3, .rotation = -180, .opacity = 0}},
+        {"stamp", {.scale = 2.4, .opacity = 0}},
+        {"wipe", {}},
+    };
+    for (const auto& [name, start] : starts) {
+        const Motion m = Motion::enter(name, 0, w, h);
+        EXPECT_NEAR(m.x, start.x, 1e-9) << name;
+        EXPECT_NEAR(m.y, start.y, 1e-9) << name;
+        EXPECT_NEAR(m.scale, start.scale, 1e-9) << name;
+        EXPECT_NEAR(m.rotation, start.rotation, 1e-9) << name;
+        EXPECT_NEAR(m.opacity, start.opacity, 1e-9) << name;
+        const Motion end = Motion::enter(name, 1.5, w, h);
+        EXPECT_NEAR(end.x, 0, 1e-9) << name;
+        EXPECT_NEAR(end.y, 0, 1e-9) << name;
+        EXPECT_NEAR(end.scale, 1, 1e-9) << name;
+        EXPECT_NEAR(end.rotation, 0, 1e-9) << name;
+        EXPECT_NEAR(end.opacity, 1, 1e-9) << name;
+    }
+    EXPECT_EQ(Motion::enter("fade", std::nan(""), w, h), Motion::enter("fade", 0, w, h));
+}
+
+TEST(Motion, TheBounceReachesOneFourTimes) {
+    for (double p : {1 / 2.75, 2 / 2.75, 2.5 / 2.75, 1.0}) EXPECT_NEAR(Motion::bounce(p), 1, 1e-9) << p;
+    EXPECT_DOUBLE_EQ(Motion::bounce(0), 0);
+    EXPECT_NEAR(Motion::bounce(1.5 / 2.75), 0.75, 1e-9);
+    EXPECT_NEAR(Motion::bounce(2.25 / 2.75), 0.9375, 1e-9);
+    EXPECT_NEAR(Motion::bounce(2.625 / 2.75), 0.984375, 1e-9);
+}
+
+}  // namespace
+}  // namespace tarvi
