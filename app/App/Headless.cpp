@@ -9,6 +9,7 @@
 #include "app/App/HeadlessFootage.h"
 #include "app/App/HeadlessProject.h"
 #include "app/App/HeadlessTranscribe.h"
+#include "app/MCP/MCPBridge.h"
 #include "platform/system/UserError.h"
 
 namespace tarvi::Headless {
@@ -26,6 +27,7 @@ std::optional<ModeBody> modeFor(const std::vector<std::string>& arguments) {
     // Tried in this order, the first that applies wins: --mcp; --add-files, --add-stream,
     // --transcribe; --new; --summary; --still; --export.
     // The footage modes need at least two arguments after their option.
+    if (Arguments::has(arguments, "--mcp")) return ModeBody([] { MCPBridge::run(); });
     const auto footageOption = [&](std::string_view option) -> std::optional<std::size_t> {
         const auto index = Arguments::indexOf(arguments, option);
         if (index && *index + 2 < arguments.size()) return index;

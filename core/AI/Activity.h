@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/system/Date.h"
 #include "platform/system/Files.h"
@@ -30,6 +31,9 @@ struct Activity {
     // package folder, making the file when it is missing. Never fails: an entry that cannot be
     // written is lost, the run it records is not disturbed.
     static void log(const Activity& activity, const Path& package);
+    // Every readable entry of "activity.jsonl" in the package folder, in file order. A missing or
+    // unreadable file reads as no entries; a damaged line hides only itself.
+    static std::vector<Activity> read(const Path& package);
 };
 
 }  // namespace tarvi

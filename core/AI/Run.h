@@ -23,6 +23,10 @@ struct Run {
     // The engine or model id the run used; absent when none.
     std::optional<std::string> with;
 
+    // The run in words for a list of runs: the kit's past-tense word, the time as "7 Mar, 14:05"
+    // (British day and month, 24-hour clock, local time), and " by MCP" for the assistant's runs.
+    std::string said(KitId kit) const;
+
     bool operator==(const Run&) const = default;
 };
 
@@ -39,5 +43,7 @@ using Runs = std::map<std::string, Run>;
 // Records run under the kit, making the map when there is none and replacing an earlier run of
 // the same kit.
 void recordRun(std::optional<Runs>& runs, KitId kit, const Run& run);
+// The run recorded under the kit, if any.
+std::optional<Run> lastRun(const std::optional<Runs>& runs, KitId kit);
 
 }  // namespace tarvi

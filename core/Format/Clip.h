@@ -51,6 +51,8 @@ struct Clip {
     std::string title(std::string_view otherwise) const;
     // Records a kit run on the clip, replacing an earlier run of the same kit.
     void ran(KitId kit, const Run& run) { recordRun(runs, kit, run); }
+    // The run of the kit recorded on the clip, if any.
+    std::optional<Run> lastRun(KitId kit) const { return tarvi::lastRun(runs, kit); }
 
     bool operator==(const Clip&) const = default;
 };

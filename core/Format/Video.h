@@ -45,6 +45,8 @@ struct Video {
     double length() const { return lengthOf(cuts); }
     // Records a kit run on the video, replacing an earlier run of the same kit.
     void ran(KitId kit, const Run& run) { recordRun(runs, kit, run); }
+    // The run of the kit recorded on the video, if any.
+    std::optional<Run> lastRun(KitId kit) const { return tarvi::lastRun(runs, kit); }
 
     // Cut editing rules (core/Editing/VideoCuts.cpp). Times are seconds: source time is a time in a
     // cut's source, video time a time on this video, 0 at the start of its first cut. A rule that

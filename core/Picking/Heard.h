@@ -28,6 +28,20 @@ struct Heard {
     // Whether the level at the time is at least the usual level + 40; usual is passed in so a
     // scan computes the median once.
     bool isLoud(double time, int usual) const;
+
+    // The same questions asked of the source seconds lower … upper only.
+
+    // The median level inside the span; 0 when it holds none.
+    int usual(const Span& span) const;
+    // Stretches whose level is at least usual + 40, windows up to 0.5 s apart joined, each at
+    // least 0.3 s long, in time order.
+    std::vector<Span> loudStretches(const Span& span, int usual) const;
+    // Every level inside the span with its time, loudest first (equal levels in time order).
+    std::vector<std::pair<double, std::uint8_t>> peaks(const Span& span) const;
+
+private:
+    // The indices of the levels inside the span: [first, second).
+    std::pair<std::size_t, std::size_t> inside(const Span& span) const;
 };
 
 }  // namespace tarvi::picking

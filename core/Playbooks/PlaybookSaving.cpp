@@ -32,17 +32,6 @@ private:
     Path path_;
 };
 
-// The moment as ISO 8601 in UTC with whole seconds: 2026-12-12T13:29:20Z.
-std::string isoDate(Date date) {
-    const double seconds = std::floor(date.unix());
-    const auto whole = std::isfinite(seconds) ? static_cast<std::time_t>(seconds) : std::time_t{0};
-    std::tm parts{};
-    ::gmtime_r(&whole, &parts);
-    char text[32];
-    const auto length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
-    return std::string(text, length);
-}
-
 // The folder for a new library playbook: its name made safe as a folder name, with a number
 // added while the name is taken.
 Path freeFolder(const std::string& name) {
@@ -160,7 +149,7 @@ Book write(const Playbook& given, const std::vector<Asset>& assets, const std::s
     std::vector<std::string> changes = previous ? diff(encoded(previous->playbook), text) : std::vector<std::string>{};
     for (const auto& asset : assets) changes.push_back("added assets/" + asset.name);
     json::Value line = json::Value::object();
-    line["at"] = isoDate(Date::now());
+    line["at"] = Date::now().iso8601();
     line["by"] = by;
     line["changes"] = changes;
     line["version"] = *playbook.version;

@@ -1,17 +1,27 @@
 #include "core/Render/PlaybookPainter.h"
 
+#include "core/Playbooks/Stage.h"
 #include "core/Render/Plan.h"
 
 namespace tarvi {
 namespace {
 
-// Stands where the playbook stage will draw: until it is part of the build, a placement draws no
-// layers and the picture it is drawn onto comes back unchanged.
+// What the stage reads of the plan.
+StagePlan stagePlanOf(const Plan& plan) {
+    return {.width = plan.frame.width,
+            .height = plan.frame.height,
+            .presets = plan.presets,
+            .fonts = plan.fonts,
+            .sources = plan.sources,
+            .project = plan.project};
+}
+
 class StagePainter final : public PlaybookPainter {
 public:
-    graphics::Image draw(const PlacedOverlay&, double, const graphics::Image& below, const std::optional<graphics::Image>&,
-                         const Framing&, const Plan& plan, const std::optional<graphics::Image>& canvas) const override {
-        return canvas.value_or(below).cropped({0, 0, plan.frame.width, plan.frame.height});
+    graphics::Image draw(const PlacedOverlay& placed, double t, const graphics::Image& below,
+                         const std::optional<graphics::Image>& source, const Framing& framing, const Plan& plan,
+                         const std::optional<graphics::Image>& canvas) const override {
+        return Stage::draw(placed, t, below, source, framing, stagePlanOf(plan), canvas);
     }
 };
 

@@ -60,7 +60,7 @@ Path writeTemporaryWav(std::span<const std::uint8_t> samples) {
     return file;
 }
 
-Path wav(const Path& file, SourceRange range, std::stop_token stop) {
+Path wav(const Path& file, TimeRange range, std::stop_token stop) {
     const double seconds = std::max(0.0, range.upper - range.lower);
     // Refused before any decoding; a range that is not a number is refused too.
     if (!(seconds * bytesPerSecond <= static_cast<double>(largestData))) throw tooLong();

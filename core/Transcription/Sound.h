@@ -5,7 +5,7 @@
 #include <span>
 #include <stop_token>
 
-#include "core/Transcription/SourceRange.h"
+#include "core/Format/TimeRange.h"
 #include "platform/system/Files.h"
 
 namespace tarvi::Sound {
@@ -25,7 +25,7 @@ std::array<std::uint8_t, headerSize> header(std::uint32_t dataBytes);
 // first sound track mixed down to one channel at 16 kHz. The caller removes the file. Throws
 // Problem when the file has no sound or the range is too long for one file, MediaError when the
 // sound cannot be read, Cancelled when stop is requested; no file is left behind on failure.
-Path wav(const Path& file, SourceRange range, std::stop_token stop);
+Path wav(const Path& file, TimeRange range, std::stop_token stop);
 
 // Writes the header and the samples to a new file "tarvi-<UUID>.wav" in the private temporary
 // folder, readable by the user only, and returns its path; the caller removes it. Throws Problem

@@ -7,7 +7,7 @@
 
 namespace tarvi::Transcription {
 
-Result lines(const Source& source, SourceRange range, const std::string& language, const std::string& hint,
+Result lines(const Source& source, TimeRange range, const std::string& language, const std::string& hint,
              const Transcriber& engine, std::stop_token stop) {
     const TemporaryPath wav(Sound::wav(source.url(), range, stop));
     auto answer = engine.transcribe(wav.path(), language, hint, stop);
@@ -16,7 +16,7 @@ Result lines(const Source& source, SourceRange range, const std::string& languag
 
 double scribeCost(double seconds) { return seconds / 3600 * 0.4; }
 
-std::vector<Line> inSourceTime(const std::vector<TimedText>& lines, SourceRange range) {
+std::vector<Line> inSourceTime(const std::vector<TimedText>& lines, TimeRange range) {
     std::vector<Line> placed;
     placed.reserve(lines.size());
     for (const auto& line : lines) {

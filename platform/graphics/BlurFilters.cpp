@@ -161,10 +161,21 @@ void streak(const PixelBuffer& source, PixelBuffer& out, int count, Path path) {
 constexpr double kHalvingReach = 24;
 
 // The input over the region, each pixel the average of a `factor` × `factor` block of it
-// (factor 1 or 2), top-aligned: its top-left pixel covers the region's top-left corner.
+// (factor 1 or 2), top-aligned: its top-left pixel covers the region's top-left corner. Halved
+// pictures are drawn a strip at a time, so that the full-size pixels never all exist at once.
 PixelBuffer drawnAt(const Image& input, const Rect& region, int factor) {
-    PixelBuffer pixels = input.render(region);
-    return factor == 1 ? pixels : GaussianKernel::halved(pixels);
+    if (factor == 1) return input.render(region);
+    const int width = static_cast<int>(region.width), height = static_cast<int>(region.height);
+    PixelBuffer half((width + 1) / 2, (height + 1) / 2);
+    constexpr int kStripRows = 64;
+    for (int top = 0; top < height; top += kStripRows) {
+        const int rows = std::min(kStripRows, height - top);
+        const PixelBuffer strip =
+            GaussianKernel::halved(input.render({region.x, region.maxY() - top - rows, region.width, double(rows)}));
+        for (int y = 0; y < strip.height(); ++y)
+            std::copy_n(strip.row(y), strip.width(), half.row(top / 2 + y));
+    }
+    return half;
 }
 
 // An output buffer on a grid of factor × factor pixels over the area.

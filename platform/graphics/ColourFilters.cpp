@@ -8,8 +8,8 @@
 namespace tarvi::graphics {
 namespace {
 
-Image pointFilter(const Image& image, PointFilterNode::Map map,
-                  PointFilterNode::Components components = PointFilterNode::Components::straight) {
+template <typename Map>
+Image pointFilter(const Image& image, Map map, PointFilterNode::Components components = PointFilterNode::Components::straight) {
     if (image.isEmpty()) return image;
     return Image(std::make_shared<PointFilterNode>(image, std::move(map), components));
 }

@@ -81,6 +81,7 @@ public:
 
 private:
     void draw(cairo_t* context, double opacity) const override {
+        if (cairo_get_operator(context) == CAIRO_OPERATOR_OVER && drawAsRectangles(context, opacity)) return;
         // One pixel per stripe, repeated and stretched to the stripe width.
         PixelBuffer tile(2, 1);
         tile.at(0, 0) = Rgba{c0_.red, c0_.green, c0_.blue, c0_.alpha * opacity}.premultipliedPixel();
@@ -95,6 +96,24 @@ private:
         cairo_set_source(context, pattern.get());
         cairo_paint(context);
     }
+    // The stripes in view filled as rectangles: far faster than a repeating pattern when the
+    // stripes are turned (scan lines), which the pattern fetches pixel by pixel. False when too
+    // many stripes are in view.
+    bool drawAsRectangles(cairo_t* context, double opacity) const {
+        double x1, y1, x2, y2;
+        cairo_clip_extents(context, &x1, &y1, &x2, &y2);
+        const double first = std::floor((x1 - centre_.x) / (2 * width_)), last = std::ceil((x2 - centre_.x) / (2 * width_));
+        if (!(last - first < 20000)) return false;
+        for (const auto& [colour, offset] : {std::pair{c0_, 0.0}, std::pair{c1_, width_}}) {
+            if (colour.alpha * opacity <= 0) continue;
+            for (double k = first; k <= last; ++k)
+                cairo_rectangle(context, centre_.x + 2 * k * width_ + offset, y1, width_, y2 - y1);
+            setColour(context, colour, opacity);
+            cairo_fill(context);
+        }
+        return true;
+    }
+
     Point centre_;
     Rgba c0_, c1_;
     double width_;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <compare>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace tarvi {
 
@@ -15,6 +17,9 @@ struct Date {
     double unix() const;
     // ISO 8601 in UTC with whole seconds (the fraction dropped): "2026-03-07T14:05:09Z".
     std::string iso8601() const;
+    // The date of an ISO 8601 date-time with whole seconds and a zone, "Z" or "+hh:mm"/"-hh:mm":
+    // "2026-03-07T14:05:09Z". Nothing for any other form or an impossible date.
+    static std::optional<Date> fromIso8601(std::string_view text);
 
     auto operator<=>(const Date&) const = default;
 };

@@ -56,12 +56,22 @@ void writeAtomically(const Path& path, std::string_view text) {
     writeAtomically(path, bytesOf(text));
 }
 
-void writeAtomically(const Path& path, const Bytes& bytes) {
+void writeAtomically(const Path& path, const Bytes& bytes) { writeAtomically(path, bytes, std::nullopt); }
+
+void writeAtomically(const Path& path, std::string_view text, std::optional<std::filesystem::perms> mode) {
+    writeAtomically(path, bytesOf(text), mode);
+}
+
+void writeAtomically(const Path& path, const Bytes& bytes, std::optional<std::filesystem::perms> mode) {
     const Path folder = path.has_parent_path() ? path.parent_path() : Path(".");
     const Path temporary = folder / ("." + path.filename().string() + "." + Uuid::random().text() + ".tmp");
-    FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode ? 0600 : 0644));
     if (fd.get() < 0) throw FileError(path.string(), "written", errno);
     try {
+        // The mode is set before any byte is written, so no one can read the new file under a
+        // wider mode than the one asked for.
+        if (mode && ::fchmod(fd.get(), static_cast<mode_t>(*mode) & 07777) != 0)
+            throw FileError(path.string(), "written", errno);
         writeAll(fd.get(), bytes.data(), bytes.size(), path);
         if (::fsync(fd.get()) != 0) throw FileError(path.string(), "written", errno);
         if (fd.close() != 0) throw FileError(path.string(), "written", errno);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,6 +24,9 @@ std::string readText(const Path& path);
 // never a part. Throws FileError; the temporary file is removed on failure.
 void writeAtomically(const Path& path, const Bytes& bytes);
 void writeAtomically(const Path& path, std::string_view text);
+// The same, the new file getting exactly the mode given (no umask) when there is one.
+void writeAtomically(const Path& path, const Bytes& bytes, std::optional<std::filesystem::perms> mode);
+void writeAtomically(const Path& path, std::string_view text, std::optional<std::filesystem::perms> mode);
 
 // Makes a new file, readable and writable by the user only, holding the pieces one after
 // another. Fails when something is at the path already. Throws FileError; a partly written

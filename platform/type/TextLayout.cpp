@@ -1,5 +1,6 @@
 #include "platform/type/TextLayout.h"
 
+#include <harfbuzz/hb-ot.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -219,10 +220,21 @@ void TextLayout::fill(cairo_t* context, double x, double y) const {
     });
 }
 
+namespace {
+
+// Colour bitmap glyphs (emoji) have no outlines: their path would be traced pixel by pixel, which
+// takes seconds to stroke and is not an outline of the drawing anyway.
+bool hasOutlines(PangoFont* font) {
+    hb_font_t* shaping = pango_font_get_hb_font(font);
+    return !shaping || !hb_ot_color_has_png(hb_font_get_face(shaping));
+}
+
+}  // namespace
+
 void TextLayout::stroke(cairo_t* context, double x, double y, const graphics::Rgba& colour, double lineWidth) const {
     cairo_new_path(context);
     forEachShownRun(context, x, y, [&](PangoLayoutRun* run) {
-        pango_cairo_glyph_string_path(context, run->item->analysis.font, run->glyphs);
+        if (hasOutlines(run->item->analysis.font)) pango_cairo_glyph_string_path(context, run->item->analysis.font, run->glyphs);
     });
     cairo_set_source_rgba(context, colour.red, colour.green, colour.blue, colour.alpha);
     cairo_save(context);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 
 namespace tarvi {
@@ -15,11 +16,11 @@ std::string quoted(const std::string& text) {
     for (const char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
 }
-}  // namespace
 
-Ran runTarvi(const std::filesystem::path& folder, const std::vector<std::string>& arguments) {
+Ran run(const std::filesystem::path& folder, const std::vector<std::string>& arguments, const std::string& redirect) {
     std::string command = "cd " + quoted(folder.string()) + " && " + quoted(TARVI_BINARY);
     for (const auto& argument : arguments) command += " " + quoted(argument);
+    command += redirect;
     std::unique_ptr<FILE, decltype(&pclose)> pipe(popen(command.c_str(), "r"), &pclose);
     Ran ran;
     std::array<char, 4096> buffer{};
@@ -29,6 +30,17 @@ Ran runTarvi(const std::filesystem::path& folder, const std::vector<std::string>
     const int status = pclose(pipe.release());
     ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return ran;
+}
+}  // namespace
+
+Ran runTarvi(const std::filesystem::path& folder, const std::vector<std::string>& arguments) {
+    return run(folder, arguments, "");
+}
+
+Ran runTarvi(const std::filesystem::path& folder, const std::vector<std::string>& arguments, const std::string& input) {
+    const auto file = folder / ".standard-input";
+    std::ofstream(file, std::ios::binary) << input;
+    return run(folder, arguments, " < " + quoted(file.string()));
 }
 
 }  // namespace tarvi

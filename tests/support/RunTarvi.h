@@ -15,5 +15,7 @@ struct Ran {
 
 // Runs the built `tarvi` in the folder with the arguments and the test's environment.
 Ran runTarvi(const std::filesystem::path& folder, const std::vector<std::string>& arguments);
+// The same, with the input on the program's standard input (kept in a file in the folder).
+Ran runTarvi(const std::filesystem::path& folder, const std::vector<std::string>& arguments, const std::string& input);
 
 }  // namespace tarvi

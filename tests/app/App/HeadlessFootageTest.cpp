@@ -1,36 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
-#include <memory>
-
 #include "core/Format/ProjectPackage.h"
 #include "platform/system/Files.h"
+#include "support/RunTarvi.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestMedia.h"
 
 namespace tarvi {
 namespace {
-
-struct Ran {
-    std::string output;
-    int status = -1;
-};
-
-// Runs the built program in the folder with the arguments (each quoted) and collects its output.
-Ran tarvi(const Path& folder, const std::vector<std::string>& arguments) {
-    std::string command = "cd '" + folder.string() + "' && '" TARVI_BINARY "'";
-    for (const auto& argument : arguments) command += " '" + argument + "'";
-    std::unique_ptr<FILE, decltype(&pclose)> pipe(popen(command.c_str(), "r"), &pclose);
-    Ran ran;
-    std::array<char, 4096> buffer{};
-    while (const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) ran.output.append(buffer.data(), got);
-    const int status = pclose(pipe.release());
-    ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return ran;
-}
 
 void copyFile(const Path& from, const Path& to) {
     Files::makeFolders(to.parent_path());
@@ -45,7 +22,7 @@ TEST(HeadlessFootage, AddFilesAddsTheMoviesOfAFolderInNaturalOrder) {
     copyFile(TestMedia::mute(), folder.path() / "day" / ".hidden.mov");
     Files::writeAtomically(folder.path() / "day" / "notes.txt", std::string_view("x"));
     // Only the paths before the first option count.
-    const Ran ran = tarvi(folder.path(), {"--add-files", "p.tvproj", "day", "--x", "other.mov"});
+    const Ran ran = runTarvi(folder.path(), {"--add-files", "p.tvproj", "day", "--x", "other.mov"});
     EXPECT_EQ(ran.output, "added 2 files; 2 clips in all\n");
     EXPECT_EQ(ran.status, 0);
     const Project project = ProjectPackage::read(folder.path() / "p.tvproj");
@@ -60,12 +37,12 @@ TEST(HeadlessFootage, FootageModesComeBeforeNewAndNeedTwoArguments) {
     TemporaryFolder folder;
     ProjectPackage::create(folder.path() / "p.tvproj");
     // No paths before the next option: an empty group is still added and written.
-    Ran ran = tarvi(folder.path(), {"--add-files", "p.tvproj", "--new", "q.tvproj"});
+    Ran ran = runTarvi(folder.path(), {"--add-files", "p.tvproj", "--new", "q.tvproj"});
     EXPECT_EQ(ran.output, "added 0 files; 0 clips in all\n");
     EXPECT_FALSE(Files::exists(folder.path() / "q.tvproj"));
     EXPECT_EQ(ProjectPackage::read(folder.path() / "p.tvproj").groups.size(), 1u);
     // Too few arguments after --add-stream: passed over for --new.
-    ran = tarvi(folder.path(), {"--new", "q.tvproj", "--add-stream", "p.tvproj"});
+    ran = runTarvi(folder.path(), {"--new", "q.tvproj", "--add-stream", "p.tvproj"});
     EXPECT_EQ(ran.status, 0);
     EXPECT_TRUE(Files::exists(folder.path() / "q.tvproj"));
 }
@@ -75,7 +52,7 @@ TEST(HeadlessFootage, FilesLongerThan600SecondsGetNoClip) {
     ProjectPackage::create(folder.path() / "p.tvproj");
     TestMedia::ffmpeg("-f lavfi -i anullsrc=r=8000:cl=mono -t 600.5 -c:a pcm_s16le '" +
                       (folder.path() / "long.mov").string() + "'");
-    const Ran ran = tarvi(folder.path(), {"--add-files", "p.tvproj", "long.mov", "missing.mov"});
+    const Ran ran = runTarvi(folder.path(), {"--add-files", "p.tvproj", "long.mov", "missing.mov"});
     EXPECT_EQ(ran.output, "added 1 files; 0 clips in all\n");
     EXPECT_EQ(ran.status, 0);
 }
@@ -84,7 +61,7 @@ TEST(HeadlessFootage, AddStreamWithoutMarkers) {
     TemporaryFolder folder;
     ProjectPackage::create(folder.path() / "p.tvproj");
     copyFile(TestMedia::frames(), folder.path() / "rec.mp4");
-    const Ran ran = tarvi(folder.path(), {"--add-stream", "p.tvproj", "rec.mp4"});
+    const Ran ran = runTarvi(folder.path(), {"--add-stream", "p.tvproj", "rec.mp4"});
     EXPECT_EQ(ran.output, "added rec.mp4: 0 clips from no markers\n");
     EXPECT_EQ(ran.status, 0);
     const Project project = ProjectPackage::read(folder.path() / "p.tvproj");
@@ -98,10 +75,10 @@ TEST(HeadlessFootage, AddStreamWithFoundAndGivenMarkers) {
     ProjectPackage::create(folder.path() / "p.tvproj");
     copyFile(TestMedia::frames(), folder.path() / "rec 1.mp4");
     Files::writeAtomically(folder.path() / "rec.csv", std::string_view("Time,Name\n0:01,Goal\n"));
-    Ran ran = tarvi(folder.path(), {"--add-stream", "p.tvproj", "rec 1.mp4"});
+    Ran ran = runTarvi(folder.path(), {"--add-stream", "p.tvproj", "rec 1.mp4"});
     EXPECT_EQ(ran.output, "added rec 1.mp4: 1 clips from rec.csv\n");
     // A given marker file that cannot be read: named, without clips.
-    ran = tarvi(folder.path(), {"--add-stream", "p.tvproj", "rec 1.mp4", "gone.csv"});
+    ran = runTarvi(folder.path(), {"--add-stream", "p.tvproj", "rec 1.mp4", "gone.csv"});
     EXPECT_EQ(ran.output, "added rec 1.mp4: 0 clips from gone.csv\n");
     const Project project = ProjectPackage::read(folder.path() / "p.tvproj");
     ASSERT_EQ(project.sources.size(), 2u);
@@ -117,7 +94,7 @@ TEST(HeadlessFootage, AddStreamOfAnUnreadableVideoChangesNothing) {
     const Path package = folder.path() / "p.tvproj";
     ProjectPackage::create(package);
     const std::string before = Files::readText(package / "project.json");
-    const Ran ran = tarvi(folder.path(), {"--add-stream", "p.tvproj", "rec.mp4"});
+    const Ran ran = runTarvi(folder.path(), {"--add-stream", "p.tvproj", "rec.mp4"});
     EXPECT_EQ(ran.output, "error: rec.mp4 could not be read.\n");
     EXPECT_EQ(ran.status, 1);
     EXPECT_EQ(Files::readText(package / "project.json"), before);

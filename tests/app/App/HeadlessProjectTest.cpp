@@ -1,44 +1,29 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <map>
-#include <memory>
 #include <set>
 
 #include "core/Format/ProjectPackage.h"
 #include "platform/json/Json.h"
 #include "platform/system/FileBookmark.h"
 #include "platform/system/Files.h"
+#include "support/RunTarvi.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
 
 namespace tarvi {
 namespace {
 
-struct Outcome {
-    std::string output;
-    int status = -1;
-};
-
-// Runs the built program in folder with the shell line given after its path, capturing standard
-// output.
-Outcome runTarvi(const Path& folder, const std::string& environment, const std::string& arguments) {
-    const std::string line =
-        "cd '" + folder.string() + "' && " + environment + " '" + std::string(TARVI_BINARY) + "' " + arguments;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(line.c_str(), "r"), pclose);
-    Outcome outcome;
-    char buffer[4096];
-    while (const auto got = std::fread(buffer, 1, sizeof buffer, pipe.get())) outcome.output.append(buffer, got);
-    const int status = pclose(pipe.release());
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+// Runs the built program with TARVI_DEBUG set to debug, or unset when there is none.
+Ran runWithDebug(const Path& folder, const std::optional<std::string>& debug, const std::vector<std::string>& arguments) {
+    ScopedEnvironment environment("TARVI_DEBUG", debug);
+    return runTarvi(folder, arguments);
 }
 
 TEST(HeadlessProject, NewMakesAPackageOnceAndRefusesAfterwards) {
     TemporaryFolder folder;
-    const auto made = runTarvi(folder.path(), "env -u TARVI_DEBUG", "--new h/a.tvproj");
+    const auto made = runWithDebug(folder.path(), std::nullopt, {"--new", "h/a.tvproj"});
     EXPECT_EQ(made.output, "");
     EXPECT_EQ(made.status, 0);
 
@@ -56,11 +41,11 @@ TEST(HeadlessProject, NewMakesAPackageOnceAndRefusesAfterwards) {
     EXPECT_EQ(project["format"], 1);
     EXPECT_EQ(text, json::dump(project, json::Style::pretty));
 
-    const auto again = runTarvi(folder.path(), "env -u TARVI_DEBUG", "--new h/a.tvproj");
+    const auto again = runWithDebug(folder.path(), std::nullopt, {"--new", "h/a.tvproj"});
     EXPECT_EQ(again.output, "error: “a.tvproj” is already there.\n");
     EXPECT_EQ(again.status, 1);
 
-    const auto debugged = runTarvi(folder.path(), "env TARVI_DEBUG=", "--new h/a.tvproj");
+    const auto debugged = runWithDebug(folder.path(), "", {"--new", "h/a.tvproj"});
     EXPECT_EQ(debugged.status, 1);
     const auto firstLineEnd = debugged.output.find('\n');
     ASSERT_NE(firstLineEnd, std::string::npos);
@@ -72,7 +57,7 @@ TEST(HeadlessProject, NewMakesAPackageOnceAndRefusesAfterwards) {
 
 TEST(HeadlessProject, NewTakesTheNextArgumentAsItStands) {
     TemporaryFolder folder;
-    const auto made = runTarvi(folder.path(), "env -u TARVI_DEBUG", "--new --summary other.tvproj");
+    const auto made = runWithDebug(folder.path(), std::nullopt, {"--new", "--summary", "other.tvproj"});
     EXPECT_EQ(made.status, 0);
     EXPECT_TRUE(Files::exists(folder.path() / "--summary" / "project.json"));
     EXPECT_FALSE(Files::exists(folder.path() / "other.tvproj"));
@@ -89,9 +74,9 @@ std::map<std::string, Bytes> filesBelow(const Path& folder) {
 
 TEST(HeadlessProject, SummaryOfANewProjectLeavesThePackageAsItWas) {
     TemporaryFolder folder;
-    ASSERT_EQ(runTarvi(folder.path(), "env -u TARVI_DEBUG", "--new a.tvproj").status, 0);
+    ASSERT_EQ(runWithDebug(folder.path(), std::nullopt, {"--new", "a.tvproj"}).status, 0);
     const auto before = filesBelow(folder.path());
-    const auto summary = runTarvi(folder.path(), "env -u TARVI_DEBUG", "--summary a.tvproj");
+    const auto summary = runWithDebug(folder.path(), std::nullopt, {"--summary", "a.tvproj"});
     EXPECT_EQ(summary.output, "0 sources (0 missing), 0 clips, 0 lines, 0 notes, 0 bookmarks, 0 videos\n");
     EXPECT_EQ(summary.status, 0);
     EXPECT_EQ(filesBelow(folder.path()), before);
@@ -113,7 +98,7 @@ TEST(HeadlessProject, SummaryShowsFoundAndMissingSourcesWithoutWriting) {
     std::filesystem::rename(footage / "moved.mov", footage / "sorted" / "renamed.mov");
     const auto before = filesBelow(folder.path() / "a.tvproj");
 
-    const auto summary = runTarvi(folder.path(), "env -u TARVI_DEBUG", "--summary a.tvproj");
+    const auto summary = runWithDebug(folder.path(), std::nullopt, {"--summary", "a.tvproj"});
     EXPECT_EQ(summary.output,
               "Day one\n"
               "  renamed.mov  file, 1:15, 0 lines\n"
@@ -125,7 +110,7 @@ TEST(HeadlessProject, SummaryShowsFoundAndMissingSourcesWithoutWriting) {
 
 TEST(HeadlessProject, SummaryOfNoProjectFails) {
     TemporaryFolder folder;
-    const auto summary = runTarvi(folder.path(), "env -u TARVI_DEBUG", "--summary nothing.tvproj");
+    const auto summary = runWithDebug(folder.path(), std::nullopt, {"--summary", "nothing.tvproj"});
     EXPECT_EQ(summary.output,
               "error: “nothing.tvproj” could not be opened. It is damaged or is not a Tarvi project.\n");
     EXPECT_EQ(summary.status, 1);

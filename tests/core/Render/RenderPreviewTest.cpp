@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/Playbooks/Playbooks.h"
 #include "core/Render/Renderer.h"
 #include "core/Render/RenderFixture.h"
 
@@ -15,8 +16,19 @@ struct Layout {
     Shot shot;
 };
 
-// One vertical frame of each built-in layout with a caption and an overlay, written as PNG for a
-// person to look at; the assertions check where the panels and the caption sit.
+// A picture for the overlay: a magenta square with a white border.
+std::filesystem::path overlayPicture() {
+    const auto path = previewFolder() / "overlay-picture.png";
+    const Image square = graphics::constantColour(kMagenta)
+                             .cropped({10, 10, 180, 180})
+                             .composited(graphics::constantColour({1, 1, 1, 1}).cropped({0, 0, 200, 200}));
+    graphics::Png::write(square.render({0, 0, 200, 200}), path);
+    return path;
+}
+
+// One vertical frame of each layout with a caption and a picture overlay, drawn through the
+// playbook stage and written as PNG for a person to look at; the assertions check where the
+// panels, the caption and the overlay sit.
 class RenderPreview : public ::testing::TestWithParam<Layout> {
 protected:
     Plan plan() const {
@@ -27,21 +39,23 @@ protected:
         shot.source = kSource;
         plan.shots = {PlacedShot{.start = 0, .end = 10, .shot = shot}};
         plan.framings[kSource] = Framing();
-        plan.overlays = {PlacedOverlay(0, 10, Overlay{}, Book{}, {})};
+        if (shot.playbook) plan.layouts[*shot.playbook] = *Playbooks::find(*shot.playbook);
+        const Book sticker = *Playbooks::find("stock.picture-sticker");
+        plan.overlays.emplace_back(0, 10, Overlay{.playbook = "stock.picture-sticker", .source = kSource}, sticker,
+                                   sticker.values(PlaybookValues{{"picture", overlayPicture().string()}}));
         plan.cues = {CaptionCue{.start = 0, .end = 10, .text = "every frame tells the story"}};
         return plan;
     }
 };
 
-TEST_P(RenderPreview, PanelsAndCaptionSitWhereTheLayoutPutsThem) {
+TEST_P(RenderPreview, PanelsCaptionAndOverlaySitWhereTheLayoutPutsThem) {
     const Plan withCaption = plan();
     Plan withoutCaption = withCaption;
     withoutCaption.cues.clear();
     CaptionCache captions;
-    const MarkerPainter painter;
     const Image picture = sourcePicture();
-    const PixelBuffer frame = pixelsOf(Renderer::render(picture, kSource, withCaption, 1, captions, painter), withCaption);
-    const PixelBuffer bare = pixelsOf(Renderer::render(picture, kSource, withoutCaption, 1, captions, painter), withCaption);
+    const PixelBuffer frame = pixelsOf(Renderer::render(picture, kSource, withCaption, 1, captions), withCaption);
+    const PixelBuffer bare = pixelsOf(Renderer::render(picture, kSource, withoutCaption, 1, captions), withCaption);
     graphics::Png::write(frame, previewFolder() / (GetParam().name + ".png"));
 
     const Rect caption = differing(frame, bare);
@@ -51,8 +65,16 @@ TEST_P(RenderPreview, PanelsAndCaptionSitWhereTheLayoutPutsThem) {
     EXPECT_NEAR(caption.midY(), expectedY, 30) << "the caption's centre";
     EXPECT_NEAR(caption.midX(), 540, 30);
     EXPECT_LT(caption.width, 0.86 * 1080 + 60);
-    EXPECT_TRUE(isMagenta(at(frame, 540, 700))) << "the overlay";
+    // The picture sticker: 0.36 of the width wide, centred at (0.7, 0.4).
+    EXPECT_TRUE(isMagenta(at(frame, 756, 768))) << "the overlay";
 
+    if (GetParam().shot.playbook) {
+        // Face on top: the face fills the upper half, the content the lower one.
+        EXPECT_TRUE(isGreen(at(frame, 60, 300)));
+        EXPECT_TRUE(isRed(at(frame, 540, 1500)));
+        EXPECT_FALSE(isGreen(at(frame, 60, 1500)));
+        return;
+    }
     switch (GetParam().shot.layout) {
         case Shot::Layout::split:
             EXPECT_FALSE(isGreen(at(frame, 60, 900)));
@@ -73,7 +95,8 @@ TEST_P(RenderPreview, PanelsAndCaptionSitWhereTheLayoutPutsThem) {
 INSTANTIATE_TEST_SUITE_P(Layouts, RenderPreview,
                          ::testing::Values(Layout{"split", Shot{.layout = Shot::Layout::split}},
                                            Layout{"content", Shot{.layout = Shot::Layout::content}},
-                                           Layout{"face", Shot{.layout = Shot::Layout::face}}),
+                                           Layout{"face", Shot{.layout = Shot::Layout::face}},
+                                           Layout{"layout_playbook", Shot{.playbook = "stock.layout.top"}}),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace

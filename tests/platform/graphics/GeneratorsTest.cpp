@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 #include "PixelTesting.h"
 #include "platform/graphics/Generators.h"
 
@@ -28,6 +30,17 @@ TEST(Generators, StripesAlternateFromTheCentre) {
     EXPECT_EQ(Pixel::red(pixelAt(lines, 12, 99)), 0u);
     EXPECT_EQ(Pixel::red(pixelAt(lines, 13, 0)), 255u);
     EXPECT_EQ(Pixel::red(pixelAt(lines, 7, 0)), 255u);
+}
+
+TEST(Generators, TurnedStripesRunAcross) {
+    // A quarter turn makes scan lines: rows 3 high, black from y = 0 upwards, then clear.
+    const Image lines = stripes({0, 0}, {0, 0, 0, 1}, {0, 0, 0, 0}, 3).transformed(Affine::rotation(std::numbers::pi / 2));
+    const PixelBuffer pixels = lines.render({0, 0, 4, 12});
+    for (int row = 0; row < 12; ++row) {
+        const int y = 11 - row;  // rows run downwards
+        const bool black = (y / 3) % 2 == 0;
+        EXPECT_EQ(Pixel::alpha(pixels.at(2, row)), black ? 255u : 0u) << "y " << y;
+    }
 }
 
 TEST(Generators, NoiseIsTheSameForTheSameSeedAndVariesAcrossPixels) {

@@ -81,6 +81,14 @@ TEST(TextLayout, HiddenRangesKeepTheirPlaceButAreNotDrawnInFillOrOutline) {
     EXPECT_LT(inkedPixels(part, true), inkedPixels(whole, true) * 0.7);
 }
 
+TEST(TextLayout, ColourEmojiAreFilledButNotOutlined) {
+    TextLayout emoji("😂", Font{{"DejaVu Sans"}, 0, 120});
+    TextLayout mixed("A😂", Font{{"DejaVu Sans"}, 0, 120});
+    EXPECT_GT(inkedPixels(emoji), 1000);
+    EXPECT_EQ(inkedPixels(emoji, true), 0);
+    EXPECT_GT(inkedPixels(mixed, true), 0);
+}
+
 TEST(TextLayout, ReportsCharactersNoFontCanShow) {
     EXPECT_EQ(TextLayout("สวัสดี 👋 hi", sans).unknownGlyphCount(), 0);
     EXPECT_GT(TextLayout("\U000F0000", sans).unknownGlyphCount(), 0);  // a private-use scalar

@@ -1,0 +1,111 @@
+#include "core/MCP/MCPCalls.h"
+
+#include <algorithm>
+
+#include "core/AI/Brief.h"
+#include "core/Format/ProjectSummary.h"
+#include "core/Playbooks/Problem.h"
+#include "platform/json/Json.h"
+#include "platform/text/Unicode.h"
+
+namespace tarvi::MCPCalls {
+
+namespace {
+
+using json::Value;
+
+const Value* argument(const Value& arguments, std::string_view key) {
+    if (!arguments.is_object()) return nullptr;
+    const auto found = arguments.find(key);
+    return found == arguments.end() ? nullptr : &*found;
+}
+
+std::string_view textOf(const Value* value) {
+    return value != nullptr && value->is_string() ? std::string_view(value->get_ref<const std::string&>())
+                                                  : std::string_view();
+}
+
+std::string_view trimSpacesAndTabs(std::string_view text) { return Unicode::trimHorizontalSpace(text); }
+
+std::string searchLines(const Value& arguments, const Said& said) {
+    const std::string query(trimSpacesAndTabs(textOf(argument(arguments, "query"))));
+    if (query.empty()) throw Problem("Say what words to find.");
+    // byTag is sorted by tag as plain text, the order the answer lists them in.
+    std::vector<const Said::Piece*> matches;
+    for (const auto& [tag, piece] : said.byTag)
+        if (!piece.gone && Unicode::containsIgnoringCase(piece.text, query)) matches.push_back(&piece);
+    if (matches.empty()) return "Nothing said holds “" + query + "”.";
+    constexpr std::size_t shown = 60;
+    std::string out;
+    for (std::size_t i = 0; i < std::min(matches.size(), shown); ++i) {
+        if (i > 0) out += '\n';
+        out += matches[i]->tag + " [" + ProjectSummary::clock(matches[i]->start) + "] " + matches[i]->text;
+    }
+    if (matches.size() > shown)
+        out += "\n…and " + std::to_string(matches.size() - shown) + " more; ask with more words.";
+    return out;
+}
+
+}  // namespace
+
+const std::set<std::string>& inApp() {
+    static const std::set<std::string> names{"list_playbooks", "read_playbook", "playbook_guide",
+                                             "list_sounds",    "undo_my_last",  "write_playbook"};
+    return names;
+}
+
+Result call(std::string_view tool, const Value& arguments, Project& project, const Context& context) {
+    // One tagged transcript for the whole call: a body never sees its own changes in it.
+    const Said said(project);
+    if (tool == "overview") return {overview(project, said), std::nullopt, std::nullopt};
+    if (tool == "read_clips") return {Brief::lines(clips(argument(arguments, "clips"), project), project, said), {}, {}};
+    if (tool == "search_lines") return {searchLines(arguments, said), std::nullopt, std::nullopt};
+    if (tool == "read_video") {
+        const Video& found = video(argument(arguments, "video"), project);
+        return {whole(found, said), std::nullopt, found.id};
+    }
+    if (tool == "read_loudness") return loudness(arguments, project, said, context);
+    if (tool == "list_bookmarks") return {bookmarks(project, said), std::nullopt, std::nullopt};
+    if (tool == "what_changed") {
+        const Video& found = video(argument(arguments, "video"), project);
+        const auto seen = context.seen.find(found.id);
+        return {changes(found, seen == context.seen.end() ? nullptr : &seen->second, said), std::nullopt, found.id};
+    }
+    if (tool == "set_shots") return setShots(arguments, project, said, context.layouts);
+    if (tool == "set_captions") return setCaptions(arguments, project, said);
+    if (tool == "set_sounds") return setSounds(arguments, project, said, context.sounds);
+    if (tool == "describe_clips") return describeClips(arguments, project, said);
+    if (tool == "fix_lines") return fixLines(argument(arguments, "lines"), project, said);
+    if (tool == "propose_ideas") return proposeIdeas(arguments, project, said);
+    if (tool == "make_video") return makeVideo(arguments, project, said);
+    if (tool == "set_cuts") return setCuts(arguments, project, said);
+    if (tool == "rename_video") return renameVideo(arguments, project);
+    throw Problem("Tarvi has no tool called " + std::string(tool) + ".");
+}
+
+const Value& objectsIn(const Value* argument) {
+    static const Value none = Value::array();
+    return argument != nullptr && argument->is_array() && std::ranges::all_of(*argument, &Value::is_object) ? *argument
+                                                                                                              : none;
+}
+
+const Video& video(const Value* argument, const Project& project) {
+    const std::string wanted = Unicode::upper(trimSpacesAndTabs(textOf(argument)));
+    for (const auto& each : project.videos)
+        if (Unicode::upper(each.tag()) == wanted) return each;
+    std::string tags;
+    for (const auto& each : project.videos) tags += (tags.empty() ? "" : ", ") + each.tag();
+    throw Problem("There is no video " + wanted + ". The videos are " + tags + ".");
+}
+
+std::optional<Path> libraryFile(std::string_view name, const Path& folder) {
+    std::string base = folder.lexically_normal().string();
+    if (!base.ends_with('/')) base += '/';
+    // A leading "/" is a name below the folder like any other, not an absolute path.
+    const Path candidate = (folder / Path(std::string(name)).relative_path()).lexically_normal();
+    const std::string path = candidate.string();
+    if (!path.starts_with(base) || path.size() == base.size()) return std::nullopt;
+    return candidate;
+}
+
+}  // namespace tarvi::MCPCalls

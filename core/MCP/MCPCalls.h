@@ -1,0 +1,108 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/AI/KitId.h"
+#include "core/AI/Said.h"
+#include "core/Format/Project.h"
+#include "platform/system/Files.h"
+#include "platform/system/Uuid.h"
+
+// The bodies of the assistant's tools, run on a project value. Every tool addresses the project by
+// tag; a failure is a Problem whose message the assistant reads, raised before anything changes.
+// Pure functions apart from the project a call changes; they run on the caller's thread.
+namespace tarvi::MCPCalls {
+
+struct Result {
+    // What the assistant reads.
+    std::string text;
+    // The undo step's name, present exactly when the project changed.
+    std::optional<std::string> step;
+    // The video read or changed.
+    std::optional<Uuid> looked;
+    bool operator==(const Result&) const = default;
+};
+
+struct Context {
+    // Layout playbook id → the version a shot records.
+    std::map<std::string, std::int64_t> layouts;
+    // Sound name as the assistant writes it → the path stored on a sound cue.
+    std::map<std::string, std::string> sounds;
+    // Source id → its loudness levels, ten per second; a source without an entry is not measured yet.
+    std::map<Uuid, std::vector<std::uint8_t>> loudness;
+    // Video id → the video as it stood after the assistant last read or changed it.
+    std::map<Uuid, Video> seen;
+    // Sources whose files cannot be found: they will never be measured.
+    std::set<Uuid> missing;
+};
+
+// Runs one tool on the project (changed in place). Throws Problem.
+Result call(std::string_view tool, const nlohmann::json& arguments, Project& project, const Context& context);
+
+// The tools the MCP host answers itself; given to call they fail like any unknown name.
+const std::set<std::string>& inApp();
+
+// The video an argument names by tag (any letter case, spaces and tabs around it). Throws Problem.
+const Video& video(const nlohmann::json* argument, const Project& project);
+
+// The file the name gives inside the folder, or nothing when it climbs out of it or is the folder
+// itself. The file need not exist.
+std::optional<Path> libraryFile(std::string_view name, const Path& folder);
+
+// Read tools.
+std::string overview(const Project& project, const Said& said);
+// The clips named by a list of tags, in the order named. Throws Problem.
+std::vector<Clip> clips(const nlohmann::json* argument, const Project& project);
+// Where a moment of a source falls: "C14.03", or "C14.03 + 0.1 s" past the piece's start.
+std::optional<std::string> line(const Uuid& source, double at, const Said& said);
+std::string whole(const Video& video, const Said& said);
+Result loudness(const nlohmann::json& arguments, const Project& project, const Said& said, const Context& context);
+std::string bookmarks(const Project& project, const Said& said);
+std::string changes(const Video& now, const Video* seen, const Said& said);
+
+// The argument when it is a list of objects; an empty list otherwise (a list holding anything
+// else counts as absent as a whole).
+const nlohmann::json& objectsIn(const nlohmann::json* argument);
+
+// Change tools: clips, ideas and cuts. Each changes the project or throws Problem before
+// changing anything; entries that cannot be used are passed over.
+Result describeClips(const nlohmann::json& arguments, Project& project, const Said& said);
+// The "lines" argument: a list of {line, text}.
+Result fixLines(const nlohmann::json* lines, Project& project, const Said& said);
+Result proposeIdeas(const nlohmann::json& arguments, Project& project, const Said& said);
+Result makeVideo(const nlohmann::json& arguments, Project& project, const Said& said);
+Result setCuts(const nlohmann::json& arguments, Project& project, const Said& said);
+Result renameVideo(const nlohmann::json& arguments, Project& project);
+
+// Look tools: shots, captions and sounds of one video, addressed by line tags. Entries passed
+// over are listed as left out; set_shots and set_sounds throw Problem when none holds.
+Result setShots(const nlohmann::json& arguments, Project& project, const Said& said,
+                const std::map<std::string, std::int64_t>& layouts);
+Result setCaptions(const nlohmann::json& arguments, Project& project, const Said& said);
+// A sound name that is an absolute path or climbs out with ".." is refused (Problem) unless the
+// video already plays that very file.
+Result setSounds(const nlohmann::json& arguments, Project& project, const Said& said,
+                 const std::map<std::string, std::string>& sounds);
+
+// Shared operations of the look tools.
+
+// A JSON number as a double; anything else, strings included, gives nothing.
+std::optional<double> number(const nlohmann::json* argument);
+// Edits the look of the project's video with the id of `video` (the default look when it has
+// none) and records the assistant's run under the kit. Throws Problem when the video is gone.
+void change(const Video& video, Project& project, KitId kit, const std::function<void(Look&)>& edit);
+// Where the piece starts playing in the video, a time of its source; nothing when no cut plays it.
+std::optional<double> start(const Said::Piece& piece, const Video& video);
+// The trimmed "file" texts of a "sounds" list of objects.
+std::vector<std::string> soundsNamed(const nlohmann::json& arguments);
+
+}  // namespace tarvi::MCPCalls

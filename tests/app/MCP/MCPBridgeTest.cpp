@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/MCP/MCPBridge.h"
+#include "core/MCP/MCPServer.h"
+#include "platform/json/Json.h"
+#include "support/LoopbackServer.h"
+#include "support/RunTarvi.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TemporaryFolder.h"
+
+namespace tarvi {
+namespace {
+
+const std::string call = R"({"jsonrpc":"2.0","id":7,"method":"tools/call","params":{"name":"overview"}})";
+
+json::Value closedAnswer(int id) { return MCPServer::result(MCPServer::text(MCPServer::closed, true), id); }
+
+// The bridge's answers to the input, against the host at address.
+std::vector<std::string> answers(const std::string& input, const std::string& address) {
+    std::istringstream stream(input);
+    std::vector<std::string> out;
+    MCPBridge::loop(stream, [&](const std::string& line) { out.push_back(line); }, address);
+    return out;
+}
+
+class MCPBridgeTest : public testing::Test {
+protected:
+    TemporaryFolder runtime;
+    ScopedEnvironment runtimeFolder{"XDG_RUNTIME_DIR", runtime.path().string()};
+};
+
+TEST_F(MCPBridgeTest, PassesOnTheHostsObjectOnOneLineWithTheToken) {
+    std::filesystem::create_directories(runtime.path() / "tarvi");
+    std::ofstream(runtime.path() / "tarvi" / "mcp-token") << "t0ken\n";
+    LoopbackServer host({{.status = 200, .body = "{\n  \"jsonrpc\": \"2.0\", \"id\": 7,\n  \"result\": {\"isError\": false}\n}\n"}});
+    const auto out = answers(call + "\n", host.address() + "/mcp");
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0], R"({"id":7,"jsonrpc":"2.0","result":{"isError":false}})");
+    const auto requests = host.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "POST");
+    EXPECT_EQ(requests[0].target, "/mcp");
+    EXPECT_EQ(requests[0].body, call);
+    EXPECT_EQ(requests[0].headers.at("authorization"), "Bearer t0ken");
+    EXPECT_EQ(requests[0].headers.at("content-type"), "application/json");
+}
+
+TEST_F(MCPBridgeTest, WithoutATokenFileNoAuthorizationIsSent) {
+    LoopbackServer host({{.status = 401, .body = ""}});
+    EXPECT_EQ(json::parse(answers(call + "\n", host.address()).at(0)), closedAnswer(7));
+    EXPECT_FALSE(host.requests().at(0).headers.contains("authorization"));
+}
+
+TEST_F(MCPBridgeTest, AnyBodyThatIsNotExactlyOneObjectGetsTheClosedText) {
+    for (const auto* body : {"", "<html>Forbidden</html>", "[1,2]", "{} {}", "{\"a\":1}x", "\"text\""}) {
+        SCOPED_TRACE(body);
+        LoopbackServer host({{.status = 403, .body = body}});
+        const auto out = answers(call + "\n", host.address());
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(json::parse(out[0]), closedAnswer(7));
+    }
+}
+
+TEST_F(MCPBridgeTest, OnlyToolCallsTravel) {
+    LoopbackServer host({{.status = 200, .body = "{}"}});
+    const auto out = answers("\n[1]\nnot json\n{\"jsonrpc\":\"2.0\",\"method\":\"notifications/initialized\"}\n"
+                             "{\"jsonrpc\":\"2.0\",\"id\":\"p\",\"method\":\"ping\"}\n"
+                             "{\"jsonrpc\":\"2.0\",\"method\":\"tools/call\"}\n",
+                             host.address());
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(json::parse(out[0]), json::parse(R"({"jsonrpc":"2.0","id":"p","result":{}})"));
+    // The host answered the call without an id with an object: passed on as the host's answer.
+    EXPECT_EQ(out[1], "{}");
+    EXPECT_EQ(host.requests().size(), 1u);
+}
+
+TEST_F(MCPBridgeTest, TarviMcpAnswersPingAndEndsWithTheInput) {
+    TemporaryFolder folder;
+    const auto ran = runTarvi(folder.path(), {"--mcp"}, R"({"jsonrpc":"2.0","id":1,"method":"ping"})" "\n");
+    EXPECT_EQ(ran.status, 0);
+    ASSERT_FALSE(ran.output.empty());
+    EXPECT_EQ(ran.output.back(), '\n');
+    EXPECT_EQ(ran.output.find('\n'), ran.output.size() - 1);
+    EXPECT_EQ(json::parse(ran.output), json::parse(R"({"jsonrpc":"2.0","id":1,"result":{}})"));
+}
+
+TEST_F(MCPBridgeTest, TarviMcpWinsOverOtherModesAndAnswersInOrder) {
+    TemporaryFolder folder;
+    const auto ran = runTarvi(folder.path(), {"--new", "x.tvproj", "--mcp"},
+                              "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"initialize\"}\n\n"
+                              "{\"jsonrpc\":\"2.0\",\"method\":\"notifications/initialized\"}\n" +
+                                  call + "\n{\"jsonrpc\":\"2.0\",\"id\":2,\"method\":\"tools/list\"}\n");
+    EXPECT_EQ(ran.status, 0);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "x.tvproj"));
+    std::istringstream lines(ran.output);
+    std::vector<json::Value> out;
+    for (std::string line; std::getline(lines, line);) out.push_back(json::parse(line));
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0]["result"]["protocolVersion"], "2025-06-18");
+    EXPECT_EQ(out[0]["result"]["serverInfo"], json::parse(R"({"name":"tarvi","version":")" TARVI_VERSION R"("})"));
+    // Nothing listens on the host's port in the tests.
+    EXPECT_EQ(out[1], closedAnswer(7));
+    EXPECT_EQ(out[2]["result"]["tools"].size(), 22u);
+}
+
+}  // namespace
+}  // namespace tarvi

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include "core/History/History.h"
+#include "core/MCP/MCPCalls.h"
+#include "core/Playbooks/Problem.h"
+#include "platform/json/Json.h"
+
+namespace tarvi {
+namespace {
+
+// Clip C07 over 0…60 s of one source, with lines C07.01 … C07.04 every two seconds, 1.5 s long,
+// and the note C07.n1.
+class MCPEditsTest : public testing::Test {
+protected:
+    Project project;
+    Uuid source = Uuid::random();
+
+    MCPEditsTest() {
+        project.sources.push_back(Source{.id = source, .path = "/footage/match.mov", .length = 60});
+        project.clips.push_back(Clip{.number = 7, .source = source, .start = 0, .end = 60});
+        auto& transcript = project.transcripts[source].edit();
+        for (int i = 0; i < 4; ++i)
+            transcript.lines.push_back(Line{.start = i * 2.0, .end = i * 2.0 + 1.5, .text = "line " + std::to_string(i + 1)});
+        transcript.notes.push_back(Note{.start = 9, .end = 10, .text = "a goal"});
+    }
+    MCPCalls::Result call(std::string_view tool, std::string_view arguments) {
+        return MCPCalls::call(tool, json::parse(arguments), project, {});
+    }
+    // The failure's message; the project must be left as it was.
+    std::string failure(std::string_view tool, std::string_view arguments) {
+        const Project before = project;
+        try {
+            call(tool, arguments);
+        } catch (const Problem& problem) {
+            EXPECT_EQ(project, before);
+            return problem.message();
+        }
+        return "(no failure)";
+    }
+    Video& addVideo() {
+        project.newVideo("Clip", Video::Aspect::vertical);
+        project.videos.back().cuts = {Cut{.source = source, .start = 0, .end = 3.5}};
+        return project.videos.back();
+    }
+};
+
+TEST_F(MCPEditsTest, DescribeClipsNamesEachClipAsOftenAsItWasNamed) {
+    const auto result = call("describe_clips", R"({"clips":[{"clip":"C07","title":"First"},{"clip":" c07 ","title":"Goal"}]})");
+    EXPECT_EQ(result, (MCPCalls::Result{"Described C07, C07.", "Describe Clips", std::nullopt}));
+    EXPECT_EQ(project.clips[0].summary->title, "Goal");
+    EXPECT_EQ(project.clips[0].runs->at("describeClips").by, Run::By::mcp);
+    EXPECT_EQ(call("describe_clips", R"({"clips":[{"clip":"C07","title":"Once"}]})").step, "Describe Clip");
+}
+
+TEST_F(MCPEditsTest, ChangeToolsFailBeforeChangingAnything) {
+    addVideo();
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {R"(describe_clips|{"clips":[{"clip":"C07","title":" "}]})",
+         "Nothing could be read: each entry needs a clip and a title."},
+        {R"(describe_clips|{"clips":"C07"})", "Name the clips by tag, like C14."},
+        {R"(fix_lines|{"lines":[{"line":"C07.01","text":" \n "},{"line":"C07.n1","text":"goal"}]})",
+         "No line could be fixed: each needs the tag of a line that is there and its words."},
+        {R"(propose_ideas|{"ideas":[{"title":"A","cuts":[{"from":"C07.01","to":"C07.09"}]}]})",
+         "No idea had a cut that holds up: every cut needs a from and a to, lines that are there, in one clip."},
+        {R"(make_video|{"cuts":[{"from":"C07.02","to":"C07.01"}]})",
+         "No cut holds up: each needs a from and a to, lines that are there, in one clip."},
+        {R"(set_cuts|{"video":"v1","cuts":[{"from":"C07.09","to":"C07.10"}]})", "No cut holds up, so V1 is left as it was."},
+        {R"(rename_video|{"video":"V1","title":"   "})", "Say the new title."},
+        {R"(rename_video|{"video":"V2","title":"New"})", "There is no video V2. The videos are V1."},
+    };
+    for (const auto& [call, message] : cases) {
+        const auto bar = call.find('|');
+        EXPECT_EQ(failure(call.substr(0, bar), call.substr(bar + 1)), message) << call;
+    }
+}
+
+TEST_F(MCPEditsTest, FixLinesKeepsTheWordsAsSentAndPassesOverNotes) {
+    const auto result = call("fix_lines", R"({"lines":[{"line":" c7.1 ","text":" we won "},{"line":"C07.n1","text":"x"}]})");
+    EXPECT_EQ(result, (MCPCalls::Result{"Fixed C07.01.", "Fix Line", std::nullopt}));
+    EXPECT_EQ(project.transcripts.at(source)->lines[0].text, " we won ");
+}
+
+TEST_F(MCPEditsTest, ProposeIdeasAddsTheIdeasWithACutThatHolds) {
+    const auto result = call("propose_ideas", R"({"ideas":[
+        {"title":"Comeback","hook":"Look","cuts":[{"from":"C07.01","to":"C07.02","role":"setup"}]},
+        {"title":"Nothing","cuts":[]}]})");
+    EXPECT_EQ(result, (MCPCalls::Result{"The owner sees it in Project ▸ Ideas: “Comeback”.", "Propose Idea", std::nullopt}));
+    ASSERT_EQ(project.ideas->size(), 1u);
+    const Idea& idea = project.ideas->front();
+    EXPECT_EQ(idea.hook, "Look");
+    EXPECT_EQ(idea.why, "");
+    EXPECT_EQ(idea.cuts[0].role, "setup");
+    EXPECT_EQ(idea.run->by, Run::By::mcp);
+}
+
+TEST_F(MCPEditsTest, MakeVideoWithOneCutAndNoTitle) {
+    const auto result = call("make_video", R"({"cuts":[{"from":"C07.01","to":"C07.02"}]})");
+    ASSERT_EQ(project.videos.size(), 1u);
+    EXPECT_EQ(result, (MCPCalls::Result{"Made V1 “Untitled Video”, 0:03, 1 cuts.", "Make Video", project.videos[0].id}));
+    EXPECT_EQ(project.videos[0].runs->at("cutToInstruction").by, Run::By::mcp);
+}
+
+TEST_F(MCPEditsTest, MakeVideoMatchesTheAspectExactly) {
+    const std::vector<std::pair<std::string, Video::Aspect>> cases{{"\"16:9 \"", Video::Aspect::vertical},
+                                                                   {"\"vertical\"", Video::Aspect::vertical},
+                                                                   {"\"16:9\"", Video::Aspect::horizontal},
+                                                                   {"\"1:1\"", Video::Aspect::square},
+                                                                   {"45", Video::Aspect::vertical}};
+    for (const auto& [aspect, expected] : cases) {
+        call("make_video", R"({"title":"T","cuts":[{"from":"C07.01","to":"C07.01"}],"aspect":)" + aspect + "}");
+        EXPECT_EQ(project.videos.back().aspect, expected) << aspect;
+    }
+}
+
+TEST_F(MCPEditsTest, SetCutsKeepsTheOwnersTrimsAndRenameKeepsTheTitleAsSent) {
+    const Uuid id = addVideo().id;
+    project.videos[0].cuts[0].start = 0.2;
+    const auto result = call("set_cuts", R"({"video":"V1","cuts":[{"from":"C07.01","to":"C07.02"},{"from":"C07.04","to":"C07.04"}]})");
+    EXPECT_EQ(result, (MCPCalls::Result{"V1 now has 2 cuts, 0:04.", "Revise Cuts", id}));
+    EXPECT_EQ(project.videos[0].cuts[0].start, 0.2);
+    EXPECT_EQ(project.videos[0].runs->at("reviseCuts").by, Run::By::mcp);
+    EXPECT_EQ(call("rename_video", R"({"video":"V1","title":" Win "})").text, "V1 is “ Win ”.");
+    EXPECT_EQ(project.videos[0].title, " Win ");
+}
+
+TEST_F(MCPEditsTest, EveryChangeIsUndoneInOneStep) {
+    addVideo();
+    const std::vector<std::pair<std::string, std::string>> calls{
+        {"describe_clips", R"({"clips":[{"clip":"C07","title":"First"}]})"},
+        {"fix_lines", R"({"lines":[{"line":"C07.01","text":"won"}]})"},
+        {"propose_ideas", R"({"ideas":[{"title":"A","cuts":[{"from":"C07.01","to":"C07.02"}]}]})"},
+        {"make_video", R"({"cuts":[{"from":"C07.01","to":"C07.02"}]})"},
+        {"set_cuts", R"({"video":"V1","cuts":[{"from":"C07.03","to":"C07.04"}]})"},
+        {"rename_video", R"({"video":"V1","title":"New"})"},
+        {"set_shots", R"({"video":"V1","shots":[{"at":"C07.02","layout":"face"}]})"},
+        {"set_captions", R"({"video":"V1","big":["C07.01"]})"},
+        {"set_sounds", R"({"video":"V1","sounds":[{"file":"hit.wav","at":"C07.01"}]})"},
+    };
+    for (const auto& [tool, arguments] : calls) {
+        const Project before = project;
+        Project copy = project;
+        const auto result = MCPCalls::call(tool, json::parse(arguments), copy, {.sounds = {{"hit.wav", "media/hit.wav"}}});
+        ASSERT_TRUE(result.step) << tool;
+        ASSERT_NE(copy, before) << tool;
+        History history;
+        history.record(*result.step, before, copy);
+        EXPECT_EQ(history.undo(copy), result.step) << tool;
+        EXPECT_EQ(copy, before) << tool;
+    }
+}
+
+}  // namespace
+}  // namespace tarvi

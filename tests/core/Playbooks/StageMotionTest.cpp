@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/Playbooks/Playbook.h"
+#include "core/Playbooks/StageMotion.h"
+#include "platform/graphics/Generators.h"
+
+namespace tarvi::Stage {
+namespace {
+
+std::vector<PlaybookKey> twoKeys(std::optional<std::string> ease) {
+    PlaybookKey a;
+    a.t = 0;
+    a.x = 0.2;
+    PlaybookKey b;
+    b.t = 1;
+    b.x = 0.6;
+    b.ease = std::move(ease);
+    return {a, b};
+}
+
+TEST(StageMotion, KeyframesEaseIntoEachKey) {
+    struct Case {
+        std::optional<std::string> ease;
+        double t;
+        double x;
+    };
+    const Case cases[] = {
+        {std::nullopt, 0.5, 0.4},          {std::nullopt, 0.25, 0.2625},  {std::nullopt, -1, 0.2},
+        {std::nullopt, 2, 0.6},            {"linear", 0.25, 0.3},         {"snap", 0.25, 0.2 + 0.578125 * 0.4},
+        {"bounce", 6.0 / 11, 0.2 + 0.75 * 0.4}, {"wobbly", 0.25, 0.2625},
+    };
+    for (const Case& c : cases) {
+        const auto x = interpolate(twoKeys(c.ease), &PlaybookKey::x, c.t);
+        ASSERT_TRUE(x);
+        EXPECT_NEAR(*x, c.x, 1e-12) << c.ease.value_or("smooth") << " at " << c.t;
+    }
+}
+
+TEST(StageMotion, ValuesAreInterpolatedEachOnTheirOwn) {
+    auto keys = twoKeys(std::nullopt);
+    EXPECT_FALSE(interpolate(keys, &PlaybookKey::opacity, 0.5));
+    PlaybookKey onlyOpacity;
+    onlyOpacity.t = 5;
+    onlyOpacity.opacity = 0.3;
+    keys.push_back(onlyOpacity);
+    EXPECT_EQ(*interpolate(keys, &PlaybookKey::opacity, 0), 0.3);
+    EXPECT_EQ(*interpolate(keys, &PlaybookKey::opacity, 99), 0.3);
+    EXPECT_NEAR(*interpolate(keys, &PlaybookKey::x, 0.5), 0.4, 1e-12);
+}
+
+TEST(StageMotion, TwoKeysAtOneTimeSwitchAtIt) {
+    PlaybookKey a;
+    a.t = 1;
+    a.scale = 2;
+    PlaybookKey b = a;
+    b.scale = 3;
+    const std::vector<PlaybookKey> keys{a, b};
+    EXPECT_EQ(*interpolate(keys, &PlaybookKey::scale, 0.5), 2);
+    EXPECT_EQ(*interpolate(keys, &PlaybookKey::scale, 1), 2);
+    EXPECT_EQ(*interpolate(keys, &PlaybookKey::scale, 1.5), 3);
+}
+
+TEST(StageMotion, BounceLandsAndIsContinuous) {
+    EXPECT_EQ(bounce(0), 0);
+    EXPECT_DOUBLE_EQ(bounce(6.0 / 11), 0.75);
+    EXPECT_NEAR(bounce(1), 1, 1e-12);
+    for (double edge : {1 / 2.75, 2 / 2.75, 2.5 / 2.75}) EXPECT_NEAR(bounce(edge - 1e-9), bounce(edge), 1e-6) << edge;
+}
+
+TEST(StageMotion, EntrancesStartWhereTheWordsSay) {
+    const Motion pop0 = enter("pop", 0, 1080, 1920);
+    EXPECT_DOUBLE_EQ(pop0.scale, 0.001);
+    EXPECT_EQ(pop0.opacity, 0);
+    EXPECT_EQ(enter("pop", 0.25, 1080, 1920).opacity, 1);
+    EXPECT_DOUBLE_EQ(enter("stamp", 0, 1080, 1920).scale, 2.4);
+    const Motion spin = enter("spin", 0, 1080, 1920);
+    EXPECT_EQ(spin.rotation, -180);
+    EXPECT_DOUBLE_EQ(spin.scale, 0.3);
+    EXPECT_EQ(enter("slide-left", 0, 1080, 1920).dx, -1080);
+    EXPECT_DOUBLE_EQ(enter("slide-up", 0, 1080, 1920).dy, 0.6 * 1920);
+    EXPECT_DOUBLE_EQ(enter("drop", 0, 1080, 1920).dy, -960);
+    EXPECT_EQ(enter("wipe", 0, 1080, 1920).reveal, 0);
+    EXPECT_EQ(enter("fade", -3, 1080, 1920).opacity, 0);
+    EXPECT_EQ(enter("fade", 7, 1080, 1920), Motion{});
+    for (const auto word : Playbook::enters) {
+        const Motion done = enter(word, 1, 1080, 1920);
+        EXPECT_NEAR(done.scale, 1, 1e-12) << word;
+        EXPECT_NEAR(done.dx, 0, 1e-9) << word;
+        EXPECT_NEAR(done.dy, 0, 1e-9) << word;
+        EXPECT_NEAR(done.rotation, 0, 1e-9) << word;
+        EXPECT_EQ(done.opacity, 1) << word;
+        EXPECT_EQ(done.reveal, 1) << word;
+    }
+    EXPECT_EQ(enter("Pop", 0, 1080, 1920), Motion{});
+}
+
+TEST(StageMotion, ShakeJumpsTwentyFourTimesASecondPerLayer) {
+    const Motion first = hold("shake", 0, 0);
+    EXPECT_EQ(hold("shake", 0.03, 0), first);
+    EXPECT_NE(hold("shake", 0.05, 0), first);
+    EXPECT_NE(hold("shake", 0, 1), first);
+    for (double t = 0; t < 3; t += 0.1) {
+        const Motion m = hold("shake", t, 2);
+        EXPECT_LE(std::abs(m.dx), 18);
+        EXPECT_LE(std::abs(m.dy), 18);
+        EXPECT_LE(std::abs(m.rotation), 1);
+    }
+}
+
+TEST(StageMotion, HoldsMoveWhileOn) {
+    EXPECT_NEAR(hold("drift", 10, 0).scale, 1.35, 1e-12);
+    EXPECT_NEAR(hold("spin", 1.5, 0).rotation, 180, 1e-12);
+    EXPECT_NEAR(hold("wobble", 1 / 4.4, 0).rotation, 5, 1e-12);
+    EXPECT_EQ(hold("none", 3, 0), Motion{});
+    EXPECT_EQ(hold("Wobble", 0.2, 0), Motion{});
+}
+
+TEST(StageMotion, MotionsCombine) {
+    const Motion a{1, 2, 2, 10, 0.5, 0.8};
+    const Motion b{3, 4, 1.5, 5, 0.5, 0.9};
+    EXPECT_EQ(a.combined(b), (Motion{4, 6, 3, 15, 0.25, 0.8}));
+}
+
+TEST(StageMotion, BlendWordsAreExact) {
+    const graphics::Image red = graphics::constantColour({1, 0, 0, 1}).cropped({0, 0, 2, 2});
+    const graphics::Image grey = graphics::constantColour({0.5, 0.5, 0.5, 1}).cropped({0, 0, 2, 2});
+    const auto pixel = [](const graphics::Image& image) { return image.render({0, 0, 1, 1}).at(0, 0); };
+    const std::uint32_t normal = pixel(blend(red, grey, std::nullopt));
+    EXPECT_EQ(pixel(blend(red, grey, std::string("Multiply"))), normal);
+    EXPECT_NE(pixel(blend(red, grey, std::string("multiply"))), normal);
+    EXPECT_NE(pixel(blend(red, grey, std::string("screen"))), normal);
+}
+
+}  // namespace
+}  // namespace tarvi::Stage
