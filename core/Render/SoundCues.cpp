@@ -46,9 +46,10 @@ std::optional<SoundFile> load(const std::string& text, const Plan& plan, const B
     }
 }
 
-// A new track holding `d` seconds of the file from offset `o`, at video time `a`.
+// A new track holding `d` seconds of the file from offset `o`, at video time `a`. A span that
+// begins before the file does (a negative skip or layer start) is not in the file to be inserted.
 std::optional<AudioMixInputParameters> addSpan(const Context& context, const SoundFile& sound, double a, double o, double d) {
-    if (!(d > kShortestSpan) || a < 0) return std::nullopt;
+    if (!(d > kShortestSpan) || a < 0 || !(o >= 0)) return std::nullopt;
     const int track = context.composition.addTrack(TrackKind::sound);
     context.composition.insert(track, sound.file, ticksOf(sound.start + o), ticksOf(d), ticksOf(a));
     return AudioMixInputParameters{.trackId = track, .ramps = {}};

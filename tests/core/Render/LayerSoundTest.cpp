@@ -72,6 +72,7 @@ TEST_F(LayerSound, PlaysFromItsLayerStartForAsLongAsItsFileAndOverlayAllow) {
         {"long sound keeps 0.1 s at least", "long.wav", {}, {}, 1, 1.05, {{1, 1.1, 0}}},
         {"cut at the video's end", "short.wav", {}, {}, 5, 5.5, {{5, 6, 0}}},
         {"start beyond the file's end", "long.wav", {}, 9.97, 1, 3, {}},
+        {"start before the file's beginning", "short.wav", {}, -1, 1, 3, {}},
         {"path climbing out of the playbook folder", "../outside.wav", {}, {}, 1, 2, {}},
         {"file not there", "gone.wav", {}, {}, 1, 2, {}},
     };
