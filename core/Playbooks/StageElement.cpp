@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Playbooks/FolderPath.h"
 #include "core/Playbooks/Footage.h"
 #include "core/Playbooks/PlaybookMedia.h"
 #include "core/Playbooks/StageEffects.h"
@@ -42,13 +43,6 @@ std::optional<double> pixels(const std::optional<PlaybookNum>& field, const Play
 }
 
 bool usable(const Rect& extent) { return !extent.isEmpty() && !extent.isInfinite() && extent.width > 0 && extent.height > 0; }
-
-// The folder `relative` stays inside once normalised; nothing when it climbs out.
-std::optional<Path> inside(const Path& folder, const Path& relative) {
-    const Path normal = relative.lexically_normal();
-    if (normal.empty() || normal.is_absolute() || *normal.begin() == "..") return std::nullopt;
-    return folder / normal;
-}
 
 bool isVideoPath(const Path& path) {
     std::string extension = path.extension().string();
@@ -191,9 +185,9 @@ std::optional<Path> resolved(const std::string& path, const Context& context) {
     if (path.empty()) return std::nullopt;
     const Path given(path);
     if (given.is_absolute()) return given;
-    if (startsWith(path, "media/") && context.plan.project) return inside(*context.plan.project, given);
+    if (startsWith(path, "media/") && context.plan.project) return FolderPath::inside(*context.plan.project, given);
     if (!context.placed.book.folder) return std::nullopt;
-    return inside(*context.placed.book.folder, given);
+    return FolderPath::inside(*context.placed.book.folder, given);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/Playbooks/Library.h"
+#include "core/Playbooks/Stage.h"
+#include "core/Playbooks/StageContext.h"
 #include "core/Render/SoundMix.h"
 #include "core/Render/VideoTime.h"
 #include "platform/media/Asset.h"
@@ -15,6 +17,9 @@ constexpr double kShortestSpan = 0.05;
 constexpr double kShortestRamp = 0.0005;
 constexpr double kMusicVolume = 0.35;
 constexpr double kEffectVolume = 0.7;
+constexpr double kLayerVolume = 1.0;
+constexpr double kLongLayerSound = 4.0;
+constexpr double kShortestLongLayerCut = 0.1;
 constexpr double kEnvelopeStep = 0.1;
 constexpr double kEnvelopeGuard = 0.0001;
 constexpr double kSpeechGap = 0.5;
@@ -27,8 +32,8 @@ struct SoundFile {
     double duration = 0;
 };
 
-std::optional<SoundFile> load(const std::string& text, const Plan& plan) {
-    const auto file = SoundMix::resolve(text, plan);
+std::optional<SoundFile> load(const std::string& text, const Plan& plan, const Book* book = nullptr) {
+    const auto file = SoundMix::resolve(text, plan, book);
     // A file still in the cloud is asked for and heard in a later build, once it has arrived.
     if (!file || !Library::ask(*file)) return std::nullopt;
     try {
@@ -41,9 +46,10 @@ std::optional<SoundFile> load(const std::string& text, const Plan& plan) {
     }
 }
 
-// A new track holding `d` seconds of the file from offset `o`, at video time `a`.
+// A new track holding `d` seconds of the file from offset `o`, at video time `a`. A span that
+// begins before the file does (a negative skip or layer start) is not in the file to be inserted.
 std::optional<AudioMixInputParameters> addSpan(const Context& context, const SoundFile& sound, double a, double o, double d) {
-    if (!(d > kShortestSpan) || a < 0) return std::nullopt;
+    if (!(d > kShortestSpan) || a < 0 || !(o >= 0)) return std::nullopt;
     const int track = context.composition.addTrack(TrackKind::sound);
     context.composition.insert(track, sound.file, ticksOf(sound.start + o), ticksOf(d), ticksOf(a));
     return AudioMixInputParameters{.trackId = track, .ramps = {}};
@@ -53,10 +59,11 @@ void ramp(AudioMixInputParameters& parameters, float from, float to, double star
     if (end - start > kShortestRamp) parameters.setVolumeRamp(from, to, {ticksOf(start), ticksOf(end) - ticksOf(start)});
 }
 
-// Silence before and after the span, so the track is heard only where it plays.
-void silenceAround(AudioMixInputParameters& parameters, float level, double a, double end, double length) {
+// The whole video at one level: before the span, after it, then over it.
+void steady(AudioMixInputParameters& parameters, float level, double a, double end, double length) {
     ramp(parameters, level, level, 0, a);
     ramp(parameters, level, level, end, std::max(length, end));
+    ramp(parameters, level, level, a, end);
 }
 
 }  // namespace
@@ -66,6 +73,14 @@ std::vector<Placed> place(const std::vector<SoundCue>& cues, const std::vector<C
     for (const auto& cue : cues)
         if (auto t = VideoTime::onVideo(cue.source, cue.at, cuts)) placed.push_back({cue, *t});
     return placed;
+}
+
+std::vector<LayerSound> layerSounds(const Plan& plan) {
+    std::vector<LayerSound> sounds;
+    for (const auto& placed : plan.overlays)
+        for (const auto& layer : placed.book.playbook.layers)
+            if (auto text = Stage::value(layer.sound, placed)) sounds.push_back({&placed, &layer, std::move(*text)});
+    return sounds;
 }
 
 std::vector<TimeSpan> speech(const std::vector<CaptionCue>& cues) {
@@ -100,7 +115,9 @@ std::optional<AudioMixInputParameters> addMusic(const Placed& placed, const Cont
     if (!parameters) return std::nullopt;
     const double end = a + d;
     const double base = context.mix.music.value_or(1.0) * placed.cue.volume.value_or(kMusicVolume);
-    silenceAround(*parameters, 0, a, end, context.length);
+    // Silent before and after the span; the envelope shapes the span itself.
+    ramp(*parameters, 0, 0, 0, a);
+    ramp(*parameters, 0, 0, end, std::max(context.length, end));
     const double fadeIn = std::min(0.25 * d, 0.3);
     const double fadeOut = std::min(d / 3, 1.5);
     const auto gain = [&](double x) {
@@ -124,8 +141,23 @@ std::optional<AudioMixInputParameters> addEffect(const Placed& placed, const Con
     auto parameters = addSpan(context, *sound, a, 0, d);
     if (!parameters) return std::nullopt;
     const auto level = static_cast<float>(context.mix.sounds.value_or(1.0) * placed.cue.volume.value_or(kEffectVolume));
-    silenceAround(*parameters, level, a, a + d, context.length);
-    ramp(*parameters, level, level, a, a + d);
+    steady(*parameters, level, a, a + d, context.length);
+    return parameters;
+}
+
+std::optional<AudioMixInputParameters> addLayerSound(const LayerSound& sound, const Context& context) {
+    const PlacedOverlay& placed = *sound.placed;
+    const auto file = load(sound.text, context.plan, &placed.book);
+    if (!file) return std::nullopt;
+    const double a = placed.start + Stage::layerStart(placed, *sound.layer);
+    const double o = sound.layer->start.value_or(0);
+    const double left = file->duration - o;
+    double d = std::min(context.length - a, left);
+    if (left > kLongLayerSound) d = std::min(std::max(placed.end - a, kShortestLongLayerCut), d);
+    auto parameters = addSpan(context, *file, a, o, d);
+    if (!parameters) return std::nullopt;
+    const auto level = static_cast<float>(context.mix.overlays.value_or(1.0) * sound.layer->volume.value_or(kLayerVolume));
+    steady(*parameters, level, a, a + d, context.length);
     return parameters;
 }
 

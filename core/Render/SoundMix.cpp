@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Playbooks/FolderPath.h"
 #include "core/Render/SoundCues.h"
 #include "core/Render/VideoTime.h"
 
@@ -51,9 +52,10 @@ std::vector<TimeSpan> silencedRanges(const Video& video, const Plan& plan) {
 
 }  // namespace
 
-std::optional<Path> resolve(const std::string& file, const Plan& plan) {
+std::optional<Path> resolve(const std::string& file, const Plan& plan, const Book* book) {
     if (file.starts_with('/')) return Path(file);
-    if (file.starts_with("media/") && plan.project) return *plan.project / file;
+    if (file.starts_with("media/") && plan.project) return FolderPath::inside(*plan.project, file);
+    if (book && book->folder) return FolderPath::inside(*book->folder, file);
     return std::nullopt;
 }
 
@@ -63,6 +65,8 @@ std::vector<Path> files(const Video& video, const Plan& plan) {
     for (const auto* lane : {&look.sounds, &look.music})
         for (const auto& cue : *lane)
             if (auto file = resolve(cue.file, plan)) found.push_back(*file);
+    for (const auto& sound : SoundCues::layerSounds(plan))
+        if (auto file = resolve(sound.text, plan, &sound.placed->book)) found.push_back(*file);
     return found;
 }
 
@@ -85,8 +89,10 @@ std::optional<AudioMix> add(Composition& composition, const Video& video, const 
     const double length = video.length();
     const auto placedSounds = SoundCues::place(look.sounds, video.cuts);
     const auto placedMusic = SoundCues::place(look.music, video.cuts);
+    const auto layerSounds = SoundCues::layerSounds(plan);
     const auto silenced = silencedRanges(video, plan);
-    if (!look.mix && placedSounds.empty() && placedMusic.empty() && silenced.empty()) return std::nullopt;
+    if (!look.mix && placedSounds.empty() && placedMusic.empty() && layerSounds.empty() && silenced.empty())
+        return std::nullopt;
 
     AudioMix result;
     for (int track : sourceTracks) result.inputParameters.push_back(shapedFootage(track, silenced, mix.video.value_or(1.0), length));
@@ -96,6 +102,8 @@ std::optional<AudioMix> add(Composition& composition, const Video& video, const 
         if (auto parameters = SoundCues::addMusic(placed, context)) result.inputParameters.push_back(std::move(*parameters));
     for (const auto& placed : placedSounds)
         if (auto parameters = SoundCues::addEffect(placed, context)) result.inputParameters.push_back(std::move(*parameters));
+    for (const auto& sound : layerSounds)
+        if (auto parameters = SoundCues::addLayerSound(sound, context)) result.inputParameters.push_back(std::move(*parameters));
     return result;
 }
 
