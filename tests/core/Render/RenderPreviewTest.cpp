@@ -3,6 +3,7 @@
 #include "core/Playbooks/Playbooks.h"
 #include "core/Render/Renderer.h"
 #include "core/Render/RenderFixture.h"
+#include "support/TemporaryFolder.h"
 
 namespace tarvi {
 namespace {
@@ -16,9 +17,10 @@ struct Layout {
     Shot shot;
 };
 
-// A picture for the overlay: a magenta square with a white border.
-std::filesystem::path overlayPicture() {
-    const auto path = previewFolder() / "overlay-picture.png";
+// A picture for the overlay: a magenta square with a white border. Each test writes its own,
+// since the tests of this suite run in parallel processes.
+std::filesystem::path overlayPicture(const std::filesystem::path& folder) {
+    const auto path = folder / "overlay-picture.png";
     const Image square = graphics::constantColour(kMagenta)
                              .cropped({10, 10, 180, 180})
                              .composited(graphics::constantColour({1, 1, 1, 1}).cropped({0, 0, 200, 200}));
@@ -42,10 +44,13 @@ protected:
         if (shot.playbook) plan.layouts[*shot.playbook] = *Playbooks::find(*shot.playbook);
         const Book sticker = *Playbooks::find("stock.picture-sticker");
         plan.overlays.emplace_back(0, 10, Overlay{.playbook = "stock.picture-sticker", .source = kSource}, sticker,
-                                   sticker.values(PlaybookValues{{"picture", overlayPicture().string()}}));
+                                   sticker.values(PlaybookValues{{"picture", overlayPicture(folder_.path()).string()}}));
         plan.cues = {CaptionCue{.start = 0, .end = 10, .text = "every frame tells the story"}};
         return plan;
     }
+
+private:
+    TemporaryFolder folder_;
 };
 
 TEST_P(RenderPreview, PanelsCaptionAndOverlaySitWhereTheLayoutPutsThem) {
