@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
 
@@ -16,6 +15,7 @@
 #include "core/Render/Stills.h"
 #include "core/Render/VideoComposition.h"
 #include "platform/system/Defaults.h"
+#include "platform/text/NumberText.h"
 
 namespace tarvi::HeadlessProject {
 
@@ -51,11 +51,15 @@ std::vector<double> timesOf(const std::string& list) {
     return times;
 }
 
-std::string stillName(const Video& video, double t) {
-    char time[64];
-    std::snprintf(time, sizeof time, "%06.2f", t);
-    return video.tag() + " " + time + ".jpg";
+// The time as "%06.2f" writes it, without the process locale: 5 → "005.00", 1234.5 → "1234.50".
+std::string paddedTime(double t) {
+    std::string text = NumberText::fixed(t, 2);
+    const std::size_t sign = text.starts_with('-') ? 1 : 0;
+    if (text.size() < 6) text.insert(sign, 6 - text.size(), '0');
+    return text;
 }
+
+std::string stillName(const Video& video, double t) { return video.tag() + " " + paddedTime(t) + ".jpg"; }
 
 }  // namespace
 
@@ -107,9 +111,7 @@ void exportVideo(const std::vector<std::string>& arguments, std::size_t option) 
     const Path out = std::filesystem::absolute(arguments.at(option + 3));
     Exporter::exportVideo(video, project, missing, captionFonts(), package, *rate, out, Arguments::has(arguments, "--srt"),
                           false, false, {});
-    char shown[64];
-    std::snprintf(shown, sizeof shown, "%.0f fps", *rate);
-    std::cout << out.string() << ' ' << shown << '\n';
+    std::cout << out.string() << ' ' << NumberText::fixed(*rate, 0) << " fps\n";
 }
 
 }  // namespace tarvi::HeadlessProject
