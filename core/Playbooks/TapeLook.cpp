@@ -62,24 +62,31 @@ public:
         const PixelBuffer lines = worn ? lines_.render({area.x, area.y, 1, area.height}) : PixelBuffer();
         const PixelBuffer grain = worn ? noise_.render(area) : PixelBuffer();
         const auto& faint = grainBytes();
+        // Each byte under the row's scan line, for the shade last seen (rows share few shades).
+        std::array<std::uint32_t, 256> shaded{};
+        std::uint32_t shadedFor = 256;
         for (int y = 0; y < out.height(); ++y) {
             const std::uint32_t* left = toned.row(y);
             const std::uint32_t* here = left + kFringe;
             std::uint32_t* o = out.row(y);
-            const std::uint32_t shade = worn ? 255 - Pixel::alpha(lines.at(0, y)) : 255;
-            const std::uint32_t* n = worn ? grain.row(y) : nullptr;
+            if (!worn) {
+                for (int x = 0; x < out.width(); ++x)
+                    o[x] = Pixel::pack(std::max(Pixel::alpha(left[x]), Pixel::alpha(here[x])), Pixel::red(left[x]),
+                                       Pixel::green(here[x]), Pixel::blue(here[x]));
+                continue;
+            }
+            const std::uint32_t shade = 255 - Pixel::alpha(lines.at(0, y));
+            if (shade != shadedFor) {
+                for (std::uint32_t v = 0; v < 256; ++v) shaded[v] = byteProduct(v, shade);
+                shadedFor = shade;
+            }
+            const std::uint32_t* n = grain.row(y);
             for (int x = 0; x < out.width(); ++x) {
-                const std::uint32_t r = left[x], c = here[x];
-                std::uint32_t a = std::max(Pixel::alpha(r), Pixel::alpha(c));
-                std::uint32_t red = Pixel::red(r), green = Pixel::green(c), blue = Pixel::blue(c);
-                if (worn) {
-                    const std::uint32_t g = n[x];
-                    red = byteProduct(std::min(red + faint[Pixel::red(g)], 255u), shade);
-                    green = byteProduct(std::min(green + faint[Pixel::green(g)], 255u), shade);
-                    blue = byteProduct(std::min(blue + faint[Pixel::blue(g)], 255u), shade);
-                    a = 255 - shade + byteProduct(a, shade);
-                }
-                o[x] = Pixel::pack(a, red, green, blue);
+                const std::uint32_t r = left[x], c = here[x], g = n[x];
+                const std::uint32_t a = std::max(Pixel::alpha(r), Pixel::alpha(c));
+                const auto grained = [&](std::uint32_t v, std::uint32_t noise) { return shaded[std::min(v + faint[noise], 255u)]; };
+                o[x] = Pixel::pack(255 - shade + shaded[a], grained(Pixel::red(r), Pixel::red(g)),
+                                   grained(Pixel::green(c), Pixel::green(g)), grained(Pixel::blue(c), Pixel::blue(g)));
             }
         }
         return out;
