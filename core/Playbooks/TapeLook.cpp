@@ -55,12 +55,12 @@ public:
     PixelBuffer renderArea(const Rect& area) const override {
         // The toned picture once, reaching far enough left for the red fringe.
         const PixelBuffer toned = toned_.render({area.x - kFringe, area.y, area.width + kFringe, area.height});
-        PixelBuffer out(static_cast<int>(area.width), static_cast<int>(area.height));
-        if (out.empty() || toned.empty()) return out;
         const bool worn = std::isfinite(held_);
+        // The grain's buffer becomes the answer, each pixel written over the grain it used.
+        PixelBuffer out = worn ? noise_.render(area) : PixelBuffer(static_cast<int>(area.width), static_cast<int>(area.height));
+        if (out.empty() || toned.empty()) return out;
         // The scan lines run across the picture: one column holds them all.
         const PixelBuffer lines = worn ? lines_.render({area.x, area.y, 1, area.height}) : PixelBuffer();
-        const PixelBuffer grain = worn ? noise_.render(area) : PixelBuffer();
         const auto& faint = grainBytes();
         // Each byte under the row's scan line, for the shade last seen (rows share few shades).
         std::array<std::uint32_t, 256> shaded{};
@@ -80,9 +80,8 @@ public:
                 for (std::uint32_t v = 0; v < 256; ++v) shaded[v] = byteProduct(v, shade);
                 shadedFor = shade;
             }
-            const std::uint32_t* n = grain.row(y);
             for (int x = 0; x < out.width(); ++x) {
-                const std::uint32_t r = left[x], c = here[x], g = n[x];
+                const std::uint32_t r = left[x], c = here[x], g = o[x];
                 const std::uint32_t a = std::max(Pixel::alpha(r), Pixel::alpha(c));
                 const auto grained = [&](std::uint32_t v, std::uint32_t noise) { return shaded[std::min(v + faint[noise], 255u)]; };
                 o[x] = Pixel::pack(255 - shade + shaded[a], grained(Pixel::red(r), Pixel::red(g)),
