@@ -1,7 +1,6 @@
 #include "platform/graphics/ColourFilters.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -31,13 +30,11 @@ public:
         usable_ = std::abs(own) <= 16 && std::abs(shared) <= 16 && std::abs(offset) <= 16 * 255;
         if (!usable_) return;
         const auto fixed = [](double v) { return static_cast<std::int32_t>(std::lround(v * 65536)); };
-        for (int i = 0; i < 256; ++i) {
-            const auto at = static_cast<std::size_t>(i);
-            own_[at] = fixed(own * i);
-            greyRed_[at] = fixed(shared * kRed * i);
-            greyGreen_[at] = fixed(shared * kGreen * i);
-            greyBlue_[at] = fixed(shared * kBlue * i) + fixed(offset) + (1 << 15);
-        }
+        own_ = fixed(own);
+        red_ = fixed(shared * kRed);
+        green_ = fixed(shared * kGreen);
+        blue_ = fixed(shared * kBlue);
+        offset_ = fixed(offset) + (1 << 15);
     }
 
     // False, leaving the pixels as they were, unless every pixel is opaque.
@@ -47,11 +44,14 @@ public:
         const std::size_t count = pixels.pixels().size();
         if (!pixels.opaque() && !std::all_of(p, p + count, [](std::uint32_t v) { return Pixel::alpha(v) == 255; }))
             return false;
+        // Plain arithmetic without tables, so the loop runs on vectors.
+        const std::int32_t own = own_, red = red_, green = green_, blue = blue_, offset = offset_;
         const auto byte = [](std::int32_t v) { return static_cast<std::uint32_t>(std::clamp(v >> 16, 0, 255)); };
         for (std::size_t i = 0; i < count; ++i) {
-            const std::uint32_t r = Pixel::red(p[i]), g = Pixel::green(p[i]), b = Pixel::blue(p[i]);
-            const std::int32_t grey = greyRed_[r] + greyGreen_[g] + greyBlue_[b];
-            p[i] = Pixel::pack(255, byte(own_[r] + grey), byte(own_[g] + grey), byte(own_[b] + grey));
+            const auto r = static_cast<std::int32_t>(Pixel::red(p[i])), g = static_cast<std::int32_t>(Pixel::green(p[i])),
+                       b = static_cast<std::int32_t>(Pixel::blue(p[i]));
+            const std::int32_t grey = red * r + green * g + blue * b + offset;
+            p[i] = Pixel::pack(255, byte(own * r + grey), byte(own * g + grey), byte(own * b + grey));
         }
         pixels.setOpaque(true);
         return true;
@@ -60,7 +60,7 @@ public:
 private:
     static constexpr double kRed = 0.2126f, kGreen = 0.7152f, kBlue = 0.0722f;
     bool usable_ = false;
-    std::array<std::int32_t, 256> own_{}, greyRed_{}, greyGreen_{}, greyBlue_{};
+    std::int32_t own_ = 0, red_ = 0, green_ = 0, blue_ = 0, offset_ = 0;
 };
 
 float unit(double v) { return std::isfinite(v) ? static_cast<float>(std::clamp(v, 0.0, 1.0)) : 0.0f; }
