@@ -63,14 +63,16 @@ public:
             const double dx = (area.x + x + 0.5 - whole.midX()) / halfDiagonal;
             across[static_cast<std::size_t>(x)] = strength * dx * dx;
         }
+        // The keeps of a row first, then the pixels: two simple loops the compiler runs on vectors.
+        std::vector<std::uint32_t> keeps(across.size());
         for (int y = 0; y < pixels.height(); ++y) {
             const double dy = (area.maxY() - y - 0.5 - whole.midY()) / halfDiagonal;
             const double rowKeep = 1 - strength * dy * dy;
+            for (std::size_t x = 0; x < across.size(); ++x)
+                keeps[x] = static_cast<std::uint32_t>(std::clamp(rowKeep - across[x], 0.0, 1.0) * 256);
             std::uint32_t* row = pixels.row(y);
-            for (int x = 0; x < pixels.width(); ++x) {
-                const double keep = std::clamp(rowKeep - across[static_cast<std::size_t>(x)], 0.0, 1.0);
-                const auto k = static_cast<std::uint32_t>(keep * 256);
-                const std::uint32_t p = row[x];
+            for (std::size_t x = 0; x < keeps.size(); ++x) {
+                const std::uint32_t p = row[x], k = keeps[x];
                 row[x] = Pixel::pack(Pixel::alpha(p), (Pixel::red(p) * k) >> 8, (Pixel::green(p) * k) >> 8,
                                      (Pixel::blue(p) * k) >> 8);
             }
