@@ -1,15 +1,11 @@
 #include "core/Playbooks/StageEffects.h"
 
-#include <cmath>
-#include <cstdint>
-#include <numbers>
 
 #include "core/Playbooks/PlaybookMedia.h"
+#include "core/Playbooks/TapeLook.h"
 #include "core/Render/Colour.h"
-#include "platform/graphics/Blend.h"
 #include "platform/graphics/BlurFilters.h"
 #include "platform/graphics/ColourFilters.h"
-#include "platform/graphics/Generators.h"
 #include "platform/graphics/StylizeFilters.h"
 
 namespace tarvi::Stage {
@@ -22,34 +18,6 @@ graphics::Point middle(const Rect& e) { return {e.midX(), e.midY()}; }
 
 graphics::Image brightness(const Image& picture, double saturation, double change) {
     return graphics::colourControls(picture, saturation, change, 1);
-}
-
-// A worn video tape: colour fringes, scan lines rolling with the held time and grain.
-Image tape(const Image& picture, double held) {
-    const Rect e = picture.extent();
-    const Image toned = graphics::colourControls(picture, 0.7, 0, 1.1);
-    graphics::ColourMatrix redOnly;
-    redOnly.green = {0, 0, 0, 0};
-    redOnly.blue = {0, 0, 0, 0};
-    graphics::ColourMatrix cyanOnly;
-    cyanOnly.red = {0, 0, 0, 0};
-    const Image red = graphics::colourMatrix(toned, redOnly).translated(6, 0);
-    const Image cyan = graphics::colourMatrix(toned, cyanOnly);
-    const Image split = graphics::blend(red, cyan, graphics::BlendMode::maximum).cropped(e);
-    if (!std::isfinite(held)) return split;
-    const Image lines = graphics::stripes({0, held * 60}, {0, 0, 0, 0.18}, {0, 0, 0, 0}, 3)
-                            .transformed(graphics::Affine::rotation(std::numbers::pi / 2))
-                            .cropped(e);
-    const double steps = std::floor(held * 30);
-    const double step = std::fmod(std::fabs(steps) < 9e15 ? steps : 0, 97);
-    graphics::ColourMatrix faint;
-    faint.red = {0.08, 0, 0, 0};
-    faint.green = {0, 0.08, 0, 0};
-    faint.blue = {0, 0, 0.08, 0};
-    faint.alpha = {0, 0, 0, 0};
-    const Image grain = graphics::colourMatrix(graphics::noise().translated((step < 0 ? step + 97 : step) * 13, 0), faint).cropped(e);
-    const Image grained = graphics::blend(grain, split, graphics::BlendMode::addition);
-    return lines.composited(grained).cropped(e);
 }
 
 }  // namespace
@@ -69,7 +37,7 @@ Image apply(std::string_view word, const Image& picture, double held) {
     if (word == "bright") return brightness(picture, 1, 0.12);
     if (word == "dark") return brightness(picture, 1, -0.18);
     if (word == "saturate") return brightness(picture, 1.6, 0);
-    if (word == "vhs") return tape(picture, held);
+    if (word == "vhs") return tapeLook(picture, held);
     if (word.substr(0, 5) == "tint:") {
         if (const auto colour = Colour::hex(word.substr(5))) return graphics::monochrome(picture, *colour, 1);
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 
 #include "platform/graphics/PointFilterNode.h"
 
@@ -15,6 +17,51 @@ Image pointFilter(const Image& image, Map map, PointFilterNode::Components compo
 }
 
 float luminance(const Colour4& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+// Saturation, brightness and contrast make one linear map of the straight colour:
+// out = k·s·v + k·(1 − s)·grey + k·(b − ½) + ½. On opaque pixels (all of a video frame) it runs on
+// the bytes in 16.16 fixed point, within a level of the float map; other buffers, and factors too
+// large for 32 bits, take the float map.
+class ControlsKernel {
+public:
+    ControlsKernel(double saturation, double brightness, double contrast) {
+        const double own = contrast * saturation, shared = contrast * (1 - saturation);
+        const double offset = (contrast * (brightness - 0.5) + 0.5) * 255;
+        usable_ = std::abs(own) <= 16 && std::abs(shared) <= 16 && std::abs(offset) <= 16 * 255;
+        if (!usable_) return;
+        const auto fixed = [](double v) { return static_cast<std::int32_t>(std::lround(v * 65536)); };
+        own_ = fixed(own);
+        red_ = fixed(shared * kRed);
+        green_ = fixed(shared * kGreen);
+        blue_ = fixed(shared * kBlue);
+        offset_ = fixed(offset) + (1 << 15);
+    }
+
+    // False, leaving the pixels as they were, unless every pixel is opaque.
+    bool applyToOpaque(PixelBuffer& pixels) const {
+        if (!usable_) return false;
+        std::uint32_t* p = pixels.data();
+        const std::size_t count = pixels.pixels().size();
+        if (!pixels.opaque() && !std::all_of(p, p + count, [](std::uint32_t v) { return Pixel::alpha(v) == 255; }))
+            return false;
+        // Plain arithmetic without tables, so the loop runs on vectors.
+        const std::int32_t own = own_, red = red_, green = green_, blue = blue_, offset = offset_;
+        const auto byte = [](std::int32_t v) { return static_cast<std::uint32_t>(std::clamp(v >> 16, 0, 255)); };
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto r = static_cast<std::int32_t>(Pixel::red(p[i])), g = static_cast<std::int32_t>(Pixel::green(p[i])),
+                       b = static_cast<std::int32_t>(Pixel::blue(p[i]));
+            const std::int32_t grey = red * r + green * g + blue * b + offset;
+            p[i] = Pixel::pack(255, byte(own * r + grey), byte(own * g + grey), byte(own * b + grey));
+        }
+        pixels.setOpaque(true);
+        return true;
+    }
+
+private:
+    static constexpr double kRed = 0.2126f, kGreen = 0.7152f, kBlue = 0.0722f;
+    bool usable_ = false;
+    std::int32_t own_ = 0, red_ = 0, green_ = 0, blue_ = 0, offset_ = 0;
+};
 
 float unit(double v) { return std::isfinite(v) ? static_cast<float>(std::clamp(v, 0.0, 1.0)) : 0.0f; }
 
@@ -37,12 +84,16 @@ Image colourMatrix(const Image& image, const ColourMatrix& matrix) {
 
 Image colourControls(const Image& image, double saturation, double brightness, double contrast) {
     const auto s = static_cast<float>(saturation), b = static_cast<float>(brightness), k = static_cast<float>(contrast);
-    return pointFilter(image, [s, b, k](Colour4& c) {
+    const auto map = [s, b, k](Colour4& c) {
         const float grey = luminance(c);
         for (float* v : {&c.r, &c.g, &c.b}) {
             const float saturated = grey + (*v - grey) * s;
             *v = (saturated + b - 0.5f) * k + 0.5f;
         }
+    };
+    auto kernel = std::make_shared<const ControlsKernel>(s, b, k);
+    return PointFilterNode::withPass(image, [kernel = std::move(kernel), map](PixelBuffer& pixels) {
+        if (!kernel->applyToOpaque(pixels)) PointFilterNode::apply(pixels, map);
     });
 }
 
@@ -117,11 +168,7 @@ Image sepia(const Image& image, double intensity) {
     });
 }
 
-Image mono(const Image& image) {
-    return pointFilter(image, [](Colour4& c) {
-        const float grey = std::clamp((luminance(c) - 0.5f) * 1.1f + 0.5f, 0.0f, 1.0f);
-        c.r = c.g = c.b = grey;
-    });
-}
+// Grey with its contrast raised: the controls without saturation.
+Image mono(const Image& image) { return colourControls(image, 0, 0, 1.1); }
 
 }  // namespace tarvi::graphics

@@ -11,6 +11,11 @@ const std::array<float, 256>& PointFilterNode::unitBytes() {
     return table;
 }
 
+Image PointFilterNode::withPass(Image input, Pass pass) {
+    if (input.isEmpty()) return input;
+    return Image(std::shared_ptr<const PointFilterNode>(new PointFilterNode(std::move(input), std::move(pass), WholePass{})));
+}
+
 PixelBuffer PointFilterNode::renderArea(const Rect& area) const {
     PixelBuffer pixels = input_.render(area);
     pass_(pixels);

@@ -28,6 +28,10 @@ public:
         : input_(std::move(input)),
           pass_([map = std::move(map), components](PixelBuffer& pixels) { apply(pixels, map, components); }) {}
 
+    // A filter given as a whole pass over the pixels, for maps with a faster kernel of their own.
+    using Pass = std::function<void(PixelBuffer&)>;
+    static Image withPass(Image input, Pass pass);
+
     Rect extent() const override { return input_.extent(); }
     PixelBuffer renderArea(const Rect& area) const override;
 
@@ -36,6 +40,9 @@ public:
     static void apply(PixelBuffer& pixels, const Map& map, Components components = Components::straight);
 
 private:
+    struct WholePass {};
+    PointFilterNode(Image input, Pass pass, WholePass) : input_(std::move(input)), pass_(std::move(pass)) {}
+
     static const std::array<float, 256>& unitBytes();
     static std::uint32_t toByte(float v) {
         // NaN fails both comparisons and ends as 0.
@@ -44,7 +51,7 @@ private:
     }
 
     Image input_;
-    std::function<void(PixelBuffer&)> pass_;
+    Pass pass_;
 };
 
 template <typename Map>

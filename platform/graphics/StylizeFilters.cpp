@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/graphics/ImageNode.h"
 #include "platform/graphics/PointFilterNode.h"
@@ -54,15 +55,24 @@ public:
         PixelBuffer pixels = input_.render(area);
         const Rect whole = input_.extent();
         const double halfDiagonal = std::max(std::hypot(whole.width, whole.height) / 2, 1.0);
+        // The darkening grows with the squared distance from the middle: a part from the column,
+        // worked out once, and one from the row.
+        const double strength = 0.5 * intensity_ * (radius_ / 2) * (radius_ / 2);
+        std::vector<double> across(static_cast<std::size_t>(pixels.width()));
+        for (int x = 0; x < pixels.width(); ++x) {
+            const double dx = (area.x + x + 0.5 - whole.midX()) / halfDiagonal;
+            across[static_cast<std::size_t>(x)] = strength * dx * dx;
+        }
+        // The keeps of a row first, then the pixels: two simple loops the compiler runs on vectors.
+        std::vector<std::uint32_t> keeps(across.size());
         for (int y = 0; y < pixels.height(); ++y) {
             const double dy = (area.maxY() - y - 0.5 - whole.midY()) / halfDiagonal;
+            const double rowKeep = 1 - strength * dy * dy;
+            for (std::size_t x = 0; x < across.size(); ++x)
+                keeps[x] = static_cast<std::uint32_t>(std::clamp(rowKeep - across[x], 0.0, 1.0) * 256);
             std::uint32_t* row = pixels.row(y);
-            for (int x = 0; x < pixels.width(); ++x) {
-                const double dx = (area.x + x + 0.5 - whole.midX()) / halfDiagonal;
-                const double reach = (dx * dx + dy * dy) * (radius_ / 2) * (radius_ / 2);
-                const double keep = std::clamp(1 - 0.5 * intensity_ * reach, 0.0, 1.0);
-                const auto k = static_cast<std::uint32_t>(keep * 256);
-                const std::uint32_t p = row[x];
+            for (std::size_t x = 0; x < keeps.size(); ++x) {
+                const std::uint32_t p = row[x], k = keeps[x];
                 row[x] = Pixel::pack(Pixel::alpha(p), (Pixel::red(p) * k) >> 8, (Pixel::green(p) * k) >> 8,
                                      (Pixel::blue(p) * k) >> 8);
             }

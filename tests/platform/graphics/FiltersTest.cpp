@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "PixelTesting.h"
 #include "platform/graphics/Blend.h"
@@ -66,6 +68,35 @@ TEST(ColourFilters, TheColourMatrixWorksOnPremultipliedComponents) {
     grain.alpha = {0, 0, 0, 0};
     const Image added = blend(colourMatrix(half, grain), Image(filled(1, 1, rgb(10, 10, 10))), BlendMode::addition);
     expectNear(pixelAt(added, 0, 0), rgb(110, 70, 30), 1, "colour without alpha, added");
+}
+
+// Opaque buffers take a fixed-point kernel; one pixel short of opaque sends the whole buffer
+// through the float map, so the two can be compared pixel by pixel.
+TEST(ColourFilters, TheControlsGiveTheSamePixelsOnOpaqueBuffersAsTheFloatMap) {
+    PixelBuffer opaque = noise(3).render({0, 0, 128, 64});
+    for (auto& p : opaque.pixels()) p |= 0xFF000000u;
+    PixelBuffer nearly = opaque;
+    nearly.at(0, 0) = Pixel::pack(254, 0, 0, 0);
+    const Image fast(std::move(opaque)), reference(std::move(nearly));
+    struct Case {
+        double saturation, brightness, contrast;
+    };
+    for (const Case& c : {Case{0.7, 0, 1.1}, Case{0, 0, 1.1}, Case{1.6, 0, 1}, Case{1, 0.12, 1}, Case{1, -0.18, 1},
+                          Case{2, 0.3, 1.5}}) {
+        SCOPED_TRACE(::testing::Message() << c.saturation << " " << c.brightness << " " << c.contrast);
+        const PixelBuffer a = colourControls(fast, c.saturation, c.brightness, c.contrast).render({0, 0, 128, 64});
+        const PixelBuffer b = colourControls(reference, c.saturation, c.brightness, c.contrast).render({0, 0, 128, 64});
+        int largest = 0;
+        for (std::size_t i = 1; i < a.pixels().size(); ++i)
+            for (int shift = 0; shift < 32; shift += 8)
+                largest = std::max(largest, std::abs(int((a.pixels()[i] >> shift) & 0xFF) - int((b.pixels()[i] >> shift) & 0xFF)));
+        EXPECT_LE(largest, 1);
+    }
+    // Mono is the controls without saturation.
+    const PixelBuffer grey = mono(fast).render({0, 0, 128, 64});
+    EXPECT_TRUE(std::all_of(grey.pixels().begin(), grey.pixels().end(), [](std::uint32_t p) {
+        return Pixel::red(p) == Pixel::green(p) && Pixel::green(p) == Pixel::blue(p) && Pixel::alpha(p) == 255;
+    }));
 }
 
 TEST(ColourFilters, WorkOnStraightColourSoHalfTransparentPixelsKeepTheirAlpha) {
