@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/graphics/PointFilterNode.h"
+#include "platform/graphics/VectorKernel.h"
 
 namespace tarvi::graphics {
 namespace {
@@ -17,6 +18,20 @@ Image pointFilter(const Image& image, Map map, PointFilterNode::Components compo
 }
 
 float luminance(const Colour4& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+// The controls' map over opaque pixels in 16.16 fixed point: plain arithmetic without tables,
+// so the loop runs on vectors.
+TARVI_VECTOR_KERNEL
+void mapOpaque(std::uint32_t* p, std::size_t count, std::int32_t own, std::int32_t red, std::int32_t green,
+               std::int32_t blue, std::int32_t offset) {
+    const auto byte = [](std::int32_t v) { return static_cast<std::uint32_t>(std::clamp(v >> 16, 0, 255)); };
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto r = static_cast<std::int32_t>(Pixel::red(p[i])), g = static_cast<std::int32_t>(Pixel::green(p[i])),
+                   b = static_cast<std::int32_t>(Pixel::blue(p[i]));
+        const std::int32_t grey = red * r + green * g + blue * b + offset;
+        p[i] = Pixel::pack(255, byte(own * r + grey), byte(own * g + grey), byte(own * b + grey));
+    }
+}
 
 // Saturation, brightness and contrast make one linear map of the straight colour:
 // out = k·s·v + k·(1 − s)·grey + k·(b − ½) + ½. On opaque pixels (all of a video frame) it runs on
@@ -44,15 +59,7 @@ public:
         const std::size_t count = pixels.pixels().size();
         if (!pixels.opaque() && !std::all_of(p, p + count, [](std::uint32_t v) { return Pixel::alpha(v) == 255; }))
             return false;
-        // Plain arithmetic without tables, so the loop runs on vectors.
-        const std::int32_t own = own_, red = red_, green = green_, blue = blue_, offset = offset_;
-        const auto byte = [](std::int32_t v) { return static_cast<std::uint32_t>(std::clamp(v >> 16, 0, 255)); };
-        for (std::size_t i = 0; i < count; ++i) {
-            const auto r = static_cast<std::int32_t>(Pixel::red(p[i])), g = static_cast<std::int32_t>(Pixel::green(p[i])),
-                       b = static_cast<std::int32_t>(Pixel::blue(p[i]));
-            const std::int32_t grey = red * r + green * g + blue * b + offset;
-            p[i] = Pixel::pack(255, byte(own * r + grey), byte(own * g + grey), byte(own * b + grey));
-        }
+        mapOpaque(p, count, own_, red_, green_, blue_, offset_);
         pixels.setOpaque(true);
         return true;
     }

@@ -6,9 +6,19 @@
 
 #include "platform/graphics/ImageNode.h"
 #include "platform/graphics/PointFilterNode.h"
+#include "platform/graphics/VectorKernel.h"
 
 namespace tarvi::graphics {
 namespace {
+
+// Each colour byte of the row times its keep (in 1/256ths); alpha as it was.
+TARVI_VECTOR_KERNEL
+void darken(std::uint32_t* row, const std::uint32_t* keeps, std::size_t count) {
+    for (std::size_t x = 0; x < count; ++x) {
+        const std::uint32_t p = row[x], k = keeps[x];
+        row[x] = Pixel::pack(Pixel::alpha(p), (Pixel::red(p) * k) >> 8, (Pixel::green(p) * k) >> 8, (Pixel::blue(p) * k) >> 8);
+    }
+}
 
 class PixellateNode final : public ComputedNode {
 public:
@@ -70,14 +80,9 @@ public:
             const double rowKeep = 1 - strength * dy * dy;
             for (std::size_t x = 0; x < across.size(); ++x)
                 keeps[x] = static_cast<std::uint32_t>(std::clamp(rowKeep - across[x], 0.0, 1.0) * 256);
-            std::uint32_t* row = pixels.row(y);
-            for (std::size_t x = 0; x < keeps.size(); ++x) {
-                const std::uint32_t p = row[x], k = keeps[x];
-                row[x] = Pixel::pack(Pixel::alpha(p), (Pixel::red(p) * k) >> 8, (Pixel::green(p) * k) >> 8,
-                                     (Pixel::blue(p) * k) >> 8);
-            }
+            darken(pixels.row(y), keeps.data(), keeps.size());
         }
-        pixels.setOpaque(false);
+        // Alpha is kept, so an opaque picture stays opaque.
         return pixels;
     }
 
