@@ -1,6 +1,7 @@
 #include "platform/graphics/BlurFilters.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/graphics/Cairo.h"
 #include "platform/graphics/GaussianKernel.h"
 #include "platform/graphics/ImageNode.h"
+#include "platform/graphics/StreakKernel.h"
 
 namespace tarvi::graphics {
 namespace {
@@ -89,72 +91,6 @@ private:
     double sigma_;
     int margin_;
 };
-
-// One sample's path along one output row: the source row it reads (top-down, may lie outside
-// the source) and where across that row the row's first pixel samples and how far the sample
-// moves from one pixel to the next, both in source pixels.
-struct RowPath {
-    long row = 0;
-    double x = 0;
-    double step = 1;
-};
-
-// Averages `count` samples of the source for each output pixel, sample i of output row y taken
-// along `path(y, i)`, nearest pixel each; beyond the source's edges its edge pixels count as
-// repeated. Sums run in two 32-bit words holding two 16-bit channel sums each, which is exact
-// for up to 257 samples.
-template <typename Path>
-void streak(const PixelBuffer& source, PixelBuffer& out, int count, Path path) {
-    const long lastRow = source.height() - 1;
-    const std::int64_t lastColumn = source.width() - 1;
-    // 32.32 fixed point keeps a row of a few thousand steps within a millionth of a pixel.
-    const auto fixed = [](double v, double limit) -> std::int64_t {
-        return std::isnan(v) ? 0 : static_cast<std::int64_t>(std::clamp(v, -limit, limit) * 4294967296.0);
-    };
-    constexpr std::int64_t half = std::int64_t{1} << 31;
-    const auto n = static_cast<std::uint64_t>(count);
-    // (v · reciprocal) >> 32 is v / n, rounded down, for every sum a pixel can reach.
-    const std::uint64_t reciprocal = ((std::uint64_t{1} << 32) + n - 1) / n;
-    const auto average = [&](std::uint32_t sum) {
-        return static_cast<std::uint32_t>(((sum + n / 2) * reciprocal) >> 32);
-    };
-    struct Walk {
-        const std::uint32_t* row;
-        std::int64_t at;
-        std::int64_t step;
-    };
-    std::vector<Walk> walks(static_cast<std::size_t>(count));
-    for (int y = 0; y < out.height(); ++y) {
-        for (int i = 0; i < count; ++i) {
-            const RowPath p = path(y, i);
-            walks[i] = {source.row(static_cast<int>(std::clamp(p.row, 0L, lastRow))), fixed(p.x, 1e6) + half, fixed(p.step, 1e3)};
-        }
-        // Walks are straight, so one that starts and ends on the row stays on it.
-        const std::int64_t lastStep = out.width() - 1;
-        const bool inside = std::all_of(walks.begin(), walks.end(), [&](const Walk& walk) {
-            const std::int64_t first = walk.at >> 32, last = (walk.at + walk.step * lastStep) >> 32;
-            return std::min(first, last) >= 0 && std::max(first, last) <= lastColumn;
-        });
-        const auto pixelsAlong = [&](auto column) {
-            std::uint32_t* o = out.row(y);
-            for (int x = 0; x < out.width(); ++x) {
-                std::uint32_t blueRed = 0, greenAlpha = 0;
-                for (Walk& walk : walks) {
-                    const std::uint32_t pixel = walk.row[column(walk.at >> 32)];
-                    walk.at += walk.step;
-                    blueRed += pixel & 0x00FF00FFu;
-                    greenAlpha += (pixel >> 8) & 0x00FF00FFu;
-                }
-                o[x] = Pixel::pack(average(greenAlpha >> 16), average(blueRed >> 16), average(greenAlpha & 0xFFFF),
-                                   average(blueRed & 0xFFFF));
-            }
-        };
-        if (inside)
-            pixelsAlong([](std::int64_t column) { return column; });
-        else
-            pixelsAlong([lastColumn](std::int64_t column) { return std::clamp<std::int64_t>(column, 0, lastColumn); });
-    }
-}
 
 // Streaks reaching at least this many pixels show no detail finer than two pixels: they are
 // worked out at half size, a quarter of the samples, and scaled back up.
@@ -253,13 +189,17 @@ private:
         const PixelBuffer source = drawnAt(input_, needed, factor);
         PixelBuffer out = gridOver(area, factor);
         const double sourceTop = needed.y + source.height() * f;
-        constexpr int samples = 12;
-        streak(source, out, samples, [&](int y, int i) {
-            const double t = 1 - share_ * i / (samples - 1);
-            // The output pixel's centre moved towards the centre, in source pixels.
-            const double across = centre_.x + (area.x + f / 2 - centre_.x) * t;
-            const double down = centre_.y + (area.maxY() - f * y - f / 2 - centre_.y) * t;
-            return RowPath{std::lround((sourceTop - down - f / 2) / f), (across - needed.x - f / 2) / f, t};
+        constexpr int count = 12;
+        // Sample i reads the picture shrunk by t towards the centre; positions in source pixels.
+        const auto shrink = [&](int i) { return 1 - share_ * i / (count - 1); };
+        std::array<StreakKernel::SampleColumns, count> samples;
+        for (int i = 0; i < count; ++i) {
+            const double t = shrink(i);
+            samples[i] = {(centre_.x + (area.x + f / 2 - centre_.x) * t - needed.x - f / 2) / f, t};
+        }
+        StreakKernel::average(source, out, samples, [&](int y, int i) {
+            const double down = centre_.y + (area.maxY() - f * y - f / 2 - centre_.y) * shrink(i);
+            return (sourceTop - down - f / 2) / f;
         });
         return out;
     }
@@ -285,14 +225,15 @@ private:
         const PixelBuffer source = drawnAt(input_, needed, factor);
         PixelBuffer out = gridOver(area, factor);
         const double sourceTop = needed.y + source.height() * f;
-        const int samples = std::clamp(2 * margin_ + 1, 3, 41);
+        const int count = std::clamp(2 * margin_ + 1, 3, 41);
         const double dx = std::cos(angle_) * radius_, dy = std::sin(angle_) * radius_;
-        streak(source, out, samples, [&](int y, int i) {
-            const double t = 2.0 * i / (samples - 1) - 1;
-            // The output pixel's centre moved along the direction, in source pixels.
-            const double across = area.x + f / 2 + dx * t;
-            const double down = area.maxY() - f * y - f / 2 + dy * t;
-            return RowPath{std::lround((sourceTop - down - f / 2) / f), (across - needed.x - f / 2) / f, 1};
+        // Sample i reads the picture moved by t along the direction; positions in source pixels.
+        const auto along = [&](int i) { return 2.0 * i / (count - 1) - 1; };
+        std::vector<StreakKernel::SampleColumns> samples;
+        for (int i = 0; i < count; ++i) samples.push_back({(area.x + f / 2 + dx * along(i) - needed.x - f / 2) / f, 1});
+        StreakKernel::average(source, out, samples, [&](int y, int i) {
+            const double down = area.maxY() - f * y - f / 2 + dy * along(i);
+            return (sourceTop - down - f / 2) / f;
         });
         return out;
     }

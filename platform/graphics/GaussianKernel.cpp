@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
+
+#include "platform/graphics/VectorKernel.h"
 
 namespace tarvi::graphics::GaussianKernel {
 namespace {
@@ -109,24 +112,43 @@ void storeInto(const Plane& plane, PixelBuffer& target) {
     }
 }
 
+// Every other byte of a pixel: blue and red, or (shifted down by 8) green and alpha. Sums of
+// four such words keep each channel in its own 16 bits.
+constexpr std::uint32_t kEveryOtherByte = 0x00FF00FFu;
+
+// The rounded average of four pixels, channel by channel.
+inline std::uint32_t blockAverage(std::uint32_t p, std::uint32_t q, std::uint32_t r, std::uint32_t s) {
+    constexpr std::uint32_t twos = 0x00020002u;
+    const std::uint32_t blueRed = (p & kEveryOtherByte) + (q & kEveryOtherByte) + (r & kEveryOtherByte) +
+                                  (s & kEveryOtherByte) + twos;
+    const std::uint32_t greenAlpha = ((p >> 8) & kEveryOtherByte) + ((q >> 8) & kEveryOtherByte) +
+                                     ((r >> 8) & kEveryOtherByte) + ((s >> 8) & kEveryOtherByte) + twos;
+    return ((blueRed >> 2) & kEveryOtherByte) | (((greenAlpha >> 2) & kEveryOtherByte) << 8);
+}
+
+// Averages the 2 × 2 blocks of two rows, `pairs` blocks across.
+TARVI_VECTOR_KERNEL
+void halveRow(const std::uint32_t* __restrict a, const std::uint32_t* __restrict b, int pairs,
+              std::uint32_t* __restrict out) {
+    for (int x = 0; x < pairs; ++x) out[x] = blockAverage(a[2 * x], a[2 * x + 1], b[2 * x], b[2 * x + 1]);
+}
+
 }  // namespace
 
 int reduction(double sigma) { return sigma >= 16 ? 4 : sigma >= 8 ? 2 : 1; }
 
 PixelBuffer halved(const PixelBuffer& pixels) {
     PixelBuffer out((pixels.width() + 1) / 2, (pixels.height() + 1) / 2);
+    const int pairs = pixels.width() / 2;
     for (int y = 0; y < out.height(); ++y) {
         const std::uint32_t* a = pixels.row(2 * y);
         const std::uint32_t* b = pixels.row(std::min(2 * y + 1, pixels.height() - 1));
         std::uint32_t* o = out.row(y);
-        for (int x = 0; x < out.width(); ++x) {
-            const int x0 = 2 * x, x1 = std::min(2 * x + 1, pixels.width() - 1);
-            const std::uint32_t p[4] = {a[x0], a[x1], b[x0], b[x1]};
-            std::uint32_t sums[4] = {0, 0, 0, 0};
-            for (std::uint32_t v : p)
-                for (int k = 0; k < 4; ++k) sums[k] += (v >> (8 * k)) & 0xFF;
-            o[x] = ((sums[0] + 2) >> 2) | (((sums[1] + 2) >> 2) << 8) | (((sums[2] + 2) >> 2) << 16) |
-                   (((sums[3] + 2) >> 2) << 24);
+        halveRow(a, b, pairs, o);
+        // An odd last column averages its own pixels with themselves.
+        if (pairs < out.width()) {
+            const int last = pixels.width() - 1;
+            o[pairs] = blockAverage(a[last], a[last], b[last], b[last]);
         }
     }
     return out;
