@@ -25,6 +25,17 @@ void addSample(const std::uint32_t* __restrict sourceRow, const std::int32_t* __
     }
 }
 
+// Adds pixels read one after another to a row's channel sums: a sample's stretch of columns
+// that go up one by one, which needs no column list.
+TARVI_VECTOR_KERNEL
+void addRun(const std::uint32_t* __restrict pixels, int width, std::uint32_t* __restrict blueRed,
+            std::uint32_t* __restrict greenAlpha) {
+    for (int x = 0; x < width; ++x) {
+        blueRed[x] += pixels[x] & kEveryOtherByte;
+        greenAlpha[x] += (pixels[x] >> 8) & kEveryOtherByte;
+    }
+}
+
 // Divides a row's channel sums by the sample count, rounded to the nearest: (sum + half) ·
 // reciprocal >> 32 equals (sum + half) / count, rounded down, for every sum a row can hold when
 // reciprocal is 2³² / count rounded up.
@@ -39,20 +50,45 @@ void divideSums(const std::uint32_t* __restrict blueRed, const std::uint32_t* __
                              quotient(blueRed[x] & 0xFFFF));
 }
 
-// The source column of every output column for one sample, held to the source. Positions run in
-// 32.32 fixed point, which keeps a row of a few thousand steps within a millionth of a pixel.
-std::vector<std::int32_t> columnsOf(const SampleColumns& sample, int width, int sourceWidth) {
-    const auto fixed = [](double v, double limit) -> std::int64_t {
-        return std::isnan(v) ? 0 : static_cast<std::int64_t>(std::clamp(v, -limit, limit) * 4294967296.0);
-    };
-    constexpr std::int64_t half = std::int64_t{1} << 31;
-    const std::int64_t start = fixed(sample.x, 1e6) + half, step = fixed(sample.step, 1e3);
-    std::vector<std::int32_t> columns(static_cast<std::size_t>(width));
-    for (int x = 0; x < width; ++x)
-        columns[static_cast<std::size_t>(x)] =
-            static_cast<std::int32_t>(std::clamp<std::int64_t>((start + step * x) >> 32, 0, sourceWidth - 1));
-    return columns;
-}
+// Where one sample reads across every output row: the source column of each output column, held
+// to the source, and the longest stretch [runStart, runEnd) of output columns whose source
+// columns go up one by one (all of a motion streak's but its clamped edges).
+struct Walk {
+    std::vector<std::int32_t> columns;
+    int runStart = 0;
+    int runEnd = 0;
+
+    // Positions run in 32.32 fixed point, which keeps a row of a few thousand steps within a
+    // millionth of a pixel.
+    Walk(const SampleColumns& sample, int width, int sourceWidth) : columns(static_cast<std::size_t>(width)) {
+        const auto fixed = [](double v, double limit) -> std::int64_t {
+            return std::isnan(v) ? 0 : static_cast<std::int64_t>(std::clamp(v, -limit, limit) * 4294967296.0);
+        };
+        constexpr std::int64_t half = std::int64_t{1} << 31;
+        const std::int64_t start = fixed(sample.x, 1e6) + half, step = fixed(sample.step, 1e3);
+        for (int x = 0; x < width; ++x)
+            columns[static_cast<std::size_t>(x)] =
+                static_cast<std::int32_t>(std::clamp<std::int64_t>((start + step * x) >> 32, 0, sourceWidth - 1));
+        int from = 0;
+        for (int x = 1; x <= width; ++x) {
+            if (x < width && columns[static_cast<std::size_t>(x)] == columns[static_cast<std::size_t>(x) - 1] + 1) continue;
+            if (x - from > runEnd - runStart) {
+                runStart = from;
+                runEnd = x;
+            }
+            from = x;
+        }
+    }
+
+    // Adds the sample's pixels from the source row to a row's channel sums.
+    void addTo(const std::uint32_t* sourceRow, std::uint32_t* blueRed, std::uint32_t* greenAlpha) const {
+        const auto width = static_cast<int>(columns.size());
+        addSample(sourceRow, columns.data(), runStart, blueRed, greenAlpha);
+        addRun(sourceRow + columns[static_cast<std::size_t>(runStart)], runEnd - runStart, blueRed + runStart,
+               greenAlpha + runStart);
+        addSample(sourceRow, columns.data() + runEnd, width - runEnd, blueRed + runEnd, greenAlpha + runEnd);
+    }
+};
 
 }  // namespace
 
@@ -60,9 +96,9 @@ void average(const PixelBuffer& source, PixelBuffer& out, std::span<const Sample
              const std::function<double(int row, int sample)>& row) {
     if (source.empty() || out.empty() || samples.size() < 2 || samples.size() > 257) return;
     const int width = out.width();
-    std::vector<std::vector<std::int32_t>> columns;
-    columns.reserve(samples.size());
-    for (const SampleColumns& sample : samples) columns.push_back(columnsOf(sample, width, source.width()));
+    std::vector<Walk> walks;
+    walks.reserve(samples.size());
+    for (const SampleColumns& sample : samples) walks.emplace_back(sample, width, source.width());
     const auto count = static_cast<std::uint32_t>(samples.size());
     const auto reciprocal = static_cast<std::uint32_t>(((std::uint64_t{1} << 32) + count - 1) / count);
     const double lastRow = source.height() - 1;
@@ -73,8 +109,7 @@ void average(const PixelBuffer& source, PixelBuffer& out, std::span<const Sample
         for (int i = 0; i < static_cast<int>(count); ++i) {
             const double at = row(y, i);
             const auto sourceRow = static_cast<int>(std::lround(std::isnan(at) ? 0 : std::clamp(at, 0.0, lastRow)));
-            addSample(source.row(sourceRow), columns[static_cast<std::size_t>(i)].data(), width, blueRed.data(),
-                      greenAlpha.data());
+            walks[static_cast<std::size_t>(i)].addTo(source.row(sourceRow), blueRed.data(), greenAlpha.data());
         }
         divideSums(blueRed.data(), greenAlpha.data(), width, count / 2, reciprocal, out.row(y));
     }
