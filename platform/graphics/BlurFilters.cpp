@@ -106,10 +106,8 @@ PixelBuffer drawnAt(const Image& input, const Rect& region, int factor) {
     constexpr int kStripRows = 64;
     for (int top = 0; top < height; top += kStripRows) {
         const int rows = std::min(kStripRows, height - top);
-        const PixelBuffer strip =
-            GaussianKernel::halved(input.render({region.x, region.maxY() - top - rows, region.width, double(rows)}));
-        for (int y = 0; y < strip.height(); ++y)
-            std::copy_n(strip.row(y), strip.width(), half.row(top / 2 + y));
+        GaussianKernel::halveInto(input.render({region.x, region.maxY() - top - rows, region.width, double(rows)}), half,
+                                  top / 2);
     }
     return half;
 }

@@ -139,19 +139,26 @@ int reduction(double sigma) { return sigma >= 16 ? 4 : sigma >= 8 ? 2 : 1; }
 
 PixelBuffer halved(const PixelBuffer& pixels) {
     PixelBuffer out((pixels.width() + 1) / 2, (pixels.height() + 1) / 2);
-    const int pairs = pixels.width() / 2;
-    for (int y = 0; y < out.height(); ++y) {
+    halveInto(pixels, out, 0);
+    return out;
+}
+
+void halveInto(const PixelBuffer& pixels, PixelBuffer& target, int top) {
+    if (top < 0 || top >= target.height()) return;
+    // Whatever would fall outside the target is left out.
+    const int width = std::min((pixels.width() + 1) / 2, target.width()), pairs = std::min(pixels.width() / 2, width);
+    const int height = std::min((pixels.height() + 1) / 2, target.height() - top);
+    for (int y = 0; y < height; ++y) {
         const std::uint32_t* a = pixels.row(2 * y);
         const std::uint32_t* b = pixels.row(std::min(2 * y + 1, pixels.height() - 1));
-        std::uint32_t* o = out.row(y);
+        std::uint32_t* o = target.row(top + y);
         halveRow(a, b, pairs, o);
         // An odd last column averages its own pixels with themselves.
-        if (pairs < out.width()) {
+        if (pairs < width) {
             const int last = pixels.width() - 1;
             o[pairs] = blockAverage(a[last], a[last], b[last], b[last]);
         }
     }
-    return out;
 }
 
 void blur(PixelBuffer& pixels, double sigma) {

@@ -12,6 +12,9 @@ int reduction(double sigma);
 // The pixels scaled down to half size, each the average of a 2 × 2 block (edge blocks of what
 // there is).
 PixelBuffer halved(const PixelBuffer& pixels);
+// Writes the halved pixels into the target's rows from `top` (not below 0) on, as one strip of a
+// larger picture being halved; what falls outside the target is left out.
+void halveInto(const PixelBuffer& pixels, PixelBuffer& target, int top);
 // Blurs the pixels in place; beyond the buffer's edges its edge pixels count as repeated.
 void blur(PixelBuffer& pixels, double sigma);
 

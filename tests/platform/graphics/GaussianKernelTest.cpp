@@ -39,5 +39,23 @@ TEST(GaussianKernel, HalvingAveragesEachBlockOfEvenAndOddSizes) {
     }
 }
 
+TEST(GaussianKernel, HalvingStripsIntoOneTargetGivesTheWholePictureHalved) {
+    const PixelBuffer source = detailedWithClearEdges(37, 21);
+    PixelBuffer strips(19, 11);
+    for (int top = 0; top < source.height(); top += 8) {
+        PixelBuffer strip(source.width(), std::min(8, source.height() - top));
+        for (int y = 0; y < strip.height(); ++y) std::copy_n(source.row(top + y), source.width(), strip.row(y));
+        GaussianKernel::halveInto(strip, strips, top / 2);
+    }
+    EXPECT_EQ(largestChannelDifference(strips, plainHalved(source)), 0);
+    // A strip reaching below the target writes only the rows that fit.
+    PixelBuffer shallow(19, 3);
+    GaussianKernel::halveInto(source, shallow, 1);
+    const PixelBuffer half = plainHalved(source);
+    for (int y = 1; y < 3; ++y)
+        EXPECT_TRUE(std::equal(shallow.row(y), shallow.row(y) + 19, half.row(y - 1))) << "row " << y;
+    EXPECT_EQ(shallow.at(5, 0), 0u);
+}
+
 }  // namespace
 }  // namespace tarvi::graphics
