@@ -36,14 +36,17 @@ void addRun(const std::uint32_t* __restrict pixels, int width, std::uint32_t* __
     }
 }
 
-// Divides a row's channel sums by the sample count, rounded to the nearest: (sum + half) ·
-// reciprocal >> 32 equals (sum + half) / count, rounded down, for every sum a row can hold when
-// reciprocal is 2³² / count rounded up.
+// Divides a row's channel sums by the sample count, rounded to the nearest. In floats: a sum
+// plus half the count is a whole number below 2¹⁷ whose quotient lies at least 1/count from the
+// next whole number once another half is added, far beyond the floats' error, so
+// (sum + half + ½) · (1 / count) rounds down to the exact quotient for every count up to 257
+// (checked for every sum).
 TARVI_VECTOR_KERNEL
 void divideSums(const std::uint32_t* __restrict blueRed, const std::uint32_t* __restrict greenAlpha, int width,
-                std::uint32_t half, std::uint32_t reciprocal, std::uint32_t* __restrict out) {
+                std::uint32_t count, std::uint32_t* __restrict out) {
+    const float offset = static_cast<float>(count / 2) + 0.5f, reciprocal = 1.0f / static_cast<float>(count);
     const auto quotient = [=](std::uint32_t sum) {
-        return static_cast<std::uint32_t>((std::uint64_t{sum + half} * reciprocal) >> 32);
+        return static_cast<std::uint32_t>(static_cast<std::int32_t>((static_cast<float>(sum) + offset) * reciprocal));
     };
     for (int x = 0; x < width; ++x)
         out[x] = Pixel::pack(quotient(greenAlpha[x] >> 16), quotient(blueRed[x] >> 16), quotient(greenAlpha[x] & 0xFFFF),
@@ -100,7 +103,6 @@ void average(const PixelBuffer& source, PixelBuffer& out, std::span<const Sample
     walks.reserve(samples.size());
     for (const SampleColumns& sample : samples) walks.emplace_back(sample, width, source.width());
     const auto count = static_cast<std::uint32_t>(samples.size());
-    const auto reciprocal = static_cast<std::uint32_t>(((std::uint64_t{1} << 32) + count - 1) / count);
     const double lastRow = source.height() - 1;
     std::vector<std::uint32_t> blueRed(static_cast<std::size_t>(width)), greenAlpha(static_cast<std::size_t>(width));
     for (int y = 0; y < out.height(); ++y) {
@@ -111,7 +113,7 @@ void average(const PixelBuffer& source, PixelBuffer& out, std::span<const Sample
             const auto sourceRow = static_cast<int>(std::lround(std::isnan(at) ? 0 : std::clamp(at, 0.0, lastRow)));
             walks[static_cast<std::size_t>(i)].addTo(source.row(sourceRow), blueRed.data(), greenAlpha.data());
         }
-        divideSums(blueRed.data(), greenAlpha.data(), width, count / 2, reciprocal, out.row(y));
+        divideSums(blueRed.data(), greenAlpha.data(), width, count, out.row(y));
     }
 }
 

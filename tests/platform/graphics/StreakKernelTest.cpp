@@ -55,7 +55,7 @@ TEST(StreakKernel, AveragesZoomSamplesAsThePlainLoopDoesForCentresInAndOutOfTheP
         const auto row = [&](int y, int i) { return zoom.y + (y + 0.5 - zoom.y) * shrink(i) - 0.5; };
         PixelBuffer fast(source.width(), source.height());
         StreakKernel::average(source, fast, samples, row);
-        EXPECT_LE(largestChannelDifference(fast, plainAverage(source, source.width(), source.height(), samples, row)), 1)
+        EXPECT_EQ(largestChannelDifference(fast, plainAverage(source, source.width(), source.height(), samples, row)), 0)
             << "centre " << zoom.x << ", " << zoom.y << " share " << zoom.share;
     }
 }
@@ -68,7 +68,7 @@ TEST(StreakKernel, AveragesShiftedSamplesReachingFarBeyondTheEdges) {
     const auto row = [](int y, int i) { return y - 10.3117 + 0.4733 * i; };
     PixelBuffer fast(31, 19);
     StreakKernel::average(source, fast, samples, row);
-    EXPECT_LE(largestChannelDifference(fast, plainAverage(source, 31, 19, samples, row)), 1);
+    EXPECT_EQ(largestChannelDifference(fast, plainAverage(source, 31, 19, samples, row)), 0);
 }
 
 }  // namespace
