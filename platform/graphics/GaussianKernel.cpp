@@ -18,17 +18,33 @@ struct Plane {
     float* row(int y) { return values.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4; }
 };
 
+// Each pixel's four bytes as floats, in memory order (blue, green, red, alpha).
+TARVI_VECTOR_KERNEL
+void floatsOf(const std::uint32_t* __restrict pixels, std::size_t count, float* __restrict out) {
+    for (std::size_t i = 0; i < count; ++i)
+        for (int k = 0; k < 4; ++k) out[4 * i + k] = static_cast<float>((pixels[i] >> (8 * k)) & 0xFF);
+}
+
 Plane planeOf(const PixelBuffer& source) {
     Plane plane{source.width(), source.height(), {}};
     plane.values.resize(source.pixels().size() * 4);
-    float* out = plane.values.data();
-    for (const std::uint32_t p : source.pixels()) {
-        *out++ = static_cast<float>(Pixel::blue(p));
-        *out++ = static_cast<float>(Pixel::green(p));
-        *out++ = static_cast<float>(Pixel::red(p));
-        *out++ = static_cast<float>(Pixel::alpha(p));
-    }
+    floatsOf(source.data(), source.pixels().size(), plane.values.data());
     return plane;
+}
+
+// Turns the plane about its diagonal, so rows become columns; `scratch` takes the turned values
+// and then swaps places with the plane's. Done in tiles that stay in cache.
+void transpose(Plane& plane, std::vector<float>& scratch) {
+    scratch.resize(plane.values.size());
+    const std::size_t turnedRow = static_cast<std::size_t>(plane.height) * 4;
+    constexpr int tile = 16;
+    for (int top = 0; top < plane.height; top += tile)
+        for (int left = 0; left < plane.width; left += tile)
+            for (int y = top; y < std::min(top + tile, plane.height); ++y)
+                for (int x = left; x < std::min(left + tile, plane.width); ++x)
+                    std::copy_n(plane.row(y) + 4 * x, 4, scratch.data() + static_cast<std::size_t>(x) * turnedRow + 4 * y);
+    std::swap(plane.width, plane.height);
+    plane.values.swap(scratch);
 }
 
 // Box radii of three passes whose sum of variances is sigma² (the usual construction).
@@ -46,69 +62,49 @@ std::vector<int> boxRadii(double sigma) {
     return radii;
 }
 
-void boxRows(Plane& plane, int radius, std::vector<float>& scratch) {
-    if (radius <= 0) return;
-    const int w = plane.width;
-    const float scale = 1.0f / static_cast<float>(2 * radius + 1);
-    // Each row is copied with its edge pixels repeated `radius` times on either side, so the
-    // sliding sum needs no bounds checks.
-    const std::size_t padded = static_cast<std::size_t>(w + 2 * radius + 1) * 4;
-    scratch.resize(padded);
-    for (int y = 0; y < plane.height; ++y) {
-        float* v = plane.row(y);
-        for (int x = -radius; x < w + radius + 1; ++x) {
-            const float* from = v + std::clamp(x, 0, w - 1) * 4;
-            std::copy(from, from + 4, scratch.data() + static_cast<std::size_t>(x + radius) * 4);
-        }
-        float sum[4] = {0, 0, 0, 0};
-        for (int i = 0; i < 2 * radius + 1; ++i)
-            for (int k = 0; k < 4; ++k) sum[k] += scratch[static_cast<std::size_t>(i) * 4 + k];
-        const float* entering = scratch.data() + static_cast<std::size_t>(2 * radius + 1) * 4;
-        const float* leaving = scratch.data();
-        for (int x = 0; x < w; ++x) {
-            for (int k = 0; k < 4; ++k) {
-                v[x * 4 + k] = sum[k] * scale;
-                sum[k] += entering[k] - leaving[k];
-            }
-            entering += 4;
-            leaving += 4;
-        }
+// Adds a row of components to the running sums.
+TARVI_VECTOR_KERNEL
+void addRow(float* __restrict sums, const float* __restrict row, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i) sums[i] += row[i];
+}
+
+// Writes one output row of a box blur down the columns and moves the window one row on.
+TARVI_VECTOR_KERNEL
+void slideRow(float* __restrict out, float* __restrict sums, const float* __restrict entering,
+              const float* __restrict leaving, std::size_t length, float scale) {
+    for (std::size_t i = 0; i < length; ++i) {
+        out[i] = sums[i] * scale;
+        sums[i] += entering[i] - leaving[i];
     }
 }
 
+// A box blur down the columns, whole rows at a time: every column keeps its running sum in
+// `sums`. The blurred rows go to `scratch`, which then swaps places with the plane's values.
 void boxColumns(Plane& plane, int radius, std::vector<float>& scratch) {
     if (radius <= 0) return;
     const int h = plane.height;
     const std::size_t rowLength = static_cast<std::size_t>(plane.width) * 4;
     const float scale = 1.0f / static_cast<float>(2 * radius + 1);
-    // Whole rows at a time: every column keeps its running sum in `sums`.
-    scratch = plane.values;
+    scratch.resize(plane.values.size());
     std::vector<float> sums(rowLength, 0.0f);
-    const auto row = [&](int y) { return scratch.data() + static_cast<std::size_t>(std::clamp(y, 0, h - 1)) * rowLength; };
-    for (int y = -radius; y <= radius; ++y) {
-        const float* r = row(y);
-        for (std::size_t i = 0; i < rowLength; ++i) sums[i] += r[i];
-    }
-    for (int y = 0; y < h; ++y) {
-        float* out = plane.row(y);
-        const float* entering = row(y + radius + 1);
-        const float* leaving = row(y - radius);
-        for (std::size_t i = 0; i < rowLength; ++i) {
-            out[i] = sums[i] * scale;
-            sums[i] += entering[i] - leaving[i];
-        }
-    }
+    const auto row = [&](int y) { return plane.row(std::clamp(y, 0, h - 1)); };
+    for (int y = -radius; y <= radius; ++y) addRow(sums.data(), row(y), rowLength);
+    for (int y = 0; y < h; ++y)
+        slideRow(scratch.data() + static_cast<std::size_t>(y) * rowLength, sums.data(), row(y + radius + 1), row(y - radius),
+                 rowLength, scale);
+    plane.values.swap(scratch);
 }
 
-std::uint32_t byte(float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
-
-void storeInto(const Plane& plane, PixelBuffer& target) {
-    const float* in = plane.values.data();
-    for (std::uint32_t& p : target.pixels()) {
+// Rounds the components back to premultiplied pixels; colour never exceeds its alpha. Box
+// averages of bytes stay within 0…255 but for float error, so the conversion is in range; the
+// clamp runs on whole numbers, which go on vectors where float clamps do not.
+TARVI_VECTOR_KERNEL
+void pixelsOf(const float* __restrict values, std::size_t count, std::uint32_t* __restrict out) {
+    const auto byte = [](float v) { return static_cast<std::uint32_t>(std::clamp(static_cast<std::int32_t>(v + 0.5f), 0, 255)); };
+    for (std::size_t i = 0; i < count; ++i) {
+        const float* in = values + 4 * i;
         const std::uint32_t alpha = byte(in[3]);
-        // Premultiplied colour never exceeds its alpha.
-        p = Pixel::pack(alpha, std::min(byte(in[2]), alpha), std::min(byte(in[1]), alpha), std::min(byte(in[0]), alpha));
-        in += 4;
+        out[i] = Pixel::pack(alpha, std::min(byte(in[2]), alpha), std::min(byte(in[1]), alpha), std::min(byte(in[0]), alpha));
     }
 }
 
@@ -163,13 +159,16 @@ void halveInto(const PixelBuffer& pixels, PixelBuffer& target, int top) {
 
 void blur(PixelBuffer& pixels, double sigma) {
     if (pixels.empty() || !(sigma >= 0.5)) return;
+    const std::vector<int> radii = boxRadii(sigma);
     Plane plane = planeOf(pixels);
     std::vector<float> scratch;
-    for (int radius : boxRadii(sigma)) {
-        boxRows(plane, radius, scratch);
-        boxColumns(plane, radius, scratch);
-    }
-    storeInto(plane, pixels);
+    // Box blurs across and down commute, so all run down the columns, whose whole rows go on
+    // vectors: first of the plane, then of the plane turned about its diagonal (its rows).
+    for (const int radius : radii) boxColumns(plane, radius, scratch);
+    transpose(plane, scratch);
+    for (const int radius : radii) boxColumns(plane, radius, scratch);
+    transpose(plane, scratch);
+    pixelsOf(plane.values.data(), pixels.pixels().size(), pixels.data());
     pixels.setOpaque(false);
 }
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
 
 #include "PixelTesting.h"
 
@@ -27,6 +30,51 @@ PixelBuffer plainHalved(const PixelBuffer& source) {
             out.at(x, y) = p;
         }
     return out;
+}
+
+// Three box blurs of the given radii, each pixel summed over its whole box in doubles, edge
+// pixels repeated beyond the edges.
+PixelBuffer plainBoxBlurs(const PixelBuffer& source, const std::vector<int>& radii) {
+    const int w = source.width(), h = source.height();
+    std::vector<double> values(static_cast<std::size_t>(w * h * 4));
+    for (int i = 0; i < w * h; ++i)
+        for (int k = 0; k < 4; ++k) values[static_cast<std::size_t>(4 * i + k)] = (source.pixels()[static_cast<std::size_t>(i)] >> (8 * k)) & 0xFF;
+    const auto pass = [&](int radius, bool across) {
+        std::vector<double> out(values.size());
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int k = 0; k < 4; ++k) {
+                    double sum = 0;
+                    for (int d = -radius; d <= radius; ++d) {
+                        const int sx = across ? std::clamp(x + d, 0, w - 1) : x, sy = across ? y : std::clamp(y + d, 0, h - 1);
+                        sum += values[static_cast<std::size_t>(4 * (sy * w + sx) + k)];
+                    }
+                    out[static_cast<std::size_t>(4 * (y * w + x) + k)] = sum / (2 * radius + 1);
+                }
+        values = out;
+    };
+    for (const int radius : radii) {
+        pass(radius, true);
+        pass(radius, false);
+    }
+    PixelBuffer out(w, h);
+    for (int i = 0; i < w * h; ++i) {
+        const auto byte = [&](int k) { return static_cast<std::uint32_t>(std::lround(values[static_cast<std::size_t>(4 * i + k)])); };
+        const std::uint32_t alpha = byte(3);
+        out.pixels()[static_cast<std::size_t>(i)] = Pixel::pack(alpha, std::min(byte(2), alpha), std::min(byte(1), alpha), std::min(byte(0), alpha));
+    }
+    return out;
+}
+
+TEST(GaussianKernel, BlurIsThreeBoxBlursAcrossAndDown) {
+    // Sigma 2 takes boxes of radius 1, 1 and 2; sigma 5 takes 4, 4 and 5, reaching past the
+    // clear frame round the picture.
+    const PixelBuffer source = detailedWithClearEdges(37, 23);
+    for (const auto& [sigma, radii] : std::vector<std::pair<double, std::vector<int>>>{{2, {1, 1, 2}}, {5, {4, 4, 5}}}) {
+        PixelBuffer blurred = source;
+        GaussianKernel::blur(blurred, sigma);
+        EXPECT_LE(largestChannelDifference(blurred, plainBoxBlurs(source, radii)), 1) << "sigma " << sigma;
+    }
 }
 
 TEST(GaussianKernel, HalvingAveragesEachBlockOfEvenAndOddSizes) {
