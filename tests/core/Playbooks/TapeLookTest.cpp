@@ -75,6 +75,40 @@ TEST(TapeLook, OnePassGivesThePixelsOfTheFiltersOneAfterAnother) {
     }
 }
 
+// A picture taller than one band of the toned picture, so the look is put together from several.
+TEST(TapeLook, ATallPictureGivesThePixelsOfTheFilters) {
+    const Rect tall{0, 0, 40, 2000};
+    const Image picture = graphics::noise(3).cropped(tall);
+    const graphics::PixelBuffer fused = tapeLook(picture, 0.6).render(tall);
+    const graphics::PixelBuffer passes = tapeByPasses(picture, 0.6).render(tall);
+    ASSERT_EQ(fused.pixels().size(), passes.pixels().size());
+    EXPECT_LE(largestDifference(fused, passes), 1);
+}
+
+// Parts starting at the left edge, within the fringe's reach of it and beyond, and parts
+// narrower than the fringe, each the same as those pixels of the whole frame.
+TEST(TapeLook, APartGivesThosePixelsOfTheWhole) {
+    const Image picture = frame();
+    for (const double held : {0.37, std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(held);
+        const graphics::PixelBuffer whole = tapeLook(picture, held).render(kFrame);
+        for (const Rect& part : {Rect{0, 0, 20, 40}, Rect{3, 5, 30, 20}, Rect{6, 0, 4, 40}, Rect{2, 10, 3, 3},
+                                 Rect{0, 39, 1, 1}, Rect{91, 0, 5, 12}}) {
+            SCOPED_TRACE(::testing::Message() << part.x << ", " << part.y << " " << part.width << " × " << part.height);
+            const graphics::PixelBuffer pixels = tapeLook(picture, held).render(part);
+            int largest = 0;
+            for (int row = 0; row < pixels.height(); ++row)
+                for (int column = 0; column < pixels.width(); ++column) {
+                    const std::uint32_t mine = pixels.at(column, row);
+                    const std::uint32_t theirs = whole.at(column + int(part.x), row + int(kFrame.maxY() - part.maxY()));
+                    for (int shift = 0; shift < 32; shift += 8)
+                        largest = std::max(largest, std::abs(int((mine >> shift) & 0xFF) - int((theirs >> shift) & 0xFF)));
+                }
+            EXPECT_LE(largest, 1);
+        }
+    }
+}
+
 TEST(TapeLook, TheEmptyPictureStaysEmpty) { EXPECT_TRUE(tapeLook(Image(), 1).isEmpty()); }
 
 }  // namespace
