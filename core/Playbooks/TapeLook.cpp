@@ -40,32 +40,47 @@ std::uint32_t saturated(std::uint32_t pair) {
     return (pair | (over - (over >> 8))) & kHalves;
 }
 
+// One row of the picture split and grained: alpha and red from the pixels to the left (the
+// fringe), green and blue from those here, and the faint premultiplied noise of the row's key
+// from column `noiseX` on added to the colour where `grain` is all ones (none where it is 0).
+// Red with blue and green with alpha share a lane each; plain arithmetic, so the loop runs on
+// vectors. Returns whether every pixel written is opaque.
+TARVI_VECTOR_KERNEL
+bool grainRow(const std::uint32_t* left, const std::uint32_t* here, std::uint32_t* out, std::size_t count,
+              std::uint32_t key, std::uint32_t noiseX, std::uint32_t grain) {
+    std::uint32_t alphas = 0xFF;
+    // The noise column counts in 32 bits of its own, so its vector needs no narrowing each step.
+    std::uint32_t column = noiseX;
+    for (std::size_t i = 0; i < count; ++i, ++column) {
+        const std::uint32_t r = left[i], c = here[i];
+        const std::uint32_t noise = graphics::Noise::bits(key, column);
+        const std::uint32_t noiseAlpha = noise >> 24;
+        const std::uint32_t grainRedBlue = faint(graphics::Noise::premultipliedPair(noise & kHalves, noiseAlpha)) & grain;
+        const std::uint32_t grainGreen = faint(graphics::Noise::premultipliedPair((noise >> 8) & 0xFFu, noiseAlpha)) & grain;
+        const std::uint32_t a = std::max(r >> 24, c >> 24);
+        const std::uint32_t redBlue = saturated(((r & 0x00FF0000u) | (c & 0xFFu)) + grainRedBlue);
+        const std::uint32_t green = std::min(((c >> 8) & 0xFFu) + grainGreen, 255u);
+        out[i] = (a << 24) | redBlue | (green << 8);
+        alphas &= a;
+    }
+    return alphas == 0xFF;
+}
+
 // Pixman's exact division by 255 of each half's product with the shade.
 std::uint32_t shadedBy(std::uint32_t pair, std::uint32_t shade) {
     const std::uint32_t t = pair * shade + 0x00800080u;
     return ((t + ((t >> 8) & kHalves)) >> 8) & kHalves;
 }
 
-// One row of the look: alpha and red from the pixels to the left (the fringe), green and blue
-// from those here, the grain in `out` added on and all darkened to `shade` (255 off the scan
-// lines), each pixel written over the grain it used. Red with blue and green with alpha share a
-// lane each; plain arithmetic, so the loop runs on vectors. Returns whether every pixel written
-// is opaque.
+// A row under a scan line: black of alpha 255 − `shade` laid over each pixel. Opaque pixels stay
+// opaque.
 TARVI_VECTOR_KERNEL
-bool wearRow(const std::uint32_t* left, const std::uint32_t* here, std::uint32_t* out, std::size_t count,
-             std::uint32_t shade) {
-    const std::uint32_t clear = (255 - shade) << 16;  // what the scan line leaves of alpha
-    std::uint32_t alphas = 0xFF000000u;
+void shadeRow(std::uint32_t* pixels, std::size_t count, std::uint32_t shade) {
+    const std::uint32_t black = (255 - shade) << 24;
     for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t r = left[i], c = here[i], noise = out[i];
-        const std::uint32_t redBlue = (r & 0x00FF0000u) | (c & 0xFFu);
-        const std::uint32_t alphaGreen = (std::max(r >> 24, c >> 24) << 16) | ((c >> 8) & 0xFFu);
-        const std::uint32_t rb = shadedBy(saturated(redBlue + faint(noise & kHalves)), shade);
-        const std::uint32_t ag = shadedBy(saturated(alphaGreen + faint((noise >> 8) & 0xFFu)), shade) + clear;
-        out[i] = rb | (ag << 8);
-        alphas &= ag << 8;
+        const std::uint32_t p = pixels[i];
+        pixels[i] = (shadedBy(p & kHalves, shade) | (shadedBy((p >> 8) & kHalves, shade) << 8)) + black;
     }
-    return alphas == 0xFF000000u;
 }
 
 class TapeNode final : public graphics::ComputedNode {
@@ -97,6 +112,7 @@ public:
         const std::size_t bare = std::min(width, static_cast<std::size_t>(kFringe - reach));
         const std::uint32_t noiseLeft = graphics::Noise::coordinate(area.x - noiseShift_);
         const std::uint32_t noiseTop = graphics::Noise::coordinate(area.maxY() - 1);
+        const std::uint32_t grain = worn ? ~0u : 0u;
         // The toned picture is worked out a band of rows at a time, small enough to stay in the
         // cache between its toning and its use here.
         const int band = std::max(1, kBandPixels / (out.width() + reach));
@@ -109,13 +125,13 @@ public:
                 const int y = first + row;
                 const std::uint32_t* here = toned.row(row) + reach;
                 std::uint32_t* o = out.row(y);
-                std::uint32_t shade = 255;
-                if (worn) {
-                    graphics::Noise::fillRow(0, noiseLeft, noiseTop - static_cast<std::uint32_t>(y), o, width);
-                    shade = 255 - Pixel::alpha(lines.at(0, y));
-                }
-                opaque &= wearRow(kNothing.data(), here, o, bare, shade);
-                if (bare < width) opaque &= wearRow(here + bare - kFringe, here + bare, o + bare, width - bare, shade);
+                const std::uint32_t key = graphics::Noise::rowKey(0, noiseTop - static_cast<std::uint32_t>(y));
+                opaque &= grainRow(kNothing.data(), here, o, bare, key, noiseLeft, grain);
+                if (bare < width)
+                    opaque &= grainRow(here + bare - kFringe, here + bare, o + bare, width - bare, key,
+                                       noiseLeft + static_cast<std::uint32_t>(bare), grain);
+                const std::uint32_t shade = worn ? 255 - Pixel::alpha(lines.at(0, y)) : 255;
+                if (shade < 255) shadeRow(o, width, shade);
             }
         }
         out.setOpaque(opaque);

@@ -14,28 +14,12 @@ std::uint64_t splitMix(std::uint64_t state) {
     return z ^ (z >> 31);
 }
 
-// Each pixel from a 32-bit multiply-xorshift hash of its column under the row's key: 32-bit
-// lanes only, so AVX2 takes eight pixels a step (a 64-bit hash per pixel would not vectorise).
-// The colour is premultiplied two components to a multiply, one in each 16-bit half of a lane:
-// a product of bytes never reaches the other half, and ⌊t / 255⌋ is (t + 1 + ⌊t / 256⌋) / 256
-// for every such product.
 TARVI_VECTOR_KERNEL
 void hashRow(std::uint32_t key, std::uint32_t x, std::uint32_t* out, std::size_t count) {
-    constexpr std::uint32_t kGolden = 0x9E3779B1u, kHalves = 0x00FF00FFu;
-    const std::uint32_t start = x * kGolden;
     for (std::size_t i = 0; i < count; ++i) {
-        std::uint32_t h = (start + static_cast<std::uint32_t>(i) * kGolden) ^ key;
-        h ^= h >> 16;
-        h *= 0x7FEB352Du;
-        h ^= h >> 15;
-        h *= 0x846CA68Bu;
-        h ^= h >> 16;
+        const std::uint32_t h = bits(key, x + static_cast<std::uint32_t>(i));
         const std::uint32_t a = h >> 24;
-        const auto premultiplied = [a](std::uint32_t pair) {
-            const std::uint32_t t = pair * a;
-            return ((t + 0x00010001u + ((t >> 8) & kHalves)) >> 8) & kHalves;
-        };
-        out[i] = (a << 24) | premultiplied(h & kHalves) | (premultiplied((h >> 8) & 0xFF) << 8);
+        out[i] = (a << 24) | premultipliedPair(h & 0x00FF00FFu, a) | (premultipliedPair((h >> 8) & 0xFFu, a) << 8);
     }
 }
 
@@ -47,8 +31,10 @@ std::uint32_t coordinate(double whole) {
     return static_cast<std::uint32_t>(static_cast<std::int64_t>(std::fmod(whole, 4294967296.0)));
 }
 
+std::uint32_t rowKey(std::uint64_t seed, std::uint32_t y) { return static_cast<std::uint32_t>(splitMix(splitMix(seed) ^ y)); }
+
 void fillRow(std::uint64_t seed, std::uint32_t x, std::uint32_t y, std::uint32_t* out, std::size_t count) {
-    hashRow(static_cast<std::uint32_t>(splitMix(splitMix(seed) ^ y)), x, out, count);
+    hashRow(rowKey(seed, y), x, out, count);
 }
 
 }  // namespace tarvi::graphics::Noise
