@@ -96,9 +96,13 @@ public:
     }
 
     Rect extent() const override { return extent_; }
+    // Where the picture is opaque so is the look: the fringe only adds alpha, and the scan
+    // lines only darken.
+    bool opaqueOver(const Rect& area) const override { return toned_.opaqueOver(area); }
 
     PixelBuffer renderArea(const Rect& area) const override {
-        PixelBuffer out(static_cast<int>(area.width), static_cast<int>(area.height));
+        // Every pixel is written below.
+        PixelBuffer out = PixelBuffer::uninitialised(static_cast<int>(area.width), static_cast<int>(area.height));
         if (out.empty()) return out;
         const bool worn = std::isfinite(held_);
         // The scan lines run across the picture: one column holds them all.

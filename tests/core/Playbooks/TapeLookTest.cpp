@@ -109,6 +109,20 @@ TEST(TapeLook, APartGivesThosePixelsOfTheWhole) {
     }
 }
 
+// What lies under the look may be skipped only where the look is surely opaque.
+TEST(TapeLook, IsOpaqueWhereThePictureIsOpaque) {
+    graphics::PixelBuffer solid = graphics::noise(2).render(kFrame);
+    for (auto& p : solid.pixels()) p |= 0xFF000000u;
+    solid.setOpaque(true);
+    const Image look = tapeLook(Image(std::move(solid)), 0.37);
+    ASSERT_TRUE(look.opaqueOver(kFrame));
+    const graphics::PixelBuffer pixels = look.render(kFrame);
+    EXPECT_TRUE(pixels.opaque());
+    for (const std::uint32_t p : pixels.pixels()) ASSERT_EQ(Pixel::alpha(p), 255u);
+    EXPECT_FALSE(tapeLook(frame(), 0.37).opaqueOver(kFrame));
+    EXPECT_FALSE(tapeLook(frame(), 0.37).render(kFrame).opaque());
+}
+
 TEST(TapeLook, TheEmptyPictureStaysEmpty) { EXPECT_TRUE(tapeLook(Image(), 1).isEmpty()); }
 
 }  // namespace
