@@ -43,8 +43,8 @@ std::uint32_t saturated(std::uint32_t pair) {
 // One row of the picture split and grained: alpha and red from the pixels to the left (the
 // fringe), green and blue from those here, and the faint premultiplied noise of the row's key
 // from column `noiseX` on added to the colour where `grain` is all ones (none where it is 0).
-// Red with blue and green with alpha share a lane each; plain arithmetic, so the loop runs on
-// vectors. Returns whether every pixel written is opaque.
+// Red and blue share a lane; plain arithmetic, so the loop runs on vectors. Returns whether every
+// pixel written is opaque.
 TARVI_VECTOR_KERNEL
 bool grainRow(const std::uint32_t* left, const std::uint32_t* here, std::uint32_t* out, std::size_t count,
               std::uint32_t key, std::uint32_t noiseX, std::uint32_t grain) {
