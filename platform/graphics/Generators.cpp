@@ -150,7 +150,8 @@ public:
     explicit NoiseNode(std::uint64_t seed) : seed_(seed) {}
     Rect extent() const override { return Rect::infinite(); }
     PixelBuffer renderArea(const Rect& area) const override {
-        PixelBuffer pixels(static_cast<int>(area.width), static_cast<int>(area.height));
+        // Every pixel is written below.
+        PixelBuffer pixels = PixelBuffer::uninitialised(static_cast<int>(area.width), static_cast<int>(area.height));
         const std::uint32_t left = Noise::coordinate(area.x), top = Noise::coordinate(area.maxY() - 1);
         for (int row = 0; row < pixels.height(); ++row)
             Noise::fillRow(seed_, left, top - static_cast<std::uint32_t>(row), pixels.row(row),

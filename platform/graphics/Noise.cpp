@@ -14,10 +14,13 @@ std::uint64_t splitMix(std::uint64_t state) {
     return z ^ (z >> 31);
 }
 
+// A row of premultiplied noise pixels. The column counts in 32 bits of its own, so its vector
+// needs no narrowing from the 64-bit index each step.
 TARVI_VECTOR_KERNEL
 void hashRow(std::uint32_t key, std::uint32_t x, std::uint32_t* out, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t h = bits(key, x + static_cast<std::uint32_t>(i));
+    std::uint32_t column = x;
+    for (std::size_t i = 0; i < count; ++i, ++column) {
+        const std::uint32_t h = bits(key, column);
         const std::uint32_t a = h >> 24;
         out[i] = (a << 24) | premultipliedPair(h & 0x00FF00FFu, a) | (premultipliedPair((h >> 8) & 0xFFu, a) << 8);
     }
