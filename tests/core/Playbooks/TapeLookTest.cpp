@@ -91,20 +91,11 @@ TEST(TapeLook, APartGivesThosePixelsOfTheWhole) {
     const Image picture = frame();
     for (const double held : {0.37, std::numeric_limits<double>::quiet_NaN()}) {
         SCOPED_TRACE(held);
-        const graphics::PixelBuffer whole = tapeLook(picture, held).render(kFrame);
+        const Image whole(tapeLook(picture, held).render(kFrame));
         for (const Rect& part : {Rect{0, 0, 20, 40}, Rect{3, 5, 30, 20}, Rect{6, 0, 4, 40}, Rect{2, 10, 3, 3},
                                  Rect{0, 39, 1, 1}, Rect{91, 0, 5, 12}}) {
             SCOPED_TRACE(::testing::Message() << part.x << ", " << part.y << " " << part.width << " × " << part.height);
-            const graphics::PixelBuffer pixels = tapeLook(picture, held).render(part);
-            int largest = 0;
-            for (int row = 0; row < pixels.height(); ++row)
-                for (int column = 0; column < pixels.width(); ++column) {
-                    const std::uint32_t mine = pixels.at(column, row);
-                    const std::uint32_t theirs = whole.at(column + int(part.x), row + int(kFrame.maxY() - part.maxY()));
-                    for (int shift = 0; shift < 32; shift += 8)
-                        largest = std::max(largest, std::abs(int((mine >> shift) & 0xFF) - int((theirs >> shift) & 0xFF)));
-                }
-            EXPECT_LE(largest, 1);
+            EXPECT_LE(largestDifference(tapeLook(picture, held).render(part), whole.render(part)), 1);
         }
     }
 }
