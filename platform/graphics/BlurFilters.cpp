@@ -102,7 +102,8 @@ constexpr double kHalvingReach = 24;
 PixelBuffer drawnAt(const Image& input, const Rect& region, int factor) {
     if (factor == 1) return input.render(region);
     const int width = static_cast<int>(region.width), height = static_cast<int>(region.height);
-    PixelBuffer half((width + 1) / 2, (height + 1) / 2);
+    // Every strip is rendered whole, so together they write every pixel.
+    PixelBuffer half = PixelBuffer::uninitialised((width + 1) / 2, (height + 1) / 2);
     constexpr int kStripRows = 64;
     for (int top = 0; top < height; top += kStripRows) {
         const int rows = std::min(kStripRows, height - top);
@@ -112,9 +113,10 @@ PixelBuffer drawnAt(const Image& input, const Rect& region, int factor) {
     return half;
 }
 
-// An output buffer on a grid of factor × factor pixels over the area.
+// An output buffer on a grid of factor × factor pixels over the area, for the streaks to fill.
 PixelBuffer gridOver(const Rect& area, int factor) {
-    return PixelBuffer(static_cast<int>(std::ceil(area.width / factor)), static_cast<int>(std::ceil(area.height / factor)));
+    return PixelBuffer::uninitialised(static_cast<int>(std::ceil(area.width / factor)),
+                                      static_cast<int>(std::ceil(area.height / factor)));
 }
 
 // A blur that averages samples along a path from each pixel. Streaks that reach far are worked

@@ -134,7 +134,7 @@ void halveRow(const std::uint32_t* __restrict a, const std::uint32_t* __restrict
 int reduction(double sigma) { return sigma >= 16 ? 4 : sigma >= 8 ? 2 : 1; }
 
 PixelBuffer halved(const PixelBuffer& pixels) {
-    PixelBuffer out((pixels.width() + 1) / 2, (pixels.height() + 1) / 2);
+    PixelBuffer out = PixelBuffer::uninitialised((pixels.width() + 1) / 2, (pixels.height() + 1) / 2);
     halveInto(pixels, out, 0);
     return out;
 }

@@ -97,7 +97,10 @@ struct Walk {
 
 void average(const PixelBuffer& source, PixelBuffer& out, std::span<const SampleColumns> samples,
              const std::function<double(int row, int sample)>& row) {
-    if (source.empty() || out.empty() || samples.size() < 2 || samples.size() > 257) return;
+    if (source.empty() || samples.size() < 2 || samples.size() > 257) {
+        std::fill(out.pixels().begin(), out.pixels().end(), 0u);
+        return;
+    }
     const int width = out.width();
     std::vector<Walk> walks;
     walks.reserve(samples.size());

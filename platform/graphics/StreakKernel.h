@@ -18,7 +18,8 @@ struct SampleColumns {
 // Averages `samples.size()` samples of the source (2 to 257) for each output pixel. Sample i of
 // output row r (from the top) reads across source row `row(r, i)` (top-down, rounded to the
 // nearest) as `samples[i]` says. Rows and columns may lie outside the source; its edge pixels
-// then count as repeated.
+// then count as repeated. Every output pixel is written: transparent when there is nothing to
+// average.
 void average(const PixelBuffer& source, PixelBuffer& out, std::span<const SampleColumns> samples,
              const std::function<double(int row, int sample)>& row);
 
