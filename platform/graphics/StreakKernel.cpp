@@ -57,6 +57,8 @@ void divideSums(const std::uint32_t* __restrict blueRed, const std::uint32_t* __
 // to the source, and the longest stretch [runStart, runEnd) of output columns whose source
 // columns go up one by one (all of a motion streak's but its clamped edges).
 struct Walk {
+    static constexpr int kShortestRun = 64;
+
     std::vector<std::int32_t> columns;
     int runStart = 0;
     int runEnd = 0;
@@ -81,6 +83,8 @@ struct Walk {
             }
             from = x;
         }
+        // A short run saves less than the extra calls cost.
+        if (runEnd - runStart < kShortestRun) runStart = runEnd = 0;
     }
 
     // Adds the sample's pixels from the source row to a row's channel sums.

@@ -62,13 +62,14 @@ TEST(StreakKernel, AveragesZoomSamplesAsThePlainLoopDoesForCentresInAndOutOfTheP
 
 TEST(StreakKernel, AveragesShiftedSamplesReachingFarBeyondTheEdges) {
     // A motion streak's samples: the picture moved along a line, here farther than it is wide.
-    const PixelBuffer source = detailedWithClearEdges(23, 17);
+    // Wide enough that most samples read long runs of consecutive pixels.
+    const PixelBuffer source = detailedWithClearEdges(93, 17);
     std::vector<SampleColumns> samples;
     for (int i = 0; i < 41; ++i) samples.push_back({-30.2345 + 1.3721 * i, 1});
     const auto row = [](int y, int i) { return y - 10.3117 + 0.4733 * i; };
-    PixelBuffer fast(31, 19);
+    PixelBuffer fast(101, 19);
     StreakKernel::average(source, fast, samples, row);
-    EXPECT_EQ(largestChannelDifference(fast, plainAverage(source, 31, 19, samples, row)), 0);
+    EXPECT_EQ(largestChannelDifference(fast, plainAverage(source, 101, 19, samples, row)), 0);
 }
 
 }  // namespace
