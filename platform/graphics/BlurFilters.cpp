@@ -190,7 +190,8 @@ private:
         PixelBuffer out = gridOver(area, factor);
         const double sourceTop = needed.y + source.height() * f;
         constexpr int count = 12;
-        // Sample i reads the picture shrunk by t towards the centre; positions in source pixels.
+        // Sample i takes each output pixel's centre moved towards the centre, to `shrink(i)` of its
+        // distance from there; positions in source pixels.
         const auto shrink = [&](int i) { return 1 - share_ * i / (count - 1); };
         std::array<StreakKernel::SampleColumns, count> samples;
         for (int i = 0; i < count; ++i) {
@@ -227,7 +228,8 @@ private:
         const double sourceTop = needed.y + source.height() * f;
         const int count = std::clamp(2 * margin_ + 1, 3, 41);
         const double dx = std::cos(angle_) * radius_, dy = std::sin(angle_) * radius_;
-        // Sample i reads the picture moved by t along the direction; positions in source pixels.
+        // Sample i takes each output pixel's centre moved by `along(i)` radii in the direction;
+        // positions in source pixels.
         const auto along = [&](int i) { return 2.0 * i / (count - 1) - 1; };
         std::vector<StreakKernel::SampleColumns> samples;
         for (int i = 0; i < count; ++i) samples.push_back({(area.x + f / 2 + dx * along(i) - needed.x - f / 2) / f, 1});

@@ -57,6 +57,8 @@ void divideSums(const std::uint32_t* __restrict blueRed, const std::uint32_t* __
 // to the source, and the longest stretch [runStart, runEnd) of output columns whose source
 // columns go up one by one (all of a motion streak's but its clamped edges).
 struct Walk {
+    // Shorter runs (a zoom's samples have runs of a few dozen pixels) save less than the extra
+    // calls cost, and are read through the column list.
     static constexpr int kShortestRun = 64;
 
     std::vector<std::int32_t> columns;
@@ -83,13 +85,16 @@ struct Walk {
             }
             from = x;
         }
-        // A short run saves less than the extra calls cost.
         if (runEnd - runStart < kShortestRun) runStart = runEnd = 0;
     }
 
     // Adds the sample's pixels from the source row to a row's channel sums.
     void addTo(const std::uint32_t* sourceRow, std::uint32_t* blueRed, std::uint32_t* greenAlpha) const {
         const auto width = static_cast<int>(columns.size());
+        if (runStart == runEnd) {
+            addSample(sourceRow, columns.data(), width, blueRed, greenAlpha);
+            return;
+        }
         addSample(sourceRow, columns.data(), runStart, blueRed, greenAlpha);
         addRun(sourceRow + columns[static_cast<std::size_t>(runStart)], runEnd - runStart, blueRed + runStart,
                greenAlpha + runStart);
