@@ -42,13 +42,14 @@ public:
     }
 
     PixelBuffer renderArea(const Rect& area) const override {
-        PixelBuffer pixels(static_cast<int>(area.width), static_cast<int>(area.height));
+        // The blur's reduced pixels cover the area and more, and replace what the buffer held.
+        PixelBuffer pixels = PixelBuffer::uninitialised(static_cast<int>(area.width), static_cast<int>(area.height));
         const CairoSurface surface = Cairo::surfaceOf(pixels);
         {
             const CairoContext context = Cairo::contextFor(surface.get(), area);
             PaintRequest request;
             request.context = context.get();
-            request.targetClear = true;
+            request.op = CAIRO_OPERATOR_SOURCE;
             paintBlur(request, area);
         }
         cairo_surface_flush(surface.get());
