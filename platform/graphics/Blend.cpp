@@ -44,6 +44,10 @@ public:
 
     Rect extent() const override { return top_.extent().united(bottom_.extent()); }
 
+    bool opaqueOver(const Rect& area) const override {
+        return mode_ == BlendMode::sourceOver && (top_.opaqueOver(area) || bottom_.opaqueOver(area));
+    }
+
     void paint(const PaintRequest& request) const override {
         // Source over is associative, and any blend onto a clear target equals the blend
         // itself, so the two pictures can be painted straight onto the target.
@@ -53,11 +57,16 @@ public:
             ComputedNode::paint(request);
             return;
         }
+        if (hidesBottom(Painting::visibleArea(request, extent()))) {
+            top_.paint(request.context, CAIRO_OPERATOR_OVER, request.targetClear);
+            return;
+        }
         bottom_.paint(request.context, CAIRO_OPERATOR_OVER, request.targetClear);
         top_.paint(request.context, cairoOperator(mode_), false);
     }
 
     PixelBuffer renderArea(const Rect& area) const override {
+        if (hidesBottom(area)) return top_.render(area);
         PixelBuffer pixels = bottom_.render(area);
         if (mode_ == BlendMode::maximum) {
             combineOnto(pixels, top_.render(area), [](std::uint32_t a, std::uint32_t b) { return std::max(a, b); });
@@ -77,6 +86,9 @@ public:
     }
 
 private:
+    // An opaque top laid over by source over leaves nothing of the bottom to see.
+    bool hidesBottom(const Rect& area) const { return mode_ == BlendMode::sourceOver && top_.opaqueOver(area); }
+
     Image top_;
     Image bottom_;
     BlendMode mode_;
@@ -105,6 +117,7 @@ public:
             out.data()[i] = Pixel::pack(mix(Pixel::alpha(a), Pixel::alpha(b)), mix(Pixel::red(a), Pixel::red(b)),
                                         mix(Pixel::green(a), Pixel::green(b)), mix(Pixel::blue(a), Pixel::blue(b)));
         }
+        out.setOpaque(out.opaque() && image.opaque());
         return out;
     }
 

@@ -101,7 +101,7 @@ Image colourControls(const Image& image, double saturation, double brightness, d
     auto kernel = std::make_shared<const ControlsKernel>(s, b, k);
     return PointFilterNode::withPass(image, [kernel = std::move(kernel), map](PixelBuffer& pixels) {
         if (!kernel->applyToOpaque(pixels)) PointFilterNode::apply(pixels, map);
-    });
+    }, PointFilterNode::Alpha::kept);
 }
 
 Image colourCube(const Image& image, std::shared_ptr<const ColourCube> cube) {

@@ -21,6 +21,18 @@ public:
     Rect extent() const override { return {0, 0, double(pixels_->width()), double(pixels_->height())}; }
     void paint(const PaintRequest& request) const override { Painting::paintPixels(request, *pixels_, {0, 0}); }
 
+    bool opaqueOver(const Rect& area) const override { return pixels_->opaque() && extent().contains(area); }
+
+    std::optional<PixelBuffer> pixelsOf(const Rect& area) const override {
+        // Node space is y-up; the buffer's rows run down from its top edge.
+        const auto left = static_cast<int>(area.x), top = static_cast<int>(pixels_->height() - area.maxY());
+        PixelBuffer part = PixelBuffer::uninitialised(static_cast<int>(area.width), static_cast<int>(area.height));
+        for (int y = 0; y < part.height(); ++y)
+            std::memcpy(part.row(y), pixels_->row(top + y) + left, static_cast<std::size_t>(part.width()) * 4);
+        part.setOpaque(pixels_->opaque());
+        return part;
+    }
+
 private:
     std::shared_ptr<const PixelBuffer> pixels_;
 };
@@ -31,6 +43,7 @@ class NestedNode final : public ImageNode {
 public:
     explicit NestedNode(Image inner) : inner_(std::move(inner)) {}
     Rect extent() const override { return inner_.extent(); }
+    bool opaqueOver(const Rect& area) const override { return inner_.opaqueOver(area); }
     void paint(const PaintRequest& request) const override {
         if (request.opacity == 1 && !request.clamp) {
             inner_.paint(request.context, request.op, request.targetClear);
@@ -85,10 +98,7 @@ Image Image::cropped(const Rect& rect) const {
     if (!node_ || rect.isInfinite()) return *this;
     // A rectangle holding all there is changes nothing; keeping it as a crop would only make a
     // later turn nest the picture and clip it along a slanted edge.
-    const Rect visible = extent();
-    if (!visible.isInfinite() && rect.x <= visible.x && rect.y <= visible.y && rect.maxX() >= visible.maxX() &&
-        rect.maxY() >= visible.maxY())
-        return *this;
+    if (rect.contains(extent())) return *this;
     Image result = *this;
     result.crop_ = crop_.intersection(rect);
     if (result.crop_.isEmpty()) return {};
@@ -132,9 +142,37 @@ void Image::paint(cairo_t* context, int cairoOperator, bool targetClear) const {
     cairo_restore(context);
 }
 
+std::optional<PixelBuffer> ImageNode::pixelsOf(const Rect&) const { return std::nullopt; }
+
+bool ImageNode::opaqueOver(const Rect&) const { return false; }
+
+bool Image::movesByWholePixels() const {
+    const Affine& t = transform_;
+    return t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1 && t.tx == std::round(t.tx) && t.ty == std::round(t.ty);
+}
+
+bool Image::opaqueOver(const Rect& area) const {
+    if (!node_ || opacity_ < 1 || area.isEmpty() || !crop_.contains(area)) return false;
+    // The node pixels that the area's samples read: filtering between pixels reaches one further.
+    Rect reach = transform_.inverted().apply(area);
+    if (!movesByWholePixels()) reach = reach.insetBy(-1, -1);
+    // Beyond a clamp its edge pixels are read.
+    if (clamped_) reach = reach.pulledInto(clamp_);
+    return !reach.isEmpty() && node_->opaqueOver(reach);
+}
+
+std::optional<PixelBuffer> Image::unpaintedPixels(const Rect& area) const {
+    const Affine& t = transform_;
+    if (!node_ || clamped_ || opacity_ != 1 || !movesByWholePixels() || !crop_.contains(area)) return std::nullopt;
+    const Rect nodeArea{area.x - t.tx, area.y - t.ty, area.width, area.height};
+    if (!node_->extent().contains(nodeArea)) return std::nullopt;
+    return node_->pixelsOf(nodeArea);
+}
+
 PixelBuffer Image::render(const Rect& region) const {
     const Rect area = region.integral();
     if (area.isEmpty() || area.isInfinite()) return {};
+    if (std::optional<PixelBuffer> own = unpaintedPixels(area)) return std::move(*own);
     PixelBuffer pixels(static_cast<int>(area.width), static_cast<int>(area.height));
     if (pixels.empty()) return pixels;
     const CairoSurface surface = Cairo::surfaceOf(pixels);
@@ -211,14 +249,8 @@ Rect visibleArea(const PaintRequest& request, const Rect& extent) {
     double x1, y1, x2, y2;
     cairo_clip_extents(request.context, &x1, &y1, &x2, &y2);
     Rect visible{x1, std::min(y1, y2), x2 - x1, std::abs(y2 - y1)};
-    if (request.clamp) {
-        // Beyond the clamp only its edge pixels are seen: pull the visible span into it.
-        const Rect& c = *request.clamp;
-        const auto pull = [](double v, double lo, double hi) { return std::clamp(v, lo, hi); };
-        const double left = pull(visible.x, c.x, c.maxX() - 1), right = pull(visible.maxX(), c.x + 1, c.maxX());
-        const double bottom = pull(visible.y, c.y, c.maxY() - 1), top = pull(visible.maxY(), c.y + 1, c.maxY());
-        visible = Rect{left, bottom, right - left, top - bottom};
-    }
+    // Beyond the clamp only its edge pixels are seen.
+    if (request.clamp) visible = visible.pulledInto(*request.clamp);
     const Rect area = visible.intersection(extent).integral();
     return area.isInfinite() ? Rect{} : area;
 }

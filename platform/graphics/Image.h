@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "platform/graphics/Affine.h"
 #include "platform/graphics/PixelBuffer.h"
@@ -42,6 +43,10 @@ public:
     // This picture laid over the background (source over).
     Image composited(const Image& background) const;
 
+    // True only when every pixel the picture shows over the area is surely opaque (false when
+    // that is not known), so what lies under it there need not be drawn.
+    bool opaqueOver(const Rect& area) const;
+
     // The pixels of the region (rounded out to whole pixels; an infinite or empty region
     // gives an empty buffer), transparent where the picture does not reach.
     PixelBuffer render(const Rect& region) const;
@@ -63,6 +68,9 @@ private:
     Rect crop_ = Rect::infinite();
     double opacity_ = 1;
 
+    // The node's own pixels over the area when nothing pending changes them there.
+    std::optional<PixelBuffer> unpaintedPixels(const Rect& area) const;
+    bool movesByWholePixels() const;
     bool isPlain() const { return !clamped_ && transform_.isIdentity() && crop_.isInfinite() && opacity_ == 1; }
     // This picture with its pending state folded into a node of its own.
     Image nested() const;

@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 
+#include <optional>
+
 #include "platform/graphics/PixelBuffer.h"
 #include "platform/graphics/Rect.h"
 
@@ -25,6 +27,12 @@ public:
     virtual ~ImageNode() = default;
     virtual Rect extent() const = 0;
     virtual void paint(const PaintRequest& request) const = 0;
+    // The node's pixels over `area` (whole pixels inside the extent) in a buffer of their own
+    // when the node has them without painting, so a render need not copy them; else nothing.
+    virtual std::optional<PixelBuffer> pixelsOf(const Rect& area) const;
+    // True only when every pixel the node has over `area` (node space) is surely opaque; false
+    // when that is not known. Lets source over skip what an opaque picture hides.
+    virtual bool opaqueOver(const Rect& area) const;
 };
 
 // A node whose pixels are worked out for the part of it that is needed (filters, blends,
@@ -32,6 +40,7 @@ public:
 class ComputedNode : public ImageNode {
 public:
     void paint(const PaintRequest& request) const override;
+    std::optional<PixelBuffer> pixelsOf(const Rect& area) const override { return renderArea(area); }
     // The node's pixels over `area` (whole pixels, inside the extent, finite and not empty).
     virtual PixelBuffer renderArea(const Rect& area) const = 0;
 };

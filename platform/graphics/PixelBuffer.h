@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/graphics/PixelBlocks.h"
+
 namespace tarvi::graphics {
 
 // One premultiplied pixel in Cairo's ARGB32 layout: a 32-bit word in native byte order with
@@ -22,9 +24,13 @@ inline std::uint32_t pack(std::uint32_t a, std::uint32_t r, std::uint32_t g, std
 // `opaque` says every alpha is 255, which lets compositing take its fast copying paths.
 class PixelBuffer {
 public:
+    using Words = std::vector<std::uint32_t, PixelAllocator>;
+
     PixelBuffer() = default;
     // A transparent buffer; sizes below 1 give an empty one.
     PixelBuffer(int width, int height);
+    // A buffer whose pixels are left as they come, for a caller that writes every one of them.
+    static PixelBuffer uninitialised(int width, int height);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -42,14 +48,14 @@ public:
     std::uint32_t at(int x, int y) const { return row(y)[x]; }
     std::uint32_t* data() { return pixels_.data(); }
     const std::uint32_t* data() const { return pixels_.data(); }
-    std::vector<std::uint32_t>& pixels() { return pixels_; }
-    const std::vector<std::uint32_t>& pixels() const { return pixels_; }
+    Words& pixels() { return pixels_; }
+    const Words& pixels() const { return pixels_; }
 
 private:
     int width_ = 0;
     int height_ = 0;
     bool opaque_ = false;
-    std::vector<std::uint32_t> pixels_;
+    Words pixels_;
 };
 
 }  // namespace tarvi::graphics

@@ -11,9 +11,9 @@ const std::array<float, 256>& PointFilterNode::unitBytes() {
     return table;
 }
 
-Image PointFilterNode::withPass(Image input, Pass pass) {
+Image PointFilterNode::withPass(Image input, Pass pass, Alpha alpha) {
     if (input.isEmpty()) return input;
-    return Image(std::shared_ptr<const PointFilterNode>(new PointFilterNode(std::move(input), std::move(pass), WholePass{})));
+    return Image(std::make_shared<const PointFilterNode>(std::move(input), std::move(pass), alpha));
 }
 
 PixelBuffer PointFilterNode::renderArea(const Rect& area) const {

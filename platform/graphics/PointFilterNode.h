@@ -29,10 +29,14 @@ public:
           pass_([map = std::move(map), components](PixelBuffer& pixels) { apply(pixels, map, components); }) {}
 
     // A filter given as a whole pass over the pixels, for maps with a faster kernel of their own.
+    // `Alpha::kept` promises the pass leaves every alpha as it was.
     using Pass = std::function<void(PixelBuffer&)>;
-    static Image withPass(Image input, Pass pass);
+    enum class Alpha { kept, changed };
+    static Image withPass(Image input, Pass pass, Alpha alpha);
+    PointFilterNode(Image input, Pass pass, Alpha alpha) : input_(std::move(input)), pass_(std::move(pass)), alpha_(alpha) {}
 
     Rect extent() const override { return input_.extent(); }
+    bool opaqueOver(const Rect& area) const override { return alpha_ == Alpha::kept && input_.opaqueOver(area); }
     PixelBuffer renderArea(const Rect& area) const override;
 
     // Applies the map (a callable taking a Colour4&) to every pixel of the buffer in place.
@@ -40,8 +44,6 @@ public:
     static void apply(PixelBuffer& pixels, const Map& map, Components components = Components::straight);
 
 private:
-    struct WholePass {};
-    PointFilterNode(Image input, Pass pass, WholePass) : input_(std::move(input)), pass_(std::move(pass)) {}
 
     static const std::array<float, 256>& unitBytes();
     static std::uint32_t toByte(float v) {
@@ -52,6 +54,7 @@ private:
 
     Image input_;
     Pass pass_;
+    Alpha alpha_ = Alpha::changed;
 };
 
 template <typename Map>

@@ -18,6 +18,12 @@ bool Rect::isEmpty() const {
            !std::isfinite(height);
 }
 
+bool Rect::contains(const Rect& other) const {
+    if (isInfinite()) return true;
+    return !other.isEmpty() && !other.isInfinite() && other.x >= x && other.y >= y && other.maxX() <= maxX() &&
+           other.maxY() <= maxY();
+}
+
 Rect Rect::intersection(const Rect& other) const {
     if (isInfinite()) return other;
     if (other.isInfinite()) return *this;
@@ -41,6 +47,13 @@ Rect Rect::united(const Rect& other) const {
 Rect Rect::insetBy(double dx, double dy) const {
     if (isInfinite()) return *this;
     return {x + dx, y + dy, std::max(0.0, width - 2 * dx), std::max(0.0, height - 2 * dy)};
+}
+
+Rect Rect::pulledInto(const Rect& bounds) const {
+    const Rect& c = bounds;
+    const double left = std::clamp(x, c.x, c.maxX() - 1), right = std::clamp(maxX(), c.x + 1, c.maxX());
+    const double bottom = std::clamp(y, c.y, c.maxY() - 1), top = std::clamp(maxY(), c.y + 1, c.maxY());
+    return {left, bottom, right - left, top - bottom};
 }
 
 Rect Rect::integral() const {

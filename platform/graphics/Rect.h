@@ -34,9 +34,14 @@ struct Rect {
     // No area, or not a usable number in it.
     bool isEmpty() const;
 
+    // Holds all of `other` (which is not empty); the infinite rectangle holds every one.
+    bool contains(const Rect& other) const;
     Rect intersection(const Rect& other) const;
     Rect united(const Rect& other) const;
     Rect insetBy(double dx, double dy) const;
+    // Where this area reads a picture whose edges past `bounds` repeat: each side pulled into
+    // `bounds`, keeping at least a pixel of it.
+    Rect pulledInto(const Rect& bounds) const;
     // The smallest rectangle on whole pixels that holds this one.
     Rect integral() const;
 

@@ -11,13 +11,22 @@
 namespace tarvi::graphics {
 namespace {
 
-// Each colour byte of the row times its keep (in 1/256ths); alpha as it was.
+// Darkens a row: each colour byte times the keep of its pixel, the row's part less the column's
+// (both in 1/65536ths, the keep held within 0…1 and used in 1/256ths); alpha as it was.
 TARVI_VECTOR_KERNEL
-void darken(std::uint32_t* row, const std::uint32_t* keeps, std::size_t count) {
+void darken(std::uint32_t* row, std::int32_t rowKeep, const std::int32_t* across, std::size_t count) {
     for (std::size_t x = 0; x < count; ++x) {
-        const std::uint32_t p = row[x], k = keeps[x];
+        const auto k = static_cast<std::uint32_t>(std::clamp(rowKeep - across[x], 0, 65536) >> 8);
+        const std::uint32_t p = row[x];
         row[x] = Pixel::pack(Pixel::alpha(p), (Pixel::red(p) * k) >> 8, (Pixel::green(p) * k) >> 8, (Pixel::blue(p) * k) >> 8);
     }
+}
+
+// A part of the keep in 1/65536ths. Keeps end held within 0…1, so parts beyond −2…3 darken no
+// differently; holding them there keeps the arithmetic within 32 bits.
+std::int32_t keepPart(double v) {
+    const double held = std::isnan(v) ? 0.0 : std::clamp(v, -2.0, 3.0);
+    return static_cast<std::int32_t>(std::lround(held * 65536));
 }
 
 class PixellateNode final : public ComputedNode {
@@ -61,6 +70,7 @@ public:
     VignetteNode(Image input, double intensity, double radius)
         : input_(std::move(input)), intensity_(intensity), radius_(radius) {}
     Rect extent() const override { return input_.extent(); }
+    bool opaqueOver(const Rect& area) const override { return input_.opaqueOver(area); }
     PixelBuffer renderArea(const Rect& area) const override {
         PixelBuffer pixels = input_.render(area);
         const Rect whole = input_.extent();
@@ -68,19 +78,14 @@ public:
         // The darkening grows with the squared distance from the middle: a part from the column,
         // worked out once, and one from the row.
         const double strength = 0.5 * intensity_ * (radius_ / 2) * (radius_ / 2);
-        std::vector<double> across(static_cast<std::size_t>(pixels.width()));
+        std::vector<std::int32_t> across(static_cast<std::size_t>(pixels.width()));
         for (int x = 0; x < pixels.width(); ++x) {
             const double dx = (area.x + x + 0.5 - whole.midX()) / halfDiagonal;
-            across[static_cast<std::size_t>(x)] = strength * dx * dx;
+            across[static_cast<std::size_t>(x)] = keepPart(strength * dx * dx);
         }
-        // The keeps of a row first, then the pixels: two simple loops the compiler runs on vectors.
-        std::vector<std::uint32_t> keeps(across.size());
         for (int y = 0; y < pixels.height(); ++y) {
             const double dy = (area.maxY() - y - 0.5 - whole.midY()) / halfDiagonal;
-            const double rowKeep = 1 - strength * dy * dy;
-            for (std::size_t x = 0; x < across.size(); ++x)
-                keeps[x] = static_cast<std::uint32_t>(std::clamp(rowKeep - across[x], 0.0, 1.0) * 256);
-            darken(pixels.row(y), keeps.data(), keeps.size());
+            darken(pixels.row(y), keepPart(1 - strength * dy * dy), across.data(), across.size());
         }
         // Alpha is kept, so an opaque picture stays opaque.
         return pixels;

@@ -17,7 +17,7 @@ Image sample() {
     return graphics::linearGradient({0, 0}, {1, 0.2, 0, 1}, {64, 0}, {0, 0.3, 1, 1}).cropped({0, 0, 64, 32});
 }
 
-std::vector<std::uint32_t> pixelsOf(const Image& image) { return image.render({0, 0, 64, 32}).pixels(); }
+graphics::PixelBuffer::Words pixelsOf(const Image& image) { return image.render({0, 0, 64, 32}).pixels(); }
 
 // The alpha of the chroma-key cube's cell for the colour (components as indexes 0…31).
 float cubeAlpha(const graphics::ColourCube& cube, int r, int g, int b) {

@@ -14,13 +14,13 @@ testing::LayerScene scene(const std::string& layer) {
     return {testing::placed(R"({"name": "P", "layers": [)" + layer + "]}"), testing::smallPlan(270, 480)};
 }
 
-std::vector<std::uint32_t> swarm(const std::string& layer, double held = 1.2, double life = 3) {
+graphics::PixelBuffer::Words swarm(const std::string& layer, double held = 1.2, double life = 3) {
     const auto s = scene(layer);
     const std::string text = value(s.placement.book.playbook.layers[0].particles, s.placement).value_or("");
     return particles(text, s.context(held, life), 20).render({0, 0, 270, 480}).pixels();
 }
 
-int opaquePixels(const std::vector<std::uint32_t>& pixels) {
+int opaquePixels(const graphics::PixelBuffer::Words& pixels) {
     return static_cast<int>(std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) { return Pixel::alpha(p) > 0; }));
 }
 

@@ -8,6 +8,7 @@
 #include "PixelTesting.h"
 #include "platform/graphics/BlurFilters.h"
 #include "platform/graphics/Cairo.h"
+#include "platform/graphics/ColourFilters.h"
 #include "platform/graphics/Generators.h"
 #include "platform/graphics/Image.h"
 
@@ -218,6 +219,69 @@ TEST(Image, TransformsThatCollapseThePlaneGiveTheEmptyPicture) {
     EXPECT_TRUE(quad().transformed(Affine::scale(0, 1)).isEmpty());
     EXPECT_TRUE(quad().transformed(Affine::translation(NAN, 0)).isEmpty());
     EXPECT_TRUE(Image().render({0, 0, 1, 1}).at(0, 0) == 0u);
+}
+
+// A detailed opaque picture, marked opaque as decoded frames are.
+Image opaqueDetail(int width, int height) {
+    PixelBuffer pixels = noise(3).render({0, 0, double(width), double(height)});
+    for (auto& p : pixels.pixels()) p |= 0xFF000000u;
+    pixels.setOpaque(true);
+    return Image(std::move(pixels));
+}
+
+TEST(Image, KnowsWhereAPictureIsSurelyOpaque) {
+    const Image picture = opaqueDetail(20, 10);
+    const Rect inside{2, 2, 10, 5};
+    struct Case {
+        const char* what;
+        Image image;
+        Rect area;
+        bool opaque;
+    };
+    const Case cases[] = {
+        {"inside", picture, inside, true},
+        {"reaching past the edge", picture, {15, 2, 10, 5}, false},
+        {"faded", picture.faded(0.99), inside, false},
+        {"moved by whole pixels", picture.translated(3, -1), {3, -1, 20, 10}, true},
+        {"moved by half a pixel, up to the edge", picture.translated(0.5, 0), {0.5, 0, 20, 10}, false},
+        {"scaled up and turned, well inside", picture.transformed(Affine::rotation(0.02).after(Affine::scale(2, 2))), {10, 6, 10, 4}, true},
+        {"cropped smaller than the area", picture.cropped({0, 0, 5, 5}), inside, false},
+        {"clamped, far outside", picture.clampedToExtent(), {-50, 40, 30, 30}, true},
+        {"over an opaque bottom", constantColour({1, 0, 0, 0.5}).composited(picture), inside, true},
+        {"filtered keeping alpha", mono(picture), inside, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.image.opaqueOver(c.area), c.opaque) << c.what;
+    PixelBuffer holed = picture.render(picture.extent());
+    holed.at(4, 4) = 0;
+    holed.setOpaque(false);
+    EXPECT_FALSE(Image(std::move(holed)).opaqueOver(inside)) << "a buffer not marked opaque";
+}
+
+TEST(Image, AnOpaqueTopHidesTheBottomAndATranslucentOneDoesNot) {
+    const Image top = opaqueDetail(40, 40).transformed(Affine::rotation(0.05).after(Affine::scale(1.3, 1.3)));
+    const Image bottom(filled(60, 60, red));
+    const Rect area{10, 10, 20, 20};
+    EXPECT_EQ(top.composited(bottom).render(area).pixels(), top.render(area).pixels());
+    const PixelBuffer seeThrough = top.faded(0.5).composited(bottom).render(area);
+    EXPECT_NEAR(double(Pixel::red(seeThrough.at(3, 3))), 0.5 * Pixel::red(top.render(area).at(3, 3)) + 127.5, 1.5);
+}
+
+TEST(Image, RenderingAPartEqualsCuttingItFromTheWhole) {
+    const Image detail = opaqueDetail(30, 20);
+    const Image pictures[] = {detail, detail.translated(4, -3), mono(detail).translated(-2, 5),
+                              mono(detail).translated(0.5, 0)};
+    for (const Image& picture : pictures) {
+        const Rect whole = picture.extent().integral().insetBy(-2, -2);
+        const PixelBuffer all = picture.render(whole);
+        for (const Rect& part : {Rect{whole.x + 3, whole.y + 4, 10, 6}, Rect{whole.x, whole.y, 8, whole.height}}) {
+            const PixelBuffer cut = picture.render(part);
+            for (int y = 0; y < cut.height(); ++y)
+                for (int x = 0; x < cut.width(); ++x) {
+                    const int wx = x + int(part.x - whole.x), wy = y + int(whole.maxY() - part.maxY());
+                    ASSERT_EQ(cut.at(x, y), all.at(wx, wy)) << x << "," << y;
+                }
+        }
+    }
 }
 
 TEST(Image, OnePictureRendersAlikeOnSeveralThreadsAtOnce) {
