@@ -1,6 +1,8 @@
 #include "platform/graphics/AffineSampler.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -53,6 +55,9 @@ inline std::uint32_t interpolate(std::uint64_t topPair, std::uint64_t bottomPair
 
 inline std::uint64_t pair(std::uint32_t left, std::uint32_t right) { return std::uint64_t{right} << 32 | left; }
 
+// The 7-bit fraction of a 16.16 position that weighs its two reads.
+inline std::uint32_t fraction(std::int64_t position) { return static_cast<std::uint32_t>(position >> 9) & 127; }
+
 // x·a/255 rounded, as pixman multiplies bytes.
 inline std::uint32_t multiplyBytes(std::uint32_t x, std::uint32_t a) {
     const std::uint32_t t = x * a + 128;
@@ -74,9 +79,50 @@ void sampleInside(const std::uint32_t* source, std::int32_t stride, std::int32_t
         const std::int32_t px = x + i * dx, py = y + i * dy;
         const std::uint32_t* topLeft = source + ((py >> 16) * stride + (px >> 16));
         const std::uint32_t* bottomLeft = topLeft + stride;
-        out[i] = interpolate(pair(topLeft[0], topLeft[1]), pair(bottomLeft[0], bottomLeft[1]),
-                             static_cast<std::uint32_t>(px >> 9) & 127, static_cast<std::uint32_t>(py >> 9) & 127);
+        out[i] =
+            interpolate(pair(topLeft[0], topLeft[1]), pair(bottomLeft[0], bottomLeft[1]), fraction(px), fraction(py));
     }
+}
+
+// Pixel words are stored with blue in the lowest byte, so channels taken by shifts and bytes taken
+// in memory order agree.
+static_assert(std::endian::native == std::endian::little);
+
+// Maps without a turn read the same columns on every row and the same two source rows across a
+// row, so the reads separate: each source row is mixed across once at the columns read (kept
+// while rows below still need it), and each target row mixes two such rows down. The sums are
+// the same as mixing down first, so the results are too.
+
+// One source row mixed across: for each pixel its two reads, weighted by eight `weights` (the
+// left read's weight four times, then the right's), as four 16-bit channels (at most 255 · 128)
+// in the pixel's byte order.
+void mixAcross(const std::uint32_t* row, const std::int32_t* columns, const std::uint16_t* weights, int count,
+               std::uint16_t* lanes) {
+    for (int i = 0; i < count; ++i) {
+#if defined(__SSE2__) && defined(__x86_64__)
+        const __m128i pairOfReads = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + columns[i]));
+        const __m128i reads = _mm_unpacklo_epi8(pairOfReads, _mm_setzero_si128());
+        const __m128i pairOfWeights = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + 8 * i));
+        const __m128i weighted = _mm_mullo_epi16(reads, pairOfWeights);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(lanes + 4 * i),
+                         _mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)));
+#else
+        const std::uint32_t left = row[columns[i]], right = row[columns[i] + 1];
+        for (int channel = 0; channel < 4; ++channel)
+            lanes[4 * i + channel] =
+                static_cast<std::uint16_t>((left >> (8 * channel) & 0xFF) * weights[8 * i + channel] +
+                                           (right >> (8 * channel) & 0xFF) * weights[8 * i + 4 + channel]);
+#endif
+    }
+}
+
+// Two rows mixed across, mixed down by the vertical fraction into pixels: channel by channel,
+// the lanes being in the pixels' byte order.
+TARVI_VECTOR_KERNEL
+void mixDown(const std::uint16_t* top, const std::uint16_t* bottom, std::uint32_t fy, int count, std::uint32_t* out) {
+    auto* bytes = reinterpret_cast<unsigned char*>(out);
+    for (int k = 0; k < 4 * count; ++k)
+        bytes[k] = static_cast<unsigned char>((top[k] * (128 - fy) + bottom[k] * fy) >> 14);
 }
 
 // Stores the samples faded onto a clear target.
@@ -132,6 +178,20 @@ std::uint32_t opacityByte(double opacity) {
 
 }  // namespace
 
+// Working memory of one painting.
+struct AffineSampler::Scratch {
+    // A row of samples before they are laid onto the target.
+    std::vector<std::uint32_t> samples;
+    // For maps without a turn: the columns of every row's inside (where it has one), the source
+    // column that each of its pixels reads first and the weights of its two reads (see
+    // mixAcross), and the last two source rows mixed across at them (the row each holds, or −1).
+    Span across;
+    std::vector<std::int32_t> columns;
+    std::vector<std::uint16_t> weights;
+    std::array<std::vector<std::uint16_t>, 2> mixed;
+    std::array<int, 2> mixedRows{-1, -1};
+};
+
 std::optional<AffineSampler> AffineSampler::make(const SourceRows& source, bool opaque, const Affine& targetToSource,
                                                  Edges edges) {
     if (!source.first || source.width < 1 || source.height < 1 || source.width > kLargestSize ||
@@ -172,14 +232,38 @@ bool AffineSampler::paint(const TargetRows& target, const PixelBox& box, double 
     const PixelBox area = box.intersection(target.bounds());
     const std::uint32_t alpha = opacityByte(opacity);
     if (area.isEmpty() || alpha == 0) return true;
-    std::vector<std::uint32_t> samples(static_cast<std::size_t>(area.width()));
+    Scratch scratch;
+    scratch.samples.resize(static_cast<std::size_t>(area.width()));
+    if (b_ == 0 && c_ == 0) {
+        // Every row reads the same columns: those of its inside are worked out once.
+        const std::int64_t x = firstReadOf(area.left, area.top).x;
+        scratch.across = columnsWithin(x, a_, 0, (source_.width - 1) * kOne, area.width());
+        for (int i = scratch.across.first; i < scratch.across.end; ++i) {
+            scratch.columns.push_back(static_cast<std::int32_t>((x + i * a_) >> 16));
+            const auto fx = static_cast<std::uint16_t>(fraction(x + i * a_));
+            scratch.weights.insert(scratch.weights.end(), 4, static_cast<std::uint16_t>(128 - fx));
+            scratch.weights.insert(scratch.weights.end(), 4, fx);
+        }
+        for (auto& lanes : scratch.mixed) lanes.resize(scratch.columns.size() * 4);
+    }
     for (int y = area.top; y < area.bottom; ++y)
-        paintRow(target.row(y), area.left, area.width(), y, alpha, targetClear, samples.data());
+        paintRow(target.row(y), area.left, area.width(), y, alpha, targetClear, scratch);
     return true;
 }
 
+const std::uint16_t* AffineSampler::mixedAcross(Scratch& scratch, int sourceRow, int keep) const {
+    for (std::size_t slot = 0; slot < scratch.mixed.size(); ++slot)
+        if (scratch.mixedRows[slot] == sourceRow) return scratch.mixed[slot].data();
+    const std::size_t slot = scratch.mixedRows[0] == keep ? 1 : 0;
+    mixAcross(source_.row(sourceRow), scratch.columns.data(), scratch.weights.data(),
+              static_cast<int>(scratch.columns.size()), scratch.mixed[slot].data());
+    scratch.mixedRows[slot] = sourceRow;
+    return scratch.mixed[slot].data();
+}
+
 void AffineSampler::paintRow(std::uint32_t* row, int left, int count, int y, std::uint32_t alpha, bool targetClear,
-                             std::uint32_t* samples) const {
+                             Scratch& scratch) const {
+    std::uint32_t* samples = scratch.samples.data();
     const Position start = firstReadOf(left, y);
     const auto at = [&](int i) { return Position{start.x + i * a_, start.y + i * b_}; };
     const std::int64_t width = source_.width, height = source_.height;
@@ -199,9 +283,18 @@ void AffineSampler::paintRow(std::uint32_t* row, int left, int count, int y, std
     sampleRim(samples + touched.first, at(touched.first), inside.first - touched.first);
     if (inside.count() > 0) {
         const Position p = at(inside.first);
-        sampleInside(source_.first, static_cast<std::int32_t>(source_.stride), static_cast<std::int32_t>(p.x),
-                     static_cast<std::int32_t>(p.y), static_cast<std::int32_t>(a_), static_cast<std::int32_t>(b_),
-                     (replaceInside ? out : samples) + inside.first, inside.count());
+        std::uint32_t* destination = (replaceInside ? out : samples) + inside.first;
+        if (inside.first == scratch.across.first && inside.end == scratch.across.end) {
+            // Without a turn the inside is the same columns on every row, worked out once.
+            const int top = static_cast<int>(p.y >> 16);
+            const std::uint16_t* upper = mixedAcross(scratch, top, top + 1);
+            const std::uint16_t* lower = mixedAcross(scratch, top + 1, top);
+            mixDown(upper, lower, fraction(p.y), inside.count(), destination);
+        } else {
+            sampleInside(source_.first, static_cast<std::int32_t>(source_.stride), static_cast<std::int32_t>(p.x),
+                         static_cast<std::int32_t>(p.y), static_cast<std::int32_t>(a_), static_cast<std::int32_t>(b_),
+                         destination, inside.count());
+        }
     }
     sampleRim(samples + inside.end, at(inside.end), touched.end - inside.end);
 
@@ -234,8 +327,8 @@ void AffineSampler::sampleRim(std::uint32_t* out, Position p, int count) const {
     };
     for (int i = 0; i < count; ++i, p.x += a_, p.y += b_) {
         const std::int64_t x = p.x >> 16, y = p.y >> 16;
-        out[i] = interpolate(pair(read(x, y), read(x + 1, y)), pair(read(x, y + 1), read(x + 1, y + 1)),
-                             static_cast<std::uint32_t>(p.x >> 9) & 127, static_cast<std::uint32_t>(p.y >> 9) & 127);
+        out[i] = interpolate(pair(read(x, y), read(x + 1, y)), pair(read(x, y + 1), read(x + 1, y + 1)), fraction(p.x),
+                             fraction(p.y));
     }
 }
 

@@ -48,11 +48,15 @@ private:
         std::int64_t y = 0;
     };
 
+    struct Scratch;
+
     AffineSampler() = default;
     Position firstReadOf(int column, int row) const;
     bool readsInside(const Position& p) const;
     void paintRow(std::uint32_t* row, int left, int count, int y, std::uint32_t alpha, bool targetClear,
-                  std::uint32_t* samples) const;
+                  Scratch& scratch) const;
+    // The source row mixed across at the columns every row reads, made in a slot not holding `keep`.
+    const std::uint16_t* mixedAcross(Scratch& scratch, int sourceRow, int keep) const;
     void sampleRim(std::uint32_t* out, Position p, int count) const;
 
     SourceRows source_;

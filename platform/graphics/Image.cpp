@@ -231,7 +231,8 @@ bool sampleOnto(const PaintRequest& request, const SourceRows& view, bool opaque
     cairo_get_matrix(request.context, &deviceToView);
     if (cairo_matrix_invert(&deviceToView) != CAIRO_STATUS_SUCCESS) return false;
     cairo_matrix_multiply(&deviceToView, &deviceToView, &userToView);
-    const Affine map{deviceToView.xx, deviceToView.yx, deviceToView.xy, deviceToView.yy, deviceToView.x0, deviceToView.y0};
+    const cairo_matrix_t& m = deviceToView;
+    const Affine map{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
     const auto edges = request.clamp ? AffineSampler::Edges::repeated : AffineSampler::Edges::transparent;
     const std::optional<AffineSampler> sampler = AffineSampler::make(view, opaque, map, edges);
     if (!sampler) return false;

@@ -33,7 +33,8 @@ std::optional<RasterTarget> RasterTarget::of(cairo_t* context) {
         const double left = across(r.x), right = across(r.x + r.width), top = down(r.y), bottom = down(r.y + r.height);
         const auto whole = [](double v) { return v == std::round(v); };
         if (!whole(left) || !whole(right) || !whole(top) || !whole(bottom)) return std::nullopt;
-        const PixelBox box{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom)};
+        const PixelBox box{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                           static_cast<int>(bottom)};
         if (!box.isEmpty()) clip.push_back(box);
     }
     cairo_surface_flush(surface);

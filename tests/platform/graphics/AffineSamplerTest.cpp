@@ -36,7 +36,9 @@ PixelBuffer detailed(bool opaque) {
     return pixels;
 }
 
-SourceRows rowsOf(const PixelBuffer& pixels) { return {pixels.data(), pixels.width(), pixels.height(), pixels.width()}; }
+SourceRows rowsOf(const PixelBuffer& pixels) {
+    return {pixels.data(), pixels.width(), pixels.height(), pixels.width()};
+}
 TargetRows rowsOf(PixelBuffer& pixels) { return {pixels.data(), pixels.width(), pixels.height(), pixels.width()}; }
 
 // The picture's centre onto the target's centre through `turn`, as a map from target to source.
@@ -130,9 +132,9 @@ TEST(AffineSampler, MatchesCairosBilinearFilter) {
                         EXPECT_TRUE(sampler->paint(rowsOf(got), box, opacity, clear));
                         const Difference difference = compare(got, expected);
                         EXPECT_LE(difference.most, kCairoTolerance)
-                            << map.name << (opaque ? ", opaque" : "") << (edges == AffineSampler::Edges::repeated ? ", repeated" : "")
-                            << ", opacity " << opacity << (clear ? ", onto clear" : ", onto colour") << " at "
-                            << difference.where;
+                            << map.name << (opaque ? ", opaque" : "")
+                            << (edges == AffineSampler::Edges::repeated ? ", repeated" : "") << ", opacity " << opacity
+                            << (clear ? ", onto clear" : ", onto colour") << " at " << difference.where;
                     }
 }
 
@@ -158,8 +160,8 @@ TEST(AffineSampler, PaintsOnlyInsideTheBoxItIsGiven) {
 
 TEST(AffineSampler, ABoxBeyondTheTargetIsHeldToIt) {
     const PixelBuffer source = detailed(true);
-    PixelBuffer target = filled(4, 4, kSentinel);
-    const auto sampler = AffineSampler::make(rowsOf(source), true, Affine::scale(0.9, 0.9), AffineSampler::Edges::repeated);
+    const auto sampler =
+        AffineSampler::make(rowsOf(source), true, Affine::scale(0.9, 0.9), AffineSampler::Edges::repeated);
     ASSERT_TRUE(sampler);
     // The target sits inside a larger allocation whose rest must stay untouched.
     PixelBuffer around = filled(6, 6, kSentinel);
@@ -186,13 +188,15 @@ TEST(AffineSampler, RefusesMapsItCannotFollow) {
         {"moving too far", Affine::translation(0, 3e9)},
     };
     for (const MapCase& map : refused)
-        EXPECT_FALSE(AffineSampler::make(rowsOf(source), false, map.turn, AffineSampler::Edges::transparent)) << map.name;
+        EXPECT_FALSE(AffineSampler::make(rowsOf(source), false, map.turn, AffineSampler::Edges::transparent))
+            << map.name;
     EXPECT_FALSE(AffineSampler::make({nullptr, 0, 0, 0}, false, Affine{}, AffineSampler::Edges::transparent));
 }
 
 TEST(AffineSampler, NothingOrANotANumberOpacityPaintsNothing) {
     const PixelBuffer source = detailed(true);
-    const auto sampler = AffineSampler::make(rowsOf(source), true, Affine::scale(0.5, 0.5), AffineSampler::Edges::repeated);
+    const auto sampler =
+        AffineSampler::make(rowsOf(source), true, Affine::scale(0.5, 0.5), AffineSampler::Edges::repeated);
     ASSERT_TRUE(sampler);
     for (const double opacity : {0.0, -1.0, double(NAN)}) {
         PixelBuffer target = filled(8, 8, kSentinel);
@@ -215,7 +219,8 @@ TEST(AffineSampler, TellsWhenAPaintingCoversABoxOpaquely) {
     PixelBuffer target(kTargetSize, kTargetSize);
     sampler->paint(rowsOf(target), whole, 1, true);
     for (int y = middle.top; y < middle.bottom; ++y)
-        for (int x = middle.left; x < middle.right; ++x) ASSERT_EQ(Pixel::alpha(target.at(x, y)), 255u) << x << ", " << y;
+        for (int x = middle.left; x < middle.right; ++x)
+            ASSERT_EQ(Pixel::alpha(target.at(x, y)), 255u) << x << ", " << y;
 
     const auto translucent =
         AffineSampler::make(rowsOf(detailed(false)), false, toSource, AffineSampler::Edges::transparent);

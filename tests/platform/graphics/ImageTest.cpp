@@ -153,7 +153,8 @@ TEST(Image, TurnedAndScaledPixelsDrawAsCairosBilinearFilterDoes) {
         {"turned", Affine::translation(10.01, 2.03).after(Affine::rotation(0.5)).after(Affine::scale(1.6, 1.6)), 1,
          everywhere, false},
         {"scaled and faded", Affine::translation(1.02, 0.97).after(Affine::scale(2.2, 1.3)), 0.5, everywhere, false},
-        {"turned within a crop", Affine::translation(9.98, 1.04).after(Affine::rotation(-0.3)).after(Affine::scale(1.5, 1.5)), 1,
+        {"turned within a crop",
+         Affine::translation(9.98, 1.04).after(Affine::rotation(-0.3)).after(Affine::scale(1.5, 1.5)), 1,
          Rect{2, 3, 11, 9}, false},
         {"clamped and scaled", Affine::translation(0.51, 0.52).after(Affine::scale(1.7, 1.7)), 1, everywhere, true},
     };
@@ -161,8 +162,9 @@ TEST(Image, TurnedAndScaledPixelsDrawAsCairosBilinearFilterDoes) {
         const Image source(pixels);
         const Image picture =
             (c.clamped ? source.clampedToExtent() : source).transformed(c.map).cropped(c.crop).faded(c.opacity);
-        const PixelBuffer expected = paintedByCairo(pixels, c.map, c.opacity, c.clamped ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE,
-                                                    c.crop.isInfinite() ? region : c.crop, region);
+        const cairo_extend_t extend = c.clamped ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE;
+        const PixelBuffer expected =
+            paintedByCairo(pixels, c.map, c.opacity, extend, c.crop.isInfinite() ? region : c.crop, region);
         EXPECT_LE(largestDifference(picture.render(region), expected), 2) << c.name;
     }
 }
