@@ -13,7 +13,8 @@ namespace tarvi::graphics {
 // within two levels), but several times faster: a turned or scaled video frame is the bulk of some
 // overlays' drawing. Each target pixel reads the four source pixels around the point its centre
 // maps to. Pixels whose four reads all fall inside the source take a loop without bounds
-// checks; only the rim pays for them.
+// checks; only the rim pays for them. Maps without a turn (scales, flips, moves) mix each
+// source row across once for all the target rows that read it.
 //
 // Immutable once made; one sampler may paint into different targets from several threads.
 class AffineSampler {
