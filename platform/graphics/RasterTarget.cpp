@@ -13,13 +13,13 @@ std::optional<RasterTarget> RasterTarget::of(cairo_t* context) {
         cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32)
         return std::nullopt;
     // The clip in device space: Cairo gives it in user space, and cannot when user space is
-    // turned, so user space is made the device's for the moment of the question.
-    cairo_matrix_t userSpace;
-    cairo_get_matrix(context, &userSpace);
+    // turned, so user space is made the device's for the moment of the question (the saved
+    // state brings the matrix back exactly as it was).
+    cairo_save(context);
     cairo_identity_matrix(context);
     const std::unique_ptr<cairo_rectangle_list_t, void (*)(cairo_rectangle_list_t*)> rectangles(
         cairo_copy_clip_rectangle_list(context), cairo_rectangle_list_destroy);
-    cairo_set_matrix(context, &userSpace);
+    cairo_restore(context);
     if (rectangles->status != CAIRO_STATUS_SUCCESS) return std::nullopt;
     const TargetRows pixels{reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface)),
                             cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface),

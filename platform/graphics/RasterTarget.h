@@ -16,8 +16,8 @@ namespace tarvi::graphics {
 class RasterTarget {
 public:
     // Nothing when the target is another kind of surface or the clip is not that simple. The
-    // context's matrix is set aside for a moment while the clip is read, so the context must be
-    // the calling thread's own (as every context we make is).
+    // context's state is changed for a moment while the clip is read, so the context must be the
+    // calling thread's own (as every context we make is).
     static std::optional<RasterTarget> of(cairo_t* context);
 
     RasterTarget(RasterTarget&& other) noexcept;
