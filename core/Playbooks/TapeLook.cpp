@@ -9,6 +9,8 @@
 #include "platform/graphics/ColourFilters.h"
 #include "platform/graphics/Generators.h"
 #include "platform/graphics/ImageNode.h"
+#include "platform/graphics/Noise.h"
+#include "platform/graphics/VectorKernel.h"
 
 namespace tarvi::Stage {
 namespace {
@@ -19,23 +21,66 @@ using graphics::Rect;
 namespace Pixel = graphics::Pixel;
 
 constexpr int kFringe = 6;  // how far right the red fringe sits, in pixels
-constexpr float kGrain = 0.08f;
+constexpr std::array<std::uint32_t, kFringe> kNothing{};  // what the fringe brings in beyond the picture
+constexpr double kNoisePeriod = 97;  // the grain's places, one per 1/30 s, before they repeat
+constexpr double kNoiseStride = 13;  // how far the grain moves from one place to the next, in pixels
+constexpr int kBandPixels = 1 << 16;  // the toned pixels worked out at a time
 
-// Each grain byte from a noise byte: the noise scaled faint, rounded as point filters round.
-const std::array<std::uint32_t, 256>& grainBytes() {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (int i = 0; i < 256; ++i)
-            t[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(kGrain * (static_cast<float>(i) / 255.0f) * 255.0f + 0.5f);
-        return t;
-    }();
-    return table;
+// Two byte components side by side, one in each 16-bit half of a lane, so that one multiply
+// serves both: every step below keeps each half within 16 bits, so no half reaches the other.
+constexpr std::uint32_t kHalves = 0x00FF00FFu;
+
+// Each half's noise byte scaled to faint grain (8 %), rounded as point filters round: the same as
+// ⌊0.08 · v + ½⌋ for every byte.
+std::uint32_t faint(std::uint32_t pair) { return ((pair * 41 + 0x00F800F8u) >> 9) & 0x007F007Fu; }
+
+// Each half held to 255 (sums below 512, so the ninth bit tells which went over).
+std::uint32_t saturated(std::uint32_t pair) {
+    const std::uint32_t over = pair & 0x01000100u;
+    return (pair | (over - (over >> 8))) & kHalves;
 }
 
-// Pixman's exact division of a product of bytes by 255.
-std::uint32_t byteProduct(std::uint32_t a, std::uint32_t b) {
-    const std::uint32_t t = a * b + 0x80;
-    return (t + (t >> 8)) >> 8;
+// One row of the picture split and grained: alpha and red from the pixels to the left (the
+// fringe), green and blue from those here, and the faint premultiplied noise of the row's key
+// from column `noiseX` on added to the colour where `grain` is all ones (none where it is 0).
+// Red and blue share a lane; plain arithmetic, so the loop runs on vectors. Returns whether every
+// pixel written is opaque.
+TARVI_VECTOR_KERNEL
+bool grainRow(const std::uint32_t* left, const std::uint32_t* here, std::uint32_t* out, std::size_t count,
+              std::uint32_t key, std::uint32_t noiseX, std::uint32_t grain) {
+    std::uint32_t alphas = 0xFF;
+    // The noise column counts in 32 bits of its own, so its vector needs no narrowing each step.
+    std::uint32_t column = noiseX;
+    for (std::size_t i = 0; i < count; ++i, ++column) {
+        const std::uint32_t r = left[i], c = here[i];
+        const std::uint32_t noise = graphics::Noise::bits(key, column);
+        const std::uint32_t noiseAlpha = noise >> 24;
+        const std::uint32_t grainRedBlue = faint(graphics::Noise::premultipliedPair(noise & kHalves, noiseAlpha)) & grain;
+        const std::uint32_t grainGreen = faint(graphics::Noise::premultipliedPair((noise >> 8) & 0xFFu, noiseAlpha)) & grain;
+        const std::uint32_t a = std::max(r >> 24, c >> 24);
+        const std::uint32_t redBlue = saturated(((r & 0x00FF0000u) | (c & 0xFFu)) + grainRedBlue);
+        const std::uint32_t green = std::min(((c >> 8) & 0xFFu) + grainGreen, 255u);
+        out[i] = (a << 24) | redBlue | (green << 8);
+        alphas &= a;
+    }
+    return alphas == 0xFF;
+}
+
+// Pixman's exact division by 255 of each half's product with the shade.
+std::uint32_t shadedBy(std::uint32_t pair, std::uint32_t shade) {
+    const std::uint32_t t = pair * shade + 0x00800080u;
+    return ((t + ((t >> 8) & kHalves)) >> 8) & kHalves;
+}
+
+// A row under a scan line: black of alpha 255 − `shade` laid over each pixel. Opaque pixels stay
+// opaque.
+TARVI_VECTOR_KERNEL
+void shadeRow(std::uint32_t* pixels, std::size_t count, std::uint32_t shade) {
+    const std::uint32_t black = (255 - shade) << 24;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t p = pixels[i];
+        pixels[i] = (shadedBy(p & kHalves, shade) | (shadedBy((p >> 8) & kHalves, shade) << 8)) + black;
+    }
 }
 
 class TapeNode final : public graphics::ComputedNode {
@@ -46,55 +91,61 @@ public:
         lines_ = graphics::stripes({0, held * 60}, {0, 0, 0, 0.18}, {0, 0, 0, 0}, 3)
                      .transformed(graphics::Affine::rotation(std::numbers::pi / 2));
         const double steps = std::floor(held * 30);
-        const double step = std::fmod(std::fabs(steps) < 9e15 ? steps : 0, 97);
-        noise_ = graphics::noise().translated((step < 0 ? step + 97 : step) * 13, 0);
+        const double step = std::fmod(std::fabs(steps) < 9e15 ? steps : 0, kNoisePeriod);
+        noiseShift_ = (step < 0 ? step + kNoisePeriod : step) * kNoiseStride;
     }
 
     Rect extent() const override { return extent_; }
+    // Where the picture is opaque so is the look: the fringe only adds alpha, and the scan
+    // lines only darken.
+    bool opaqueOver(const Rect& area) const override { return toned_.opaqueOver(area); }
 
     PixelBuffer renderArea(const Rect& area) const override {
-        // The toned picture once, reaching far enough left for the red fringe.
-        const PixelBuffer toned = toned_.render({area.x - kFringe, area.y, area.width + kFringe, area.height});
+        // Every pixel is written below.
+        PixelBuffer out = PixelBuffer::uninitialised(static_cast<int>(area.width), static_cast<int>(area.height));
+        if (out.empty()) return out;
         const bool worn = std::isfinite(held_);
-        // The grain's buffer becomes the answer, each pixel written over the grain it used.
-        PixelBuffer out = worn ? noise_.render(area) : PixelBuffer(static_cast<int>(area.width), static_cast<int>(area.height));
-        if (out.empty() || toned.empty()) return out;
         // The scan lines run across the picture: one column holds them all.
         const PixelBuffer lines = worn ? lines_.render({area.x, area.y, 1, area.height}) : PixelBuffer();
-        const auto& faint = grainBytes();
-        // Each byte under the row's scan line, for the shade last seen (rows share few shades).
-        std::array<std::uint32_t, 256> shaded{};
-        std::uint32_t shadedFor = 256;
-        for (int y = 0; y < out.height(); ++y) {
-            const std::uint32_t* left = toned.row(y);
-            const std::uint32_t* here = left + kFringe;
-            std::uint32_t* o = out.row(y);
-            if (!worn) {
-                for (int x = 0; x < out.width(); ++x)
-                    o[x] = Pixel::pack(std::max(Pixel::alpha(left[x]), Pixel::alpha(here[x])), Pixel::red(left[x]),
-                                       Pixel::green(here[x]), Pixel::blue(here[x]));
-                continue;
-            }
-            const std::uint32_t shade = 255 - Pixel::alpha(lines.at(0, y));
-            if (shade != shadedFor) {
-                for (std::uint32_t v = 0; v < 256; ++v) shaded[v] = byteProduct(v, shade);
-                shadedFor = shade;
-            }
-            for (int x = 0; x < out.width(); ++x) {
-                const std::uint32_t r = left[x], c = here[x], g = o[x];
-                const std::uint32_t a = std::max(Pixel::alpha(r), Pixel::alpha(c));
-                const auto grained = [&](std::uint32_t v, std::uint32_t noise) { return shaded[std::min(v + faint[noise], 255u)]; };
-                o[x] = Pixel::pack(255 - shade + shaded[a], grained(Pixel::red(r), Pixel::red(g)),
-                                   grained(Pixel::green(c), Pixel::green(g)), grained(Pixel::blue(c), Pixel::blue(g)));
+        // The toned picture reaches left for the red fringe only as far as the picture goes, so
+        // that over the whole picture it is asked for no more than its own extent.
+        const double room = area.x - extent_.x;
+        const int reach = room >= kFringe ? kFringe : room > 0 ? static_cast<int>(std::ceil(room)) : 0;
+        const auto width = static_cast<std::size_t>(out.width());
+        // Columns whose fringe would come from left of the picture.
+        const std::size_t bare = std::min(width, static_cast<std::size_t>(kFringe - reach));
+        const std::uint32_t noiseLeft = graphics::Noise::coordinate(area.x - noiseShift_);
+        const std::uint32_t noiseTop = graphics::Noise::coordinate(area.maxY() - 1);
+        const std::uint32_t grain = worn ? ~0u : 0u;
+        // The toned picture is worked out a band of rows at a time, small enough to stay in the
+        // cache between its toning and its use here.
+        const int band = std::max(1, kBandPixels / (out.width() + reach));
+        bool opaque = true;
+        for (int first = 0; first < out.height(); first += band) {
+            const int rows = std::min(band, out.height() - first);
+            const PixelBuffer toned =
+                toned_.render({area.x - reach, area.maxY() - first - rows, area.width + reach, static_cast<double>(rows)});
+            for (int row = 0; row < rows; ++row) {
+                const int y = first + row;
+                const std::uint32_t* here = toned.row(row) + reach;
+                std::uint32_t* o = out.row(y);
+                const std::uint32_t key = graphics::Noise::rowKey(0, noiseTop - static_cast<std::uint32_t>(y));
+                opaque &= grainRow(kNothing.data(), here, o, bare, key, noiseLeft, grain);
+                if (bare < width)
+                    opaque &= grainRow(here + bare - kFringe, here + bare, o + bare, width - bare, key,
+                                       noiseLeft + static_cast<std::uint32_t>(bare), grain);
+                const std::uint32_t shade = worn ? 255 - Pixel::alpha(lines.at(0, y)) : 255;
+                if (shade < 255) shadeRow(o, width, shade);
             }
         }
+        out.setOpaque(opaque);
         return out;
     }
 
 private:
     Image toned_;
     Image lines_;
-    Image noise_;
+    double noiseShift_ = 0;
     Rect extent_;
     double held_;
 };

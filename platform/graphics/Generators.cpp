@@ -6,6 +6,7 @@
 
 #include "platform/graphics/Cairo.h"
 #include "platform/graphics/ImageNode.h"
+#include "platform/graphics/Noise.h"
 
 namespace tarvi::graphics {
 namespace {
@@ -144,31 +145,17 @@ private:
     Rgba colour_;
 };
 
-std::uint64_t splitMix(std::uint64_t state) {
-    std::uint64_t z = state + 0x9E3779B97F4A7C15ULL;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-}
-
 class NoiseNode final : public ComputedNode {
 public:
     explicit NoiseNode(std::uint64_t seed) : seed_(seed) {}
     Rect extent() const override { return Rect::infinite(); }
     PixelBuffer renderArea(const Rect& area) const override {
-        PixelBuffer pixels(static_cast<int>(area.width), static_cast<int>(area.height));
-        for (int row = 0; row < pixels.height(); ++row) {
-            const auto y = static_cast<std::int64_t>(area.maxY()) - 1 - row;
-            std::uint32_t* out = pixels.row(row);
-            for (int column = 0; column < pixels.width(); ++column) {
-                const auto x = static_cast<std::int64_t>(area.x) + column;
-                const std::uint64_t bits = splitMix(seed_ ^ (static_cast<std::uint64_t>(y) << 32) ^
-                                                    static_cast<std::uint32_t>(x));
-                const std::uint32_t a = bits & 0xFF;
-                const auto part = [a](std::uint64_t v) { return static_cast<std::uint32_t>((v & 0xFF) * a / 255); };
-                out[column] = Pixel::pack(a, part(bits >> 8), part(bits >> 16), part(bits >> 24));
-            }
-        }
+        // Every pixel is written below.
+        PixelBuffer pixels = PixelBuffer::uninitialised(static_cast<int>(area.width), static_cast<int>(area.height));
+        const std::uint32_t left = Noise::coordinate(area.x), top = Noise::coordinate(area.maxY() - 1);
+        for (int row = 0; row < pixels.height(); ++row)
+            Noise::fillRow(seed_, left, top - static_cast<std::uint32_t>(row), pixels.row(row),
+                           static_cast<std::size_t>(pixels.width()));
         return pixels;
     }
 

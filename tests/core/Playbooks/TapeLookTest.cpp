@@ -75,6 +75,45 @@ TEST(TapeLook, OnePassGivesThePixelsOfTheFiltersOneAfterAnother) {
     }
 }
 
+// A picture taller than one band of the toned picture, so the look is put together from several.
+TEST(TapeLook, ATallPictureGivesThePixelsOfTheFilters) {
+    const Rect tall{0, 0, 40, 2000};
+    const Image picture = graphics::noise(3).cropped(tall);
+    const graphics::PixelBuffer fused = tapeLook(picture, 0.6).render(tall);
+    const graphics::PixelBuffer passes = tapeByPasses(picture, 0.6).render(tall);
+    ASSERT_EQ(fused.pixels().size(), passes.pixels().size());
+    EXPECT_LE(largestDifference(fused, passes), 1);
+}
+
+// Parts starting at the left edge, within the fringe's reach of it and beyond, and parts
+// narrower than the fringe, each the same as those pixels of the whole frame.
+TEST(TapeLook, APartGivesThosePixelsOfTheWhole) {
+    const Image picture = frame();
+    for (const double held : {0.37, std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(held);
+        const Image whole(tapeLook(picture, held).render(kFrame));
+        for (const Rect& part : {Rect{0, 0, 20, 40}, Rect{3, 5, 30, 20}, Rect{6, 0, 4, 40}, Rect{2, 10, 3, 3},
+                                 Rect{0, 39, 1, 1}, Rect{91, 0, 5, 12}}) {
+            SCOPED_TRACE(::testing::Message() << part.x << ", " << part.y << " " << part.width << " × " << part.height);
+            EXPECT_LE(largestDifference(tapeLook(picture, held).render(part), whole.render(part)), 1);
+        }
+    }
+}
+
+// What lies under the look may be skipped only where the look is surely opaque.
+TEST(TapeLook, IsOpaqueWhereThePictureIsOpaque) {
+    graphics::PixelBuffer solid = graphics::noise(2).render(kFrame);
+    for (auto& p : solid.pixels()) p |= 0xFF000000u;
+    solid.setOpaque(true);
+    const Image look = tapeLook(Image(std::move(solid)), 0.37);
+    ASSERT_TRUE(look.opaqueOver(kFrame));
+    const graphics::PixelBuffer pixels = look.render(kFrame);
+    EXPECT_TRUE(pixels.opaque());
+    for (const std::uint32_t p : pixels.pixels()) ASSERT_EQ(Pixel::alpha(p), 255u);
+    EXPECT_FALSE(tapeLook(frame(), 0.37).opaqueOver(kFrame));
+    EXPECT_FALSE(tapeLook(frame(), 0.37).render(kFrame).opaque());
+}
+
 TEST(TapeLook, TheEmptyPictureStaysEmpty) { EXPECT_TRUE(tapeLook(Image(), 1).isEmpty()); }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numbers>
 
 #include "PixelTesting.h"
@@ -52,6 +53,41 @@ TEST(Generators, NoiseIsTheSameForTheSameSeedAndVariesAcrossPixels) {
     for (std::size_t i = 1; i < a.pixels().size(); ++i) distinct += a.pixels()[i] != a.pixels()[i - 1];
     EXPECT_GT(distinct, 200);
     for (std::uint32_t p : a.pixels()) ASSERT_LE(Pixel::red(p), Pixel::alpha(p)) << "premultiplied";
+}
+
+// Each pixel's noise belongs to the pixel, wherever the region asked for starts, on either side
+// of the origin and far out, where the noise repeats every 2³² pixels.
+TEST(Generators, NoiseOfAPartIsThatPartOfTheWhole) {
+    const PixelBuffer whole = noise(4).render({-40, -30, 80, 60});
+    for (const Rect& part : {Rect{-40, -30, 10, 10}, Rect{5, -3, 21, 7}, Rect{-1, 29, 3, 1}}) {
+        const PixelBuffer pixels = noise(4).render(part);
+        for (int row = 0; row < pixels.height(); ++row)
+            for (int column = 0; column < pixels.width(); ++column)
+                ASSERT_EQ(pixels.at(column, row), whole.at(column + int(part.x + 40), row + int(30 - part.maxY())))
+                    << part.x << ", " << part.y << ": " << column << ", " << row;
+    }
+    EXPECT_EQ(noise(4).render({4294967296.0 + 5, -3, 21, 7}).pixels(), noise(4).render({5, -3, 21, 7}).pixels());
+}
+
+// Grain must not show lines or blotches: alpha spreads evenly over the bytes, and neither the
+// neighbour to the right nor the one above tells anything about a pixel.
+TEST(Generators, NoiseHasNoPatternAlongRowsOrColumns) {
+    const PixelBuffer pixels = noise(11).render({-50, -50, 100, 100});
+    const auto alphaAt = [&pixels](int x, int y) { return double(Pixel::alpha(pixels.at(x, y))); };
+    double sum = 0, squares = 0, across = 0, down = 0;
+    for (int y = 0; y < 99; ++y)
+        for (int x = 0; x < 99; ++x) {
+            const double v = alphaAt(x, y) - 127.5;
+            sum += v;
+            squares += v * v;
+            across += v * (alphaAt(x + 1, y) - 127.5);
+            down += v * (alphaAt(x, y + 1) - 127.5);
+        }
+    const double count = 99.0 * 99.0;
+    EXPECT_NEAR(sum / count, 0, 4);
+    EXPECT_NEAR(squares / count, 255.0 * 257.0 / 12.0, 300);  // the variance of evenly spread bytes
+    EXPECT_LT(std::abs(across / squares), 0.05);
+    EXPECT_LT(std::abs(down / squares), 0.05);
 }
 
 TEST(Generators, RoundedRectanglesCutTheirCornersFilledOrStroked) {
