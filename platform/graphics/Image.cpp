@@ -153,9 +153,14 @@ bool Image::movesByWholePixels() const {
 
 bool Image::opaqueOver(const Rect& area) const {
     if (!node_ || opacity_ < 1 || area.isEmpty() || !crop_.contains(area)) return false;
-    // The node pixels that the area's samples read: filtering between pixels reaches one further.
-    Rect reach = transform_.inverted().apply(area);
-    if (!movesByWholePixels()) reach = reach.insetBy(-1, -1);
+    // The node pixels that the area's samples read: filtering between pixels reaches one further,
+    // and a shrinking filter as far again as a pixel of the area spans in the node.
+    const Affine back = transform_.inverted();
+    Rect reach = back.apply(area);
+    if (!movesByWholePixels()) {
+        const double span = std::sqrt(back.a * back.a + back.b * back.b + back.c * back.c + back.d * back.d);
+        reach = reach.insetBy(-1 - span, -1 - span);
+    }
     // Beyond a clamp its edge pixels are read.
     if (clamped_) reach = reach.pulledInto(clamp_);
     return !reach.isEmpty() && node_->opaqueOver(reach);
@@ -173,8 +178,12 @@ PixelBuffer Image::render(const Rect& region) const {
     const Rect area = region.integral();
     if (area.isEmpty() || area.isInfinite()) return {};
     if (std::optional<PixelBuffer> own = unpaintedPixels(area)) return std::move(*own);
-    PixelBuffer pixels(static_cast<int>(area.width), static_cast<int>(area.height));
+    // A surely opaque picture paints over every pixel, so its buffer needs no clearing first.
+    const bool opaque = opaqueOver(area);
+    const auto width = static_cast<int>(area.width), height = static_cast<int>(area.height);
+    PixelBuffer pixels = opaque ? PixelBuffer::uninitialised(width, height) : PixelBuffer(width, height);
     if (pixels.empty()) return pixels;
+    pixels.setOpaque(opaque);
     const CairoSurface surface = Cairo::surfaceOf(pixels);
     {
         const CairoContext context = Cairo::contextFor(surface.get(), area);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <atomic>
@@ -266,6 +267,27 @@ TEST(Image, AnOpaqueTopHidesTheBottomAndATranslucentOneDoesNot) {
     EXPECT_EQ(top.composited(bottom).render(area).pixels(), top.render(area).pixels());
     const PixelBuffer seeThrough = top.faded(0.5).composited(bottom).render(area);
     EXPECT_NEAR(double(Pixel::red(seeThrough.at(3, 3))), 0.5 * Pixel::red(top.render(area).at(3, 3)) + 127.5, 1.5);
+}
+
+TEST(Image, AnOpaquePictureRenderedOnRecycledMemoryLeavesNoTraceOfIt) {
+    const Rect area{0, 0, 512, 512};
+    const Image source = opaqueDetail(600, 600);
+    const Image pictures[] = {source.translated(-40, -40).transformed(Affine::rotation(0.02).after(Affine::scale(1.1, 1.1))),
+                              opaqueDetail(1500, 1500).transformed(Affine::translation(-8, -8).after(Affine::scale(0.4, 0.4))),
+                              mono(source).translated(-20, -30)};
+    for (const Image& picture : pictures) {
+        ASSERT_TRUE(picture.opaqueOver(area));
+        {
+            // Frames of a megabyte and more reuse dropped frames' memory: drop one full of green.
+            PixelBuffer dropped = PixelBuffer::uninitialised(512, 512);
+            std::fill(dropped.pixels().begin(), dropped.pixels().end(), 0xFF00FF00u);
+        }
+        const PixelBuffer rendered = picture.render(area);
+        EXPECT_TRUE(rendered.opaque());
+        PixelBuffer expected(512, 512);
+        picture.renderInto(expected, area);
+        EXPECT_EQ(rendered.pixels(), expected.pixels());
+    }
 }
 
 TEST(Image, RenderingAPartEqualsCuttingItFromTheWhole) {
