@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <vector>
+#include <optional>
 
+#include "platform/graphics/AffineSampler.h"
 #include "platform/graphics/Blend.h"
 #include "platform/graphics/Cairo.h"
 #include "platform/graphics/ImageNode.h"
+#include "platform/graphics/RasterTarget.h"
 
 namespace tarvi::graphics {
 namespace {
@@ -94,6 +96,9 @@ Image Image::transformed(const Affine& map) const {
 
 Image Image::cropped(const Rect& rect) const {
     if (!node_ || rect.isInfinite()) return *this;
+    // A rectangle holding all there is changes nothing; keeping it as a crop would only make a
+    // later turn nest the picture and clip it along a slanted edge.
+    if (rect.contains(extent())) return *this;
     Image result = *this;
     result.crop_ = crop_.intersection(rect);
     if (result.crop_.isEmpty()) return {};
@@ -148,9 +153,14 @@ bool Image::movesByWholePixels() const {
 
 bool Image::opaqueOver(const Rect& area) const {
     if (!node_ || opacity_ < 1 || area.isEmpty() || !crop_.contains(area)) return false;
-    // The node pixels that the area's samples read: filtering between pixels reaches one further.
-    Rect reach = transform_.inverted().apply(area);
-    if (!movesByWholePixels()) reach = reach.insetBy(-1, -1);
+    // The node pixels that the area's samples read: filtering between pixels reaches one further,
+    // and a shrinking filter as far again as a pixel of the area spans in the node.
+    const Affine back = transform_.inverted();
+    Rect reach = back.apply(area);
+    if (!movesByWholePixels()) {
+        const double span = std::sqrt(back.a * back.a + back.b * back.b + back.c * back.c + back.d * back.d);
+        reach = reach.insetBy(-1 - span, -1 - span);
+    }
     // Beyond a clamp its edge pixels are read.
     if (clamped_) reach = reach.pulledInto(clamp_);
     return !reach.isEmpty() && node_->opaqueOver(reach);
@@ -168,8 +178,12 @@ PixelBuffer Image::render(const Rect& region) const {
     const Rect area = region.integral();
     if (area.isEmpty() || area.isInfinite()) return {};
     if (std::optional<PixelBuffer> own = unpaintedPixels(area)) return std::move(*own);
-    PixelBuffer pixels(static_cast<int>(area.width), static_cast<int>(area.height));
+    // A surely opaque picture paints over every pixel, so its buffer needs no clearing first.
+    const bool opaque = opaqueOver(area);
+    const auto width = static_cast<int>(area.width), height = static_cast<int>(area.height);
+    PixelBuffer pixels = opaque ? PixelBuffer::uninitialised(width, height) : PixelBuffer(width, height);
     if (pixels.empty()) return pixels;
+    pixels.setOpaque(opaque);
     const CairoSurface surface = Cairo::surfaceOf(pixels);
     {
         const CairoContext context = Cairo::contextFor(surface.get(), area);
@@ -198,42 +212,44 @@ namespace {
 // compositing, and colour without alpha (which additive layers carry) survives, where Cairo
 // would drop it as clear. Only rectangular clips qualify; false leaves the painting to Cairo.
 bool copyOnto(cairo_t* context, const PixelBuffer& pixels, double deviceLeft, double deviceTop) {
-    cairo_surface_t* target = cairo_get_target(context);
-    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
-        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32)
-        return false;
-    const std::unique_ptr<cairo_rectangle_list_t, void (*)(cairo_rectangle_list_t*)> clips(
-        cairo_copy_clip_rectangle_list(context), cairo_rectangle_list_destroy);
-    if (clips->status != CAIRO_STATUS_SUCCESS) return false;
-    // The clip in device pixels, each rectangle on whole pixels.
-    std::vector<Rect> boxes;
-    for (int i = 0; i < clips->num_rectangles; ++i) {
-        const cairo_rectangle_t& r = clips->rectangles[i];
-        double x1 = r.x, y1 = r.y, x2 = r.x + r.width, y2 = r.y + r.height;
-        cairo_user_to_device(context, &x1, &y1);
-        cairo_user_to_device(context, &x2, &y2);
-        const Rect box{std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)};
-        if (box.integral() != box) return false;
-        boxes.push_back(box);
-    }
-    const int targetWidth = cairo_image_surface_get_width(target), targetHeight = cairo_image_surface_get_height(target);
+    const std::optional<RasterTarget> target = RasterTarget::of(context);
+    if (!target) return false;
+    const TargetRows& rows = target->pixels();
     const Rect placed = Rect{deviceLeft, deviceTop, double(pixels.width()), double(pixels.height())}.intersection(
-        {0, 0, double(targetWidth), double(targetHeight)});
-    cairo_surface_flush(target);
-    unsigned char* data = cairo_image_surface_get_data(target);
-    const int stride = cairo_image_surface_get_stride(target);
-    for (const Rect& box : boxes) {
-        const Rect part = box.intersection(placed);
+        {0, 0, double(rows.width), double(rows.height)});
+    if (placed.isEmpty()) return true;
+    // Whole numbers within the target, or the buffer would not reach it.
+    const PixelBox placedBox{static_cast<int>(placed.x), static_cast<int>(placed.y), static_cast<int>(placed.maxX()),
+                             static_cast<int>(placed.maxY())};
+    const auto left = static_cast<int>(deviceLeft), top = static_cast<int>(deviceTop);
+    for (const PixelBox& box : target->clip()) {
+        const PixelBox part = box.intersection(placedBox);
         if (part.isEmpty()) continue;
-        const auto x = static_cast<int>(part.x), width = static_cast<int>(part.width);
-        const auto sourceX = static_cast<int>(part.x - deviceLeft);
-        for (auto y = static_cast<int>(part.y); y < static_cast<int>(part.maxY()); ++y) {
-            const std::uint32_t* from = pixels.row(y - static_cast<int>(deviceTop)) + sourceX;
-            std::memcpy(data + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(x) * 4, from,
-                        static_cast<std::size_t>(width) * 4);
-        }
+        for (int y = part.top; y < part.bottom; ++y)
+            std::memcpy(rows.row(y) + part.left, pixels.row(y - top) + (part.left - left),
+                        static_cast<std::size_t>(part.width()) * 4);
     }
-    cairo_surface_mark_dirty(target);
+    return true;
+}
+
+// Pixels laid through a scaling or turning map onto an image target with a rectangular clip
+// are sampled by our own bilinear loops, several times faster than Cairo's general path and
+// within two levels of it. False leaves the painting to Cairo.
+bool sampleOnto(const PaintRequest& request, const SourceRows& view, bool opaque, const cairo_matrix_t& userToView) {
+    cairo_matrix_t deviceToView;
+    cairo_get_matrix(request.context, &deviceToView);
+    if (cairo_matrix_invert(&deviceToView) != CAIRO_STATUS_SUCCESS) return false;
+    cairo_matrix_multiply(&deviceToView, &deviceToView, &userToView);
+    const cairo_matrix_t& m = deviceToView;
+    const Affine map{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+    const auto edges = request.clamp ? AffineSampler::Edges::repeated : AffineSampler::Edges::transparent;
+    const std::optional<AffineSampler> sampler = AffineSampler::make(view, opaque, map, edges);
+    if (!sampler) return false;
+    const std::optional<RasterTarget> target = RasterTarget::of(request.context);
+    if (!target) return false;
+    // Every box shares the target, so a refusal comes at the first, before anything is painted.
+    for (const PixelBox& box : target->clip())
+        if (!sampler->paint(target->pixels(), box, request.opacity, request.targetClear)) return false;
     return true;
 }
 
@@ -274,17 +290,21 @@ void paintPixels(const PaintRequest& request, const PixelBuffer& pixels, Point o
     if (pixelExact && !request.clamp && request.opacity == 1 && request.op == CAIRO_OPERATOR_OVER && request.targetClear &&
         copyOnto(context, pixels, toDevice.x0 + origin.x, toDevice.y0 - origin.y - pixels.height()))
         return;
-    const CairoSurface view = Cairo::viewOf(pixels, left, top, width, height, pixelExact);
-    const CairoPattern pattern(cairo_pattern_create_for_surface(view.get()));
     // User space is y-up; the view's rows run downwards from its top edge.
     cairo_matrix_t place;
     cairo_matrix_init(&place, 1 / size, 0, 0, -1 / size, -origin.x / size - left, origin.y / size + pixels.height() - top);
-    cairo_pattern_set_matrix(pattern.get(), &place);
-    cairo_pattern_set_extend(pattern.get(), request.clamp ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
     // Down to half size the four nearest pixels hold every source pixel (exactly a 2 × 2
     // average at half size); below that every source pixel must count.
     const double deviceScale = std::sqrt(std::abs(toDevice.xx * toDevice.yy - toDevice.xy * toDevice.yx)) * size;
-    cairo_pattern_set_filter(pattern.get(), deviceScale < 0.499 ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR);
+    const bool bilinear = deviceScale >= 0.499;
+    if (!pixelExact && bilinear && request.op == CAIRO_OPERATOR_OVER &&
+        sampleOnto(request, SourceRows{pixels.row(top) + left, width, height, pixels.width()}, pixels.opaque(), place))
+        return;
+    const CairoSurface view = Cairo::viewOf(pixels, left, top, width, height, pixelExact);
+    const CairoPattern pattern(cairo_pattern_create_for_surface(view.get()));
+    cairo_pattern_set_matrix(pattern.get(), &place);
+    cairo_pattern_set_extend(pattern.get(), request.clamp ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
+    cairo_pattern_set_filter(pattern.get(), bilinear ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_GOOD);
     cairo_set_operator(context, request.op);
     cairo_set_source(context, pattern.get());
     if (request.opacity < 1) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <atomic>
@@ -7,6 +8,7 @@
 
 #include "PixelTesting.h"
 #include "platform/graphics/BlurFilters.h"
+#include "platform/graphics/Cairo.h"
 #include "platform/graphics/ColourFilters.h"
 #include "platform/graphics/Generators.h"
 #include "platform/graphics/Image.h"
@@ -73,6 +75,99 @@ TEST(Image, CropsLimitTheExtentAndFollowLaterMoves) {
     EXPECT_EQ(channels(pixelAt(turned, -2, 1)), channels(green));
     EXPECT_EQ(channels(pixelAt(turned, -1, 1)), channels(white));
     EXPECT_EQ(pixelAt(turned, -1, 0), 0u);
+}
+
+// 9 × 7 pixels with detail: alphas from clear to opaque within a transparent border, or
+// opaque throughout.
+Image detailed(bool opaque = false) {
+    PixelBuffer pixels(9, 7);
+    const int border = opaque ? 0 : 1;
+    for (int y = border; y < pixels.height() - border; ++y)
+        for (int x = border; x < pixels.width() - border; ++x) {
+            const std::uint32_t a = opaque ? 255 : (41 * x + 67 * y) % 256;
+            const auto part = [&](int k) { return (k * (x + 2) * (y + 1)) % 256 * a / 255; };
+            pixels.at(x, y) = Pixel::pack(a, part(59), part(83), part(31));
+        }
+    return Image(std::move(pixels));
+}
+
+int largestDifference(const PixelBuffer& a, const PixelBuffer& b) {
+    int most = 0;
+    for (std::size_t i = 0; i < a.pixels().size(); ++i)
+        for (int shift = 0; shift < 32; shift += 8)
+            most = std::max(most, std::abs(int(a.pixels()[i] >> shift & 0xFF) - int(b.pixels()[i] >> shift & 0xFF)));
+    return most;
+}
+
+TEST(Image, ACropHoldingThePictureChangesNothing) {
+    const Image plain = detailed();
+    const Image cropped = plain.cropped({-1, -2, 20, 20});
+    EXPECT_EQ(cropped.extent(), plain.extent());
+    EXPECT_EQ(cropped.render({-2, -2, 14, 12}).pixels(), plain.render({-2, -2, 14, 12}).pixels());
+    // Turned afterwards, a picture cropped to its own extent draws as the plain one does: no
+    // clip along the slanted edges cuts into the soft rim the filter gives them.
+    const Image opaque = detailed(true);
+    const Affine turn = Affine::translation(6.3, 0.7).after(Affine::rotation(0.4)).after(Affine::scale(1.5, 1.5));
+    const Rect region{-4, -4, 20, 20};
+    EXPECT_EQ(opaque.cropped(opaque.extent()).transformed(turn).render(region).pixels(),
+              opaque.transformed(turn).render(region).pixels());
+}
+
+// What Cairo's own bilinear filter draws for a picture's pixels moved by `map` (y-up, as
+// pictures are), faded and clipped to `clip`, over the given region.
+PixelBuffer paintedByCairo(const PixelBuffer& pixels, const Affine& map, double opacity, cairo_extend_t extend,
+                           const Rect& clip, const Rect& region) {
+    PixelBuffer target(int(region.width), int(region.height));
+    const CairoSurface surface = Cairo::surfaceOf(target);
+    const CairoSurface view = Cairo::viewOf(pixels, 0, 0, pixels.width(), pixels.height());
+    {
+        const CairoContext context = Cairo::contextFor(surface.get(), region);
+        cairo_rectangle(context.get(), clip.x, clip.y, clip.width, clip.height);
+        cairo_clip(context.get());
+        cairo_matrix_t m;
+        cairo_matrix_init(&m, map.a, map.b, map.c, map.d, map.tx, map.ty);
+        cairo_transform(context.get(), &m);
+        const CairoPattern pattern(cairo_pattern_create_for_surface(view.get()));
+        cairo_matrix_init(&m, 1, 0, 0, -1, 0, pixels.height());
+        cairo_pattern_set_matrix(pattern.get(), &m);
+        cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_BILINEAR);
+        cairo_pattern_set_extend(pattern.get(), extend);
+        cairo_set_source(context.get(), pattern.get());
+        cairo_paint_with_alpha(context.get(), opacity);
+    }
+    cairo_surface_flush(surface.get());
+    return target;
+}
+
+TEST(Image, TurnedAndScaledPixelsDrawAsCairosBilinearFilterDoes) {
+    const PixelBuffer pixels = detailed().render({0, 0, 9, 7});
+    const Rect region{-3, -2, 26, 22};
+    const Rect everywhere = Rect::infinite();
+    struct Case {
+        const char* name;
+        Affine map;
+        double opacity;
+        Rect crop;
+        bool clamped;
+    };
+    const Case cases[] = {
+        {"turned", Affine::translation(10.01, 2.03).after(Affine::rotation(0.5)).after(Affine::scale(1.6, 1.6)), 1,
+         everywhere, false},
+        {"scaled and faded", Affine::translation(1.02, 0.97).after(Affine::scale(2.2, 1.3)), 0.5, everywhere, false},
+        {"turned within a crop",
+         Affine::translation(9.98, 1.04).after(Affine::rotation(-0.3)).after(Affine::scale(1.5, 1.5)), 1,
+         Rect{2, 3, 11, 9}, false},
+        {"clamped and scaled", Affine::translation(0.51, 0.52).after(Affine::scale(1.7, 1.7)), 1, everywhere, true},
+    };
+    for (const Case& c : cases) {
+        const Image source(pixels);
+        const Image picture =
+            (c.clamped ? source.clampedToExtent() : source).transformed(c.map).cropped(c.crop).faded(c.opacity);
+        const cairo_extend_t extend = c.clamped ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE;
+        const PixelBuffer expected =
+            paintedByCairo(pixels, c.map, c.opacity, extend, c.crop.isInfinite() ? region : c.crop, region);
+        EXPECT_LE(largestDifference(picture.render(region), expected), 2) << c.name;
+    }
 }
 
 TEST(Image, FadeMultipliesAllFourChannelsByTheOpacityHeldInRange) {
@@ -172,6 +267,27 @@ TEST(Image, AnOpaqueTopHidesTheBottomAndATranslucentOneDoesNot) {
     EXPECT_EQ(top.composited(bottom).render(area).pixels(), top.render(area).pixels());
     const PixelBuffer seeThrough = top.faded(0.5).composited(bottom).render(area);
     EXPECT_NEAR(double(Pixel::red(seeThrough.at(3, 3))), 0.5 * Pixel::red(top.render(area).at(3, 3)) + 127.5, 1.5);
+}
+
+TEST(Image, AnOpaquePictureRenderedOnRecycledMemoryLeavesNoTraceOfIt) {
+    const Rect area{0, 0, 512, 512};
+    const Image source = opaqueDetail(600, 600);
+    const Image pictures[] = {source.translated(-40, -40).transformed(Affine::rotation(0.02).after(Affine::scale(1.1, 1.1))),
+                              opaqueDetail(1500, 1500).transformed(Affine::translation(-8, -8).after(Affine::scale(0.4, 0.4))),
+                              mono(source).translated(-20, -30)};
+    for (const Image& picture : pictures) {
+        ASSERT_TRUE(picture.opaqueOver(area));
+        {
+            // Frames of a megabyte and more reuse dropped frames' memory: drop one full of green.
+            PixelBuffer dropped = PixelBuffer::uninitialised(512, 512);
+            std::fill(dropped.pixels().begin(), dropped.pixels().end(), 0xFF00FF00u);
+        }
+        const PixelBuffer rendered = picture.render(area);
+        EXPECT_TRUE(rendered.opaque());
+        PixelBuffer expected(512, 512);
+        picture.renderInto(expected, area);
+        EXPECT_EQ(rendered.pixels(), expected.pixels());
+    }
 }
 
 TEST(Image, RenderingAPartEqualsCuttingItFromTheWhole) {
