@@ -10,6 +10,7 @@
 #include "platform/graphics/Generators.h"
 #include "platform/graphics/ImageNode.h"
 #include "platform/graphics/Noise.h"
+#include "platform/graphics/PixelPairs.h"
 #include "platform/graphics/VectorKernel.h"
 
 namespace tarvi::Stage {
@@ -26,19 +27,15 @@ constexpr double kNoisePeriod = 97;  // the grain's places, one per 1/30 s, befo
 constexpr double kNoiseStride = 13;  // how far the grain moves from one place to the next, in pixels
 constexpr int kBandPixels = 1 << 16;  // the toned pixels worked out at a time
 
-// Two byte components side by side, one in each 16-bit half of a lane, so that one multiply
-// serves both: every step below keeps each half within 16 bits, so no half reaches the other.
-constexpr std::uint32_t kHalves = 0x00FF00FFu;
+// Red and blue share a lane below, as do alpha and green: every step keeps each half within 16
+// bits, so no half reaches the other.
+using graphics::PixelPairs::kMask;
+using graphics::PixelPairs::multiplied;
+using graphics::PixelPairs::saturated;
 
 // Each half's noise byte scaled to faint grain (8 %), rounded as point filters round: the same as
 // ⌊0.08 · v + ½⌋ for every byte.
 std::uint32_t faint(std::uint32_t pair) { return ((pair * 41 + 0x00F800F8u) >> 9) & 0x007F007Fu; }
-
-// Each half held to 255 (sums below 512, so the ninth bit tells which went over).
-std::uint32_t saturated(std::uint32_t pair) {
-    const std::uint32_t over = pair & 0x01000100u;
-    return (pair | (over - (over >> 8))) & kHalves;
-}
 
 // One row of the picture split and grained: alpha and red from the pixels to the left (the
 // fringe), green and blue from those here, and the faint premultiplied noise of the row's key
@@ -55,7 +52,7 @@ bool grainRow(const std::uint32_t* left, const std::uint32_t* here, std::uint32_
         const std::uint32_t r = left[i], c = here[i];
         const std::uint32_t noise = graphics::Noise::bits(key, column);
         const std::uint32_t noiseAlpha = noise >> 24;
-        const std::uint32_t grainRedBlue = faint(graphics::Noise::premultipliedPair(noise & kHalves, noiseAlpha)) & grain;
+        const std::uint32_t grainRedBlue = faint(graphics::Noise::premultipliedPair(noise & kMask, noiseAlpha)) & grain;
         const std::uint32_t grainGreen = faint(graphics::Noise::premultipliedPair((noise >> 8) & 0xFFu, noiseAlpha)) & grain;
         const std::uint32_t a = std::max(r >> 24, c >> 24);
         const std::uint32_t redBlue = saturated(((r & 0x00FF0000u) | (c & 0xFFu)) + grainRedBlue);
@@ -66,12 +63,6 @@ bool grainRow(const std::uint32_t* left, const std::uint32_t* here, std::uint32_
     return alphas == 0xFF;
 }
 
-// Pixman's exact division by 255 of each half's product with the shade.
-std::uint32_t shadedBy(std::uint32_t pair, std::uint32_t shade) {
-    const std::uint32_t t = pair * shade + 0x00800080u;
-    return ((t + ((t >> 8) & kHalves)) >> 8) & kHalves;
-}
-
 // A row under a scan line: black of alpha 255 − `shade` laid over each pixel. Opaque pixels stay
 // opaque.
 TARVI_VECTOR_KERNEL
@@ -79,7 +70,7 @@ void shadeRow(std::uint32_t* pixels, std::size_t count, std::uint32_t shade) {
     const std::uint32_t black = (255 - shade) << 24;
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t p = pixels[i];
-        pixels[i] = (shadedBy(p & kHalves, shade) | (shadedBy((p >> 8) & kHalves, shade) << 8)) + black;
+        pixels[i] = (multiplied(p & kMask, shade) | (multiplied((p >> 8) & kMask, shade) << 8)) + black;
     }
 }
 

@@ -9,8 +9,13 @@
 #if defined(__SSE2__) && defined(__x86_64__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define TARVI_AVX2_MIXING 1
+#endif
 
 #include "platform/graphics/PixelBuffer.h"
+#include "platform/graphics/PixelPairs.h"
 #include "platform/graphics/VectorKernel.h"
 
 namespace tarvi::graphics {
@@ -23,6 +28,9 @@ constexpr int kLargestSize = 32767;
 // Map entries up to this keep the 16.16 products of a position within 64 bits.
 constexpr double kLargestFactor = 16384;
 constexpr double kLargestMove = 1 << 30;
+// Rows mixed across keep their sums to 9 bits (see mixAcross).
+constexpr int kLaneShift = 6;
+constexpr short kLaneHalf = 1 << (kLaneShift - 1);
 
 // One pixel from the four reads around it, as two pairs (the left read in the low half of
 // each word), weighted by the 7-bit fractions of the read position: pixman's sums and
@@ -58,17 +66,6 @@ inline std::uint64_t pair(std::uint32_t left, std::uint32_t right) { return std:
 // The 7-bit fraction of a 16.16 position that weighs its two reads.
 inline std::uint32_t fraction(std::int64_t position) { return static_cast<std::uint32_t>(position >> 9) & 127; }
 
-// x·a/255 rounded, as pixman multiplies bytes.
-inline std::uint32_t multiplyBytes(std::uint32_t x, std::uint32_t a) {
-    const std::uint32_t t = x * a + 128;
-    return (t + (t >> 8)) >> 8;
-}
-
-inline std::uint32_t faded(std::uint32_t p, std::uint32_t alpha) {
-    return Pixel::pack(multiplyBytes(Pixel::alpha(p), alpha), multiplyBytes(Pixel::red(p), alpha),
-                       multiplyBytes(Pixel::green(p), alpha), multiplyBytes(Pixel::blue(p), alpha));
-}
-
 // Samples `count` pixels whose four reads all lie inside the source; positions are 16.16 and
 // non-negative, offsets fit 32 bits (see kLargestSize). Each pixel reads where its own position
 // says, which compilers cannot turn into vector code across pixels; the vector work is within
@@ -94,8 +91,9 @@ static_assert(std::endian::native == std::endian::little);
 // the same as mixing down first, so the results are too.
 
 // One source row mixed across: for each pixel its two reads, weighted by eight `weights` (the
-// left read's weight four times, then the right's), as four 16-bit channels (at most 255 · 128)
-// in the pixel's byte order.
+// left read's weight four times, then the right's), as four 16-bit channels in the pixel's byte
+// order. The sums (at most 255 · 128) are kept to 9 bits, rounded: at most 510, so that mixing
+// two of them down by 7-bit weights stays within 16 bits and runs on 16-bit vector lanes.
 void mixAcross(const std::uint32_t* row, const std::int32_t* columns, const std::uint16_t* weights, int count,
                std::uint16_t* lanes) {
     for (int i = 0; i < count; ++i) {
@@ -104,43 +102,97 @@ void mixAcross(const std::uint32_t* row, const std::int32_t* columns, const std:
         const __m128i reads = _mm_unpacklo_epi8(pairOfReads, _mm_setzero_si128());
         const __m128i pairOfWeights = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + 8 * i));
         const __m128i weighted = _mm_mullo_epi16(reads, pairOfWeights);
+        const __m128i sums = _mm_add_epi16(weighted, _mm_srli_si128(weighted, 8));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(lanes + 4 * i),
-                         _mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)));
+                         _mm_srli_epi16(_mm_add_epi16(sums, _mm_set1_epi16(kLaneHalf)), kLaneShift));
 #else
         const std::uint32_t left = row[columns[i]], right = row[columns[i] + 1];
-        for (int channel = 0; channel < 4; ++channel)
-            lanes[4 * i + channel] =
-                static_cast<std::uint16_t>((left >> (8 * channel) & 0xFF) * weights[8 * i + channel] +
-                                           (right >> (8 * channel) & 0xFF) * weights[8 * i + 4 + channel]);
+        for (int channel = 0; channel < 4; ++channel) {
+            const std::uint32_t sum = (left >> (8 * channel) & 0xFF) * weights[8 * i + channel] +
+                                      (right >> (8 * channel) & 0xFF) * weights[8 * i + 4 + channel];
+            lanes[4 * i + channel] = static_cast<std::uint16_t>((sum + kLaneHalf) >> kLaneShift);
+        }
 #endif
     }
 }
 
+#if defined(TARVI_AVX2_MIXING)
+bool hasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+// 16-bit channels of left and right reads weighted by the right weights, kept to 9 bits.
+__attribute__((target("avx2"))) inline __m256i mixLanes(__m256i left, __m256i right, __m256i rightWeight) {
+    const __m256i leftWeight = _mm256_sub_epi16(_mm256_set1_epi16(128), rightWeight);
+    const __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(left, leftWeight), _mm256_mullo_epi16(right, rightWeight));
+    return _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(kLaneHalf)), kLaneShift);
+}
+
+// mixAcross eight pixels a step for maps that do not shrink: the eight pixels' reads then lie
+// within nine neighbouring source pixels, loaded at once and shuffled into place instead of read
+// one by one. `fractions` holds each pixel's right weight four times. Stops where a step would
+// read past the row's `readable` pixels; returns how many pixels it mixed.
+__attribute__((target("avx2"))) int mixAcrossEight(const std::uint32_t* row, int readable, const std::int32_t* columns,
+                                                    const std::uint16_t* fractions, int count, std::uint16_t* lanes) {
+    const __m256i zero = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const std::int32_t base = columns[i];
+        if (base + 9 > readable) break;
+        const __m256i places = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + i)),
+                                                _mm256_set1_epi32(base));
+        const __m256i lefts =
+            _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + base)), places);
+        const __m256i rights =
+            _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + base + 1)), places);
+        // Bytes widen within each 128-bit half: the low parts hold pixels 0, 1, 4, 5 and the high
+        // parts 2, 3, 6, 7; the weights are arranged alike.
+        const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(fractions + 4 * i));
+        const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(fractions + 4 * i + 16));
+        const __m256i rightLow = _mm256_permute2x128_si256(first, second, 0x20);
+        const __m256i rightHigh = _mm256_permute2x128_si256(first, second, 0x31);
+        const __m256i low = mixLanes(_mm256_unpacklo_epi8(lefts, zero), _mm256_unpacklo_epi8(rights, zero), rightLow);
+        const __m256i high = mixLanes(_mm256_unpackhi_epi8(lefts, zero), _mm256_unpackhi_epi8(rights, zero), rightHigh);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes + 4 * i), _mm256_permute2x128_si256(low, high, 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes + 4 * i + 16), _mm256_permute2x128_si256(low, high, 0x31));
+    }
+    return i;
+}
+#endif
+
 // Two rows mixed across, mixed down by the vertical fraction into pixels: channel by channel,
-// the lanes being in the pixels' byte order.
+// the lanes being in the pixels' byte order. Each sum is at most 510 · 128, so it is worked out
+// in 16 bits.
 TARVI_VECTOR_KERNEL
 void mixDown(const std::uint16_t* top, const std::uint16_t* bottom, std::uint32_t fy, int count, std::uint32_t* out) {
     auto* bytes = reinterpret_cast<unsigned char*>(out);
+    const auto upper = static_cast<std::uint16_t>(128 - fy), lower = static_cast<std::uint16_t>(fy);
     for (int k = 0; k < 4 * count; ++k)
-        bytes[k] = static_cast<unsigned char>((top[k] * (128 - fy) + bottom[k] * fy) >> 14);
+        bytes[k] = static_cast<unsigned char>(static_cast<std::uint16_t>(top[k] * upper + bottom[k] * lower) >> 8);
 }
+
+using PixelPairs::kMask;
+using PixelPairs::multiplied;
+using PixelPairs::saturated;
 
 // Stores the samples faded onto a clear target.
 TARVI_VECTOR_KERNEL
 void fadeRow(std::uint32_t* target, const std::uint32_t* samples, int count, std::uint32_t alpha) {
-    for (int i = 0; i < count; ++i) target[i] = faded(samples[i], alpha);
+    for (int i = 0; i < count; ++i)
+        target[i] = multiplied(samples[i] & kMask, alpha) | multiplied((samples[i] >> 8) & kMask, alpha) << 8;
 }
 
-// Lays the faded samples over the target (source over, bytes saturated as pixman does).
+// Lays the faded samples over the target (source over, bytes saturated as pixman does); red and
+// blue share a lane, as do alpha and green.
 TARVI_VECTOR_KERNEL
 void overRow(std::uint32_t* target, const std::uint32_t* samples, int count, std::uint32_t alpha) {
     for (int i = 0; i < count; ++i) {
-        const std::uint32_t top = faded(samples[i], alpha), below = target[i];
-        const std::uint32_t keep = 255 - Pixel::alpha(top);
-        const auto channel = [&](int shift) {
-            return std::min((top >> shift & 0xFF) + multiplyBytes(below >> shift & 0xFF, keep), 255u) << shift;
-        };
-        target[i] = channel(24) | channel(16) | channel(8) | channel(0);
+        const std::uint32_t top = samples[i], below = target[i];
+        const std::uint32_t redBlue = multiplied(top & kMask, alpha), alphaGreen = multiplied((top >> 8) & kMask, alpha);
+        const std::uint32_t keep = 255 - (alphaGreen >> 16);
+        target[i] = saturated(redBlue + multiplied(below & kMask, keep)) |
+                    saturated(alphaGreen + multiplied((below >> 8) & kMask, keep)) << 8;
     }
 }
 
@@ -188,6 +240,7 @@ struct AffineSampler::Scratch {
     Span across;
     std::vector<std::int32_t> columns;
     std::vector<std::uint16_t> weights;
+    std::vector<std::uint16_t> fractions;  // each pixel's right weight four times
     std::array<std::vector<std::uint16_t>, 2> mixed;
     std::array<int, 2> mixedRows{-1, -1};
 };
@@ -243,6 +296,7 @@ bool AffineSampler::paint(const TargetRows& target, const PixelBox& box, double 
             const auto fx = static_cast<std::uint16_t>(fraction(x + i * a_));
             scratch.weights.insert(scratch.weights.end(), 4, static_cast<std::uint16_t>(128 - fx));
             scratch.weights.insert(scratch.weights.end(), 4, fx);
+            scratch.fractions.insert(scratch.fractions.end(), 4, fx);
         }
         for (auto& lanes : scratch.mixed) lanes.resize(scratch.columns.size() * 4);
     }
@@ -255,8 +309,16 @@ const std::uint16_t* AffineSampler::mixedAcross(Scratch& scratch, int sourceRow,
     for (std::size_t slot = 0; slot < scratch.mixed.size(); ++slot)
         if (scratch.mixedRows[slot] == sourceRow) return scratch.mixed[slot].data();
     const std::size_t slot = scratch.mixedRows[0] == keep ? 1 : 0;
-    mixAcross(source_.row(sourceRow), scratch.columns.data(), scratch.weights.data(),
-              static_cast<int>(scratch.columns.size()), scratch.mixed[slot].data());
+    const std::uint32_t* row = source_.row(sourceRow);
+    const auto count = static_cast<int>(scratch.columns.size());
+    std::uint16_t* lanes = scratch.mixed[slot].data();
+    int done = 0;
+#if defined(TARVI_AVX2_MIXING)
+    // Maps that do not shrink read each pixel's two neighbours from the next nine source pixels.
+    if (a_ > 0 && a_ <= kOne && hasAvx2())
+        done = mixAcrossEight(row, source_.width, scratch.columns.data(), scratch.fractions.data(), count, lanes);
+#endif
+    mixAcross(row, scratch.columns.data() + done, scratch.weights.data() + 8 * done, count - done, lanes + 4 * done);
     scratch.mixedRows[slot] = sourceRow;
     return scratch.mixed[slot].data();
 }

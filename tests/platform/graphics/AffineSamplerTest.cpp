@@ -105,6 +105,7 @@ struct MapCase {
 
 const MapCase kMaps[] = {
     {"scale up", Affine::scale(1.7, 1.7)},
+    {"scale up a little", Affine::scale(1.22, 1.16)},
     {"scale down to 0.6", Affine::scale(0.6, 0.6)},
     {"turn 1°", Affine::rotation(std::numbers::pi / 180).after(Affine::scale(1.06, 1.06))},
     {"turn 30°", Affine::rotation(std::numbers::pi / 6)},
