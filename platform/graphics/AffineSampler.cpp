@@ -122,6 +122,61 @@ bool hasAvx2() {
     return has;
 }
 
+// Two pixels in each 128-bit half, their reads widened to 16-bit channels: mixed down by the
+// vertical weights (each pixel's copied to its four channels), then across with one multiply-add
+// by the (left, right) weight pairs (each pixel's in two 32-bit lanes), as interpolate does. The
+// answer is the two pixels' channels in 16 bits, ready to pack into bytes.
+__attribute__((target("avx2"))) inline __m256i mixedPairs(__m256i topLeft, __m256i topRight, __m256i bottomLeft,
+                                                          __m256i bottomRight, __m256i down, __m256i across) {
+    const __m256i up = _mm256_sub_epi16(_mm256_set1_epi16(128), down);
+    const __m256i left = _mm256_add_epi16(_mm256_mullo_epi16(topLeft, up), _mm256_mullo_epi16(bottomLeft, down));
+    const __m256i right = _mm256_add_epi16(_mm256_mullo_epi16(topRight, up), _mm256_mullo_epi16(bottomRight, down));
+    const __m256i first = _mm256_madd_epi16(_mm256_unpacklo_epi16(left, right), _mm256_unpacklo_epi64(across, across));
+    const __m256i second = _mm256_madd_epi16(_mm256_unpackhi_epi16(left, right), _mm256_unpackhi_epi64(across, across));
+    return _mm256_packs_epi32(_mm256_srli_epi32(first, 14), _mm256_srli_epi32(second, 14));
+}
+
+// sampleInside eight pixels a step: the four reads of each gathered at once, then mixed as
+// interpolate does (down in 16-bit lanes, across with one multiply-add into 32 bits), so the
+// results are the same. Returns how many pixels it sampled (a multiple of eight).
+__attribute__((target("avx2"))) int sampleInsideEight(const std::uint32_t* source, std::int32_t stride, std::int32_t x,
+                                                       std::int32_t y, std::int32_t dx, std::int32_t dy,
+                                                       std::uint32_t* out, int count) {
+    const auto* words = reinterpret_cast<const int*>(source);
+    const __m256i zero = _mm256_setzero_si256(), steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i seven = _mm256_set1_epi32(127);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i px = _mm256_add_epi32(_mm256_set1_epi32(x + i * dx), _mm256_mullo_epi32(steps, _mm256_set1_epi32(dx)));
+        const __m256i py = _mm256_add_epi32(_mm256_set1_epi32(y + i * dy), _mm256_mullo_epi32(steps, _mm256_set1_epi32(dy)));
+        const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(py, 16), _mm256_set1_epi32(stride)),
+                                            _mm256_srai_epi32(px, 16));
+        const __m256i below = _mm256_add_epi32(at, _mm256_set1_epi32(stride));
+        const __m256i topLeft = _mm256_i32gather_epi32(words, at, 4);
+        const __m256i topRight = _mm256_i32gather_epi32(words + 1, at, 4);
+        const __m256i bottomLeft = _mm256_i32gather_epi32(words, below, 4);
+        const __m256i bottomRight = _mm256_i32gather_epi32(words + 1, below, 4);
+        // Each pixel's 7-bit weights, copied to its four 16-bit channel lanes (down) and as a
+        // (left, right) pair of 16-bit weights in each 32-bit lane (across).
+        const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(py, 9), seven);
+        const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(px, 9), seven);
+        const __m256i fyPairs = _mm256_or_si256(fy, _mm256_slli_epi32(fy, 16));
+        const __m256i acrossWeights = _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(128), fx), _mm256_slli_epi32(fx, 16));
+        // Bytes widen within each 128-bit half: the low parts hold pixels 0, 1, 4, 5, the high
+        // parts 2, 3, 6, 7; packing them back puts the pixels in order.
+        const __m256i low = mixedPairs(_mm256_unpacklo_epi8(topLeft, zero), _mm256_unpacklo_epi8(topRight, zero),
+                                       _mm256_unpacklo_epi8(bottomLeft, zero), _mm256_unpacklo_epi8(bottomRight, zero),
+                                       _mm256_unpacklo_epi32(fyPairs, fyPairs),
+                                       _mm256_unpacklo_epi32(acrossWeights, acrossWeights));
+        const __m256i high = mixedPairs(_mm256_unpackhi_epi8(topLeft, zero), _mm256_unpackhi_epi8(topRight, zero),
+                                        _mm256_unpackhi_epi8(bottomLeft, zero), _mm256_unpackhi_epi8(bottomRight, zero),
+                                        _mm256_unpackhi_epi32(fyPairs, fyPairs),
+                                        _mm256_unpackhi_epi32(acrossWeights, acrossWeights));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(low, high));
+    }
+    return i;
+}
+
 // 16-bit channels of left and right reads weighted by the right weights, kept to 9 bits.
 __attribute__((target("avx2"))) inline __m256i mixLanes(__m256i left, __m256i right, __m256i rightWeight) {
     const __m256i leftWeight = _mm256_sub_epi16(_mm256_set1_epi16(128), rightWeight);
@@ -353,9 +408,17 @@ void AffineSampler::paintRow(std::uint32_t* row, int left, int count, int y, std
             const std::uint16_t* lower = mixedAcross(scratch, top + 1, top);
             mixDown(upper, lower, fraction(p.y), inside.count(), destination);
         } else {
-            sampleInside(source_.first, static_cast<std::int32_t>(source_.stride), static_cast<std::int32_t>(p.x),
-                         static_cast<std::int32_t>(p.y), static_cast<std::int32_t>(a_), static_cast<std::int32_t>(b_),
-                         destination, inside.count());
+            const auto stride = static_cast<std::int32_t>(source_.stride);
+            int done = 0;
+#if defined(TARVI_AVX2_MIXING)
+            if (hasAvx2())
+                done = sampleInsideEight(source_.first, stride, static_cast<std::int32_t>(p.x), static_cast<std::int32_t>(p.y),
+                                         static_cast<std::int32_t>(a_), static_cast<std::int32_t>(b_), destination,
+                                         inside.count());
+#endif
+            sampleInside(source_.first, stride, static_cast<std::int32_t>(p.x + done * a_),
+                         static_cast<std::int32_t>(p.y + done * b_), static_cast<std::int32_t>(a_),
+                         static_cast<std::int32_t>(b_), destination + done, inside.count() - done);
         }
     }
     sampleRim(samples + inside.end, at(inside.end), touched.end - inside.end);
