@@ -251,6 +251,14 @@ void overRow(std::uint32_t* target, const std::uint32_t* samples, int count, std
     }
 }
 
+// Asks the processor to bring `count` pixels into its cache ahead of their use. A frame's rows
+// are far apart and each starts new pages, where the processor's own read-ahead waits for a miss;
+// a row asked for while the one before is worked on is there when it is needed.
+void askAhead(const std::uint32_t* first, std::int64_t count) {
+    constexpr std::int64_t kLine = 64 / sizeof(std::uint32_t);
+    for (std::int64_t i = 0; i < count; i += kLine) __builtin_prefetch(first + i);
+}
+
 // Columns [first, end) of a row.
 struct Span {
     int first = 0;
@@ -355,8 +363,11 @@ bool AffineSampler::paint(const TargetRows& target, const PixelBox& box, double 
         }
         for (auto& lanes : scratch.mixed) lanes.resize(scratch.columns.size() * 4);
     }
-    for (int y = area.top; y < area.bottom; ++y)
+    for (int y = area.top; y < area.bottom; ++y) {
+        // Laying samples over the target reads it: the next row is asked for meanwhile.
+        if (!targetClear && y + 1 < area.bottom) askAhead(target.row(y + 1) + area.left, area.width());
         paintRow(target.row(y), area.left, area.width(), y, alpha, targetClear, scratch);
+    }
     return true;
 }
 
@@ -366,6 +377,12 @@ const std::uint16_t* AffineSampler::mixedAcross(Scratch& scratch, int sourceRow,
     const std::size_t slot = scratch.mixedRows[0] == keep ? 1 : 0;
     const std::uint32_t* row = source_.row(sourceRow);
     const auto count = static_cast<int>(scratch.columns.size());
+    // Rows are mixed two at a time, going down: the one after the pair is asked for meanwhile.
+    if (sourceRow + 2 < source_.height && count > 0) {
+        const std::int32_t from = std::min(scratch.columns.front(), scratch.columns.back());
+        const std::int32_t to = std::max(scratch.columns.front(), scratch.columns.back()) + 2;
+        askAhead(source_.row(sourceRow + 2) + from, to - from);
+    }
     std::uint16_t* lanes = scratch.mixed[slot].data();
     int done = 0;
 #if defined(TARVI_AVX2_MIXING)
