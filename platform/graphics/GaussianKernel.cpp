@@ -5,16 +5,20 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/graphics/PixelBlocks.h"
 #include "platform/graphics/VectorKernel.h"
 
 namespace tarvi::graphics::GaussianKernel {
 namespace {
 
+// Float components in memory from the pool of picture buffers: they are as large as frames.
+using Floats = std::vector<float, PixelAllocator<float>>;
+
 // Four premultiplied float components per pixel.
 struct Plane {
     int width = 0;
     int height = 0;
-    std::vector<float> values;
+    Floats values;
     float* row(int y) { return values.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4; }
 };
 
@@ -34,7 +38,7 @@ Plane planeOf(const PixelBuffer& source) {
 
 // Turns the plane about its diagonal, so rows become columns; `scratch` takes the turned values
 // and then swaps places with the plane's. Done in tiles that stay in cache.
-void transpose(Plane& plane, std::vector<float>& scratch) {
+void transpose(Plane& plane, Floats& scratch) {
     scratch.resize(plane.values.size());
     const std::size_t turnedRow = static_cast<std::size_t>(plane.height) * 4;
     constexpr int tile = 16;
@@ -80,7 +84,7 @@ void slideRow(float* __restrict out, float* __restrict sums, const float* __rest
 
 // A box blur down the columns, whole rows at a time: every column keeps its running sum in
 // `sums`. The blurred rows go to `scratch`, which then swaps places with the plane's values.
-void boxColumns(Plane& plane, int radius, std::vector<float>& scratch) {
+void boxColumns(Plane& plane, int radius, Floats& scratch) {
     if (radius <= 0) return;
     const int h = plane.height;
     const std::size_t rowLength = static_cast<std::size_t>(plane.width) * 4;
@@ -161,7 +165,7 @@ void blur(PixelBuffer& pixels, double sigma) {
     if (pixels.empty() || !(sigma >= 0.5)) return;
     const std::vector<int> radii = boxRadii(sigma);
     Plane plane = planeOf(pixels);
-    std::vector<float> scratch;
+    Floats scratch;
     // Box blurs across and down commute, so all run down the columns, whose whole rows go on
     // vectors: first of the plane, then of the plane turned about its diagonal (its rows).
     for (const int radius : radii) boxColumns(plane, radius, scratch);

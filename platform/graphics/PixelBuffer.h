@@ -24,7 +24,7 @@ inline std::uint32_t pack(std::uint32_t a, std::uint32_t r, std::uint32_t g, std
 // `opaque` says every alpha is 255, which lets compositing take its fast copying paths.
 class PixelBuffer {
 public:
-    using Words = std::vector<std::uint32_t, PixelAllocator>;
+    using Words = std::vector<std::uint32_t, PixelAllocator<std::uint32_t>>;
 
     PixelBuffer() = default;
     // A transparent buffer; sizes below 1 give an empty one.
