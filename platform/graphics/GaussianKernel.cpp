@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/graphics/PixelBlocks.h"
+#include "platform/graphics/PixelPairs.h"
 #include "platform/graphics/VectorKernel.h"
 
 namespace tarvi::graphics::GaussianKernel {
@@ -112,18 +113,17 @@ void pixelsOf(const float* __restrict values, std::size_t count, std::uint32_t* 
     }
 }
 
-// Every other byte of a pixel: blue and red, or (shifted down by 8) green and alpha. Sums of
-// four such words keep each channel in its own 16 bits.
-constexpr std::uint32_t kEveryOtherByte = 0x00FF00FFu;
+using PixelPairs::kMask;
 
-// The rounded average of four pixels, channel by channel.
+// The rounded average of four pixels, channel by channel, two channels a word: sums of four
+// keep each channel in its own 16 bits.
 inline std::uint32_t blockAverage(std::uint32_t p, std::uint32_t q, std::uint32_t r, std::uint32_t s) {
     constexpr std::uint32_t twos = 0x00020002u;
-    const std::uint32_t blueRed = (p & kEveryOtherByte) + (q & kEveryOtherByte) + (r & kEveryOtherByte) +
-                                  (s & kEveryOtherByte) + twos;
-    const std::uint32_t greenAlpha = ((p >> 8) & kEveryOtherByte) + ((q >> 8) & kEveryOtherByte) +
-                                     ((r >> 8) & kEveryOtherByte) + ((s >> 8) & kEveryOtherByte) + twos;
-    return ((blueRed >> 2) & kEveryOtherByte) | (((greenAlpha >> 2) & kEveryOtherByte) << 8);
+    const std::uint32_t blueRed = (p & kMask) + (q & kMask) + (r & kMask) +
+                                  (s & kMask) + twos;
+    const std::uint32_t greenAlpha = ((p >> 8) & kMask) + ((q >> 8) & kMask) +
+                                     ((r >> 8) & kMask) + ((s >> 8) & kMask) + twos;
+    return ((blueRed >> 2) & kMask) | (((greenAlpha >> 2) & kMask) << 8);
 }
 
 // Averages the 2 × 2 blocks of two rows, `pairs` blocks across.

@@ -22,7 +22,7 @@ void hashRow(std::uint32_t key, std::uint32_t x, std::uint32_t* out, std::size_t
     for (std::size_t i = 0; i < count; ++i, ++column) {
         const std::uint32_t h = bits(key, column);
         const std::uint32_t a = h >> 24;
-        out[i] = (a << 24) | premultipliedPair(h & 0x00FF00FFu, a) | (premultipliedPair((h >> 8) & 0xFFu, a) << 8);
+        out[i] = (a << 24) | premultipliedPair(h & PixelPairs::kMask, a) | (premultipliedPair((h >> 8) & 0xFFu, a) << 8);
     }
 }
 

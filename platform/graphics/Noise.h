@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/graphics/PixelPairs.h"
+
 namespace tarvi::graphics::Noise {
 
 // A whole-pixel coordinate as the noise sees it: the noise repeats every 2³² pixels both ways,
@@ -30,7 +32,7 @@ inline std::uint32_t bits(std::uint32_t key, std::uint32_t x) {
 // both: v · (alpha + 1) / 256 rounded down never reaches the other half, never exceeds the
 // alpha, and keeps v whole at alpha 255.
 inline std::uint32_t premultipliedPair(std::uint32_t pair, std::uint32_t alpha) {
-    return ((pair * (alpha + 1)) >> 8) & 0x00FF00FFu;
+    return ((pair * (alpha + 1)) >> 8) & PixelPairs::kMask;
 }
 
 // The noise pixels of the row from column `x` rightwards, `count` of them, premultiplied: four

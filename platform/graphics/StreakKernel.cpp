@@ -5,14 +5,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/graphics/PixelPairs.h"
 #include "platform/graphics/VectorKernel.h"
 
 namespace tarvi::graphics::StreakKernel {
 namespace {
 
-// Every other byte of a pixel: blue and red, or (shifted down by 8) green and alpha. Sums of up
-// to 257 such words keep each channel's sum in its own 16 bits.
-constexpr std::uint32_t kEveryOtherByte = 0x00FF00FFu;
+using PixelPairs::kMask;
+
+// Channel sums run two channels a word (blue and red, green and alpha); sums of up to 257
+// samples keep each channel's sum in its own 16 bits.
 
 // Adds one sample's pixels to a row's channel sums: output column x reads `sourceRow[columns[x]]`.
 TARVI_VECTOR_KERNEL
@@ -20,8 +22,8 @@ void addSample(const std::uint32_t* __restrict sourceRow, const std::int32_t* __
                std::uint32_t* __restrict blueRed, std::uint32_t* __restrict greenAlpha) {
     for (int x = 0; x < width; ++x) {
         const std::uint32_t pixel = sourceRow[columns[x]];
-        blueRed[x] += pixel & kEveryOtherByte;
-        greenAlpha[x] += (pixel >> 8) & kEveryOtherByte;
+        blueRed[x] += pixel & kMask;
+        greenAlpha[x] += (pixel >> 8) & kMask;
     }
 }
 
@@ -31,8 +33,8 @@ TARVI_VECTOR_KERNEL
 void addRun(const std::uint32_t* __restrict pixels, int width, std::uint32_t* __restrict blueRed,
             std::uint32_t* __restrict greenAlpha) {
     for (int x = 0; x < width; ++x) {
-        blueRed[x] += pixels[x] & kEveryOtherByte;
-        greenAlpha[x] += (pixels[x] >> 8) & kEveryOtherByte;
+        blueRed[x] += pixels[x] & kMask;
+        greenAlpha[x] += (pixels[x] >> 8) & kMask;
     }
 }
 
