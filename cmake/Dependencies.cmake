@@ -19,3 +19,14 @@ target_link_libraries(tarvi_deps_platform INTERFACE
   PkgConfig::FFMPEG PkgConfig::CAIRO PkgConfig::ICU PkgConfig::JPEG PkgConfig::PNG
   PkgConfig::CURL PkgConfig::SECRET Threads::Threads)
 add_library(tarvi::deps_platform ALIAS tarvi_deps_platform)
+
+# The application layer: Qt Widgets for the windows, Qt Multimedia for sound out, Qt SVG for icons,
+# QtDBus for the desktop, and QCoro for main-thread coroutines.
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Multimedia Svg Concurrent Network DBus)
+find_package(QCoro6 REQUIRED COMPONENTS Core Network)
+
+add_library(tarvi_deps_app INTERFACE)
+target_link_libraries(tarvi_deps_app INTERFACE
+  Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Multimedia Qt6::Svg Qt6::Concurrent Qt6::Network Qt6::DBus
+  QCoro6::Core QCoro6::Network)
+add_library(tarvi::deps_app ALIAS tarvi_deps_app)
