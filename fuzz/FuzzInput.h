@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/json/Json.h"
 #include "platform/system/UserError.h"
 
 namespace tarvi::fuzz {
@@ -27,6 +28,18 @@ void refusingWithUserError(Step&& step) {
 // changes the value) still stops the run, so that libFuzzer keeps the input.
 inline void require(bool holds) {
     if (!holds) std::abort();
+}
+
+// A stored record's text read as the package reads it; whatever decodes must come back unchanged
+// from a write and a read.
+template <class Decode>
+void decodesAndRoundTrips(std::string_view text, Decode&& decode) {
+    refusingWithUserError([&] {
+        const auto document = json::parse(text);
+        const auto value = decode(json::Reader(document));
+        const auto written = json::parse(json::dump(encode(value), json::Style::pretty));
+        require(decode(json::Reader(written)) == value);
+    });
 }
 
 }  // namespace tarvi::fuzz
