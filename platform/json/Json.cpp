@@ -10,25 +10,51 @@ namespace {
 // later walk over a value (copying, writing, comparing) recurses once per level.
 constexpr std::size_t deepestNesting = 512;
 
-// The byte at which the text opens its array or object beyond the deepest nesting, if it does.
-// Brackets inside strings do not count; the text need not be valid JSON.
-std::optional<std::size_t> tooDeepAt(std::string_view text) {
+// Walks the text from `from`, skipping strings, and hands each other byte with the nesting depth
+// before it to visit(at, byte, depth), until visit returns true. Gives where it stopped, or the
+// end of the text. The text need not be valid JSON.
+template <class Visit>
+std::size_t walk(std::string_view text, std::size_t from, Visit&& visit) {
     std::size_t depth = 0;
     bool inString = false;
-    for (std::size_t at = 0; at < text.size(); ++at) {
+    for (std::size_t at = from; at < text.size(); ++at) {
         const char c = text[at];
         if (inString) {
             if (c == '\\') ++at;
             else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > deepestNesting) return at;
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
+            continue;
         }
+        if (visit(at, c, depth)) return at;
+        if (c == '"') inString = true;
+        else if (c == '[' || c == '{') ++depth;
+        else if ((c == ']' || c == '}') && depth > 0) --depth;
     }
-    return std::nullopt;
+    return text.size();
+}
+
+// The byte at which the text opens its array or object beyond the deepest nesting, if it does.
+std::optional<std::size_t> tooDeepAt(std::string_view text) {
+    const auto at = walk(text, 0, [](std::size_t, char c, std::size_t depth) {
+        return (c == '[' || c == '{') && depth >= deepestNesting;
+    });
+    return at < text.size() ? std::optional(at) : std::nullopt;
+}
+
+std::size_t skipSpace(std::string_view text, std::size_t at) {
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r')) ++at;
+    return at;
+}
+
+// Where the member value starting at `from` ends: the "," or "}" that follows it outside any
+// string, array or object.
+std::size_t valueEnd(std::string_view text, std::size_t from) {
+    return walk(text, from, [](std::size_t, char c, std::size_t depth) { return depth == 0 && (c == ',' || c == '}'); });
+}
+
+// Where the string starting at `from` (its opening quote) ends, one past its closing quote.
+std::size_t stringEnd(std::string_view text, std::size_t from) {
+    // Every byte visited after the opening quote lies past the string.
+    return walk(text, from, [from](std::size_t at, char, std::size_t) { return at > from; });
 }
 
 }  // namespace
@@ -53,6 +79,27 @@ std::optional<Value> parseIfValid(std::string_view text) {
     } catch (const DecodeError&) {
         return std::nullopt;
     }
+}
+
+Value readableMembers(std::string_view text) {
+    if (auto whole = parseIfValid(text)) return whole->is_object() ? std::move(*whole) : Value::object();
+    Value members = Value::object();
+    std::size_t at = skipSpace(text, 0);
+    if (at >= text.size() || text[at] != '{') return members;
+    for (++at;;) {
+        at = skipSpace(text, at);
+        if (at >= text.size() || text[at] != '"') break;
+        const std::size_t keyEnd = stringEnd(text, at);
+        const auto key = parseIfValid(text.substr(at, keyEnd - at));
+        at = skipSpace(text, keyEnd);
+        if (at >= text.size() || text[at] != ':') break;
+        const std::size_t end = valueEnd(text, at + 1);
+        if (auto value = parseIfValid(text.substr(at + 1, end - at - 1)); value && key && key->is_string())
+            members[key->get<std::string>()] = std::move(*value);
+        if (end >= text.size() || text[end] == '}') break;
+        at = end + 1;
+    }
+    return members;
 }
 
 Value parse(const Bytes& bytes) {

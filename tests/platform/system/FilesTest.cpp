@@ -51,5 +51,36 @@ TEST(Defaults, KeepsTypesAndSurvivesADamagedFile) {
     EXPECT_EQ(defaults.boolean("mcp"), false);
 }
 
+TEST(Defaults, ADamagedFileIsReadAsFarAsItCanBe) {
+    TemporaryFolder folder;
+    Defaults defaults(folder.path() / "defaults.json");
+    struct Case {
+        std::string text;
+        std::optional<double> fps;
+        std::optional<std::string> name;
+    };
+    const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+    for (const auto& [text, fps, name] : {
+             Case{R"({"volume": 1e400, "fps": 30})", 30, std::nullopt},
+             Case{R"({"list": )" + deep + R"(, "fps": 30, "name": "n"})", 30, "n"},
+             Case{R"({"fps": 30, "name": "a,}\"b", "cut": {"x": [1, )", 30, "a,}\"b"},
+             Case{R"({"fps": [1e400, {"a": 1}], "name": "n")", std::nullopt, "n"},
+             Case{"[1, 2]", std::nullopt, std::nullopt},
+         }) {
+        SCOPED_TRACE(text.substr(0, 40));
+        Files::writeAtomically(defaults.file(), std::string_view(text));
+        EXPECT_EQ(defaults.number("fps"), fps);
+        EXPECT_EQ(defaults.string("name"), name);
+        EXPECT_FALSE(defaults.jsonText("volume"));
+    }
+    // A write keeps what could be read.
+    defaults.set("volume", 0.5);
+    EXPECT_EQ(defaults.string("name"), std::nullopt);
+    Files::writeAtomically(defaults.file(), std::string_view(R"({"volume": 1e400, "name": "kept"})"));
+    defaults.set("fps", 25.0);
+    EXPECT_EQ(defaults.string("name"), "kept");
+    EXPECT_EQ(defaults.number("fps"), 25);
+}
+
 }  // namespace
 }  // namespace tarvi
