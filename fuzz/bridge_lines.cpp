@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         [](const std::string& answer) {
             fuzz::require(answer.find('\n') == std::string::npos);
             fuzz::require(json::parse(answer).is_object());
+            return true;
         },
         "unreachable://127.0.0.1/mcp");
     return 0;
