@@ -1,0 +1,149 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QTcpServer>
+#include <qcoro/qcorotask.h>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <coroutine>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/Editor/Clock.h"
+#include "app/MCP/MCPAnswer.h"
+#include "core/MCP/MCPPermissions.h"
+#include "core/MCP/MCPServer.h"
+#include "platform/system/Date.h"
+#include "platform/system/Defaults.h"
+#include "platform/system/Files.h"
+#include "platform/system/Uuid.h"
+
+namespace tarvi {
+
+class Editor;
+
+// Serves the open project to the owner's AI assistant: a small HTTP server on the loopback
+// interface answers JSON-RPC requests, runs tool calls against the chosen project editor with the
+// owner's permission, asks the owner when a tool needs approval, and keeps a log of the calls.
+// Only a client holding the access token (a file only the user can read, renewed at every start)
+// is served. One host per process; main thread only, no locks.
+class MCPHost final : public QObject {
+    Q_OBJECT
+public:
+    // One finished tool call.
+    struct Entry {
+        Uuid id = Uuid::random();
+        Date at;
+        std::string tool;
+        std::string asked;
+        // The first three non-empty lines of the reply.
+        std::string said;
+        bool failed = false;
+        // The undo step the call made, by name.
+        std::optional<std::string> step;
+        QPointer<Editor> editor;
+    };
+
+    // The approval the owner is asked for.
+    struct Question {
+        Uuid id = Uuid::random();
+        const MCPTool* tool = nullptr;
+        std::string asked;
+    };
+
+    // The project editor calls act on, or nothing when no project window is open.
+    using EditorChooser = std::function<Editor*()>;
+
+    static constexpr std::size_t logLimit = 300;
+
+    // A host on the given port (0: one the system picks), keeping its access token in tokenFile,
+    // its permissions in defaults under "mcpPermissions".
+    MCPHost(std::uint16_t port, Path tokenFile, Clock& clock, Defaults& defaults, EditorChooser chooser,
+            QObject* parent = nullptr);
+    ~MCPHost() override;
+
+    // The process's host on the MCP port, made on first use.
+    static MCPHost& shared();
+
+    // Opens the listener unless one is open, then writes a fresh access token; on failure
+    // `problem` says why and nothing listens.
+    void start();
+    // Closes the listener. Connections already accepted finish their exchange.
+    void stop();
+    bool listening() const { return server_ != nullptr; }
+    // The port listened on, 0 while off.
+    std::uint16_t serverPort() const;
+
+    const std::optional<std::string>& problem() const { return problem_; }
+    const std::deque<Entry>& log() const { return log_; }
+    const std::optional<Question>& question() const { return question_; }
+    int busy() const { return busy_; }
+    const MCPPermissions& permissions() const { return permissions_; }
+    // Stores the table under "mcpPermissions"; observers hear of it only when it differs.
+    void setPermissions(MCPPermissions permissions);
+
+    // The status and body for one request.
+    QCoro::Task<MCPAnswer> respond(MCPRequest request, QPointer<QObject> caller);
+
+    // One tool call from start to log; every outcome is a tool result. A call that waits for the
+    // owner is refused when `caller` (the connection it came on) goes away meanwhile.
+    QCoro::Task<nlohmann::json> call(std::string name, nlohmann::json arguments, QPointer<QObject> caller = {});
+
+    // The owner's answer to the question with that id; an answer to any other question is ignored.
+    void reply(const Uuid& question, bool allowed, bool forTenMinutes);
+
+    // The arguments in one line: "video" first, then by name; long texts cut to 40 characters.
+    static std::string brief(const nlohmann::json& arguments);
+
+signals:
+    void logChanged();
+    void questionChanged();
+    void busyChanged();
+    void problemChanged();
+    void permissionsChanged();
+
+private:
+    // The waiting side of the pending approval.
+    struct Approval {
+        Uuid question;
+        std::coroutine_handle<> waiting;
+        bool allowed = false;
+        std::vector<QMetaObject::Connection> watches;
+    };
+    class ApprovalWait;
+
+    void accept();
+    QCoro::Task<> answerOn(QPointer<class MCPConnection> connection, MCPRequest request);
+    void listenFailed(const QString& why);
+    void setProblem(std::optional<std::string> problem);
+    void setBusy(int busy);
+    void savePermissions();
+    QCoro::Task<bool> ask(const MCPTool& tool, std::string asked, Editor& editor, QPointer<QObject> caller);
+    // Ends the pending approval with the answer; its call goes on at once.
+    void settle(bool allowed);
+    void record(Entry entry, const std::string& reply);
+
+    std::uint16_t port_;
+    Path tokenFile_;
+    Clock& clock_;
+    Defaults& defaults_;
+    EditorChooser chooser_;
+
+    std::deque<Entry> log_;
+    std::optional<Question> question_;
+    int busy_ = 0;
+    std::optional<std::string> problem_;
+    MCPPermissions permissions_;
+    std::unique_ptr<QTcpServer> server_;
+    std::string token_;
+    std::optional<Approval> answer_;
+};
+
+}  // namespace tarvi
