@@ -17,8 +17,8 @@ constexpr std::string_view permissionsKey = "mcpPermissions";
 
 // The stored table; a fresh one when nothing is stored or it does not decode (the stored data is
 // left as it is).
-MCPPermissions storedPermissions(const Defaults& defaults) {
-    if (const auto stored = defaults.jsonText(permissionsKey)) {
+MCPPermissions storedPermissions(const Preferences& preferences) {
+    if (const auto stored = preferences.jsonText(permissionsKey)) {
         try {
             return MCPPermissions::decoded(*stored);
         } catch (const json::DecodeError&) {
@@ -27,19 +27,58 @@ MCPPermissions storedPermissions(const Defaults& defaults) {
     return MCPPermissions();
 }
 
-std::string compact(const json::Value& value) { return json::dump(value, json::Style::compact); }
+std::optional<json::Value> jsonObject(const Bytes& body) {
+    try {
+        auto value = json::parse(body);
+        if (value.is_object()) return value;
+    } catch (const json::DecodeError&) {
+    }
+    return std::nullopt;
+}
+
+struct ToolCall {
+    std::string name;
+    json::Value arguments;
+    json::Value id;
+};
+
+// A "tools/call" that expects an answer (its id is present and not null); nothing for any other
+// message, which the protocol layer answers.
+std::optional<ToolCall> toolCall(const json::Value& message) {
+    const auto method = message.find("method");
+    const auto id = message.find("id");
+    if (method == message.end() || *method != "tools/call" || id == message.end() || id->is_null())
+        return std::nullopt;
+    const auto params = message.find("params");
+    const bool hasParams = params != message.end() && params->is_object();
+    ToolCall call{.arguments = json::Value::object(), .id = *id};
+    if (!hasParams) return call;
+    if (const auto name = params->find("name"); name != params->end() && name->is_string()) call.name = *name;
+    if (const auto arguments = params->find("arguments"); arguments != params->end() && arguments->is_object())
+        call.arguments = *arguments;
+    return call;
+}
+
+// "200 OK" with the answer as compact JSON; "202 Accepted" when it cannot be written.
+MCPAnswer answered(const json::Value& answer) {
+    try {
+        return MCPAnswer::ok(json::dump(answer, json::Style::compact));
+    } catch (const json::EncodeError&) {
+        return MCPAnswer::accepted();
+    }
+}
 
 }  // namespace
 
-MCPHost::MCPHost(std::uint16_t port, Path tokenFile, Clock& clock, Defaults& defaults, EditorChooser chooser,
+MCPHost::MCPHost(std::uint16_t port, Path tokenFile, Clock& clock, Preferences& preferences, EditorChooser chooser,
                  QObject* parent)
     : QObject(parent),
       port_(port),
       tokenFile_(std::move(tokenFile)),
       clock_(clock),
-      defaults_(defaults),
+      preferences_(preferences),
       chooser_(std::move(chooser)),
-      permissions_(storedPermissions(defaults)) {}
+      permissions_(storedPermissions(preferences)) {}
 
 MCPHost::~MCPHost() {
     // A call still waiting for the owner ends refused rather than never.
@@ -48,7 +87,7 @@ MCPHost::~MCPHost() {
 
 MCPHost& MCPHost::shared() {
     static auto* host =
-        new MCPHost(MCPServer::port, MCPToken::file(), QtClock::shared(), Defaults::shared(), frontEditor);
+        new MCPHost(MCPServer::port, MCPToken::file(), QtClock::shared(), Preferences::shared(), frontEditor);
     return *host;
 }
 
@@ -114,38 +153,26 @@ void MCPHost::setPermissions(MCPPermissions permissions) {
     if (!same) emit permissionsChanged();
 }
 
-void MCPHost::savePermissions() { defaults_.setJsonText(permissionsKey, permissions_.encoded()); }
+void MCPHost::savePermissions() { preferences_.setJsonText(permissionsKey, permissions_.encoded()); }
 
 QCoro::Task<MCPAnswer> MCPHost::respond(MCPRequest request, QPointer<QObject> caller) {
-    if (!MCPServer::allowed(request.headers, token_)) co_return MCPAnswer::forbidden();
-    if (request.method != "POST") co_return MCPAnswer::methodNotAllowed();
-    json::Value message;
-    try {
-        message = json::parse(request.body);
-    } catch (const json::DecodeError&) {
-        co_return MCPAnswer::badRequest();
+    // One exit only, with every local declared up front: GCC 12 mishandles the destruction of
+    // locals and temporaries around early co_returns and conditional co_await operands.
+    MCPAnswer answer = MCPAnswer::accepted();
+    std::optional<json::Value> message;
+    if (!MCPServer::allowed(request.headers, token_)) {
+        answer = MCPAnswer::forbidden();
+    } else if (request.method != "POST") {
+        answer = MCPAnswer::methodNotAllowed();
+    } else if (message = jsonObject(request.body); !message) {
+        answer = MCPAnswer::badRequest();
+    } else if (auto call = toolCall(*message)) {
+        const auto result = co_await this->call(std::move(call->name), std::move(call->arguments), caller);
+        answer = answered(MCPServer::result(result, call->id));
+    } else if (const auto reply = MCPServer::reply(*message, TARVI_VERSION)) {
+        answer = answered(*reply);
     }
-    if (!message.is_object()) co_return MCPAnswer::badRequest();
-
-    const auto params = message.find("params");
-    const json::Value noParams = json::Value::object();
-    const json::Value& given = params != message.end() && params->is_object() ? *params : noParams;
-    const auto method = message.find("method");
-    const auto id = message.find("id");
-    try {
-        if (method != message.end() && *method == "tools/call" && id != message.end() && !id->is_null()) {
-            const auto name = given.find("name");
-            const auto arguments = given.find("arguments");
-            auto result = co_await call(name != given.end() && name->is_string() ? name->get<std::string>() : "",
-                                        arguments != given.end() && arguments->is_object() ? *arguments
-                                                                                            : json::Value::object(),
-                                        caller);
-            co_return MCPAnswer::ok(compact(MCPServer::result(result, *id)));
-        }
-        if (const auto reply = MCPServer::reply(message, TARVI_VERSION)) co_return MCPAnswer::ok(compact(*reply));
-    } catch (const json::EncodeError&) {
-    }
-    co_return MCPAnswer::accepted();
+    co_return answer;
 }
 
 }  // namespace tarvi

@@ -8,6 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <coroutine>
+#include <vector>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -21,7 +22,7 @@
 #include "core/MCP/MCPPermissions.h"
 #include "core/MCP/MCPServer.h"
 #include "platform/system/Date.h"
-#include "platform/system/Defaults.h"
+#include "app/Settings/Preferences.h"
 #include "platform/system/Files.h"
 #include "platform/system/Uuid.h"
 
@@ -64,8 +65,8 @@ public:
     static constexpr std::size_t logLimit = 300;
 
     // A host on the given port (0: one the system picks), keeping its access token in tokenFile,
-    // its permissions in defaults under "mcpPermissions".
-    MCPHost(std::uint16_t port, Path tokenFile, Clock& clock, Defaults& defaults, EditorChooser chooser,
+    // its permissions in the preferences under "mcpPermissions".
+    MCPHost(std::uint16_t port, Path tokenFile, Clock& clock, Preferences& preferences, EditorChooser chooser,
             QObject* parent = nullptr);
     ~MCPHost() override;
 
@@ -113,11 +114,16 @@ private:
     // The waiting side of the pending approval.
     struct Approval {
         Uuid question;
+        // The suspended ask() and where its answer goes; empty until it suspends.
         std::coroutine_handle<> waiting;
-        bool allowed = false;
+        bool* allowed = nullptr;
         std::vector<QMetaObject::Connection> watches;
     };
     class ApprovalWait;
+    struct Reply {
+        std::string text;
+        bool failed = false;
+    };
 
     void accept();
     QCoro::Task<> answerOn(QPointer<class MCPConnection> connection, MCPRequest request);
@@ -128,12 +134,13 @@ private:
     QCoro::Task<bool> ask(const MCPTool& tool, std::string asked, Editor& editor, QPointer<QObject> caller);
     // Ends the pending approval with the answer; its call goes on at once.
     void settle(bool allowed);
-    void record(Entry entry, const std::string& reply);
+    // Runs an allowed call on the editor; may record the step it made in the entry.
+    Reply run(const MCPTool& tool, const nlohmann::json& arguments, Editor& editor, Entry& entry);
 
     std::uint16_t port_;
     Path tokenFile_;
     Clock& clock_;
-    Defaults& defaults_;
+    Preferences& preferences_;
     EditorChooser chooser_;
 
     std::deque<Entry> log_;
