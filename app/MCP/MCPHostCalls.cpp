@@ -54,14 +54,13 @@ QCoro::Task<json::Value> MCPHost::call(std::string name, json::Value arguments, 
         Entry entry{.at = Date::now(), .tool = name, .asked = brief(arguments), .editor = editor};
         setBusy(busy_ + 1);
         const auto decision = permissions_.decide(*tool, Date{clock_.now()});
-        // An editor closed while the owner was asked leaves nothing to run on.
-        const bool allowed = decision == MCPPermissions::Decision::run ||
-                             (decision == MCPPermissions::Decision::ask &&
-                              co_await ask(*tool, entry.asked, *editor, caller) && editor);
+        bool allowed = decision == MCPPermissions::Decision::run;
+        // Not inside a condition: GCC 12 evaluates a co_await there even when it should not.
+        if (decision == MCPPermissions::Decision::ask) allowed = co_await ask(*tool, entry.asked, *editor, caller);
         Reply reply{"The owner said no to " + name + ".", true};
         if (decision == MCPPermissions::Decision::refuse)
             reply.text = "The owner has turned " + name + " off in Tarvi's Settings ▸ MCP.";
-        else if (allowed)
+        else if (allowed && editor)  // an editor closed while the owner was asked leaves nothing to run on
             reply = run(*tool, arguments, *editor, entry);
         entry.failed = reply.failed;
         entry.said = firstLines(reply.text);
