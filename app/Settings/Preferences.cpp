@@ -17,16 +17,11 @@ struct Preferences::Memory {
 };
 
 Preferences::Preferences(Defaults& store, QObject* parent)
-    : QObject(parent), store_(store), memory_(std::make_unique<Memory>()) {
+    : QObject(parent), store_(store), memory_(std::make_unique<Memory>()), writer_([this] { writePending(); }) {
     memory_->all = json::parse(store_.allJsonText());
-    writer_ = std::jthread([this](std::stop_token stop) { writeLoop(stop); });
 }
 
-Preferences::~Preferences() {
-    writer_.request_stop();
-    wake_.notify_all();
-    writer_.join();
-}
+Preferences::~Preferences() = default;
 
 Preferences& Preferences::shared() {
     static Preferences preferences(Defaults::shared());
@@ -105,33 +100,24 @@ void Preferences::change(std::string_view key, std::optional<std::string> text) 
         std::lock_guard lock(pendingLock_);
         pending_.insert_or_assign(name, std::move(text));
     }
-    wake_.notify_all();
+    writer_.wake();
     if (differs) emit changed(QString::fromStdString(name));
 }
 
-void Preferences::flush() {
-    std::unique_lock lock(pendingLock_);
-    written_.wait(lock, [this] { return pending_.empty() && !writing_; });
-}
+void Preferences::flush() { writer_.flush(); }
 
-void Preferences::writeLoop(std::stop_token stop) {
-    std::unique_lock lock(pendingLock_);
-    for (;;) {
-        wake_.wait(lock, stop, [this] { return !pending_.empty(); });
-        if (pending_.empty()) return;  // stopped with nothing left to write
-        auto changes = std::move(pending_);
-        pending_.clear();
-        writing_ = true;
-        lock.unlock();
-        try {
-            store_.merge(changes);
-        } catch (const std::exception&) {
-            // A settings file that cannot be written loses these changes on disk only; the
-            // application keeps using them from memory.
-        }
-        lock.lock();
-        writing_ = false;
-        written_.notify_all();
+void Preferences::writePending() {
+    std::map<std::string, std::optional<std::string>> changes;
+    {
+        std::lock_guard lock(pendingLock_);
+        changes.swap(pending_);
+    }
+    if (changes.empty()) return;
+    try {
+        store_.merge(changes);
+    } catch (const std::exception&) {
+        // A settings file that cannot be written loses these changes on disk only; the
+        // application goes on using them from memory.
     }
 }
 

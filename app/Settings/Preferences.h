@@ -1,17 +1,16 @@
 #pragma once
 
-#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include <QObject>
 #include <QString>
 
+#include "platform/system/BackgroundWriter.h"
 #include "platform/system/Defaults.h"
 
 namespace tarvi {
@@ -63,17 +62,14 @@ private:
     struct Memory;
 
     void change(std::string_view key, std::optional<std::string> jsonText);
-    void writeLoop(std::stop_token stop);
+    void writePending();
 
     Defaults& store_;
     std::unique_ptr<Memory> memory_;
 
-    std::mutex pendingLock_;  // guards pending_ and writing_
-    std::condition_variable_any wake_;
-    std::condition_variable written_;
+    std::mutex pendingLock_;
     std::map<std::string, std::optional<std::string>> pending_;  // absent: remove the key
-    bool writing_ = false;
-    std::jthread writer_;
+    BackgroundWriter writer_;  // last: stops before the fields it writes from
 };
 
 }  // namespace tarvi
