@@ -92,6 +92,8 @@ public:
     void setMissing(std::set<Uuid> missing);
     const History& history() const { return history_; }
     const std::optional<Path>& package() const { return package_; }
+    // The window the editor reaches the person through.
+    UiPort& ui() const { return services_.ui; }
     Playback& playback() { return *playback_; }
     Playback& source() { return *source_; }
     Work& work() { return *work_; }

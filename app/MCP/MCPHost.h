@@ -20,6 +20,7 @@
 #include "app/Editor/Clock.h"
 #include "app/MCP/MCPAnswer.h"
 #include "core/MCP/MCPPermissions.h"
+#include "core/Format/Video.h"
 #include "core/MCP/MCPServer.h"
 #include "platform/system/Date.h"
 #include "app/Settings/Preferences.h"
@@ -47,8 +48,9 @@ public:
         // The first three non-empty lines of the reply.
         std::string said;
         bool failed = false;
-        // The undo step the call made, by name.
+        // The undo step the call made: its name and its identity in the editor's history.
         std::optional<std::string> step;
+        std::optional<std::uint64_t> made;
         QPointer<Editor> editor;
     };
 
@@ -100,6 +102,10 @@ public:
     // The owner's answer to the question with that id; an answer to any other question is ignored.
     void reply(const Uuid& question, bool allowed, bool forTenMinutes);
 
+    // The owner's undo of a logged call: its step and every later step of that window, newest
+    // first; nothing when the window is gone or the step is no longer among its past steps.
+    void undo(const Entry& entry);
+
     // The arguments in one line: "video" first, then by name; long texts cut to 40 characters.
     static std::string brief(const nlohmann::json& arguments);
 
@@ -136,6 +142,9 @@ private:
     void settle(bool allowed);
     // Runs an allowed call on the editor; may record the step it made in the entry.
     Reply run(const MCPTool& tool, const nlohmann::json& arguments, Editor& editor, Entry& entry);
+    // The tools answered here rather than by the tool bodies. Throws UserError.
+    std::string library(const std::string& tool, const nlohmann::json& arguments, Editor& editor);
+    std::string undoMyLast(Editor& editor);
 
     std::uint16_t port_;
     Path tokenFile_;
@@ -151,6 +160,14 @@ private:
     std::unique_ptr<QTcpServer> server_;
     std::string token_;
     std::optional<Approval> answer_;
+    // The assistant's newest change that became an undo step, and where.
+    struct Made {
+        QPointer<Editor> editor;
+        std::uint64_t step = 0;
+    };
+    std::optional<Made> last_;
+    // Each video as the assistant last read or changed it.
+    std::map<Uuid, Video> seen_;
 };
 
 }  // namespace tarvi

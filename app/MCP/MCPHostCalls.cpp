@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "app/Editor/Editor.h"
+#include "app/Editor/UiPort.h"
 #include "app/MCP/MCPHost.h"
 #include "platform/json/Json.h"
 

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/Editor/Editor.h"
 #include "app/MCP/MCPHost.h"
-#include "app/Support/FakeClock.h"
-#include "app/Support/FakeUiPort.h"
+#include "app/Support/EditorHarness.h"
 #include "app/Support/LoopbackClient.h"
 #include "platform/json/Json.h"
 #include "support/TemporaryFolder.h"
@@ -49,12 +47,12 @@ protected:
         host.setPermissions(table);
     }
 
-    TemporaryFolder folder;
-    Defaults defaults{folder.path() / "defaults.json"};
-    Preferences preferences{defaults};
-    FakeClock clock;
-    FakeUiPort ui;
-    std::unique_ptr<Editor> editor = std::make_unique<Editor>(ui);
+    EditorHarness harness;
+    TemporaryFolder& folder = harness.folder;
+    Preferences& preferences = harness.preferences;
+    FakeClock& clock = harness.clock;
+    FakeUiPort& ui = harness.ui;
+    std::unique_ptr<Editor>& editor = harness.editor;
     Editor* chosen = editor.get();
     MCPHost host{0, folder.path() / "token", clock, preferences, [this] { return chosen; }};
 };
