@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -94,6 +95,11 @@ constexpr Icon icons[] = {
     {"xmark.circle", "circle-x", false},
 };
 
+void ensureResources() {
+    static const bool registered = (registerIconResources(), true);
+    Q_UNUSED(registered);
+}
+
 const Icon* iconFor(QStringView symbol) {
     for (const Icon& icon : icons)
         if (symbol == QLatin1String(icon.symbol)) return &icon;
@@ -107,13 +113,12 @@ QSvgRenderer* rendererFor(const Icon& icon) {
     static QHash<QString, std::shared_ptr<QSvgRenderer>> renderers;
     const QString symbol = QLatin1String(icon.symbol);
     if (const auto found = renderers.constFind(symbol); found != renderers.constEnd()) return found->get();
-    static const bool registered = (registerIconResources(), true);
-    Q_UNUSED(registered);
+    ensureResources();
     QFile file(pathOf(icon));
     auto renderer = std::make_shared<QSvgRenderer>();
     if (file.open(QIODevice::ReadOnly)) {
         QByteArray svg = file.readAll();
-        if (icon.filled) svg.replace("fill=\"none\"", "fill=\"currentColor\"");
+        if (icon.filled) svg.replace("fill=\"none\"", "fill=\"#000\"");
         renderer->load(svg);
     }
     renderers.insert(symbol, renderer);
@@ -134,6 +139,7 @@ void paintPlaceholder(QPainter& painter, const QRectF& square, const QColor& col
 std::optional<QString> resourceFor(QStringView symbol) {
     const Icon* icon = iconFor(symbol);
     if (!icon) return std::nullopt;
+    ensureResources();
     return pathOf(*icon);
 }
 
@@ -152,7 +158,10 @@ void paint(QPainter& painter, const QRectF& box, double side, QStringView symbol
     }
     // The icon's shape is drawn as a mask, then coloured, so that a colour with alpha stays even
     // where strokes overlap.
-    const double scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    // Drawn at the density it lands on: a high-density screen, or a scaled picture of the widget.
+    const QTransform& toDevice = painter.deviceTransform();
+    const double deviceRatio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const double scale = std::clamp(std::max(deviceRatio, std::hypot(toDevice.m11(), toDevice.m12())), 1.0, 16.0);
     const int pixels = static_cast<int>(std::ceil(side * scale));
     QImage mask(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
     mask.fill(Qt::transparent);
