@@ -72,7 +72,8 @@ void DraggedNumber::paintEvent(QPaintEvent*) {
 }
 
 void DraggedNumber::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) pressedAt_ = event->position();
+    // While typing, the field takes the clicks; its padding around it takes none.
+    if (event->button() == Qt::LeftButton && !typing_) pressedAt_ = event->position();
 }
 
 void DraggedNumber::mouseMoveEvent(QMouseEvent* event) {

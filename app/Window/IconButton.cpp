@@ -24,12 +24,6 @@ IconButton::IconButton(QString symbol, bool on, const QString& help, std::functi
     });
 }
 
-void IconButton::setSymbol(QString symbol) {
-    if (symbol == symbol_) return;
-    symbol_ = std::move(symbol);
-    update();
-}
-
 void IconButton::setOn(bool on) {
     if (on == on_) return;
     on_ = on;

@@ -13,9 +13,7 @@ class IconButton : public QAbstractButton {
 public:
     IconButton(QString symbol, bool on, const QString& help, std::function<void()> action, QWidget* parent = nullptr);
 
-    const QString& symbol() const { return symbol_; }
     bool on() const { return on_; }
-    void setSymbol(QString symbol);
     void setOn(bool on);
 
     QSize sizeHint() const override;

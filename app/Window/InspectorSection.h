@@ -27,7 +27,6 @@ public:
                      QWidget* parent = nullptr);
     ~InspectorSection() override;
 
-    const QString& title() const { return title_; }
     bool folded() const { return folded_; }
     // The content while open; null while folded.
     QWidget* content() const { return content_.get(); }

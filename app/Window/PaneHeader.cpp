@@ -24,7 +24,6 @@ public:
         setText(name);
         setFont(Theme::font());
         setToolTip(QStringLiteral("Back to ") + name);
-        setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::NoFocus);
     }
 
@@ -72,8 +71,6 @@ PaneHeader::PaneHeader(const QString& title, const std::optional<QString>& subti
     row->addSpacerItem(new QSpacerItem(spacing, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     if (trailing) row->addWidget(trailing, 0, Qt::AlignVCenter);
 }
-
-void PaneHeader::setTitle(const QString& title) { title_->setText(title); }
 
 void PaneHeader::setSubtitle(const std::optional<QString>& subtitle) {
     subtitle_->setText(subtitle.value_or(QString()));

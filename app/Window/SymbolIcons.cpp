@@ -1,13 +1,13 @@
 #include "app/Window/SymbolIcons.h"
 
 #include <QFile>
-#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 
 // The resources of a static library are registered by hand, outside any namespace.
@@ -110,18 +110,17 @@ QString pathOf(const Icon& icon) { return QStringLiteral(":/icons/%1.svg").arg(Q
 
 // One parsed renderer per symbol, kept for the program's life.
 QSvgRenderer* rendererFor(const Icon& icon) {
-    static QHash<QString, std::shared_ptr<QSvgRenderer>> renderers;
-    const QString symbol = QLatin1String(icon.symbol);
-    if (const auto found = renderers.constFind(symbol); found != renderers.constEnd()) return found->get();
+    static std::map<const Icon*, std::unique_ptr<QSvgRenderer>> renderers;
+    auto& renderer = renderers[&icon];
+    if (renderer) return renderer.get();
     ensureResources();
+    renderer = std::make_unique<QSvgRenderer>();
     QFile file(pathOf(icon));
-    auto renderer = std::make_shared<QSvgRenderer>();
     if (file.open(QIODevice::ReadOnly)) {
         QByteArray svg = file.readAll();
         if (icon.filled) svg.replace("fill=\"none\"", "fill=\"#000\"");
         renderer->load(svg);
     }
-    renderers.insert(symbol, renderer);
     return renderer.get();
 }
 

@@ -115,6 +115,15 @@ TEST_P(DraggedNumberTest, TypedKeysAreTakenOnceOnReturn) {
     EXPECT_EQ(number->shownText(), "2.50");
 }
 
+TEST_P(DraggedNumberTest, ClicksBesideTheOpenFieldKeepTheTypedText) {
+    startTyping();
+    number->field()->setText("3");
+    QTest::mouseClick(number, Qt::LeftButton, {}, QPoint(2, 9));
+    EXPECT_TRUE(number->typing());
+    EXPECT_EQ(number->field()->text(), "3");
+    EXPECT_TRUE(recorder.heard.empty());
+}
+
 TEST_P(DraggedNumberTest, ClickingElsewhereTakesTheEntryAsReturnDoes) {
     startTyping();
     number->field()->setText("8");
