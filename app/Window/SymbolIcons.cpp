@@ -16,6 +16,9 @@ static void registerIconResources() { Q_INIT_RESOURCE(icons); }
 namespace tarvi::SymbolIcons {
 namespace {
 
+// Larger icons than this are never asked for; the bound keeps the mask's size in range.
+constexpr double maximumSide = 1024;
+
 struct Icon {
     const char* symbol;
     const char* file;  // without ".svg"
@@ -143,7 +146,7 @@ std::optional<QString> resourceFor(QStringView symbol) {
 }
 
 void paint(QPainter& painter, const QRectF& box, double side, QStringView symbol, const QColor& colour) {
-    if (!std::isfinite(side) || side < 1) return;
+    if (!(side >= 1 && side <= maximumSide)) return;
     QRectF square(0, 0, side, side);
     square.moveCenter(box.center());
     const Icon* icon = iconFor(symbol);
@@ -156,8 +159,8 @@ void paint(QPainter& painter, const QRectF& box, double side, QStringView symbol
         return;
     }
     // The icon's shape is drawn as a mask, then coloured, so that a colour with alpha stays even
-    // where strokes overlap.
-    // Drawn at the density it lands on: a high-density screen, or a scaled picture of the widget.
+    // where strokes overlap; the mask has the density the icon lands on (a high-density screen, a
+    // scaled picture of the widget).
     const QTransform& toDevice = painter.deviceTransform();
     const double deviceRatio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const double scale = std::clamp(std::max(deviceRatio, std::hypot(toDevice.m11(), toDevice.m12())), 1.0, 16.0);
