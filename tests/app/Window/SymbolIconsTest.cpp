@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
 
 #include "app/Window/SymbolIcons.h"
+#include "app/Window/Theme.h"
 
 namespace tarvi {
 namespace {
@@ -50,6 +53,24 @@ TEST(SymbolIcons, EverySymbolTheViewsNameHasAnIconInTheProgram) {
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << symbol << " " << path->toStdString();
         EXPECT_TRUE(QSvgRenderer(file.readAll()).isValid()) << symbol;
     }
+}
+
+TEST(SymbolIcons, PictureOfEverySymbol) {
+    // For a look by eye: every symbol the views name, in rows of twelve, in the build folder.
+    constexpr int cell = 32;
+    constexpr int perRow = 12;
+    const int rows = static_cast<int>((std::size(viewSymbols) + perRow - 1) / perRow);
+    QImage picture(perRow * cell, rows * cell, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Theme::pane());
+    QPainter painter(&picture);
+    for (std::size_t index = 0; index < std::size(viewSymbols); ++index) {
+        const QRectF box(static_cast<int>(index % perRow) * cell, static_cast<int>(index / perRow) * cell, cell, cell);
+        SymbolIcons::paint(painter, box, 20, QString::fromLatin1(viewSymbols[index]), Theme::text());
+    }
+    painter.end();
+    const QString folder = QFileInfo(QStringLiteral(TARVI_BINARY)).absolutePath() + "/pictures/controls";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(picture.save(folder + "/symbols.png"));
 }
 
 TEST(SymbolIcons, ThePreviewVolumeLevelsAreFourDistinctSpeakers) {
