@@ -17,14 +17,18 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        // A popup of the field's own (its context menu) takes the focus only for a moment: the
-        // user has not left the field.
-        if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-            commit_();
+        if (event->type() == QEvent::FocusOut && hasBeenLeft(*watched, static_cast<QFocusEvent&>(*event))) commit_();
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    // A popup of the field's own (its context menu) takes the focus only for a moment. A field
+    // that loses the focus because it is being destroyed (its line-edit part is already gone, so
+    // it is no QLineEdit any more) has no text left to commit, and its view may be going too.
+    static bool hasBeenLeft(QObject& field, const QFocusEvent& event) {
+        return event.reason() != Qt::PopupFocusReason && qobject_cast<QLineEdit*>(&field) != nullptr;
+    }
+
     std::function<void()> commit_;
 };
 

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <vector>
 
 #include "app/Window/CommitOnLeave.h"
@@ -47,6 +48,18 @@ TEST_F(CommitOnLeaveTest, ClickingInAndOutWithoutTypingCommitsOnce) {
     QTest::mouseClick(field, Qt::LeftButton);
     QTest::mouseClick(other, Qt::LeftButton);
     EXPECT_EQ(commits, std::vector<QString>{"Title"});
+}
+
+TEST_F(CommitOnLeaveTest, AFieldDestroyedWhileFocusedCommitsNothing) {
+    // Its text is gone with it; the view that made it may be going too.
+    auto doomed = std::make_unique<QLineEdit>(&window);
+    bool committed = false;
+    committing(*doomed, [&committed] { committed = true; });
+    doomed->show();
+    doomed->setFocus();
+    ASSERT_TRUE(doomed->hasFocus());
+    doomed.reset();
+    EXPECT_FALSE(committed);
 }
 
 }  // namespace

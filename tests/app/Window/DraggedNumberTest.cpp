@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include <clocale>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -131,6 +132,15 @@ TEST_P(DraggedNumberTest, ClickingElsewhereTakesTheEntryAsReturnDoes) {
     EXPECT_TRUE(elsewhere->hasFocus());
     EXPECT_FALSE(number->typing());
     EXPECT_EQ(recorder.heard, oneEdit({8}));
+}
+
+TEST_P(DraggedNumberTest, DestroyedWhileTypingItTakesNoEntry) {
+    startTyping();
+    number->field()->setText("7");
+    std::unique_ptr<DraggedNumber> doomed(number);
+    number = nullptr;
+    doomed.reset();
+    EXPECT_TRUE(recorder.heard.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, DraggedNumberTest, testing::Values("en_US", "de_DE"));
