@@ -96,8 +96,6 @@ InspectorSection::InspectorSection(const QString& title, bool startsFolded, Cont
     if (!folded_) applyFold(false);
 }
 
-InspectorSection::~InspectorSection() = default;
-
 QWidget* InspectorSection::header() const { return header_; }
 
 void InspectorSection::applyFold(bool folded) {

@@ -25,7 +25,6 @@ public:
     // the section.
     InspectorSection(const QString& title, bool startsFolded, Content content, FoldStates& folds = FoldStates::shared(),
                      QWidget* parent = nullptr);
-    ~InspectorSection() override;
 
     bool folded() const { return folded_; }
     // The content while open; null while folded.
