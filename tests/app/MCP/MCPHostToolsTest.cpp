@@ -77,6 +77,18 @@ TEST_F(MCPHostToolsTest, AFailingToolLeavesTheProjectAndRecordsNoStep) {
     EXPECT_EQ(call("undo_my_last"), nothingToTakeBack);
 }
 
+TEST_F(MCPHostToolsTest, TheHostRemembersEachVideoAsTheAssistantLastSawIt) {
+    EXPECT_EQ(call("what_changed", {{"video", "V1"}}),
+              "You have not read V1 yet this session. read_video gives all of it.");
+    editor->edit("Rename", [](Project& project) { project.videos.at(0).title = "Mine"; });
+    EXPECT_EQ(call("what_changed", {{"video", "V1"}}),
+              "Since you last read V1:\nTitle: “Video 1” → “Mine”\n\nread_video gives the whole of it as it is now.");
+    // The log keeps the first three lines that are not empty.
+    EXPECT_EQ(host.log().back().said,
+              "Since you last read V1:\nTitle: “Video 1” → “Mine”\nread_video gives the whole of it as it is now.");
+    EXPECT_EQ(call("what_changed", {{"video", "V1"}}), "Nothing in V1 changed since you last read it.");
+}
+
 TEST_F(MCPHostToolsTest, UndoOfALoggedCallUndoesItAndEveryLaterStep) {
     rename("A");
     EXPECT_EQ(call("describe_clips", {{"clips", json::Value::array({{{"clip", "C01"}, {"title", "Intro"}}})}}),
