@@ -1,11 +1,12 @@
 #include "app/MCP/MCPHost.h"
 
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QTcpSocket>
 
 #include "app/Editor/QtClock.h"
-#include "app/MCP/MCPConnection.h"
 #include "app/MCP/EditorWindow.h"
+#include "app/MCP/MCPConnection.h"
 #include "core/MCP/MCPToken.h"
 #include "platform/json/Json.h"
 
@@ -86,8 +87,9 @@ MCPHost::~MCPHost() {
 }
 
 MCPHost& MCPHost::shared() {
-    static auto* host =
-        new MCPHost(MCPServer::port, MCPToken::file(), QtClock::shared(), Preferences::shared(), frontEditor);
+    // Owned by the application, so it goes before the event loop's objects do.
+    static auto* host = new MCPHost(MCPServer::port, MCPToken::file(), QtClock::shared(), Preferences::shared(),
+                                    frontEditor, QCoreApplication::instance());
     return *host;
 }
 

@@ -19,11 +19,11 @@
 
 #include "app/Editor/Clock.h"
 #include "app/MCP/MCPAnswer.h"
+#include "app/Settings/Preferences.h"
 #include "core/MCP/MCPPermissions.h"
 #include "core/Format/Video.h"
 #include "core/MCP/MCPServer.h"
 #include "platform/system/Date.h"
-#include "app/Settings/Preferences.h"
 #include "platform/system/Files.h"
 #include "platform/system/Uuid.h"
 
@@ -92,9 +92,6 @@ public:
     // Stores the table under "mcpPermissions"; observers hear of it only when it differs.
     void setPermissions(MCPPermissions permissions);
 
-    // The status and body for one request.
-    QCoro::Task<MCPAnswer> respond(MCPRequest request, QPointer<QObject> caller);
-
     // One tool call from start to log; every outcome is a tool result. A call that waits for the
     // owner is refused when `caller` (the connection it came on) goes away meanwhile.
     QCoro::Task<nlohmann::json> call(std::string name, nlohmann::json arguments, QPointer<QObject> caller = {});
@@ -117,12 +114,16 @@ signals:
     void permissionsChanged();
 
 private:
+    // The owner's answer as the waiting call sees it: it may come before the call suspends.
+    struct Decision {
+        bool made = false;
+        bool allowed = false;
+        std::coroutine_handle<> waiting;
+    };
     // The waiting side of the pending approval.
     struct Approval {
         Uuid question;
-        // The suspended ask() and where its answer goes; empty until it suspends.
-        std::coroutine_handle<> waiting;
-        bool* allowed = nullptr;
+        std::shared_ptr<Decision> decision = std::make_shared<Decision>();
         std::vector<QMetaObject::Connection> watches;
     };
     class ApprovalWait;
@@ -133,10 +134,15 @@ private:
 
     void accept();
     QCoro::Task<> answerOn(QPointer<class MCPConnection> connection, MCPRequest request);
+    // The status and body for one request that came on `caller`.
+    QCoro::Task<MCPAnswer> respond(MCPRequest request, QPointer<QObject> caller);
     void listenFailed(const QString& why);
     void setProblem(std::optional<std::string> problem);
     void setBusy(int busy);
     void savePermissions();
+    // The moment ten-minute allowances are measured against: the host's clock, so that they do
+    // not jump with the wall clock (they are never stored).
+    Date allowanceTime() const { return Date{clock_.now()}; }
     QCoro::Task<bool> ask(const MCPTool& tool, std::string asked, Editor& editor, QPointer<QObject> caller);
     // Ends the pending approval with the answer; its call goes on at once.
     void settle(bool allowed);

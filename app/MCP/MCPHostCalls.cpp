@@ -26,20 +26,16 @@ std::string firstLines(const std::string& reply) {
 
 }  // namespace
 
-// Suspends a call until settle() gives the owner's answer.
+// Suspends a call until settle() gives the owner's answer, unless it came already.
 class MCPHost::ApprovalWait {
 public:
-    explicit ApprovalWait(Approval& approval) : approval_(approval) {}
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> waiting) noexcept {
-        approval_.waiting = waiting;
-        approval_.allowed = &allowed_;
-    }
-    bool await_resume() const noexcept { return allowed_; }
+    explicit ApprovalWait(std::shared_ptr<Decision> decision) : decision_(std::move(decision)) {}
+    bool await_ready() const noexcept { return decision_->made; }
+    void await_suspend(std::coroutine_handle<> waiting) noexcept { decision_->waiting = waiting; }
+    bool await_resume() const noexcept { return decision_->allowed; }
 
 private:
-    Approval& approval_;
-    bool allowed_ = false;
+    std::shared_ptr<Decision> decision_;
 };
 
 QCoro::Task<json::Value> MCPHost::call(std::string name, json::Value arguments, QPointer<QObject> caller) {
@@ -54,7 +50,7 @@ QCoro::Task<json::Value> MCPHost::call(std::string name, json::Value arguments, 
     } else {
         Entry entry{.at = Date::now(), .tool = name, .asked = brief(arguments), .editor = editor};
         setBusy(busy_ + 1);
-        const auto decision = permissions_.decide(*tool, Date{clock_.now()});
+        const auto decision = permissions_.decide(*tool, allowanceTime());
         bool allowed = decision == MCPPermissions::Decision::run;
         // Not inside a condition: GCC 12 evaluates a co_await there even when it should not.
         if (decision == MCPPermissions::Decision::ask) allowed = co_await ask(*tool, entry.asked, *editor, caller);
@@ -78,6 +74,7 @@ QCoro::Task<bool> MCPHost::ask(const MCPTool& tool, std::string asked, Editor& e
     if (answer_) settle(false);
     question_ = Question{.tool = &tool, .asked = std::move(asked)};
     answer_.emplace().question = question_->id;
+    const auto decision = answer_->decision;
     // A call that can no longer be answered, or has no editor left to act on, is refused at once.
     const auto refuse = [this, id = question_->id] { reply(id, false, false); };
     if (caller) answer_->watches.push_back(connect(caller, &QObject::destroyed, this, refuse));
@@ -85,14 +82,15 @@ QCoro::Task<bool> MCPHost::ask(const MCPTool& tool, std::string asked, Editor& e
     emit questionChanged();
     if (editor.inspectorTab() != InspectorTab::mcp) editor.setInspectorTab(InspectorTab::mcp);
     editor.ui().requestAttention();
-    co_return co_await ApprovalWait(*answer_);
+    // The views told above may have answered already.
+    co_return co_await ApprovalWait(decision);
 }
 
 void MCPHost::reply(const Uuid& question, bool allowed, bool forTenMinutes) {
     if (!question_ || question_->id != question) return;
     if (allowed && forTenMinutes) {
         auto permissions = permissions_;
-        permissions.allowForTenMinutes(*question_->tool, Date{clock_.now()});
+        permissions.allowForTenMinutes(*question_->tool, allowanceTime());
         setPermissions(std::move(permissions));
     }
     settle(allowed);
@@ -107,10 +105,10 @@ void MCPHost::settle(bool allowed) {
     const Approval approval = std::move(*answer_);
     answer_.reset();
     for (const auto& watch : approval.watches) disconnect(watch);
-    if (approval.waiting) {
-        *approval.allowed = allowed;
-        approval.waiting.resume();
-    }
+    auto& decision = *approval.decision;
+    decision.made = true;
+    decision.allowed = allowed;
+    if (decision.waiting) decision.waiting.resume();
 }
 
 }  // namespace tarvi

@@ -146,6 +146,17 @@ TEST_F(MCPHostCallsTest, AllowingOnceAsksAgainNextTime) {
     EXPECT_TRUE(host.question());
 }
 
+TEST_F(MCPHostCallsTest, AnAnswerGivenWhileTheQuestionIsBeingShownCounts) {
+    QObject::connect(&host, &MCPHost::questionChanged, [this] {
+        if (host.question()) host.reply(host.question()->id, false, false);
+    });
+    auto call = start("write_playbook");
+    ASSERT_TRUE(call.answer->has_value());
+    EXPECT_EQ(call.answer->value().text, "The owner said no to write_playbook.");
+    EXPECT_FALSE(host.question());
+    EXPECT_EQ(host.busy(), 0);
+}
+
 TEST_F(MCPHostCallsTest, AWaitingCallWhoseEditorClosesIsRefusedAtOnce) {
     auto waiting = start("write_playbook");
     ASSERT_TRUE(host.question());
