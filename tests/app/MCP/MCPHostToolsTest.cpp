@@ -68,6 +68,16 @@ TEST_F(MCPHostToolsTest, UndoMyLastRefusesOnceTheOwnerChangedSomething) {
     EXPECT_EQ(editor->history().past().back().name, "Trim");
 }
 
+TEST_F(MCPHostToolsTest, AChangeThatChangesNothingRecordsNoStep) {
+    rename("Opening");
+    EXPECT_EQ(rename("Opening"), "V1 is “Opening”.");
+    EXPECT_FALSE(host.log().back().step);
+    EXPECT_FALSE(host.log().back().made);
+    // The earlier change is still the assistant's last.
+    EXPECT_EQ(call("undo_my_last"), "Took back “Rename Video”.");
+    EXPECT_EQ(title(), "Video 1");
+}
+
 TEST_F(MCPHostToolsTest, AFailingToolLeavesTheProjectAndRecordsNoStep) {
     const auto before = editor->history().past().size();
     EXPECT_EQ(call("rename_video", {{"video", "V1"}}), "Say the new title.");
