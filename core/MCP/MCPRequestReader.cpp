@@ -15,7 +15,7 @@ std::optional<MCPRequest> MCPRequestReader::add(std::span<const std::uint8_t> pi
             // The ending may straddle this piece and the next.
             const std::size_t overlap = MCPServer::headEnding.size() - 1;
             searched_ = gathered_.size() > overlap ? gathered_.size() - overlap : 0;
-            refused_ = gathered_.size() > largestRequest;
+            if (gathered_.size() > largestRequest) refuse();
             return std::nullopt;
         }
         readHead(headEnd);
@@ -35,11 +35,15 @@ void MCPRequestReader::readHead(std::size_t headEnd) {
     const std::size_t headSize = headEnd + MCPServer::headEnding.size();
     if (!length || headSize > largestRequest ||
         *length > static_cast<std::int64_t>(largestRequest - headSize)) {
-        refused_ = true;
-        gathered_ = Bytes();
+        refuse();
         return;
     }
     total_ = headSize + static_cast<std::size_t>(*length);
+}
+
+void MCPRequestReader::refuse() {
+    refused_ = true;
+    gathered_ = Bytes();
 }
 
 }  // namespace tarvi

@@ -29,6 +29,7 @@ public:
 
 private:
     void readHead(std::size_t headEnd);
+    void refuse();
 
     Bytes gathered_;
     // Where the search for the head's end resumes.
