@@ -13,8 +13,9 @@ MCPConnection::MCPConnection(QTcpSocket* socket, Clock& clock, QObject* parent) 
         if (!framed_) drop();
     });
     deadline_ = clock.after(patience, [this] { drop(); });
-    // Bytes may have arrived before the handlers were connected.
-    read();
+    // Bytes may have come before the handlers were connected; read them once the owner has
+    // connected to `received` too.
+    QMetaObject::invokeMethod(this, &MCPConnection::read, Qt::QueuedConnection);
 }
 
 void MCPConnection::read() {
