@@ -33,6 +33,15 @@ double overlayLength(std::optional<double> own, double videoLength, double time)
     return std::min(std::max(wanted, shortestItem), std::max(videoLength - time, shortestItem));
 }
 
+std::optional<ItemDrag> ItemDrag::make(const std::vector<Cut>& cuts, std::optional<double> start,
+                                       std::optional<double> length) {
+    if ((start && !std::isfinite(*start)) || (length && !std::isfinite(*length))) return std::nullopt;
+    ItemDrag drag;
+    if (start) drag.place = LookPlaces::place(*start, cuts);
+    if (length) drag.length = std::max(*length, shortestItem);
+    return drag;
+}
+
 double punchZoom(double stored) { return std::isfinite(stored) && stored > 1.0 ? stored : 1.3; }
 
 }  // namespace tarvi::LookPlaces

@@ -38,6 +38,26 @@ std::optional<Shot> shotInForce(const std::vector<Shot>& shots, const std::vecto
 // least 0.2 s.
 double overlayLength(std::optional<double> own, double videoLength, double time);
 
+// A live move or stretch of an overlay or a sound cue: its new place and length, each when given.
+struct ItemDrag {
+    std::optional<SourcePlace> place;
+    std::optional<double> length;
+
+    // The drag to a start (video time, placed only on a video with cuts) and a length (at least
+    // 0.2 s); nothing when a given number is not finite.
+    static std::optional<ItemDrag> make(const std::vector<Cut>& cuts, std::optional<double> start,
+                                        std::optional<double> length);
+
+    template <class Item>
+    void apply(Item& item) const {
+        if (place) {
+            item.source = place->source;
+            item.at = place->at;
+        }
+        if (length) item.length = *length;
+    }
+};
+
 // The punch-in zoom for a stored setting: the setting when it is a finite number above 1, else 1.3.
 double punchZoom(double stored);
 
