@@ -46,7 +46,11 @@ protected:
 
     const Uuid& source(std::size_t i) const { return editor.project().sources[i].id; }
     const Video& video() const { return *editor.video(); }
-    Look look() const { return editor.video()->look.value_or(Look()); }
+    // The open video's look, Look() when it has none; valid until the project changes.
+    const Look& look() const {
+        static const Look none;
+        return video().look ? *video().look : none;
+    }
     std::vector<std::string> steps() const {
         std::vector<std::string> names;
         for (const auto& step : editor.history().past()) names.push_back(step.name);
