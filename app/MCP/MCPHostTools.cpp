@@ -4,6 +4,7 @@
 #include "app/MCP/MCPHost.h"
 #include "app/MCP/MCPLibraryTools.h"
 #include "core/MCP/MCPCalls.h"
+#include "core/Playbooks/Library.h"
 #include "core/Playbooks/Playbook.h"
 #include "core/Playbooks/Playbooks.h"
 #include "core/Playbooks/Problem.h"
@@ -27,6 +28,21 @@ std::map<std::string, std::int64_t> layouts() {
     return found;
 }
 
+// The library's sound files a set_sounds call names, each copied into the package first: the name
+// as the call gave it → the package's reference. Names of copies already kept ("media/…"), names
+// outside the sound library and files that are not there or cannot be kept are left to the tool.
+std::map<std::string, std::string> keptSounds(const json::Value& arguments, Editor& editor) {
+    std::map<std::string, std::string> kept;
+    const Path library = Library::sounds();
+    for (const auto& name : MCPCalls::soundsNamed(arguments)) {
+        if (name.starts_with("media/")) continue;
+        const auto file = MCPCalls::libraryFile(name, library);
+        if (!file || !Files::exists(*file)) continue;
+        if (auto reference = editor.keepMedia(*file, "sounds")) kept.insert_or_assign(name, std::move(*reference));
+    }
+    return kept;
+}
+
 }  // namespace
 
 MCPHost::Reply MCPHost::run(const MCPTool& tool, const json::Value& arguments, Editor& editor, Entry& entry) {
@@ -39,8 +55,7 @@ MCPHost::Reply MCPHost::run(const MCPTool& tool, const json::Value& arguments, E
     }
 
     MCPCalls::Context context{.layouts = layouts(), .seen = seen_, .missing = editor.missing()};
-    // Sounds from the library are handed to set_sounds only once they are kept in the package;
-    // until the editor can keep media, the tool finds none and says so.
+    if (tool.name == "set_sounds") context.sounds = keptSounds(arguments, editor);
     if (tool.name == "read_loudness") {
         for (const auto& source : editor.project().sources)
             if (const auto* loudness = editor.loudness(source.id)) context.loudness.emplace(source.id, loudness->levels);

@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "app/Editor/KeptMedia.h"
 #include "core/Playbooks/Library.h"
 #include "core/Playbooks/Playbooks.h"
 #include "core/Playbooks/Problem.h"
@@ -81,11 +82,10 @@ private:
         return name;
     }
 
-    // The file's name, or "<stem> 2<extension>" and so on when another file took it already.
+    // The file's name, numbered when another file took it already: "logo 2.png".
     std::string freeName(const Path& file) {
         std::string name = file.filename().string();
-        for (int number = 2; taken_.contains(name); ++number)
-            name = file.stem().string() + " " + std::to_string(number) + file.extension().string();
+        for (int number = 2; taken_.contains(name); ++number) name = KeptMedia::numbered(file.filename().string(), number);
         taken_.insert(name);
         return name;
     }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "app/MCP/MCPHost.h"
+#include <fstream>
+
 #include "app/Support/EditorHarness.h"
+#include "core/Playbooks/Library.h"
 #include "platform/json/Json.h"
 
 namespace tarvi {
@@ -97,6 +100,22 @@ TEST_F(MCPHostToolsTest, TheHostRemembersEachVideoAsTheAssistantLastSawIt) {
     EXPECT_EQ(host.log().back().said,
               "Since you last read V1:\nTitle: “Video 1” → “Mine”\nread_video gives the whole of it as it is now.");
     EXPECT_EQ(call("what_changed", {{"video", "V1"}}), "Nothing in V1 changed since you last read it.");
+}
+
+TEST_F(MCPHostToolsTest, SoundsFromTheLibraryAreKeptInThePackageBeforeSetSoundsRuns) {
+    TemporaryFolder library;
+    Library::setOverride(library.path());
+    std::filesystem::create_directories(Library::sounds() / "Hits");
+    std::ofstream(Library::sounds() / "Hits" / "boom.wav") << "boom";
+    const json::Value sounds = json::Value::array({{{"file", "Hits/boom.wav"}, {"at", "C01.01"}},
+                                                   {{"file", "media/sounds/old.wav"}, {"at", "C01.02"}},
+                                                   {{"file", "nothing.wav"}, {"at", "C01.03"}}});
+    call("set_sounds", {{"video", "V1"}, {"sounds", sounds}});
+    Library::setOverride(std::nullopt);
+
+    const auto kept = harness.package / "media" / "sounds";
+    EXPECT_EQ(Files::readText(kept / "boom.wav"), "boom");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(kept), std::filesystem::directory_iterator()), 1);
 }
 
 TEST_F(MCPHostToolsTest, UndoOfALoggedCallUndoesItAndEveryLaterStep) {
