@@ -6,10 +6,12 @@
 
 namespace tarvi {
 
-CompositionPlayer::CompositionPlayer(Clock& clock, std::unique_ptr<SoundOutput> sound)
+CompositionPlayer::CompositionPlayer(Clock& clock, std::unique_ptr<SoundOutput> sound,
+                                     std::shared_ptr<DecoderCache> decoders)
     : clock_(clock),
       sound_(std::move(sound)),
       pictureWorker_(
+          decoders ? std::move(decoders) : std::make_shared<DecoderCache>(),
           [this](std::uint64_t item, PictureWorker::Renderer renderer) {
               QMetaObject::invokeMethod(&mainThread_, [this, item, renderer = std::move(renderer)]() mutable {
                   opened(item, std::move(renderer));
@@ -124,7 +126,7 @@ void CompositionPlayer::begin(double from) {
     pumpTimer_ = clock_.after(kPumpInterval, [this] { pump(); });
 }
 
-void CompositionPlayer::seek(double seconds, double) {
+void CompositionPlayer::seek(double seconds, double tolerance) {
     if (!std::isfinite(seconds)) return;
     if (readiness_ != Readiness::ready) {
         anchor_ = std::max(0.0, seconds);
@@ -137,7 +139,7 @@ void CompositionPlayer::seek(double seconds, double) {
     anchor_ = clamped(seconds);
     ++request_;
     frames_.clear();
-    pictureWorker_.draw(request_, renderer_, anchor_, 0);
+    pictureWorker_.draw(request_, renderer_, anchor_, 0, tolerance);
 }
 
 void CompositionPlayer::redraw() {

@@ -19,7 +19,9 @@ namespace tarvi {
 // rates the sound is silent and the clock paces the pictures. Main thread only.
 class CompositionPlayer final : public MediaPlayer {
 public:
-    CompositionPlayer(Clock& clock, std::unique_ptr<SoundOutput> sound);
+    // Decoders come from the given cache, which the players of a window (and an export) may
+    // share so that together they keep a bounded number open; none gives the player its own.
+    CompositionPlayer(Clock& clock, std::unique_ptr<SoundOutput> sound, std::shared_ptr<DecoderCache> decoders = {});
     ~CompositionPlayer() override;
 
     ItemNumber replace(PlayerItem item) override;

@@ -20,7 +20,7 @@ PixelSize scaled(PixelSize size, double scale) {
     return {side(size.width), side(size.height)};
 }
 
-std::shared_ptr<CompositionRenderer> rendererOf(PlayerItem content, double scale) {
+std::shared_ptr<CompositionRenderer> rendererOf(PlayerItem content, double scale, const std::shared_ptr<DecoderCache>& decoders) {
     // Two threads for a preview's own frame work: the main decoding threads belong to the codec.
     constexpr int threads = 2;
     if (auto* composition = std::get_if<VideoComposition>(&content)) {
@@ -28,12 +28,12 @@ std::shared_ptr<CompositionRenderer> rendererOf(PlayerItem content, double scale
         VideoCompositionSettings settings = composition->video;
         settings.renderSize = scaled(settings.renderSize, scale);
         return std::make_shared<CompositionRenderer>(std::move(composition->asset), std::move(settings),
-                                                     std::move(composition->audioMix), threads);
+                                                     std::move(composition->audioMix), threads, decoders);
     }
     SourceComposition source = SourceComposition::make(std::get<std::filesystem::path>(content));
     source.video.renderSize = scaled(source.video.renderSize, scale);
     return std::make_shared<CompositionRenderer>(std::move(source.asset), std::move(source.video), std::nullopt,
-                                                 threads);
+                                                 threads, decoders);
 }
 
 // The frame showing at `time`.
@@ -46,10 +46,25 @@ std::int64_t frameAt(const CompositionRenderer& renderer, double time) {
     return std::clamp(static_cast<std::int64_t>(std::clamp(index, 0.0, 9.0e18)), std::int64_t{0}, last);
 }
 
+// Frames of the composition, a black one where a frame cannot be drawn, so that one bad frame
+// does not stop the preview.
+std::shared_ptr<const graphics::PixelBuffer> frameOf(CompositionRenderer& renderer, std::int64_t k) {
+    try {
+        return std::make_shared<const graphics::PixelBuffer>(renderer.frame(k));
+    } catch (const std::exception&) {
+        const PixelSize size = renderer.settings().renderSize;
+        return std::make_shared<const graphics::PixelBuffer>(size.width, size.height);
+    }
+}
+
+// Bytes of drawn frames a backward run may hold at once.
+constexpr std::size_t kBackwardCache = 192u << 20;
+
 }  // namespace
 
-PictureWorker::PictureWorker(Opened opened, Drawn drawn)
-    : opened_(std::move(opened)), drawn_(std::move(drawn)), thread_([this](std::stop_token stop) { loop(stop); }) {}
+PictureWorker::PictureWorker(std::shared_ptr<DecoderCache> decoders, Opened opened, Drawn drawn)
+    : decoders_(std::move(decoders)),
+      opened_(std::move(opened)), drawn_(std::move(drawn)), thread_([this](std::stop_token stop) { loop(stop); }) {}
 
 PictureWorker::~PictureWorker() {
     thread_.request_stop();
@@ -66,10 +81,10 @@ void PictureWorker::open(std::uint64_t item, PlayerItem content, double scale) {
     wake_.notify_all();
 }
 
-void PictureWorker::draw(std::uint64_t request, Renderer renderer, double time, float rate) {
+void PictureWorker::draw(std::uint64_t request, Renderer renderer, double time, float rate, double tolerance) {
     {
         std::lock_guard guard(lock_);
-        drawing_ = Drawing{request, std::move(renderer), time, rate};
+        drawing_ = Drawing{request, std::move(renderer), time, rate, tolerance};
         halted_ = true;
         queued_ = 0;
     }
@@ -116,7 +131,7 @@ void PictureWorker::loop(std::stop_token stop) {
 void PictureWorker::openNow(Opening opening) {
     Renderer renderer;
     try {
-        renderer = rendererOf(std::move(opening.content), opening.scale);
+        renderer = rendererOf(std::move(opening.content), opening.scale, decoders_);
     } catch (const std::exception&) {
         // An unreadable file opens as a failed item; the player says so through its readiness.
     }
@@ -131,43 +146,74 @@ bool PictureWorker::interrupted(std::stop_token stop) {
 void PictureWorker::drawNow(const Drawing& drawing, std::stop_token stop) {
     CompositionRenderer& renderer = *drawing.renderer;
     if (renderer.frameCount() <= 0) return;
-    const auto frame = [&](std::int64_t k) {
-        try {
-            return std::make_shared<const graphics::PixelBuffer>(renderer.frame(k));
-        } catch (const std::exception&) {
-            // A frame that cannot be drawn shows as black rather than stopping the preview.
-            const PixelSize size = renderer.settings().renderSize;
-            return std::make_shared<const graphics::PixelBuffer>(size.width, size.height);
-        }
-    };
-    std::int64_t k = frameAt(renderer, drawing.time);
+    const std::int64_t k = frameAt(renderer, drawing.time);
     if (drawing.rate == 0) {
-        drawn_(drawing.request, renderer.frameTime(k), frame(k));
+        const bool nearEnough = lastRenderer_.lock() == drawing.renderer && std::abs(lastTime_ - drawing.time) <= drawing.tolerance;
+        if (drawing.tolerance > 0 && nearEnough) return;
+        lastRenderer_ = drawing.renderer;
+        lastTime_ = renderer.frameTime(k);
+        drawn_(drawing.request, lastTime_, frameOf(renderer, k));
         return;
     }
     const double duration = renderer.settings().frameDuration.seconds();
     const double speed = std::abs(static_cast<double>(drawing.rate));
     const auto stride = std::max<std::int64_t>(1, std::llround(speed / (duration * kShownRate)));
-    const std::int64_t step = drawing.rate > 0 ? stride : -stride;
-    for (; k >= 0 && k < renderer.frameCount(); k += step) {
-        {
-            std::unique_lock guard(lock_);
-            wake_.wait(guard, stop, [this] { return halted_ || queued_ < kQueued; });
-            if (stop.stop_requested() || halted_) return;
-        }
+    if (drawing.rate > 0)
+        drawForward(drawing, k, stride, stop);
+    else
+        drawBackward(drawing, k, stride, stop);
+}
+
+bool PictureWorker::roomToHandOn(std::stop_token stop) {
+    std::unique_lock guard(lock_);
+    wake_.wait(guard, stop, [this] { return halted_ || queued_ < kQueued; });
+    return !stop.stop_requested() && !halted_;
+}
+
+void PictureWorker::handOn(const Drawing& drawing, std::int64_t k, std::shared_ptr<const graphics::PixelBuffer> picture) {
+    {
+        std::lock_guard guard(lock_);
+        ++queued_;
+    }
+    lastRenderer_ = drawing.renderer;
+    lastTime_ = drawing.renderer->frameTime(k);
+    drawn_(drawing.request, lastTime_, std::move(picture));
+}
+
+void PictureWorker::drawForward(const Drawing& drawing, std::int64_t from, std::int64_t stride, std::stop_token stop) {
+    CompositionRenderer& renderer = *drawing.renderer;
+    const double duration = renderer.settings().frameDuration.seconds();
+    for (std::int64_t k = from; k < renderer.frameCount(); k += stride) {
+        if (!roomToHandOn(stop)) return;
         // A frame the playhead has already passed would only be dropped: skip to the present.
-        const double behind = drawing.rate > 0 ? playhead_ - renderer.frameTime(k) : renderer.frameTime(k) - playhead_;
-        if (behind > duration) {
-            const std::int64_t now = frameAt(renderer, playhead_);
-            if ((now - k) / step > 0) k = now;
-        }
-        auto picture = frame(k);
+        if (playhead_ - renderer.frameTime(k) > duration) k = std::max(k, frameAt(renderer, playhead_));
+        auto picture = frameOf(renderer, k);
         if (interrupted(stop)) return;
-        {
-            std::lock_guard guard(lock_);
-            ++queued_;
+        handOn(drawing, k, std::move(picture));
+    }
+}
+
+void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std::int64_t stride, std::stop_token stop) {
+    CompositionRenderer& renderer = *drawing.renderer;
+    const PixelSize size = renderer.settings().renderSize;
+    const std::size_t frameBytes = std::max<std::size_t>(1, static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4);
+    const auto stretch = static_cast<std::int64_t>(std::clamp<std::size_t>(kBackwardCache / frameBytes, 2, 120));
+    std::vector<std::pair<std::int64_t, std::shared_ptr<const graphics::PixelBuffer>>> cache;
+    for (std::int64_t last = from; last >= 0;) {
+        // The stretch that ends at `last`, drawn forward so that its pictures decode in order.
+        const std::int64_t first = std::max<std::int64_t>(last % stride, last - (stretch - 1) * stride);
+        cache.clear();
+        for (std::int64_t k = first; k <= last; k += stride) {
+            if (interrupted(stop)) return;
+            cache.emplace_back(k, frameOf(renderer, k));
         }
-        drawn_(drawing.request, renderer.frameTime(k), std::move(picture));
+        for (auto entry = cache.rbegin(); entry != cache.rend(); ++entry) {
+            if (!roomToHandOn(stop)) return;
+            // Frames the playhead has already passed going back are dropped here.
+            if (renderer.frameTime(entry->first) - playhead_ > renderer.settings().frameDuration.seconds()) continue;
+            handOn(drawing, entry->first, std::move(entry->second));
+        }
+        last = first - stride;
     }
 }
 

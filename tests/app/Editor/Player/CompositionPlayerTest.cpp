@@ -107,6 +107,38 @@ TEST_F(CompositionPlayerTest, ExactSeeksShowTheCutUnderThePlayhead) {
     EXPECT_LT(qRed(centre()), 60);
 }
 
+TEST_F(CompositionPlayerTest, ARefreshWhilePausedRedrawsTheMomentWithTheNewPlan) {
+    TemporaryFolder folder;
+    playback.load(redThenBlue(folder.path()), 2);
+    ASSERT_TRUE(ready());
+    ASSERT_TRUE(nextFrame());
+    ASSERT_GT(qRed(centre()), 200);
+
+    Plan plan = *playback.box()->plan();
+    plan.shots.clear();
+    playback.refresh(plan);
+    ASSERT_TRUE(nextFrame());
+    EXPECT_LT(qRed(centre()), 60);
+    EXPECT_EQ(playback.time(), 2);
+}
+
+TEST_F(CompositionPlayerTest, SkimsShowFramesWithoutMovingThePlayhead) {
+    Source source{.path = TestMedia::frames().string()};
+    playback.load(source, TimeRange{0, 2}, 1.0);
+    ASSERT_TRUE(ready());
+    ASSERT_TRUE(nextFrame());
+    playback.skim(0.4);
+    ASSERT_TRUE(nextFrame());
+    EXPECT_EQ(TestMedia::frameIndexOf(qRed(centre())), 10);
+    playback.skim(1.2);
+    ASSERT_TRUE(nextFrame());
+    EXPECT_EQ(TestMedia::frameIndexOf(qRed(centre())), 30);
+    EXPECT_EQ(playback.time(), 1.0);
+    playback.endSkim();
+    ASSERT_TRUE(nextFrame());
+    EXPECT_EQ(TestMedia::frameIndexOf(qRed(centre())), 25);
+}
+
 TEST_F(CompositionPlayerTest, TheToneIsHeardFromTheSecondCutOn) {
     TemporaryFolder folder;
     playback.load(redThenBlue(folder.path()), 4.5);
@@ -176,6 +208,23 @@ TEST_F(CompositionPlayerTest, ASourceShowsItsOwnFramesUpright) {
     ASSERT_TRUE(ready());
     ASSERT_TRUE(nextFrame());
     EXPECT_EQ(playback.frame().size(), QSize(90, 160));
+}
+
+TEST_F(CompositionPlayerTest, BackwardPlayShowsFramesInFallingOrder) {
+    Source source{.path = TestMedia::frames().string()};
+    playback.load(source, TimeRange{0, 2}, 1.5);
+    ASSERT_TRUE(ready());
+    ASSERT_TRUE(nextFrame());
+    std::vector<int> shown;
+    QObject::connect(&playback, &Playback::frameChanged, [&] { shown.push_back(TestMedia::frameIndexOf(qRed(centre()))); });
+    playback.shuttle(false);
+    play(0.6);
+
+    ASSERT_GE(shown.size(), 10U);
+    EXPECT_TRUE(std::is_sorted(shown.rbegin(), shown.rend())) << testing::PrintToString(shown);
+    EXPECT_LE(shown.front(), 37);
+    EXPECT_NEAR(shown.back(), 0.9 * 25, 2);
+    EXPECT_NEAR(playback.time(), 0.9, 0.05);
 }
 
 TEST_F(CompositionPlayerTest, AFileThatCannotBeReadFails) {
