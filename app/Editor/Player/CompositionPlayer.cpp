@@ -28,6 +28,8 @@ CompositionPlayer::~CompositionPlayer() = default;
 MediaPlayer::ItemNumber CompositionPlayer::replace(PlayerItem item) {
     item_ = next_++;
     content_ = item;
+    const auto* composition = std::get_if<VideoComposition>(&item);
+    mix_ = composition && composition->audioMix ? std::make_shared<const AudioMix>(*composition->audioMix) : nullptr;
     renderer_.reset();
     anchor_ = 0;
     ++request_;
@@ -120,7 +122,7 @@ void CompositionPlayer::begin(double from) {
     soundWorker_.stop();
     if (soundLeads()) {
         soundFrom_ = anchor_;
-        soundWorker_.start(renderer_, anchor_);
+        soundWorker_.start(renderer_, mix_, anchor_);
         sound_->start();
     }
     pumpTimer_ = clock_.after(kPumpInterval, [this] { pump(); });
@@ -147,7 +149,7 @@ void CompositionPlayer::redraw() {
 }
 
 void CompositionPlayer::setAudioMix(std::optional<AudioMix> mix) {
-    if (renderer_) renderer_->setAudioMix(std::move(mix));
+    mix_ = mix ? std::make_shared<const AudioMix>(std::move(*mix)) : nullptr;
     // Sound already mixed ahead was made with the old mix: mix again from what is heard now.
     if (soundLeads() && readiness_ == Readiness::ready) begin(currentTime());
 }

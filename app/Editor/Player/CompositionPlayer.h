@@ -75,6 +75,7 @@ private:
     std::optional<PlayerItem> content_;
     Readiness readiness_ = Readiness::empty;
     PictureWorker::Renderer renderer_;
+    std::shared_ptr<const AudioMix> mix_;
     double scale_ = 1;
     float rate_ = 0;
 

@@ -9,11 +9,13 @@ SoundWorker::~SoundWorker() {
     wake_.notify_all();
 }
 
-void SoundWorker::start(std::shared_ptr<CompositionRenderer> renderer, double from) {
+void SoundWorker::start(std::shared_ptr<CompositionRenderer> renderer, std::shared_ptr<const AudioMix> mix,
+                        double from) {
     {
         std::lock_guard guard(lock_);
         renderer_ = std::move(renderer);
-        next_ = from;
+        mix_ = std::move(mix);
+        from_ = from;
         ready_.clear();
         ++run_;
     }
@@ -46,30 +48,28 @@ double SoundWorker::ready() {
 
 void SoundWorker::loop(std::stop_token stop) {
     constexpr auto most = static_cast<std::size_t>(kAhead / kChunk);
+    constexpr auto frames = static_cast<std::size_t>(kChunk * SoundStream::kRate);
+    // The stream of the present run, with the renderer whose composition it reads.
+    std::shared_ptr<CompositionRenderer> renderer;
+    std::optional<SoundStream> stream;
+    std::uint64_t streaming = 0;
     while (!stop.stop_requested()) {
-        std::shared_ptr<CompositionRenderer> renderer;
-        double from = 0;
         std::uint64_t run = 0;
         {
             std::unique_lock guard(lock_);
             wake_.wait(guard, stop, [this] { return renderer_ && ready_.size() < most; });
             if (stop.stop_requested()) return;
-            renderer = renderer_;
-            from = next_;
             run = run_;
+            if (run != streaming) {
+                stream.reset();
+                renderer = renderer_;
+                stream.emplace(renderer->composition(), mix_, from_);
+                streaming = run;
+            }
         }
-        std::vector<float> chunk;
-        try {
-            chunk = renderer->sound(from, from + kChunk);
-        } catch (const std::exception&) {
-            // A file that cannot be read is heard as silence.
-            chunk.assign(static_cast<std::size_t>(kChunk * CompositionRenderer::kSoundRate) *
-                             CompositionRenderer::kSoundChannels, 0.0F);
-        }
+        std::vector<float> chunk = stream->read(frames);
         std::lock_guard guard(lock_);
-        if (run != run_) continue;
-        ready_.push_back(std::move(chunk));
-        next_ = from + kChunk;
+        if (run == run_) ready_.push_back(std::move(chunk));
     }
 }
 
