@@ -32,8 +32,7 @@ MediaPlayer::ItemNumber CompositionPlayer::replace(PlayerItem item) {
     mix_ = composition && composition->audioMix ? std::make_shared<const AudioMix>(*composition->audioMix) : nullptr;
     renderer_.reset();
     anchor_ = 0;
-    ++request_;
-    frames_.clear();
+    newRun();
     sound_->stop();
     soundWorker_.stop();
     pictureWorker_.open(item_, std::move(item), scale_);
@@ -46,8 +45,7 @@ void CompositionPlayer::clear() {
     content_.reset();
     renderer_.reset();
     anchor_ = 0;
-    ++request_;
-    frames_.clear();
+    newRun();
     pumpTimer_.cancel();
     sound_->stop();
     soundWorker_.stop();
@@ -99,8 +97,7 @@ void CompositionPlayer::setRate(float rate) {
     if (readiness_ != Readiness::ready) return;
     if (rate == 0) {
         anchor_ = at;
-        ++request_;
-        frames_.clear();
+        newRun();
         pumpTimer_.cancel();
         sound_->stop();
         soundWorker_.stop();
@@ -113,8 +110,7 @@ void CompositionPlayer::setRate(float rate) {
 void CompositionPlayer::begin(double from) {
     anchor_ = clamped(from);
     anchorClock_ = clock_.now();
-    ++request_;
-    frames_.clear();
+    newRun();
     pendingSound_.reset();
     pictureWorker_.setPlayhead(anchor_);
     pictureWorker_.draw(request_, renderer_, anchor_, rate_);
@@ -140,7 +136,6 @@ void CompositionPlayer::seek(double seconds, double tolerance) {
     }
     anchor_ = clamped(seconds);
     ++request_;
-    frames_.clear();
     pictureWorker_.draw(request_, renderer_, anchor_, 0, tolerance);
 }
 
@@ -162,14 +157,20 @@ void CompositionPlayer::setScale(double scale) {
     if (content_ && readiness_ == Readiness::ready) pictureWorker_.open(item_, *content_, scale_);
 }
 
+void CompositionPlayer::newRun() {
+    ++request_;
+    stillsFrom_ = request_ + 1;
+    frames_.clear();
+}
+
 void CompositionPlayer::drawn(Drawn frame) {
-    if (frame.request != request_) return;
     if (rate_ == 0) {
-        pictureWorker_.taken();
-        show(frame.picture);
+        // Every still drawn since the last run shows, older ones too: while seeks come faster
+        // than pictures, each finished picture is still the nearest one to show.
+        if (frame.request >= stillsFrom_) show(frame.time, frame.picture);
         return;
     }
-    frames_.push_back(std::move(frame));
+    if (frame.request == request_) frames_.push_back(std::move(frame));
 }
 
 void CompositionPlayer::pump() {
@@ -180,13 +181,13 @@ void CompositionPlayer::pump() {
     const bool forward = rate_ > 0;
     const auto due = [&](const Drawn& frame) { return forward ? frame.time <= now : frame.time >= now; };
     // The newest frame that is due is shown; older due frames are late and dropped.
-    std::shared_ptr<const graphics::PixelBuffer> shown;
+    std::optional<Drawn> shown;
     while (!frames_.empty() && due(frames_.front())) {
-        shown = std::move(frames_.front().picture);
+        shown = std::move(frames_.front());
         frames_.pop_front();
         pictureWorker_.taken();
     }
-    if (shown) show(shown);
+    if (shown) show(shown->time, shown->picture);
 }
 
 void CompositionPlayer::feedSound() {
@@ -212,7 +213,8 @@ double CompositionPlayer::bufferedSound() {
     return sound_->queued() + pending + soundWorker_.ready();
 }
 
-void CompositionPlayer::show(const std::shared_ptr<const graphics::PixelBuffer>& picture) {
+void CompositionPlayer::show(double time, const std::shared_ptr<const graphics::PixelBuffer>& picture) {
+    shownTime_ = time;
     if (frameHandler_) frameHandler_(picture);
 }
 

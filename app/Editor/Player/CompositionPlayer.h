@@ -39,6 +39,8 @@ public:
     void onReadiness(ReadinessHandler handler) override { readinessHandler_ = std::move(handler); }
     void onFrame(FrameHandler handler) override { frameHandler_ = std::move(handler); }
 
+    // The composition time of the picture shown last.
+    double shownTime() const { return shownTime_; }
     // Seconds of sound mixed ahead and not yet heard, while the sound leads.
     double bufferedSound();
     // Pictures drawn ahead and not yet shown, while playing.
@@ -55,13 +57,15 @@ private:
     };
 
     void opened(ItemNumber item, PictureWorker::Renderer renderer);
+    // Forgets the pictures of the present run or item; later stills are shown again.
+    void newRun();
     void drawn(Drawn frame);
     void setReadiness(Readiness readiness);
     // Starts pictures (and at normal speed sound) from `from` at the present rate.
     void begin(double from);
     void pump();
     void feedSound();
-    void show(const std::shared_ptr<const graphics::PixelBuffer>& picture);
+    void show(double time, const std::shared_ptr<const graphics::PixelBuffer>& picture);
     double clamped(double seconds) const;
     bool soundLeads() const;
 
@@ -84,8 +88,11 @@ private:
     double anchorClock_ = 0;
     // The item time at which the sound output started, while the sound leads.
     double soundFrom_ = 0;
+    // Numbers the picture requests; stills from `stillsFrom_` on belong to the present pause.
     std::uint64_t request_ = 0;
+    std::uint64_t stillsFrom_ = 0;
     std::deque<Drawn> frames_;
+    double shownTime_ = 0;
     Clock::Timer pumpTimer_;
     std::optional<std::vector<float>> pendingSound_;
     std::size_t pendingOffset_ = 0;

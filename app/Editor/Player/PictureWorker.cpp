@@ -1,6 +1,7 @@
 #include "app/Editor/Player/PictureWorker.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "app/Editor/Player/SourceComposition.h"
@@ -183,34 +184,94 @@ void PictureWorker::handOn(const Drawing& drawing, std::int64_t k, std::shared_p
 void PictureWorker::drawForward(const Drawing& drawing, std::int64_t from, std::int64_t stride, std::stop_token stop) {
     CompositionRenderer& renderer = *drawing.renderer;
     const double duration = renderer.settings().frameDuration.seconds();
-    for (std::int64_t k = from; k < renderer.frameCount(); k += stride) {
-        if (!roomToHandOn(stop)) return;
-        // A frame the playhead has already passed would only be dropped: skip to the present.
-        if (playhead_ - renderer.frameTime(k) > duration) k = std::max(k, frameAt(renderer, playhead_));
-        auto picture = frameOf(renderer, k);
-        if (interrupted(stop)) return;
-        handOn(drawing, k, std::move(picture));
+    if (stride > 1) {
+        for (std::int64_t k = from; k < renderer.frameCount(); k += stride) {
+            if (!roomToHandOn(stop)) return;
+            // A frame the playhead has already passed would only be dropped: skip to the present.
+            if (playhead_ - renderer.frameTime(k) > duration) k = std::max(k, frameAt(renderer, playhead_));
+            auto picture = frameOf(renderer, k);
+            if (interrupted(stop)) return;
+            handOn(drawing, k, std::move(picture));
+        }
+        return;
+    }
+    // Every frame, drawn several at once. When drawing falls behind by more than the frames in
+    // flight, the run starts again a little ahead of the playhead rather than drawing frames
+    // that would only be dropped.
+    constexpr double kLead = 0.1;
+    for (std::int64_t first = from; first < renderer.frameCount();) {
+        std::stop_source run;
+        std::stop_callback ending(stop, [&run] { run.request_stop(); });
+        std::optional<std::int64_t> restart;
+        std::int64_t next = first;
+        try {
+            renderer.frames(first, renderer.frameCount(), [&](std::int64_t k, graphics::PixelBuffer&& pixels) {
+                next = k + 1;
+                if (!roomToHandOn(stop)) {
+                    run.request_stop();
+                    return;
+                }
+                if (playhead_ - renderer.frameTime(k) > 0.25) {
+                    restart = std::max(k + 1, frameAt(renderer, playhead_ + kLead));
+                    run.request_stop();
+                    return;
+                }
+                if (playhead_ - renderer.frameTime(k) > duration) return;
+                handOn(drawing, k, std::make_shared<const graphics::PixelBuffer>(std::move(pixels)));
+            }, run.get_token());
+        } catch (const std::exception&) {
+            // Stopped, or a frame could not be drawn: carry on from the next one unless halted.
+            if (!restart && !interrupted(stop)) restart = std::max(next + 1, frameAt(renderer, playhead_ + kLead));
+        }
+        if (!restart || interrupted(stop)) return;
+        first = *restart;
     }
 }
 
 void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std::int64_t stride, std::stop_token stop) {
     CompositionRenderer& renderer = *drawing.renderer;
+    const double duration = renderer.settings().frameDuration.seconds();
     const PixelSize size = renderer.settings().renderSize;
     const std::size_t frameBytes = std::max<std::size_t>(1, static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4);
-    const auto stretch = static_cast<std::int64_t>(std::clamp<std::size_t>(kBackwardCache / frameBytes, 2, 120));
+    // A second of frames first, so that the first picture comes soon; then up to three at a
+    // time, as many as the cache holds, so that a group of pictures is decoded once for many
+    // frames.
+    const auto second = static_cast<std::size_t>(std::ceil(1.0 / duration));
+    const auto most = static_cast<std::int64_t>(std::clamp<std::size_t>(kBackwardCache / frameBytes, 2, 3 * second));
+    std::int64_t stretch = std::min(most, static_cast<std::int64_t>(second));
+    const double speed = std::abs(static_cast<double>(drawing.rate));
+    double drawSeconds = 0;
     std::vector<std::pair<std::int64_t, std::shared_ptr<const graphics::PixelBuffer>>> cache;
     for (std::int64_t last = from; last >= 0;) {
-        // The stretch that ends at `last`, drawn forward so that its pictures decode in order.
+        // The stretch that ends where the playhead will be once it is drawn, drawn forward so
+        // that its pictures decode in order.
+        last = std::min(last, frameAt(renderer, playhead_ - drawSeconds * speed));
+        const auto started = std::chrono::steady_clock::now();
         const std::int64_t first = std::max<std::int64_t>(last % stride, last - (stretch - 1) * stride);
         cache.clear();
-        for (std::int64_t k = first; k <= last; k += stride) {
-            if (interrupted(stop)) return;
-            cache.emplace_back(k, frameOf(renderer, k));
+        if (stride == 1) {
+            std::stop_source run;
+            std::stop_callback ending(stop, [&run] { run.request_stop(); });
+            try {
+                renderer.frames(first, last + 1, [&](std::int64_t k, graphics::PixelBuffer&& pixels) {
+                    if (interrupted(stop)) run.request_stop();
+                    cache.emplace_back(k, std::make_shared<const graphics::PixelBuffer>(std::move(pixels)));
+                }, run.get_token());
+            } catch (const std::exception&) {
+                if (interrupted(stop)) return;
+            }
+        } else {
+            for (std::int64_t k = first; k <= last; k += stride) {
+                if (interrupted(stop)) return;
+                cache.emplace_back(k, frameOf(renderer, k));
+            }
         }
+        drawSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        stretch = most;
         for (auto entry = cache.rbegin(); entry != cache.rend(); ++entry) {
             if (!roomToHandOn(stop)) return;
             // Frames the playhead has already passed going back are dropped here.
-            if (renderer.frameTime(entry->first) - playhead_ > renderer.settings().frameDuration.seconds()) continue;
+            if (renderer.frameTime(entry->first) - playhead_ > duration) continue;
             handOn(drawing, entry->first, std::move(entry->second));
         }
         last = first - stride;
