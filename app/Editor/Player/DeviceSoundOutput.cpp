@@ -19,8 +19,8 @@ QAudioFormat DeviceSoundOutput::format() {
     return format;
 }
 
-DeviceSoundOutput::DeviceSoundOutput(const QAudioDevice& device)
-    : sink_(std::make_unique<QAudioSink>(device, format())) {
+DeviceSoundOutput::DeviceSoundOutput(const QAudioDevice& device, const Clock& clock)
+    : clock_(clock), sink_(std::make_unique<QAudioSink>(device, format())) {
     // A quarter of a second buffered keeps the sound whole through a busy moment on the main
     // thread without delaying the picture by much.
     sink_->setBufferSize(kRate / 4 * kFrameBytes);
@@ -32,6 +32,7 @@ void DeviceSoundOutput::start() {
     sink_->stop();
     sink_->reset();
     feed_ = sink_->start();
+    startedAt_ = clock_.now();
 }
 
 void DeviceSoundOutput::stop() {
@@ -52,7 +53,8 @@ double DeviceSoundOutput::played() const {
     if (feed_ == nullptr) return 0;
     // What the sink handed on, less what still waits in its buffer.
     const double processed = static_cast<double>(sink_->processedUSecs()) / 1e6;
-    return std::max(0.0, processed - queued());
+    const double heard = std::max(0.0, processed - queued());
+    return std::max(heard, clock_.now() - startedAt_ - kStallSlack);
 }
 
 double DeviceSoundOutput::queued() const {

@@ -12,7 +12,7 @@ std::unique_ptr<SoundOutput> SoundOutput::standard(const Clock& clock) {
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull() || !device.isFormatSupported(DeviceSoundOutput::format()))
         return std::make_unique<SilentSoundOutput>(clock);
-    return std::make_unique<DeviceSoundOutput>(device);
+    return std::make_unique<DeviceSoundOutput>(device, clock);
 }
 
 }  // namespace tarvi

@@ -1,5 +1,3 @@
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,25 +8,13 @@
 #include "app/Editor/Player/SilentSoundOutput.h"
 #include "app/Support/FakeClock.h"
 #include "app/Support/MemoryVolumeStore.h"
+#include "app/Support/WaitFor.h"
 #include "core/Render/VideoComposition.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestMedia.h"
 
 namespace tarvi {
 namespace {
-
-// Lets the player's worker threads report back until `done` holds; fails after a generous wait,
-// so that a busy machine slows the test down instead of failing it.
-template <typename Done>
-bool waitFor(Done done, int milliseconds = 20000) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!done()) {
-        if (waited.elapsed() > milliseconds) return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-}
 
 // 5 s of a flat colour; with a 1 kHz tone when asked, else silence.
 Path colourFootage(const Path& folder, const std::string& colour, bool tone) {
