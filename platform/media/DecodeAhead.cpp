@@ -10,7 +10,7 @@ constexpr std::size_t kAhead = 4;
 // Far enough ahead that decoding on costs more than a seek.
 constexpr double kReadOnLimit = 2.0;
 // Picture times are rationals turned into doubles; this absorbs the rounding.
-constexpr double kSlack = 0.0005;
+constexpr double kSlack = 1e-6;
 
 }  // namespace
 
