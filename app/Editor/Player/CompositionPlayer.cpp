@@ -32,9 +32,7 @@ MediaPlayer::ItemNumber CompositionPlayer::replace(PlayerItem item) {
     mix_ = composition && composition->audioMix ? std::make_shared<const AudioMix>(*composition->audioMix) : nullptr;
     renderer_.reset();
     anchor_ = 0;
-    newRun();
-    sound_->stop();
-    soundWorker_.stop();
+    endRun();
     pictureWorker_.open(item_, std::move(item), scale_);
     setReadiness(Readiness::loading);
     return item_;
@@ -45,10 +43,7 @@ void CompositionPlayer::clear() {
     content_.reset();
     renderer_.reset();
     anchor_ = 0;
-    newRun();
-    pumpTimer_.cancel();
-    sound_->stop();
-    soundWorker_.stop();
+    endRun();
     pictureWorker_.halt();
     setReadiness(Readiness::empty);
 }
@@ -97,10 +92,7 @@ void CompositionPlayer::setRate(float rate) {
     if (readiness_ != Readiness::ready) return;
     if (rate == 0) {
         anchor_ = at;
-        newRun();
-        pumpTimer_.cancel();
-        sound_->stop();
-        soundWorker_.stop();
+        endRun();
         pictureWorker_.halt();
         return;
     }
@@ -110,12 +102,9 @@ void CompositionPlayer::setRate(float rate) {
 void CompositionPlayer::begin(double from) {
     anchor_ = clamped(from);
     anchorClock_ = clock_.now();
-    newRun();
-    pendingSound_.reset();
+    endRun();
     pictureWorker_.setPlayhead(anchor_);
     pictureWorker_.draw(request_, renderer_, anchor_, rate_);
-    sound_->stop();
-    soundWorker_.stop();
     if (soundLeads()) {
         soundFrom_ = anchor_;
         soundWorker_.start(renderer_, mix_, anchor_);
@@ -157,10 +146,14 @@ void CompositionPlayer::setScale(double scale) {
     if (content_ && readiness_ == Readiness::ready) pictureWorker_.open(item_, *content_, scale_);
 }
 
-void CompositionPlayer::newRun() {
+void CompositionPlayer::endRun() {
     ++request_;
     stillsFrom_ = request_ + 1;
     frames_.clear();
+    pumpTimer_.cancel();
+    pendingSound_.reset();
+    sound_->stop();
+    soundWorker_.stop();
 }
 
 void CompositionPlayer::drawn(Drawn frame) {

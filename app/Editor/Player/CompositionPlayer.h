@@ -57,8 +57,8 @@ private:
     };
 
     void opened(ItemNumber item, PictureWorker::Renderer renderer);
-    // Forgets the pictures of the present run or item; later stills are shown again.
-    void newRun();
+    // Ends the pictures and sound of the present run or item; later stills are shown again.
+    void endRun();
     void drawn(Drawn frame);
     void setReadiness(Readiness readiness);
     // Starts pictures (and at normal speed sound) from `from` at the present rate.
