@@ -48,9 +48,9 @@ void run(const std::string& line) {
 Path footage(const Path& folder, int keyEvery, double seconds) {
     const Path file = folder / ("footage-" + std::to_string(keyEvery) + ".mp4");
     run("ffmpeg -v error -y -f lavfi -i testsrc2=size=1920x1080:rate=30:duration=" + std::to_string(seconds) +
-                      " -f lavfi -i sine=frequency=440:sample_rate=48000:duration=" + std::to_string(seconds) +
-                      " -c:v libx264 -preset veryfast -g " + std::to_string(keyEvery) + " -keyint_min " +
-                      std::to_string(keyEvery) + " -pix_fmt yuv420p -c:a aac '" + file.string() + "'");
+        " -f lavfi -i sine=frequency=440:sample_rate=48000:duration=" + std::to_string(seconds) +
+        " -c:v libx264 -preset veryfast -g " + std::to_string(keyEvery) + " -keyint_min " + std::to_string(keyEvery) +
+        " -pix_fmt yuv420p -c:a aac '" + file.string() + "'");
     return file;
 }
 
@@ -70,7 +70,8 @@ VideoComposition splitVideo(const Path& file, double seconds) {
     plan.framings[source.id] = Framing();
     plan.cues.clear();
     for (double t = 0; t < seconds; t += 2)
-        plan.cues.push_back(CaptionCue{.start = t, .end = t + 2, .text = "the quick brown fox jumps over the lazy dog"});
+        plan.cues.push_back(
+            CaptionCue{.start = t, .end = t + 2, .text = "the quick brown fox jumps over the lazy dog"});
     if (auto sticker = Playbooks::find("stock.sticker"))
         plan.overlays.emplace_back(0, seconds, Overlay{.playbook = "stock.sticker", .source = source.id}, *sticker,
                                    sticker->values(std::nullopt));
@@ -101,13 +102,15 @@ bool runUntil(Done done, int milliseconds) {
     return true;
 }
 
-void runFor(int milliseconds) { runUntil([] { return false; }, milliseconds); }
+void runFor(int milliseconds) {
+    runUntil([] { return false; }, milliseconds);
+}
 
 double percentile(std::vector<double> values, double part) {
     if (values.empty()) return NAN;
     std::sort(values.begin(), values.end());
-    const auto at = static_cast<std::size_t>(std::clamp(part * static_cast<double>(values.size() - 1), 0.0,
-                                                        static_cast<double>(values.size() - 1)));
+    const auto at = static_cast<std::size_t>(
+        std::clamp(part * static_cast<double>(values.size() - 1), 0.0, static_cast<double>(values.size() - 1)));
     return values[at];
 }
 

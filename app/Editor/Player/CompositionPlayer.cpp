@@ -13,14 +13,16 @@ CompositionPlayer::CompositionPlayer(Clock& clock, std::unique_ptr<SoundOutput> 
       pictureWorker_(
           decoders ? std::move(decoders) : std::make_shared<DecoderCache>(),
           [this](std::uint64_t item, PictureWorker::Renderer renderer) {
-              QMetaObject::invokeMethod(&mainThread_, [this, item, renderer = std::move(renderer)]() mutable {
-                  opened(item, std::move(renderer));
-              }, Qt::QueuedConnection);
+              QMetaObject::invokeMethod(
+                  &mainThread_,
+                  [this, item, renderer = std::move(renderer)]() mutable { opened(item, std::move(renderer)); },
+                  Qt::QueuedConnection);
           },
           [this](std::uint64_t request, double time, std::shared_ptr<const graphics::PixelBuffer> picture) {
-              QMetaObject::invokeMethod(&mainThread_, [this, frame = Drawn{request, time, std::move(picture)}]() mutable {
-                  drawn(std::move(frame));
-              }, Qt::QueuedConnection);
+              QMetaObject::invokeMethod(
+                  &mainThread_,
+                  [this, frame = Drawn{request, time, std::move(picture)}]() mutable { drawn(std::move(frame)); },
+                  Qt::QueuedConnection);
           }) {}
 
 CompositionPlayer::~CompositionPlayer() = default;

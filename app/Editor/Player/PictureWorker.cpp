@@ -21,7 +21,8 @@ PixelSize scaled(PixelSize size, double scale) {
     return {side(size.width), side(size.height)};
 }
 
-std::shared_ptr<CompositionRenderer> rendererOf(PlayerItem content, double scale, const std::shared_ptr<DecoderCache>& decoders) {
+std::shared_ptr<CompositionRenderer> rendererOf(PlayerItem content, double scale,
+                                                const std::shared_ptr<DecoderCache>& decoders) {
     // Two threads for a preview's own frame work: the main decoding threads belong to the codec.
     constexpr int threads = 2;
     if (auto* composition = std::get_if<VideoComposition>(&content)) {
@@ -65,7 +66,9 @@ constexpr std::size_t kBackwardCache = 192u << 20;
 
 PictureWorker::PictureWorker(std::shared_ptr<DecoderCache> decoders, Opened opened, Drawn drawn)
     : decoders_(std::move(decoders)),
-      opened_(std::move(opened)), drawn_(std::move(drawn)), thread_([this](std::stop_token stop) { loop(stop); }) {}
+      opened_(std::move(opened)),
+      drawn_(std::move(drawn)),
+      thread_([this](std::stop_token stop) { loop(stop); }) {}
 
 PictureWorker::~PictureWorker() {
     thread_.request_stop();
@@ -149,7 +152,8 @@ void PictureWorker::drawNow(const Drawing& drawing, std::stop_token stop) {
     if (renderer.frameCount() <= 0) return;
     const std::int64_t k = frameAt(renderer, drawing.time);
     if (drawing.rate == 0) {
-        const bool nearEnough = lastRenderer_.lock() == drawing.renderer && std::abs(lastTime_ - drawing.time) <= drawing.tolerance;
+        const bool nearEnough =
+            lastRenderer_.lock() == drawing.renderer && std::abs(lastTime_ - drawing.time) <= drawing.tolerance;
         if (drawing.tolerance > 0 && nearEnough) return;
         lastRenderer_ = drawing.renderer;
         lastTime_ = renderer.frameTime(k);
@@ -171,7 +175,8 @@ bool PictureWorker::roomToHandOn(std::stop_token stop) {
     return !stop.stop_requested() && !halted_;
 }
 
-void PictureWorker::handOn(const Drawing& drawing, std::int64_t k, std::shared_ptr<const graphics::PixelBuffer> picture) {
+void PictureWorker::handOn(const Drawing& drawing, std::int64_t k,
+                           std::shared_ptr<const graphics::PixelBuffer> picture) {
     {
         std::lock_guard guard(lock_);
         ++queued_;
@@ -205,20 +210,23 @@ void PictureWorker::drawForward(const Drawing& drawing, std::int64_t from, std::
         std::optional<std::int64_t> restart;
         std::int64_t next = first;
         try {
-            renderer.frames(first, renderer.frameCount(), [&](std::int64_t k, graphics::PixelBuffer&& pixels) {
-                next = k + 1;
-                if (!roomToHandOn(stop)) {
-                    run.request_stop();
-                    return;
-                }
-                if (playhead_ - renderer.frameTime(k) > 0.25) {
-                    restart = std::max(k + 1, frameAt(renderer, playhead_ + kLead));
-                    run.request_stop();
-                    return;
-                }
-                if (playhead_ - renderer.frameTime(k) > duration) return;
-                handOn(drawing, k, std::make_shared<const graphics::PixelBuffer>(std::move(pixels)));
-            }, run.get_token());
+            renderer.frames(
+                first, renderer.frameCount(),
+                [&](std::int64_t k, graphics::PixelBuffer&& pixels) {
+                    next = k + 1;
+                    if (!roomToHandOn(stop)) {
+                        run.request_stop();
+                        return;
+                    }
+                    if (playhead_ - renderer.frameTime(k) > 0.25) {
+                        restart = std::max(k + 1, frameAt(renderer, playhead_ + kLead));
+                        run.request_stop();
+                        return;
+                    }
+                    if (playhead_ - renderer.frameTime(k) > duration) return;
+                    handOn(drawing, k, std::make_shared<const graphics::PixelBuffer>(std::move(pixels)));
+                },
+                run.get_token());
         } catch (const std::exception&) {
             // Stopped, or a frame could not be drawn: carry on from the next one unless halted.
             if (!restart && !interrupted(stop)) restart = std::max(next + 1, frameAt(renderer, playhead_ + kLead));
@@ -232,7 +240,8 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
     CompositionRenderer& renderer = *drawing.renderer;
     const double duration = renderer.settings().frameDuration.seconds();
     const PixelSize size = renderer.settings().renderSize;
-    const std::size_t frameBytes = std::max<std::size_t>(1, static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4);
+    const std::size_t frameBytes =
+        std::max<std::size_t>(1, static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4);
     // A second of frames first, so that the first picture comes soon; then up to three at a
     // time, as many as the cache holds, so that a group of pictures is decoded once for many
     // frames.
@@ -253,10 +262,13 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
             std::stop_source run;
             std::stop_callback ending(stop, [&run] { run.request_stop(); });
             try {
-                renderer.frames(first, last + 1, [&](std::int64_t k, graphics::PixelBuffer&& pixels) {
-                    if (interrupted(stop)) run.request_stop();
-                    cache.emplace_back(k, std::make_shared<const graphics::PixelBuffer>(std::move(pixels)));
-                }, run.get_token());
+                renderer.frames(
+                    first, last + 1,
+                    [&](std::int64_t k, graphics::PixelBuffer&& pixels) {
+                        if (interrupted(stop)) run.request_stop();
+                        cache.emplace_back(k, std::make_shared<const graphics::PixelBuffer>(std::move(pixels)));
+                    },
+                    run.get_token());
             } catch (const std::exception&) {
                 if (interrupted(stop)) return;
             }

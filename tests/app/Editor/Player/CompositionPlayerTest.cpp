@@ -45,7 +45,10 @@ protected:
         QObject::connect(&playback, &Playback::frameChanged, [this] { ++frames; });
     }
 
-    bool ready() { return waitFor([this] { return player->readiness() != Readiness::loading; }) && player->readiness() == Readiness::ready; }
+    bool ready() {
+        return waitFor([this] { return player->readiness() != Readiness::loading; }) &&
+               player->readiness() == Readiness::ready;
+    }
     bool nextFrame() {
         const int seen = frames;
         return waitFor([&] { return frames > seen; });
@@ -61,7 +64,8 @@ protected:
             const bool playing = player->readiness() == Readiness::ready && player->rate() != 0;
             const bool soundLeads = player->rate() == 1;
             if (playing)
-                waitFor([&] { return (!soundLeads || player->bufferedSound() >= 0.1) && player->bufferedFrames() > 0; }, 2000);
+                waitFor([&] { return (!soundLeads || player->bufferedSound() >= 0.1) && player->bufferedFrames() > 0; },
+                        2000);
             clock.advance(CompositionPlayer::kPumpInterval);
         }
     }
@@ -133,7 +137,8 @@ TEST_F(CompositionPlayerTest, TheToneIsHeardFromTheSecondCutOn) {
     play(1.2);
     EXPECT_EQ(playback.rate(), 1);
 
-    const std::size_t loud = std::find_if(heard.begin(), heard.end(), [](float s) { return std::abs(s) > 0.05F; }) - heard.begin();
+    const std::size_t loud =
+        std::find_if(heard.begin(), heard.end(), [](float s) { return std::abs(s) > 0.05F; }) - heard.begin();
     ASSERT_LT(loud, heard.size()) << "no tone heard in " << heard.size() / 2 << " frames";
     const double start = 4.5 + static_cast<double>(loud / SoundOutput::kChannels) / SoundOutput::kRate;
     EXPECT_NEAR(start, 5.0, 0.02);
@@ -164,7 +169,8 @@ TEST_F(CompositionPlayerTest, ARemixIsHeardAtOnceAndKeepsThePlace) {
 
     AudioMix silent;
     for (const auto& track : made.asset.tracks())
-        if (track.kind == TrackKind::sound) silent.inputParameters.push_back({track.id, {{0, 0, {0, made.asset.duration()}}}});
+        if (track.kind == TrackKind::sound)
+            silent.inputParameters.push_back({track.id, {{0, 0, {0, made.asset.duration()}}}});
     made.audioMix = silent;
     const double before = playback.time();
     ASSERT_TRUE(playback.remix(made));
@@ -173,8 +179,9 @@ TEST_F(CompositionPlayerTest, ARemixIsHeardAtOnceAndKeepsThePlace) {
     const std::size_t remixedFrom = heard.size();
     play(0.3);
     ASSERT_GT(heard.size(), remixedFrom);
-    const float loudest = std::abs(*std::max_element(heard.begin() + static_cast<std::ptrdiff_t>(remixedFrom), heard.end(),
-                                                     [](float a, float b) { return std::abs(a) < std::abs(b); }));
+    const float loudest =
+        std::abs(*std::max_element(heard.begin() + static_cast<std::ptrdiff_t>(remixedFrom), heard.end(),
+                                   [](float a, float b) { return std::abs(a) < std::abs(b); }));
     EXPECT_LT(loudest, 0.01F);
 }
 
@@ -202,7 +209,8 @@ TEST_F(CompositionPlayerTest, BackwardPlayShowsFramesInFallingOrder) {
     ASSERT_TRUE(ready());
     ASSERT_TRUE(nextFrame());
     std::vector<int> shown;
-    QObject::connect(&playback, &Playback::frameChanged, [&] { shown.push_back(TestMedia::frameIndexOf(qRed(centre()))); });
+    QObject::connect(&playback, &Playback::frameChanged,
+                     [&] { shown.push_back(TestMedia::frameIndexOf(qRed(centre()))); });
     playback.shuttle(false);
     play(0.6);
 
