@@ -337,9 +337,9 @@ private:
     template <class T>
     void store(T& field, T value, Group group);
 
-    void updatePlayer(const Video* old);
+    void updatePlayer(const Video* old, const Project* before);
     QCoro::Task<> rebuild(std::uint64_t generation, double time, bool remixing, std::function<void()> then);
-    QCoro::Task<> measure(Uuid source, Source file, std::optional<Path> cache);
+    QCoro::Task<> measure(Uuid source, QFuture<Loudness> measuring);
     QCoro::Task<> readStoredHistory();
     void takeStoredHistory(History stored);
     std::optional<Path> cacheFolder() const;
