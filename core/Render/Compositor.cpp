@@ -19,7 +19,7 @@ graphics::Image upright(const graphics::Image& image, int orientation) {
     return turned.translated(-extent.x, -extent.y);
 }
 
-graphics::PixelBuffer draw(const FrameRequest& request) {
+graphics::Image draw(const FrameRequest& request) {
     const auto* instruction = dynamic_cast<const CutInstruction*>(request.instruction());
     if (instruction == nullptr) throw FrameError();
     const auto plan = instruction->box->plan();
@@ -29,13 +29,7 @@ graphics::PixelBuffer draw(const FrameRequest& request) {
         if (auto source = request.sourceFrame(*instruction->track)) picture = upright(*source, instruction->upright);
     const graphics::Image frame = Renderer::render(picture, instruction->source, *plan, t,
                                                    instruction->box->captions());
-    const PixelSize size = request.renderSize();
-    // Rendered rather than painted into a cleared buffer: a frame over its black base is opaque,
-    // so its buffer is written once instead of cleared first.
-    graphics::PixelBuffer pixels = frame.cropped({0, 0, plan->frame.width, plan->frame.height})
-                                       .render({0, 0, static_cast<double>(size.width), static_cast<double>(size.height)});
-    if (pixels.width() != size.width || pixels.height() != size.height) throw FrameError();
-    return pixels;
+    return frame.cropped({0, 0, plan->frame.width, plan->frame.height});
 }
 
 }  // namespace tarvi::Compositor

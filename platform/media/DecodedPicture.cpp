@@ -1,5 +1,7 @@
 #include "platform/media/DecodedPicture.h"
 
+#include <algorithm>
+
 #include "platform/graphics/ImageNode.h"
 #include "platform/media/PictureConversion.h"
 
