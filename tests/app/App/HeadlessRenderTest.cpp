@@ -78,9 +78,9 @@ TEST(HeadlessRender, ExportTakesTheGivenFrameRateAndRefusesOnesThatCannotBe) {
     EXPECT_NE(probe(folder.path() / "out.mp4").find("r_frame_rate=25/1"), std::string::npos);
     EXPECT_FALSE(Files::exists(folder.path() / "out.srt"));
 
-    for (const std::string rate : {"0", "-5", "inf", "nan"}) {
+    for (const std::string rate : {"0", "0.4", "0.99", "-5", "inf", "nan"}) {
         const auto refused = runTarvi(folder.path(), {"--export", "p.tvproj", "V1", "bad.mp4", "--fps", rate});
-        EXPECT_EQ(refused.output, "error: The frame rate after --fps must be a number above 0.\n") << rate;
+        EXPECT_EQ(refused.output, "error: The frame rate after --fps must be a number of at least 1.\n") << rate;
         EXPECT_EQ(refused.status, 1);
         EXPECT_FALSE(Files::exists(folder.path() / "bad.mp4"));
     }
