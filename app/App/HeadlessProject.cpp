@@ -7,6 +7,7 @@
 
 #include "app/App/Arguments.h"
 #include "app/App/HeadlessError.h"
+#include "app/App/InterruptStop.h"
 #include "core/Export/Exporter.h"
 #include "core/Format/ProjectPackage.h"
 #include "core/Format/ProjectSummary.h"
@@ -109,8 +110,10 @@ void exportVideo(const std::vector<std::string>& arguments, std::size_t option) 
         throw HeadlessError("The frame rate after --fps must be a number of at least 1.");
     if (!rate) rate = VideoComposition::sourceRate(video, project, missing);
     const Path out = std::filesystem::absolute(arguments.at(option + 3));
+    // Ctrl-C or SIGTERM cancels the export, which removes its partial movie.
+    const InterruptStop interrupt;
     Exporter::exportVideo(video, project, missing, captionFonts(), package, *rate, out, Arguments::has(arguments, "--srt"),
-                          false, false, {});
+                          false, false, {}, interrupt.token());
     std::cout << out.string() << ' ' << NumberText::fixed(*rate, 0) << " fps\n";
 }
 
