@@ -85,6 +85,24 @@ TEST_F(ExporterTest, AnExportOntoItsOwnFootageIsRefusedBeforeAnythingIsWritten) 
     EXPECT_TRUE(shares.empty());
 }
 
+TEST_F(ExporterTest, SubtitlesHoldTheShownCaptionsAtTheirVideoTimes) {
+    const auto say = [&](const Uuid& source, double start, double end, const char* text) {
+        Transcript& transcript = project.transcripts[source].edit();
+        transcript.lines.push_back(Line{.start = start, .end = end, .text = text});
+        return transcript.lines.back().id;
+    };
+    say(video.cuts[0].source, 0.1, 0.5, "Red first");
+    const Uuid hidden = say(video.cuts[0].source, 0.5, 0.9, "never shown");
+    say(video.cuts[1].source, 0.25, 0.75, "Then blue");
+    video.look = Look{};
+    video.look->captions.lines.push_back(CaptionLine{.line = hidden, .hidden = true});
+
+    exportTo(folder.path() / "out.mp4", {}, true);
+    EXPECT_EQ(Files::readText(folder.path() / "out.srt"),
+              "1\n00:00:00,100 --> 00:00:00,500\nRed first\n\n"
+              "2\n00:00:01,250 --> 00:00:01,750\nThen blue\n");
+}
+
 TEST_F(ExporterTest, AMissingFolderIsNamedByTheMovie) {
     try {
         exportTo(folder.path() / "gone" / "out.mp4");
