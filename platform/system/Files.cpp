@@ -30,14 +30,32 @@ void writeAll(int fd, const std::uint8_t* data, std::size_t size, const Path& pa
     }
 }
 
-<<<<<<< HEAD
 // Reads until the buffer is full or the file ends; gives the count read.
 std::size_t readFully(int fd, std::uint8_t* data, std::size_t size, const Path& path) {
     std::size_t got = 0;
     while (got < size) {
         const ssize_t count = ::read(fd, data + got, size - got);
         if (count < 0) {
-=======
+            if (errno == EINTR) continue;
+            throw FileError(path.string(), "read", errno);
+        }
+        if (count == 0) break;
+        got += static_cast<std::size_t>(count);
+    }
+    return got;
+}
+
+// Opens a regular file for reading, with its status; throws FileError for anything else.
+FileDescriptor openFile(const Path& path, struct stat& info) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) throw FileError(path.string(), "read", errno);
+    if (::fstat(fd.get(), &info) != 0) throw FileError(path.string(), "read", errno);
+    if (S_ISDIR(info.st_mode)) throw FileError(path.string(), "read", EISDIR);
+    return fd;
+}
+
+constexpr std::size_t blockSize = 65536;
+
 constexpr std::string_view temporaryEnding = ".tmp";
 
 Path temporaryFor(const Path& folder, const Path& path) {
@@ -73,41 +91,6 @@ FileDescriptor lockedTemporary(const Path& folder, const Path& path, bool privat
     }
     throw FileError(path.string(), "written", EAGAIN);
 }
-
-}  // namespace
-
-Bytes read(const Path& path) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) throw FileError(path.string(), "read", errno);
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) throw FileError(path.string(), "read", errno);
-    if (S_ISDIR(info.st_mode)) throw FileError(path.string(), "read", EISDIR);
-    Bytes bytes;
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
-    std::uint8_t buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
-        if (got < 0) {
->>>>>>> w1
-            if (errno == EINTR) continue;
-            throw FileError(path.string(), "read", errno);
-        }
-        if (count == 0) break;
-        got += static_cast<std::size_t>(count);
-    }
-    return got;
-}
-
-// Opens a regular file for reading, with its status; throws FileError for anything else.
-FileDescriptor openFile(const Path& path, struct stat& info) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) throw FileError(path.string(), "read", errno);
-    if (::fstat(fd.get(), &info) != 0) throw FileError(path.string(), "read", errno);
-    if (S_ISDIR(info.st_mode)) throw FileError(path.string(), "read", EISDIR);
-    return fd;
-}
-
-constexpr std::size_t blockSize = 65536;
 
 }  // namespace
 
