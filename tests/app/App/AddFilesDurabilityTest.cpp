@@ -82,8 +82,10 @@ TEST(AddFilesDurability, AKilledCommandLeavesEveryFileOldOrNew) {
     const Path package = folder.path() / "p.tvproj";
     const Project before = longProject();
     ProjectPackage::write(before, package);
-    ProjectPackage::writeHistory(History({History::Step{.name = "Rename", .before = {{"language", bytesOf("null")}}, .after = {{"language", bytesOf("\"en\"")}}}}, {}),
-                                 package);
+    const History::Step rename{.name = "Rename",
+                               .before = PartData{{"language", bytesOf("null")}},
+                               .after = PartData{{"language", bytesOf("\"en\"")}}};
+    ProjectPackage::writeHistory(History({rename}, {}), package);
     const auto old = filesOf(package);
     const Path projectFile = package / "project.json";
 
