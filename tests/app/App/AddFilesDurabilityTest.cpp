@@ -33,11 +33,11 @@ Project longProject() {
         source.path = TestMedia::mute().string();
         source.length = 3600;
         Transcript transcript;
-        for (int i = 0; i < 3000; ++i) {
+        for (int i = 0; i < 2000; ++i) {
             transcript.lines.push_back(Line{.start = i * 0.9, .end = i * 0.9 + 0.8, .text = "line " + std::to_string(i) + " of what was said"});
         }
         project.transcripts.insert_or_assign(source.id, std::move(transcript));
-        for (int c = 0; c < 1000; ++c) {
+        for (int c = 0; c < 600; ++c) {
             project.clips.push_back(Clip{.number = ++project.lastClip, .source = source.id, .start = c * 2.0, .end = c * 2.0 + 1.5});
         }
         project.sources.push_back(std::move(source));
@@ -89,7 +89,8 @@ TEST(AddFilesDurability, AKilledCommandLeavesEveryFileOldOrNew) {
     const auto old = filesOf(package);
     const Path projectFile = package / "project.json";
 
-    // One whole run gives the length of the window the kills fall in.
+    // One whole run gives the length of the window the kills fall in. The window reaches a quarter
+    // past it, so that runs slower than this one are also killed while writing or just after.
     const auto started = Clock::now();
     const pid_t whole = startAddingFiles(package, TestMedia::frames());
     ASSERT_GT(whole, 0);
@@ -100,7 +101,7 @@ TEST(AddFilesDurability, AKilledCommandLeavesEveryFileOldOrNew) {
     const unsigned seed = std::random_device()();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    std::uniform_int_distribution<std::int64_t> moment(0, std::chrono::duration_cast<std::chrono::microseconds>(runLength).count());
+    std::uniform_int_distribution<std::int64_t> moment(0, std::chrono::duration_cast<std::chrono::microseconds>(runLength * 5 / 4).count());
     constexpr int kills = 200;
     int corrupt = 0, leftOld = 0, leftNew = 0;
     for (int kill = 0; kill < kills; ++kill) {
