@@ -19,7 +19,7 @@ graphics::Image upright(const graphics::Image& image, int orientation) {
     return turned.translated(-extent.x, -extent.y);
 }
 
-graphics::PixelBuffer draw(const FrameRequest& request) {
+graphics::Image draw(const FrameRequest& request) {
     const auto* instruction = dynamic_cast<const CutInstruction*>(request.instruction());
     if (instruction == nullptr) throw FrameError();
     const auto plan = instruction->box->plan();
@@ -30,11 +30,14 @@ graphics::PixelBuffer draw(const FrameRequest& request) {
     const graphics::Image frame = Renderer::render(picture, instruction->source, *plan, t,
                                                    instruction->box->captions());
     const PixelSize size = request.renderSize();
-    graphics::PixelBuffer pixels(size.width, size.height);
-    if (pixels.empty()) throw FrameError();
-    frame.cropped({0, 0, plan->frame.width, plan->frame.height})
-        .renderInto(pixels, {0, 0, static_cast<double>(size.width), static_cast<double>(size.height)});
-    return pixels;
+    graphics::Image shown = frame.cropped({0, 0, plan->frame.width, plan->frame.height});
+    // A preview may ask for a smaller frame; the scale joins the pending transforms, so the
+    // pictures are still resampled only once.
+    const bool scaled = size.width != plan->frame.width || size.height != plan->frame.height;
+    if (scaled && plan->frame.width > 0 && plan->frame.height > 0)
+        shown = shown.transformed(
+            graphics::Affine::scale(size.width / plan->frame.width, size.height / plan->frame.height));
+    return shown;
 }
 
 }  // namespace tarvi::Compositor
