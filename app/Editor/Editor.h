@@ -335,9 +335,13 @@ private:
     template <class T>
     void store(T& field, T value, Group group);
 
-    void updatePlayer(const Video* old);
+    void updatePlayer(const Video* old, const Project* before);
+    // Records the open drag under the name.
+    void commitDrag(const std::string& name);
+    // Undo (back) or redo, with its toast.
+    void stepAndTell(bool back);
     QCoro::Task<> rebuild(std::uint64_t generation, double time, bool remixing, std::function<void()> then);
-    QCoro::Task<> measure(Uuid source, Source file, std::optional<Path> cache);
+    QCoro::Task<> measure(Uuid source, QFuture<Loudness> measuring);
     QCoro::Task<> readStoredHistory();
     void takeStoredHistory(History stored);
     std::optional<Path> cacheFolder() const;

@@ -1,5 +1,7 @@
 #include "app/Editor/PreviewVolume.h"
 
+#include "app/Settings/Preferences.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -8,30 +10,30 @@ namespace tarvi {
 
 namespace {
 
-class DefaultsStore final : public PreviewVolume::Store {
+class PreferencesStore final : public PreviewVolume::Store {
 public:
-    explicit DefaultsStore(Defaults& defaults) : defaults_(defaults) {}
+    explicit PreferencesStore(Preferences& preferences) : preferences_(preferences) {}
 
-    std::optional<double> level() const override { return defaults_.number(PreviewVolume::kLevelKey); }
-    std::optional<bool> muted() const override { return defaults_.boolean(PreviewVolume::kMutedKey); }
+    std::optional<double> level() const override { return preferences_.number(PreviewVolume::kLevelKey); }
+    std::optional<bool> muted() const override { return preferences_.boolean(PreviewVolume::kMutedKey); }
     void write(double level, bool muted) override {
         // The defaults hold only finite numbers; a level that is none is left out, which reads
         // back as the standard level.
         if (std::isfinite(level))
-            defaults_.set(PreviewVolume::kLevelKey, level);
+            preferences_.set(PreviewVolume::kLevelKey, level);
         else
-            defaults_.remove(PreviewVolume::kLevelKey);
-        defaults_.set(PreviewVolume::kMutedKey, muted);
+            preferences_.remove(PreviewVolume::kLevelKey);
+        preferences_.set(PreviewVolume::kMutedKey, muted);
     }
 
 private:
-    Defaults& defaults_;
+    Preferences& preferences_;
 };
 
 }  // namespace
 
-std::unique_ptr<PreviewVolume::Store> PreviewVolume::storeIn(Defaults& defaults) {
-    return std::make_unique<DefaultsStore>(defaults);
+std::unique_ptr<PreviewVolume::Store> PreviewVolume::storeIn(Preferences& preferences) {
+    return std::make_unique<PreferencesStore>(preferences);
 }
 
 PreviewVolume::PreviewVolume(std::unique_ptr<Store> store, QObject* parent)
@@ -42,7 +44,7 @@ PreviewVolume::PreviewVolume(std::unique_ptr<Store> store, QObject* parent)
 }
 
 PreviewVolume& PreviewVolume::shared() {
-    static PreviewVolume volume(storeIn(Defaults::shared()));
+    static PreviewVolume volume(storeIn(Preferences::shared()));
     return volume;
 }
 

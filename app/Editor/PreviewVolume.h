@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "app/Editor/Player/MediaPlayer.h"
-#include "platform/system/Defaults.h"
 
 namespace tarvi {
+
+class Preferences;
 
 // The one preview level and mute of the process, kept in the user defaults between launches and
 // applied to every preview player that follows it. Export never hears it. Main thread only.
@@ -28,8 +29,8 @@ public:
         virtual std::optional<bool> muted() const = 0;
         virtual void write(double level, bool muted) = 0;
     };
-    // The store over a user-defaults file.
-    static std::unique_ptr<Store> storeIn(Defaults& defaults);
+    // The store in the application's user defaults.
+    static std::unique_ptr<Store> storeIn(Preferences& preferences);
 
     // Reads the level (1.0 when missing or not a number) and the mute (false when missing);
     // applies and writes nothing.

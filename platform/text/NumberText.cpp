@@ -57,4 +57,52 @@ std::string shortest(double value) {
     return out;
 }
 
+std::string formatted(std::string_view format, double value) {
+    std::string out;
+    bool used = false;
+    std::size_t at = 0;
+    while (at < format.size()) {
+        const std::size_t percent = format.find('%', at);
+        out += format.substr(at, percent - at);
+        if (percent == std::string_view::npos) break;
+        if (format.substr(percent, 2) == "%%") {
+            out += '%';
+            at = percent + 2;
+            continue;
+        }
+        // %[+][.digits]f
+        std::size_t end = percent + 1;
+        const bool plus = end < format.size() && format[end] == '+';
+        if (plus) ++end;
+        int digits = 6;
+        if (end < format.size() && format[end] == '.') {
+            digits = 0;
+            ++end;
+            while (end < format.size() && format[end] >= '0' && format[end] <= '9' && digits < 100)
+                digits = digits * 10 + (format[end++] - '0');
+        }
+        if (used || end >= format.size() || (format[end] != 'f' && format[end] != 'F')) {
+            out += '%';
+            at = percent + 1;
+            continue;
+        }
+        if (plus && !std::signbit(value) && !std::isnan(value)) out += '+';
+        out += fixed(value, digits);
+        used = true;
+        at = end + 1;
+    }
+    return out;
+}
+
+std::optional<double> read(std::string_view text) {
+    // from_chars takes a "-" but no "+", and no second sign after it.
+    const bool plus = text.starts_with('+');
+    if (plus) text.remove_prefix(1);
+    if (text.empty() || (plus && text.starts_with('-'))) return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
 }  // namespace tarvi::NumberText

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace tarvi::NumberText {
 
@@ -15,5 +17,15 @@ std::string fixed(double value, int digits);
 // form: whole numbers keep ".0" (1 → "1.0"), small and large ones take an exponent of at least
 // two digits (5e-05 → "5e-05", 1e16 → "1e+16"); "inf", "-inf", "nan".
 std::string shortest(double value);
+
+// A printf-style format with one fixed-point conversion ("%.2f", "%+.1f", "$%.3f", "%.1f s")
+// applied to `value`; "%%" is a percent sign. Any other conversion is kept as written, so a
+// format the program does not expect never fails.
+std::string formatted(std::string_view format, double value);
+
+// The whole text read as a finite number in the notation that does not depend on the locale: an
+// optional sign, digits with a point as the decimal separator, an optional exponent. Nothing for
+// anything else: blanks, a comma, grouping, "inf", "nan", a number too large for a double.
+std::optional<double> read(std::string_view text);
 
 }  // namespace tarvi::NumberText

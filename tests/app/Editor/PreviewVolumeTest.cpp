@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Editor/PreviewVolume.h"
+#include "app/Settings/Preferences.h"
 #include "app/Support/FakeClock.h"
 #include "app/Support/FakeMediaPlayer.h"
 #include "app/Support/MemoryVolumeStore.h"
@@ -114,7 +115,8 @@ TEST(PreviewVolume, KeepsItsValuesInTheUserDefaults) {
     TemporaryFolder folder;
     Defaults defaults(folder.path() / "defaults.json");
     {
-        PreviewVolume volume(PreviewVolume::storeIn(defaults));
+        Preferences preferences(defaults);
+        PreviewVolume volume(PreviewVolume::storeIn(preferences));
         EXPECT_EQ(volume.level(), 1.0);
         EXPECT_FALSE(defaults.number("previewVolume").has_value());
         volume.setLevel(0.25);
@@ -122,16 +124,19 @@ TEST(PreviewVolume, KeepsItsValuesInTheUserDefaults) {
     }
     EXPECT_EQ(defaults.number("previewVolume"), 0.25);
     EXPECT_EQ(defaults.boolean("previewMuted"), true);
-    PreviewVolume again(PreviewVolume::storeIn(defaults));
+    Preferences preferences(defaults);
+    PreviewVolume again(PreviewVolume::storeIn(preferences));
     EXPECT_EQ(again.level(), 0.25);
     EXPECT_TRUE(again.muted());
 
     // The defaults hold only numbers: a level that is none leaves the key out and reads as 1.
     again.setLevel(std::numeric_limits<double>::quiet_NaN());
+    preferences.flush();
     EXPECT_FALSE(defaults.number("previewVolume").has_value());
     EXPECT_EQ(defaults.boolean("previewMuted"), true);
     defaults.set("previewVolume", "loud");
-    EXPECT_EQ(PreviewVolume(PreviewVolume::storeIn(defaults)).level(), 1.0);
+    Preferences reread(defaults);
+    EXPECT_EQ(PreviewVolume(PreviewVolume::storeIn(reread)).level(), 1.0);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <tuple>
 
 #include "platform/text/NumberText.h"
 
@@ -28,6 +30,31 @@ TEST(NumberText, FixedRoundsLikePrintfAndIgnoresTheProcessLocale) {
     for (const auto& [value, digits, text] : cases) EXPECT_EQ(NumberText::fixed(value, digits), text) << text;
     std::setlocale(LC_NUMERIC, "C");
     EXPECT_EQ(NumberText::fixed(-1.7976931348623157e308, 500).size(), 1 + 309 + 1 + 40u);
+}
+
+TEST(NumberText, FormattedAppliesOneFixedPointConversion) {
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    const std::tuple<const char*, double, const char*> cases[] = {
+        {"%.2f", 0.5, "0.50"},        {"%.0f", 2.5, "2"},          {"%.1f s", 12.25, "12.2 s"}, {"$%.3f", 0.0125, "$0.013"},
+        {"%f", 1, "1.000000"},        {"%+.1f", 3, "+3.0"},        {"%+.1f", -3, "-3.0"},       {"%.0f%%", 40, "40%"},
+        {"%.1f and %.1f", 1, "1.0 and %.1f"}, {"%d", 1, "%d"},     {"50%", 1, "50%"},           {"%.", 1, "%."},
+        {"", 1, ""},                  {"%.1f", NAN, "nan"},
+    };
+    for (const auto& [format, value, text] : cases) EXPECT_EQ(NumberText::formatted(format, value), text) << format;
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+TEST(NumberText, ReadTakesOnlyAWholeLocaleFreeNumber) {
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    const std::pair<const char*, std::optional<double>> cases[] = {
+        {"12.5", 12.5}, {"-3", -3.0}, {"+3", 3.0}, {"1e-2", 0.01}, {"2E3", 2000.0}, {".5", 0.5}, {"5.", 5.0},
+        {"12,5", std::nullopt}, {"1,000", std::nullopt}, {" 1", std::nullopt}, {"1 ", std::nullopt},
+        {"", std::nullopt}, {"+", std::nullopt}, {"+-1", std::nullopt}, {"--1", std::nullopt}, {"abc", std::nullopt},
+        {"nan", std::nullopt}, {"inf", std::nullopt}, {"-infinity", std::nullopt}, {"1e400", std::nullopt},
+        {"0x10", std::nullopt}, {"1e", std::nullopt},
+    };
+    for (const auto& [text, value] : cases) EXPECT_EQ(NumberText::read(text), value) << text;
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 }  // namespace

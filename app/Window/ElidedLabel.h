@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QWidget>
+
+namespace tarvi {
+
+// One line of text that is shortened with an ellipsis where its space runs out, never wrapped.
+// It asks for its full width but accepts less.
+class ElidedLabel : public QWidget {
+    Q_OBJECT
+public:
+    ElidedLabel(QString text, const QFont& font, QColor colour, Qt::TextElideMode elide, QWidget* parent = nullptr);
+
+    const QString& text() const { return text_; }
+    void setText(QString text);
+    // The text as drawn at the present width.
+    QString shownText() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString text_;
+    QColor colour_;
+    Qt::TextElideMode elide_;
+};
+
+}  // namespace tarvi
