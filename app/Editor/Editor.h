@@ -264,7 +264,7 @@ private:
     void stepAndTell(bool back);
     QCoro::Task<> rebuild(std::uint64_t generation, double time, bool remixing, std::function<void()> then);
     QCoro::Task<> measure(Uuid source, QFuture<Loudness> measuring);
-    QCoro::Task<> readStoredHistory();
+    QCoro::Task<> takeStoredHistoryWhenRead(QFuture<History> reading);
     void takeStoredHistory(History stored);
     std::optional<Path> cacheFolder() const;
     std::string captionFonts() const;
