@@ -94,6 +94,8 @@ public:
     void setMissing(std::set<Uuid> missing);
     const History& history() const { return history_; }
     const std::optional<Path>& package() const { return package_; }
+    // The window the editor reaches the person through.
+    UiPort& ui() const { return services_.ui; }
     Playback& playback() { return *playback_; }
     Playback& source() { return *source_; }
     Work& work() { return *work_; }
@@ -342,7 +344,7 @@ private:
     void stepAndTell(bool back);
     QCoro::Task<> rebuild(std::uint64_t generation, double time, bool remixing, std::function<void()> then);
     QCoro::Task<> measure(Uuid source, QFuture<Loudness> measuring);
-    QCoro::Task<> readStoredHistory();
+    QCoro::Task<> takeStoredHistoryWhenRead(QFuture<History> reading);
     void takeStoredHistory(History stored);
     std::optional<Path> cacheFolder() const;
     std::string captionFonts() const;
