@@ -29,7 +29,15 @@ graphics::Image draw(const FrameRequest& request) {
         if (auto source = request.sourceFrame(*instruction->track)) picture = upright(*source, instruction->upright);
     const graphics::Image frame = Renderer::render(picture, instruction->source, *plan, t,
                                                    instruction->box->captions());
-    return frame.cropped({0, 0, plan->frame.width, plan->frame.height});
+    const PixelSize size = request.renderSize();
+    graphics::Image shown = frame.cropped({0, 0, plan->frame.width, plan->frame.height});
+    // A preview may ask for a smaller frame; the scale joins the pending transforms, so the
+    // pictures are still resampled only once.
+    const bool scaled = size.width != plan->frame.width || size.height != plan->frame.height;
+    if (scaled && plan->frame.width > 0 && plan->frame.height > 0)
+        shown = shown.transformed(
+            graphics::Affine::scale(size.width / plan->frame.width, size.height / plan->frame.height));
+    return shown;
 }
 
 }  // namespace tarvi::Compositor
