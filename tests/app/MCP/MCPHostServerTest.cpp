@@ -210,7 +210,7 @@ TEST_F(MCPHostServerTest, TheBridgeRelaysACallWithTheToken) {
                 out.push_back(line);
                 return true;
             },
-                        "http://127.0.0.1:" + std::to_string(port) + "/mcp");
+            "http://127.0.0.1:" + std::to_string(port) + "/mcp");
         finished = true;
     });
     // The host answers on this thread while the bridge waits on its own.

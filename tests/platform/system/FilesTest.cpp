@@ -38,6 +38,28 @@ TEST(Files, FailuresAreFileErrorsNamingTheFile) {
     EXPECT_THROW(Files::makeFolders(folder.path() / "plain"), FileError);
 }
 
+TEST(Files, LeftoverTemporariesAreRemovedButNotOnesAWriterOwns) {
+    TemporaryFolder folder;
+    const std::string id = Uuid::random().text();
+    const auto put = [&](const std::string& name) { std::ofstream(folder.path() / name) << "x"; };
+    const std::string leftover = ".project.json." + id + ".tmp";
+    const std::string owned = ".undo.json." + Uuid::random().text() + ".tmp";
+    const std::vector<std::string> others = {"project.json", ".project.json.tmp", "project.json." + id + ".tmp",
+                                             ".project.json.not-an-id-not-an-id-not-an-id-not-a.tmp",
+                                             ".movie.mp4." + id + ".part"};
+    put(leftover);
+    put(owned);
+    for (const auto& name : others) put(name);
+    FileDescriptor writer(::open((folder.path() / owned).c_str(), O_WRONLY | O_CLOEXEC));
+    ASSERT_EQ(::flock(writer.get(), LOCK_EX), 0);
+
+    Files::removeLeftoverTemporaries(folder.path());
+    EXPECT_FALSE(Files::exists(folder.path() / leftover));
+    EXPECT_TRUE(Files::exists(folder.path() / owned));
+    for (const auto& name : others) EXPECT_TRUE(Files::exists(folder.path() / name)) << name;
+    Files::removeLeftoverTemporaries(folder.path() / "missing");
+}
+
 Bytes patterned(std::size_t size) {
     Bytes bytes(size);
     for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
@@ -84,28 +106,6 @@ TEST(Files, SameContentsComparesSizesThenEveryByte) {
         EXPECT_EQ(Files::sameContents(other, a), same) << other;
     }
     EXPECT_TRUE(Files::sameContents(write("e", {}), write("f", {})));
-}
-
-TEST(Files, LeftoverTemporariesAreRemovedButNotOnesAWriterOwns) {
-    TemporaryFolder folder;
-    const std::string id = Uuid::random().text();
-    const auto put = [&](const std::string& name) { std::ofstream(folder.path() / name) << "x"; };
-    const std::string leftover = ".project.json." + id + ".tmp";
-    const std::string owned = ".undo.json." + Uuid::random().text() + ".tmp";
-    const std::vector<std::string> others = {"project.json", ".project.json.tmp", "project.json." + id + ".tmp",
-                                             ".project.json.not-an-id-not-an-id-not-an-id-not-a.tmp",
-                                             ".movie.mp4." + id + ".part"};
-    put(leftover);
-    put(owned);
-    for (const auto& name : others) put(name);
-    FileDescriptor writer(::open((folder.path() / owned).c_str(), O_WRONLY | O_CLOEXEC));
-    ASSERT_EQ(::flock(writer.get(), LOCK_EX), 0);
-
-    Files::removeLeftoverTemporaries(folder.path());
-    EXPECT_FALSE(Files::exists(folder.path() / leftover));
-    EXPECT_TRUE(Files::exists(folder.path() / owned));
-    for (const auto& name : others) EXPECT_TRUE(Files::exists(folder.path() / name)) << name;
-    Files::removeLeftoverTemporaries(folder.path() / "missing");
 }
 
 TEST(Defaults, KeepsTypesAndSurvivesADamagedFile) {
