@@ -1,5 +1,6 @@
 #include "core/History/History.h"
 
+#include <atomic>
 #include <iterator>
 
 namespace tarvi {
@@ -13,16 +14,43 @@ std::optional<std::string> lastName(const std::vector<History::Step>& steps) {
 
 // Moves the last step of from onto to after applying its before or after side to the project.
 std::optional<std::string> move(std::vector<History::Step>& from, std::vector<History::Step>& to, Project& project,
-                                PartData History::Step::*side) {
+                                CopyOnWrite<PartData> History::Step::*side) {
     if (from.empty()) return std::nullopt;
     History::Step step = std::move(from.back());
     from.pop_back();
-    project.apply(step.*side);
+    project.apply(*(step.*side));
     to.push_back(std::move(step));
     return to.back().name;
 }
 
+// Identities are unique within the process, over every history.
+std::uint64_t nextStepId() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
+void identify(std::vector<History::Step>& steps) {
+    for (auto& step : steps)
+        if (step.id == 0) step.id = nextStepId();
+}
+
+const History::Step* findIn(const std::vector<History::Step>& steps, std::uint64_t id) {
+    for (const auto& step : steps)
+        if (step.id == id) return &step;
+    return nullptr;
+}
+
 }  // namespace
+
+History::History(std::vector<Step> past, std::vector<Step> future) : past_(std::move(past)), future_(std::move(future)) {
+    identify(past_);
+    identify(future_);
+}
+
+const History::Step* History::find(std::uint64_t id) const {
+    if (const auto* step = findIn(past_, id)) return step;
+    return findIn(future_, id);
+}
 
 std::optional<std::string> History::undoName() const { return lastName(past_); }
 
@@ -36,7 +64,8 @@ void History::record(const std::string& name, const Project& from, const Project
         const auto dropped = static_cast<std::ptrdiff_t>(past_.size() - most + 1);
         past_.erase(past_.begin(), std::next(past_.begin(), dropped));
     }
-    past_.push_back(Step{.name = name, .before = std::move(changes.before), .after = std::move(changes.after)});
+    past_.push_back(
+        Step{.name = name, .before = std::move(changes.before), .after = std::move(changes.after), .id = nextStepId()});
     future_.clear();
 }
 

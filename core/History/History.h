@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/Format/CopyOnWrite.h"
 #include "core/Format/Project.h"
 #include "core/History/Parts.h"
 
@@ -14,17 +16,24 @@ namespace tarvi {
 // and from after it. Undo writes a step's "before" parts back into the project, redo its "after"
 // parts; parts a step did not change are left alone.
 //
-// A plain value owned by its caller; not safe to change from two threads at once.
+// A plain value owned by its caller; not safe to change from two threads at once. Steps share
+// their part data, so a copy of a long history costs little and may be written on another thread.
 class History {
 public:
     // One named step. Every step that record() makes has the same non-empty set of part names on
     // both sides; a step read from a file may not.
     struct Step {
         std::string name;
-        PartData before;
-        PartData after;
+        CopyOnWrite<PartData> before;
+        CopyOnWrite<PartData> after;
+        // Names this step for as long as the program runs, through undo and redo; never stored,
+        // so it takes no part in equality. Given by record() and by the history that takes a
+        // step without one.
+        std::uint64_t id = 0;
 
-        bool operator==(const Step&) const = default;
+        bool operator==(const Step& other) const {
+            return name == other.name && before == other.before && after == other.after;
+        }
     };
 
     // The most steps record() leaves in past().
@@ -32,12 +41,15 @@ public:
 
     History() = default;
     // A history as stored, kept as it is (also a past longer than most, until the next record).
-    History(std::vector<Step> past, std::vector<Step> future) : past_(std::move(past)), future_(std::move(future)) {}
+    History(std::vector<Step> past, std::vector<Step> future);
 
     // Steps that can be undone, oldest first; the last is undone next.
     const std::vector<Step>& past() const { return past_; }
     // Steps that can be redone; the last is redone next.
     const std::vector<Step>& future() const { return future_; }
+
+    // The step with the identity, in the past or the future; null when none has it.
+    const Step* find(std::uint64_t id) const;
 
     std::optional<std::string> undoName() const;
     std::optional<std::string> redoName() const;

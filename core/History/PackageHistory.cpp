@@ -19,8 +19,8 @@ json::Value encode(const PartData& parts) {
 json::Value encode(const History::Step& step) {
     json::Value out = json::Value::object();
     out["name"] = step.name;
-    out["before"] = encode(step.before);
-    out["after"] = encode(step.after);
+    out["before"] = encode(*step.before);
+    out["after"] = encode(*step.after);
     return out;
 }
 
@@ -40,7 +40,7 @@ History::Step decodeStep(const json::Reader& reader) {
 std::vector<History::Step> usableSteps(const json::Reader& list) {
     auto steps = list.list(decodeStep);
     std::erase_if(steps, [](const History::Step& step) {
-        return !Parts::decodes(step.before) || !Parts::decodes(step.after);
+        return !Parts::decodes(*step.before) || !Parts::decodes(*step.after);
     });
     return steps;
 }

@@ -110,4 +110,24 @@ void Defaults::remove(std::string_view key) {
     if (all.erase(std::string(key)) > 0) store(file_, all);
 }
 
+std::string Defaults::allJsonText() const {
+    std::lock_guard lock(mutex_);
+    return json::dump(load(file_), json::Style::compact);
+}
+
+void Defaults::merge(const std::map<std::string, std::optional<std::string>>& changes) {
+    std::map<std::string, std::optional<json::Value>> parsed;
+    for (const auto& [key, text] : changes)
+        parsed.emplace(key, text ? std::optional(json::parse(*text)) : std::nullopt);
+    std::lock_guard lock(mutex_);
+    auto all = load(file_);
+    for (auto& [key, value] : parsed) {
+        if (value)
+            all[key] = std::move(*value);
+        else
+            all.erase(key);
+    }
+    store(file_, all);
+}
+
 }  // namespace tarvi

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -41,6 +42,13 @@ public:
     // Stores parsed JSON text under key; throws json::DecodeError when it is not JSON.
     void setJsonText(std::string_view key, std::string_view json);
     void remove(std::string_view key);
+
+    // Every setting as the compact text of one JSON object ("{}" when there are none).
+    std::string allJsonText() const;
+    // In one read-modify-write of the file as it is now: sets each key to its JSON text, or
+    // removes it when the text is absent; other keys stay as the file has them. Throws
+    // json::DecodeError, before touching the file, when a text is not JSON.
+    void merge(const std::map<std::string, std::optional<std::string>>& changes);
 
 private:
     Path file_;

@@ -36,9 +36,9 @@ TEST(History, ACounterChangeIsAStepOfCountersAlone) {
     ASSERT_EQ(history.past().size(), 1u);
     const auto& step = history.past()[0];
     EXPECT_EQ(step.name, "New Clip");
-    EXPECT_EQ(namesOf(step.before), std::vector<std::string>{"counters"});
-    EXPECT_EQ(textOf(step.before.at("counters")), "[0,0,0]");
-    EXPECT_EQ(textOf(step.after.at("counters")), "[5,0,0]");
+    EXPECT_EQ(namesOf(*step.before), std::vector<std::string>{"counters"});
+    EXPECT_EQ(textOf(step.before->at("counters")), "[0,0,0]");
+    EXPECT_EQ(textOf(step.after->at("counters")), "[5,0,0]");
 }
 
 TEST(History, UndoThenRedoGivesTheSameNameAndProject) {
@@ -102,8 +102,8 @@ TEST(History, KeepsTheNewestHundredSteps) {
 TEST(History, AStoredPastLongerThanTheCapIsCutAtTheNextRecord) {
     std::vector<History::Step> stored;
     for (int i = 0; i < 150; ++i)
-        stored.push_back(History::Step{.name = std::to_string(i), .before = {{"language", bytesOf("null")}},
-                                       .after = {{"language", bytesOf("\"fi\"")}}});
+        stored.push_back(History::Step{.name = std::to_string(i), .before = PartData{{"language", bytesOf("null")}},
+                                       .after = PartData{{"language", bytesOf("\"fi\"")}}});
     History history(stored, {});
     EXPECT_EQ(history.past().size(), 150u);
     Project project;
@@ -114,8 +114,8 @@ TEST(History, AStoredPastLongerThanTheCapIsCutAtTheNextRecord) {
 }
 
 TEST(History, RedoIsNotCapped) {
-    std::vector<History::Step> future(5, History::Step{.name = "Later", .before = {{"language", bytesOf("null")}},
-                                                       .after = {{"language", bytesOf("null")}}});
+    std::vector<History::Step> future(5, History::Step{.name = "Later", .before = PartData{{"language", bytesOf("null")}},
+                                                       .after = PartData{{"language", bytesOf("null")}}});
     std::vector<History::Step> past(History::most, future[0]);
     History history(past, future);
     Project project;
@@ -130,7 +130,7 @@ TEST(History, CaptionStyleFromAbsentIsUndoneToAbsent) {
     Project styled = project;
     styled.captionStyle = CaptionStyle::bold();
     history.record("Caption Style", project, styled);
-    EXPECT_EQ(textOf(history.past()[0].before.at("captionStyle")), "null");
+    EXPECT_EQ(textOf(history.past()[0].before->at("captionStyle")), "null");
     history.undo(styled);
     EXPECT_EQ(styled.captionStyle, std::nullopt);
 }
@@ -144,8 +144,8 @@ TEST(History, AFirstTranscriptIsRemovedByUndoAndBackByRedo) {
     transcribed.transcripts[id] = Transcript{.lines = {Line{.start = 0, .end = 1, .text = "hi"}}};
     history.record("Transcribe", project, transcribed);
     const std::string part = "transcript/" + id.text();
-    EXPECT_EQ(namesOf(history.past()[0].before), std::vector<std::string>{part});
-    EXPECT_EQ(textOf(history.past()[0].before.at(part)), "null");
+    EXPECT_EQ(namesOf(*history.past()[0].before), std::vector<std::string>{part});
+    EXPECT_EQ(textOf(history.past()[0].before->at(part)), "null");
 
     Project current = transcribed;
     history.undo(current);

@@ -21,7 +21,7 @@ protected:
 
 History::Step languageStep(const std::string& name, const std::string& after) {
     return History::Step{
-        .name = name, .before = {{"language", bytesOf("null")}}, .after = {{"language", bytesOf(after)}}};
+        .name = name, .before = PartData{{"language", bytesOf("null")}}, .after = PartData{{"language", bytesOf(after)}}};
 }
 
 TEST_F(PackageHistoryTest, WritesCompactJsonAndReadsItBack) {

@@ -1,0 +1,326 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <QCoro/QCoroTask>
+#include <QFuture>
+#include <QObject>
+#include <QString>
+
+#include "app/Editor/Clock.h"
+#include "app/Editor/CompositionBuilder.h"
+#include "app/Editor/EditorSheet.h"
+#include "app/Editor/InspectorTab.h"
+#include "app/Editor/Pick.h"
+#include "app/Editor/Player/Playback.h"
+#include "app/Editor/SidebarPick.h"
+#include "app/Editor/Tool.h"
+#include "app/Editor/Viewer.h"
+#include "app/Editor/Work.h"
+#include "core/Editing/Monitoring.h"
+#include "core/Format/Project.h"
+#include "core/Format/TimeRange.h"
+#include "core/History/History.h"
+#include "core/Intake/Filmstrip.h"
+#include "core/Intake/Loudness.h"
+#include "platform/system/Files.h"
+
+namespace tarvi {
+
+class PackageSaver;
+class Preferences;
+class PreviewVolume;
+class UiPort;
+
+// What an editor is given to reach the world: each replaceable in tests.
+struct EditorServices {
+    Clock& clock;
+    UiPort& ui;
+    Preferences& preferences;
+    PreviewVolume& volume;
+    // Makes the platform player under each of the two preview players.
+    std::function<std::shared_ptr<MediaPlayer>()> makePlayer;
+    CompositionBuilder build = buildOnWorker;
+    // Writes the undo history into the package; none: the history is never written.
+    PackageSaver* saver = nullptr;
+};
+
+// The controller of one project window: the live project, its undo history, the window's
+// selection and view state, the two preview players, the queue of long jobs and the per-source
+// caches. Every change of the project passes through commit(), apply() or a drag, and ends in one
+// after-change routine that saves, schedules the history write, prunes picks and updates the
+// player.
+//
+// Each observable group of fields has one signal, sent only when a value differs from the old
+// one, and once per operation: when a method ends, not at each field it sets. Main thread only;
+// the composition builds, history reading and loudness measuring run on workers and come back
+// here.
+class Editor : public QObject {
+    Q_OBJECT
+
+public:
+    using Save = std::function<void(const Project&)>;
+    // The source frame the video viewer shows while a cut's edge is trimmed or its footage slipped.
+    struct Edge {
+        Uuid source;
+        double time = 0;
+        bool operator==(const Edge&) const = default;
+    };
+
+    // The history is read from the package on a worker; until it is in, steps made are kept and
+    // later laid over it, and nothing is written. The video player starts loading the first video.
+    Editor(Project project, std::set<Uuid> missing, std::optional<Path> package, Save save, EditorServices services,
+           QObject* parent = nullptr);
+    ~Editor() override;
+
+    // The document closing: the undo history written at once (after it has been read), the
+    // writes finished, both players paused.
+    void close();
+
+    // State.
+    const Project& project() const { return project_; }
+    // For a change made in place before commit(), or by an open drag's gesture.
+    Project& project() { return project_; }
+    const std::set<Uuid>& missing() const { return missing_; }
+    void setMissing(std::set<Uuid> missing);
+    const History& history() const { return history_; }
+    const std::optional<Path>& package() const { return package_; }
+    Playback& playback() { return *playback_; }
+    Playback& source() { return *source_; }
+    Work& work() { return *work_; }
+
+    const SidebarPick& sidebar() const { return sidebar_; }
+    void setSidebar(SidebarPick sidebar);
+    const std::optional<Uuid>& heldClip() const { return heldClip_; }
+    void setHeldClip(std::optional<Uuid> clip);
+    const std::optional<Uuid>& heldSource() const { return heldSource_; }
+    void setHeldSource(std::optional<Uuid> source);
+    const std::vector<Uuid>& pickedClips() const { return pickedClips_; }
+    void setPickedClips(std::vector<Uuid> clips);
+    const std::optional<TimeRange>& range() const { return range_; }
+    void setRange(std::optional<TimeRange> range);
+    const std::optional<Pick>& picked() const { return picked_; }
+    // A pick also turns the inspector to the timeline.
+    void setPicked(std::optional<Pick> pick);
+    const std::vector<Pick>& morePicked() const { return morePicked_; }
+    void setMorePicked(std::vector<Pick> picks);
+    Inspecting inspecting() const { return inspecting_; }
+    void setInspecting(Inspecting inspecting);
+    const std::optional<Uuid>& openVideo() const { return openVideo_; }
+    void setOpenVideo(std::optional<Uuid> video);
+    Tool tool() const { return tool_; }
+    void setTool(Tool tool);
+    bool framing() const { return framing_; }
+    void setFraming(bool framing);
+    bool skimming() const { return skimming_; }
+    // Remembered in the user defaults; turning it off ends a skim where it began.
+    void setSkimming(bool skimming);
+    bool snapping() const { return snapping_; }
+    void setSnapping(bool snapping);
+    bool headers() const { return headers_; }
+    void setHeaders(bool headers);
+    double zoom() const { return zoom_; }
+    void setZoom(double zoom);
+    const Monitoring& monitoring() const { return monitoring_; }
+    // A different solo state rebuilds the video player's sound.
+    void setMonitoring(Monitoring monitoring);
+    Viewer focus() const { return focus_; }
+    void setFocus(Viewer focus);
+    InspectorTab inspectorTab() const { return inspectorTab_; }
+    void setInspectorTab(InspectorTab tab);
+    const QString& asking() const { return asking_; }
+    void setAsking(QString asking);
+    const std::optional<QString>& toast() const { return toast_; }
+    void setToast(std::optional<QString> toast);
+    const std::optional<Edge>& edge() const { return edge_; }
+    void setEdge(std::optional<Edge> edge);
+    const std::optional<QString>& problem() const { return problem_; }
+    void setProblem(std::optional<QString> problem);
+
+    // Set by the window controller.
+    std::function<void(EditorSheet)> present;
+    std::function<void(double)> resizeTimeline;
+
+    // Derived values.
+    const Video* video() const;
+    const Clip* held() const;
+    const Clip* clip(const std::optional<Uuid>& id) const;
+    // The clip's title, falling back to its file name (or "Missing") and the clock time of its start.
+    std::string title(const Clip& clip) const;
+    std::optional<Uuid> pickedCut() const;
+    // The step name of the open drag.
+    std::optional<std::string> unfinished() const;
+    // Whether the timeline pick names something of the open video.
+    bool exists(const Pick& pick) const;
+
+    // Edits.
+
+    // Records the change from `before` to the project as one step named `name`, then runs the
+    // after-change routine; nothing when the project equals `before`. Inside an edit group only
+    // the routine runs.
+    void commit(const std::string& name, const Project& before);
+    // closeDrag(), then `change` on the project in place, committed under `name`.
+    void edit(const std::string& name, const std::function<void(Project&)>& change);
+    // A change not to be undone: also made on the open drag's and group's starting points.
+    void apply(const std::function<void(Project&)>& change);
+    // Several commits recorded as one step named `name` (nested groups join the outer one).
+    void group(const std::string& name, const std::function<void()>& changes);
+    // The after-change routine.
+    void changed(const std::optional<Project>& before);
+
+    // Opens a drag (only the first call of a gesture counts; "Drag" without a name).
+    void beginDrag(const std::optional<std::string>& name = std::nullopt);
+    // One step of a live gesture: opens the drag, changes the project and tells the views.
+    void drag(const std::string& name, const std::function<void(Project&)>& change);
+    // Records the open drag as one step; also cancels a pending endDragSoon().
+    void closeDrag();
+    // Records the open drag 0.7 s after the last call.
+    void endDragSoon(const std::string& name);
+
+    void undo();
+    void redo();
+    // Applies one history step back or forward, keeping lane mutes and relinked source files;
+    // its name, or nothing when there is none.
+    std::optional<std::string> step(bool back);
+    // Schedules the undo-history write 1.0 s from now.
+    void keepHistory();
+    // Writes the undo history now (on the package's writer).
+    void writeHistory();
+
+    // Players and caches.
+
+    // Rebuilds the open video for the video player and loads it at `time` (only its sound when
+    // remixing and the player can take it); `then` runs after the load. Only the latest call loads.
+    void reloadVideo(double time, bool remixing, std::function<void()> then = {});
+    // Holds a clip (or nothing) in the source viewer at `time`, its start when absent.
+    void hold(const std::optional<Uuid>& clip, std::optional<double> time = std::nullopt);
+    // Holds a whole source in the source viewer.
+    void holdSource(const Uuid& source, std::optional<double> time = std::nullopt);
+    // Shows a source frame for setting its framing boxes.
+    void frame(const Uuid& source, double time);
+    // A source chosen in the browser.
+    void open(const Uuid& source);
+    // The still cache of a source; none for a missing or unknown source.
+    std::shared_ptr<Filmstrip> filmstrip(const Uuid& source);
+    // The loudness curve of a source when measured; the first request starts measuring it.
+    const Loudness* loudness(const Uuid& source);
+
+signals:
+    void projectChanged();
+    void missingChanged();
+    void historyChanged();
+    void sidebarChanged();
+    void heldChanged();
+    void pickedClipsChanged();
+    void rangeChanged();
+    void picksChanged();
+    void inspectorChanged();
+    void openVideoChanged();
+    void toolChanged();
+    void switchesChanged();
+    void zoomChanged();
+    void monitoringChanged();
+    void focusChanged();
+    void askingChanged();
+    void toastChanged();
+    void edgeChanged();
+    void problemChanged();
+    void loudnessChanged(const Uuid& source);
+
+private:
+    // The signal groups, in the order their signals are sent.
+    enum class Group : unsigned {
+        project, missing, history, sidebar, held, pickedClips, range, picks, inspector, openVideo,
+        tool, switches, zoom, monitoring, focus, asking, toast, edge, problem, count
+    };
+    // Holds the signals of an operation back until its outermost call ends.
+    class Batch {
+    public:
+        explicit Batch(Editor& editor);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Editor& editor_;
+    };
+
+    void tell(Group group);
+    void sendTold();
+    template <class T>
+    void store(T& field, T value, Group group);
+
+    void updatePlayer(const Video* old);
+    QCoro::Task<> rebuild(std::uint64_t generation, double time, bool remixing, std::function<void()> then);
+    QCoro::Task<> measure(Uuid source, Source file, std::optional<Path> cache);
+    QCoro::Task<> readStoredHistory();
+    void takeStoredHistory(History stored);
+    std::optional<Path> cacheFolder() const;
+    std::string captionFonts() const;
+    void loadSource(const Source* file, TimeRange span, double time);
+
+    EditorServices services_;
+    Project project_;
+    std::set<Uuid> missing_;
+    History history_;
+    std::optional<Path> package_;
+    Save save_;
+    Clock::Timer historyWrite_;
+
+    SidebarPick sidebar_ = SidebarPick::of(SidebarPick::Kind::videos);
+    std::optional<Uuid> heldClip_;
+    std::optional<Uuid> heldSource_;
+    std::vector<Uuid> pickedClips_;
+    std::optional<TimeRange> range_;
+    std::optional<Pick> picked_;
+    std::vector<Pick> morePicked_;
+    Inspecting inspecting_ = Inspecting::timeline;
+    std::optional<Uuid> openVideo_;
+    Tool tool_ = Tool::select;
+    bool framing_ = false;
+    bool skimming_ = true;
+    bool snapping_ = true;
+    double zoom_ = 1.0;
+    Monitoring monitoring_;
+    bool headers_ = true;
+    Viewer focus_ = Viewer::video;
+    InspectorTab inspectorTab_ = InspectorTab::inspector;
+    QString asking_;
+    std::optional<QString> toast_;
+    std::optional<Edge> edge_;
+    std::optional<QString> problem_;
+
+    std::unique_ptr<Playback> playback_;
+    Work* work_;  // a child of the editor
+    std::unique_ptr<Playback> source_;
+    std::map<Uuid, std::shared_ptr<Filmstrip>> filmstrips_;
+    std::map<Uuid, Loudness> loudness_;
+    std::set<Uuid> measuring_;
+
+    std::optional<Project> dragStart_;
+    std::string dragName_ = "Drag";
+    std::optional<Project> groupStart_;
+    Clock::Timer settling_;
+
+    // Every reload takes the next number; a build that finishes under an older one is dropped.
+    std::uint64_t reloads_ = 0;
+    // A full load is being built: a remix or redraw meanwhile must load in full too.
+    bool fullLoadPending_ = false;
+
+    // The stored history is read once, on a worker; no write happens before it is in.
+    QFuture<History> storedHistory_;
+    bool historyRead_ = false;
+    bool historyWanted_ = false;
+
+    unsigned told_ = 0;
+    int batchDepth_ = 0;
+};
+
+}  // namespace tarvi

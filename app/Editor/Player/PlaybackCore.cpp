@@ -1,0 +1,252 @@
+#include "app/Editor/Player/PlaybackCore.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/media/MediaTime.h"
+
+namespace tarvi {
+
+namespace {
+
+// Stops are decided on the periodic reports, so they allow for the time between two of them.
+constexpr double kStopMargin = 0.02;
+// A playhead this near the end counts as at the end when play starts again.
+constexpr double kEndMargin = 0.05;
+// How far before the end a seek may go, so that the last frame is still a frame.
+constexpr double kSeekMargin = 0.01;
+// How far a skim may land from the asked time, so that hovering stays quick.
+constexpr double kSkimTolerance = 0.1;
+constexpr float kFastest = 8;
+
+// A time on the composition's grid of 1/600 s, as the player is asked to seek.
+double onTickGrid(double seconds) { return secondsOf(ticksOf(seconds)); }
+
+}  // namespace
+
+PlaybackCore::PlaybackCore(MediaPlayer& player, Clock& clock, std::function<void(Field)> changed)
+    : player_(player), clock_(clock), changed_(std::move(changed)) {
+    player_.onReadiness([this](MediaPlayer::ItemNumber item, Readiness readiness) { itemReadiness(item, readiness); });
+    nextReport_ = clock_.after(kReportInterval, [this] { report(); });
+}
+
+PlaybackCore::~PlaybackCore() { player_.onReadiness({}); }
+
+PlaybackCore::Layout PlaybackCore::layoutOf(const Composition& composition) {
+    Layout layout;
+    for (const auto& track : composition.tracks()) layout.tracks.push_back(track.id);
+    layout.duration = composition.duration();
+    return layout;
+}
+
+void PlaybackCore::load(VideoComposition composition, double at) {
+    box_ = composition.box;
+    const FrameDuration frame = composition.video.frameDuration;
+    setFrameRate(static_cast<double>(frame.timescale) / static_cast<double>(std::max<std::int64_t>(frame.value, 1)));
+    layout_ = layoutOf(composition.asset);
+    const double duration = secondsOf(composition.asset.duration());
+    // A length that cannot form a span loads as an item that opens to nothing: the player
+    // reports it failed and the playhead stays at 0.
+    const bool usable = std::isfinite(duration) && duration >= 0;
+    install(std::move(composition), TimeRange{0, usable ? duration : 0}, usable ? at : 0);
+}
+
+void PlaybackCore::load(const Source& source, TimeRange clip, double at) {
+    if (!std::isfinite(clip.lower) || !std::isfinite(clip.upper) || clip.lower > clip.upper) {
+        unload();
+        return;
+    }
+    if (source_ == source.id) {
+        setSpan(clip);
+        seek(at);
+        return;
+    }
+    setSource(source.id);
+    layout_.reset();
+    install(std::filesystem::path(source.path), clip, at);
+}
+
+void PlaybackCore::install(PlayerItem item, TimeRange span, double at) {
+    const bool wasPlaying = player_.rate() != 0;
+    player_.setRate(0);
+    awaited_ = player_.replace(std::move(item));
+    setSpan(span);
+    const double start = std::isnan(at) ? span.lower : std::min(span.upper, std::max(span.lower, at));
+    setTime(start);
+    awaitedTime_ = start;
+    resumeAwaited_ = wasPlaying;
+    readyDeadline_ = clock_.after(kReadyWait, [this] { awaited_ = 0; });
+    if (player_.readiness() != Readiness::loading) itemReadiness(awaited_, player_.readiness());
+}
+
+void PlaybackCore::itemReadiness(MediaPlayer::ItemNumber item, Readiness readiness) {
+    if (item == 0 || item != awaited_ || item != player_.item()) return;
+    if (readiness == Readiness::loading) return;
+    awaited_ = 0;
+    readyDeadline_.cancel();
+    if (readiness != Readiness::ready) return;
+    seek(awaitedTime_);
+    if (resumeAwaited_) play();
+}
+
+void PlaybackCore::unload() {
+    player_.clear();
+    awaited_ = 0;
+    readyDeadline_.cancel();
+    layout_.reset();
+    setSource(std::nullopt);
+    setTime(0);
+    setSpan(TimeRange{});
+}
+
+void PlaybackCore::refresh(Plan plan) {
+    if (box_) box_->setPlan(std::move(plan));
+    if (player_.rate() == 0 && layout_ && player_.item() != 0) player_.redraw();
+}
+
+bool PlaybackCore::remix(const VideoComposition& composition) {
+    if (player_.item() == 0 || !layout_) return false;
+    if (!(layoutOf(composition.asset) == *layout_)) return false;
+    if (box_ && composition.box) box_->setPlan(*composition.box->plan());
+    player_.setAudioMix(composition.audioMix);
+    return true;
+}
+
+void PlaybackCore::seek(double to) {
+    beforeSkim_.reset();
+    const double lo = span_.lower;
+    const double hi = span_.upper;
+    const double clamped = std::isnan(to) ? lo : std::min(std::max(lo, hi - kSeekMargin), std::max(lo, to));
+    setTime(clamped);
+    player_.seek(onTickGrid(clamped), 0);
+}
+
+void PlaybackCore::play(double from, double to) {
+    seek(from);
+    stopAt_ = to;
+    play();
+    readRate();
+}
+
+void PlaybackCore::playPause() {
+    endPendingSkim();
+    if (player_.rate() == 0) {
+        if (time_ >= span_.upper - kEndMargin) seek(span_.lower);
+        play();
+    } else {
+        player_.setRate(0);
+    }
+    stopAt_.reset();
+    readRate();
+}
+
+void PlaybackCore::pause() {
+    player_.setRate(0);
+    setRate(0);
+}
+
+void PlaybackCore::shuttle(bool forward) {
+    endPendingSkim();
+    const float current = player_.rate();
+    const bool sameDirection = forward ? current > 0 : current < 0;
+    const float speed = sameDirection ? std::min(2 * std::abs(current), kFastest) : 1;
+    stopAt_.reset();
+    player_.setRate(forward ? speed : -speed);
+    readRate();
+}
+
+void PlaybackCore::step(double seconds) {
+    player_.setRate(0);
+    setRate(0);
+    seek(time_ + seconds);
+}
+
+void PlaybackCore::skim(double to) {
+    skimmed_ = to;
+    if (!beforeSkim_) {
+        beforeSkim_ = time_;
+        player_.setRate(0);
+    }
+    if (!std::isnan(to)) player_.seek(onTickGrid(to), kSkimTolerance);
+}
+
+void PlaybackCore::endSkim() {
+    if (!beforeSkim_) return;
+    const double back = *beforeSkim_;
+    beforeSkim_.reset();
+    seek(back);
+}
+
+void PlaybackCore::beginScrub() {
+    wasPlaying_ = player_.rate() != 0;
+    player_.setRate(0);
+}
+
+void PlaybackCore::endScrub() {
+    if (wasPlaying_) play();
+    readRate();
+}
+
+void PlaybackCore::tick(double reported) {
+    if (beforeSkim_) return;
+    setTime(std::isfinite(reported) ? reported : span_.lower);
+    readRate();
+    const double end = stopAt_.value_or(span_.upper);
+    if (rate_ > 0 && time_ >= end - kStopMargin) {
+        pause();
+        stopAt_.reset();
+    } else if (rate_ < 0 && time_ <= span_.lower + kStopMargin) {
+        pause();
+    }
+}
+
+void PlaybackCore::report() {
+    nextReport_ = clock_.after(kReportInterval, [this] { report(); });
+    // Like a platform player's periodic observer, only an open item in motion reports, so a
+    // paused or opening item keeps the playhead where the last seek or load put it.
+    if (player_.readiness() != Readiness::ready) return;
+    if (player_.rate() == 0 && rate_ == 0) return;
+    tick(player_.currentTime());
+}
+
+void PlaybackCore::endPendingSkim() {
+    if (!beforeSkim_) return;
+    beforeSkim_.reset();
+    seek(skimmed_);
+}
+
+void PlaybackCore::play() { player_.setRate(1); }
+
+void PlaybackCore::readRate() { setRate(player_.rate()); }
+
+void PlaybackCore::setTime(double time) {
+    if (time == time_) return;
+    time_ = time;
+    changed_(Field::time);
+}
+
+void PlaybackCore::setSpan(TimeRange span) {
+    if (span == span_) return;
+    span_ = span;
+    changed_(Field::span);
+}
+
+void PlaybackCore::setRate(float rate) {
+    if (rate == rate_) return;
+    rate_ = rate;
+    changed_(Field::rate);
+}
+
+void PlaybackCore::setFrameRate(double frameRate) {
+    if (frameRate == frameRate_) return;
+    frameRate_ = frameRate;
+    changed_(Field::frameRate);
+}
+
+void PlaybackCore::setSource(std::optional<Uuid> source) {
+    if (source == source_) return;
+    source_ = source;
+    changed_(Field::source);
+}
+
+}  // namespace tarvi

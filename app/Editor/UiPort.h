@@ -1,0 +1,62 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QStringList>
+
+#include "platform/system/Files.h"
+
+namespace tarvi {
+
+// The one way the editor and its commands reach the person at the window: the project window
+// implements it, tests fake it and read what was asked. Main thread only. The questions are
+// coroutines: the window shows its sheet and the caller resumes with the answer.
+class UiPort {
+public:
+    struct Confirmation {
+        QString title;
+        QString message;
+        QString action;  // the button that agrees, such as "Delete"
+    };
+    struct TextRequest {
+        QString title;
+        QString message;
+        QString initial;
+    };
+    struct OpenRequest {
+        QString title;
+        QStringList extensions;  // empty: any file
+        bool folders = false;
+        bool many = false;
+    };
+    struct SaveRequest {
+        QString title;
+        QString name;  // the suggested file name
+        QStringList extensions;
+    };
+
+    virtual ~UiPort() = default;
+
+    // A short message shown for a moment, for messages without an editor to carry them.
+    virtual void toast(const QString& text) = 0;
+    // The system's alert sound.
+    virtual void beep() = 0;
+    // Whether the person agreed.
+    virtual QCoro::Task<bool> confirm(Confirmation request) = 0;
+    // The text entered, or nothing when cancelled.
+    virtual QCoro::Task<std::optional<QString>> askText(TextRequest request) = 0;
+    // The files chosen; empty when cancelled.
+    virtual QCoro::Task<std::vector<Path>> openPanel(OpenRequest request) = 0;
+    // Where to save, or nothing when cancelled.
+    virtual QCoro::Task<std::optional<Path>> savePanel(SaveRequest request) = 0;
+    // The settings window, on the named pane when one is given.
+    virtual void showSettings(const QString& pane) = 0;
+    virtual void copyToClipboard(const QString& text) = 0;
+    // Draws the person's eye to the window (a question from the assistant waits).
+    virtual void requestAttention() = 0;
+};
+
+}  // namespace tarvi

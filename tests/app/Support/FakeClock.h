@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <utility>
+
+#include "app/Editor/Clock.h"
+
+namespace tarvi {
+
+// A clock for tests: time stands still until advance() moves it, which fires every timer that
+// falls due on the way, in time order (timers due at the same moment in the order they were set),
+// each with now() at its own due time, including timers set by the actions it fires.
+class FakeClock final : public Clock {
+public:
+    explicit FakeClock(double start = 0) : now_(start) {}
+
+    double now() const override { return now_; }
+
+    void advance(double seconds);
+    // Advances in equal steps, so that a test can look between them.
+    void advance(double seconds, int steps);
+    // Timers set and not yet fired (cancelled ones included until their time passes).
+    std::size_t scheduled() const { return timers_.size(); }
+
+private:
+    void schedule(double seconds, std::function<void()> fire) override;
+
+    double now_;
+    std::uint64_t sequence_ = 0;
+    std::map<std::pair<double, std::uint64_t>, std::function<void()>> timers_;
+};
+
+}  // namespace tarvi

@@ -1,0 +1,1 @@
+#include "app/Support/Gate.h"
