@@ -251,11 +251,7 @@ public:
     void removePicked();
     // The picks told in plain words, for the Ask tab or an AI app.
     QString picksInWords() const;
-    // TEMPORARY until the look commands merge.
-    void removeShot(const Uuid& id);
-    void removeOverlay(const Uuid& id);
-    void removeSound(const Uuid& id);
-    void changeCaption(const Uuid& line, const std::string& name, const std::function<void(CaptionLine&)>& change);
+
     void askAboutPicks();
     void copyPicks();
 
