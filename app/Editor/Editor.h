@@ -18,6 +18,7 @@
 #include "app/Editor/CompositionBuilder.h"
 #include "app/Editor/EditorSheet.h"
 #include "app/Editor/InspectorTab.h"
+#include "app/Editor/LookPlaces.h"
 #include "app/Editor/Pick.h"
 #include "app/Editor/Player/Playback.h"
 #include "app/Editor/SidebarPick.h"
@@ -319,6 +320,82 @@ public:
     // The loudness curve of a source when measured; the first request starts measuring it.
     const Loudness* loudness(const Uuid& source);
 
+    // Look commands, on the open video; a command that cannot act changes nothing. A change that
+    // would leave a number that is not finite in the look, a framing or a style is dropped whole.
+
+    // One step: `body` changes the open video's look (Look() when it has none), given the video
+    // as it was. An open drag is recorded first, as its own step.
+    void changeLook(const std::string& name, const std::function<void(Look&, const Video&)>& body);
+    // A live change inside a drag ("Drag" unless one is open): the player's plan is swapped,
+    // nothing is saved or recorded until the drag is closed.
+    void dragLook(const std::function<void(Look&)>& body);
+    void setCaptionsOn(bool on);
+    // The source and source time under the video player's playhead.
+    std::optional<LookPlaces::SourcePlace> playheadOnSource() const;
+    // The package's copy of a media file in "media/<folder>" (its absolute path without a
+    // package); nothing, after telling the user why, when it cannot be kept now.
+    std::optional<std::string> keepMedia(const Path& file, std::string_view folder);
+
+    // Shots (EditorShots.cpp).
+    void changeShot(const Uuid& id, const std::string& name, const std::function<void(Shot&)>& body);
+    // Live: moves the shot to the source place of a video time.
+    void moveShot(const Uuid& id, double time);
+    void removeShot(const Uuid& id);
+    // Sets the layout of the shot at the playhead's moment, or adds one there; with a layout
+    // playbook, the shot is drawn by it.
+    void cutTo(Shot::Layout layout, const std::optional<Book>& playbook = std::nullopt);
+    // A shot at the playhead zooming in by the punch-in zoom, or back out.
+    void punch();
+
+    // Overlays (EditorOverlays.cpp).
+    void changeOverlay(const Uuid& id, const std::string& name, const std::function<void(Overlay&)>& body);
+    // Live: a new start (video time) and length, each when given; lengths are at least 0.2 s.
+    void dragOverlay(const Uuid& id, std::optional<double> start, std::optional<double> length);
+    void removeOverlay(const Uuid& id);
+    // Lays a playbook over the video at a video time (the playhead when absent); a layout
+    // playbook becomes a shot instead.
+    void addOverlay(const Book& book, std::optional<double> time = std::nullopt);
+    // Lays a picture or movie over the video at the playhead, through the stock picture playbook.
+    void addMedia(const Path& file);
+    // Moves an overlay to the library's current version of its playbook.
+    void updateOverlay(const Uuid& id);
+
+    // Sounds, music and the mix (EditorSounds.cpp). Sound commands search the sounds, then the music.
+    void changeSound(const Uuid& id, const std::string& name, const std::function<void(SoundCue&)>& body);
+    void dragSound(const Uuid& id, std::optional<double> start, std::optional<double> length);
+    void removeSound(const Uuid& id);
+    // Adds a sound effect or a song (`music`) at a video time (the playhead when absent);
+    // `folder` is the library folder the file was listed in.
+    void addSound(const Path& file, const std::string& folder, bool music, std::optional<double> time = std::nullopt);
+    // Mutes the cues, or unmutes them when every one is muted.
+    void toggleMuteSounds(const std::vector<Uuid>& ids);
+    // A change of the look's mutes, saved but not a step.
+    void mute(const std::function<void(Look&)>& edit);
+    void toggleMute(Monitoring::Lane lane);
+    void setMix(const std::function<void(Mix&)>& edit);
+
+    // Caption lines and framing (EditorCaptions.cpp).
+    void changeCaption(const Uuid& line, const std::string& name, const std::function<void(CaptionLine&)>& change);
+    void breakCaption(const Uuid& line, const std::vector<std::string>& texts);
+    void resetCaptionTiming(const Uuid& line);
+    // Live: the line's own times, in seconds of its source.
+    void retimeCaption(const Uuid& line, double start, double end);
+    // Live: where the line's pieces meet, as shares of its span.
+    void retimePieces(const Uuid& line, const std::vector<std::string>& texts, const std::vector<double>& meets);
+    // Live: a source's framing boxes.
+    void dragFraming(const Uuid& source, const std::function<void(Framing&)>& change);
+
+    // Caption styles (EditorCaptionStyles.cpp); `project` chooses the project default over the
+    // open video's own style.
+    void setCaptionStyle(bool project, const std::function<void(CaptionStyle&)>& change);
+    // Live, committed 0.7 s after the last call.
+    void settleCaptionStyle(bool project, const std::function<void(CaptionStyle&)>& change);
+    // Makes the target a bare reference to a preset, or clears it.
+    void pickCaptionPreset(const std::optional<CaptionStyle>& style, bool project);
+    // Saves the style under a name into the style library and the project and makes the open
+    // video use it.
+    void savePreset(const CaptionStyle& style, const std::string& name);
+
 signals:
     void projectChanged();
     void missingChanged();
@@ -384,6 +461,25 @@ private:
     void takeStoredHistory(History stored);
     std::optional<Path> cacheFolder() const;
     std::string captionFonts() const;
+    // The toast with the alert sound: why a command did nothing.
+    void refuse(const QString& message);
+    // The refusal of a command that needs the open video's cuts.
+    void refuseWithoutCuts();
+    // The open video's look after `body`, or nothing without an open video or when the result
+    // cannot be saved.
+    std::optional<Look> changedLook(const std::function<void(Look&, const Video&)>& body) const;
+    void setOpenLook(Look look);
+    // Swaps the video player's plan for one drawn from the live project.
+    void refreshPlan();
+    // Copies a playbook into the package, when there is one; false, after telling the user
+    // why, when it cannot.
+    bool keepPlaybook(const Book& book);
+    // Adds the overlay to the open video's look as one step and picks it.
+    void placeOverlay(const std::string& name, Overlay overlay);
+    // Changes the project default or the open video's own style in place; a result that
+    // cannot be saved is dropped.
+    void changeStyleTarget(bool project, const std::function<void(CaptionStyle&)>& change);
+    void saveAndUse(const CaptionStyle& style, const std::string& name);
     void loadSource(const Source* file, TimeRange span, double time);
 
     EditorServices services_;

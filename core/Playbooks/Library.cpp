@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -89,12 +90,23 @@ Path stylesFile(const Defaults& settings) { return folder(settings) / "Caption S
 
 std::vector<CaptionStyle> styles(const Defaults& settings) {
     try {
-        const auto list = json::parse(Files::read(stylesFile(settings)));
-        return json::Reader(list).list([](const json::Reader& style) { return decodeCaptionStyle(style); });
+        return readStyles(settings);
     } catch (const UserError&) {
-        // No file, or one that does not read whole: no saved styles.
+        // A file that does not read whole: no saved styles.
         return {};
     }
+}
+
+std::vector<CaptionStyle> readStyles(const Defaults& settings) {
+    std::string text;
+    try {
+        text = Files::readText(stylesFile(settings));
+    } catch (const FileError& error) {
+        if (error.errorNumber() == ENOENT) return {};
+        throw;
+    }
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) return {};
+    return json::Reader(json::parse(text)).list([](const json::Reader& style) { return decodeCaptionStyle(style); });
 }
 
 void saveStyles(const std::vector<CaptionStyle>& styles, const Defaults& settings) {

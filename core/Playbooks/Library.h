@@ -33,6 +33,9 @@ Path stylesFile(const Defaults& settings = Defaults::shared());
 
 // The saved caption styles, in file order; none when the file is missing or does not read whole.
 std::vector<CaptionStyle> styles(const Defaults& settings = Defaults::shared());
+// The saved caption styles for a change of the list: none when the file is missing or blank;
+// throws when it is there but cannot be read or decoded whole, so that a rewrite cannot lose it.
+std::vector<CaptionStyle> readStyles(const Defaults& settings = Defaults::shared());
 // Replaces the saved caption styles, making the library folder when it is missing. Throws the
 // error of the step that fails; the old file stays whole.
 void saveStyles(const std::vector<CaptionStyle>& styles, const Defaults& settings = Defaults::shared());

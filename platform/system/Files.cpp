@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include "platform/system/FileDescriptor.h"
 #include "platform/system/Uuid.h"
@@ -27,27 +29,78 @@ void writeAll(int fd, const std::uint8_t* data, std::size_t size, const Path& pa
     }
 }
 
-}  // namespace
-
-Bytes read(const Path& path) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) throw FileError(path.string(), "read", errno);
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) throw FileError(path.string(), "read", errno);
-    if (S_ISDIR(info.st_mode)) throw FileError(path.string(), "read", EISDIR);
-    Bytes bytes;
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
-    std::uint8_t buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
-        if (got < 0) {
+// Reads until the buffer is full or the file ends; gives the count read.
+std::size_t readFully(int fd, std::uint8_t* data, std::size_t size, const Path& path) {
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t count = ::read(fd, data + got, size - got);
+        if (count < 0) {
             if (errno == EINTR) continue;
             throw FileError(path.string(), "read", errno);
         }
-        if (got == 0) break;
-        bytes.insert(bytes.end(), buffer, buffer + got);
+        if (count == 0) break;
+        got += static_cast<std::size_t>(count);
     }
+    return got;
+}
+
+// Opens a regular file for reading, with its status; throws FileError for anything else.
+FileDescriptor openFile(const Path& path, struct stat& info) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) throw FileError(path.string(), "read", errno);
+    if (::fstat(fd.get(), &info) != 0) throw FileError(path.string(), "read", errno);
+    if (S_ISDIR(info.st_mode)) throw FileError(path.string(), "read", EISDIR);
+    return fd;
+}
+
+constexpr std::size_t blockSize = 65536;
+
+}  // namespace
+
+Bytes read(const Path& path) {
+    struct stat info {};
+    const FileDescriptor fd = openFile(path, info);
+    Bytes bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    std::uint8_t buffer[blockSize];
+    while (const std::size_t got = readFully(fd.get(), buffer, sizeof buffer, path))
+        bytes.insert(bytes.end(), buffer, buffer + got);
     return bytes;
+}
+
+void copyNew(const Path& from, const Path& to) {
+    struct stat info {};
+    const FileDescriptor in = openFile(from, info);
+    FileDescriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (out.get() < 0) throw FileError(to.string(), "written", errno);
+    try {
+        std::vector<std::uint8_t> buffer(blockSize);
+        while (const std::size_t got = readFully(in.get(), buffer.data(), buffer.size(), from))
+            writeAll(out.get(), buffer.data(), got, to);
+        if (out.close() != 0) throw FileError(to.string(), "written", errno);
+    } catch (...) {
+        ::unlink(to.c_str());
+        throw;
+    }
+}
+
+bool sameContents(const Path& a, const Path& b) {
+    try {
+        struct stat infoA {}, infoB {};
+        const FileDescriptor fdA = openFile(a, infoA);
+        const FileDescriptor fdB = openFile(b, infoB);
+        if (!S_ISREG(infoA.st_mode) || !S_ISREG(infoB.st_mode) || infoA.st_size != infoB.st_size) return false;
+        std::vector<std::uint8_t> blockA(blockSize), blockB(blockSize);
+        for (;;) {
+            const std::size_t gotA = readFully(fdA.get(), blockA.data(), blockSize, a);
+            const std::size_t gotB = readFully(fdB.get(), blockB.data(), blockSize, b);
+            if (gotA != gotB || !std::equal(blockA.begin(), blockA.begin() + static_cast<std::ptrdiff_t>(gotA), blockB.begin()))
+                return false;
+            if (gotA == 0) return true;
+        }
+    } catch (const FileError&) {
+        return false;
+    }
 }
 
 std::string readText(const Path& path) { return textOf(read(path)); }

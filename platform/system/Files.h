@@ -33,6 +33,14 @@ void writeAtomically(const Path& path, std::string_view text, std::optional<std:
 // file is removed.
 void writeNewPrivate(const Path& path, std::initializer_list<std::span<const std::uint8_t>> pieces);
 
+// Copies a file's bytes, block by block, to a new file at `to`; fails when something is there
+// already. Throws FileError; a partly written copy is removed.
+void copyNew(const Path& from, const Path& to);
+
+// Whether two paths hold files of equal bytes: the sizes are compared first, then the bytes
+// block by block, so that neither file is read whole. False when either is not a readable file.
+bool sameContents(const Path& a, const Path& b);
+
 // Makes the folder with any missing parents; a folder already there is fine. Throws FileError
 // when something else stands in the way.
 void makeFolders(const Path& folder);

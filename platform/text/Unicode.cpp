@@ -58,13 +58,22 @@ icu::UnicodeString unicodeOf(std::string_view text) {
 }
 }  // namespace
 
-std::string upper(std::string_view text) {
+namespace {
+std::string cased(std::string_view text, bool toUpper) {
     icu::UnicodeString unicode = unicodeOf(text);
-    unicode.toUpper(icu::Locale::getRoot());
+    if (toUpper)
+        unicode.toUpper(icu::Locale::getRoot());
+    else
+        unicode.toLower(icu::Locale::getRoot());
     std::string out;
     unicode.toUTF8String(out);
     return out;
 }
+}  // namespace
+
+std::string upper(std::string_view text) { return cased(text, true); }
+
+std::string lower(std::string_view text) { return cased(text, false); }
 
 bool containsIgnoringCase(std::string_view text, std::string_view part) {
     icu::UnicodeString folded = unicodeOf(text);

@@ -44,6 +44,7 @@ std::string_view trimHorizontalSpace(std::string_view text);
 std::string_view trimWhiteSpace(std::string_view text);
 // The text in capitals, by the root locale's full case mapping.
 std::string upper(std::string_view text);
+std::string lower(std::string_view text);
 // Whether `part` occurs in the text when both are case-folded ("STRASSE" is found in
 // "Straße"); an empty part occurs in every text.
 bool containsIgnoringCase(std::string_view text, std::string_view part);

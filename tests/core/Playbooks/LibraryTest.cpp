@@ -5,6 +5,7 @@
 
 #include "core/Playbooks/Library.h"
 #include "platform/system/CloudFiles.h"
+#include "platform/system/UserError.h"
 #include "support/TemporaryFolder.h"
 
 namespace tarvi {
@@ -66,6 +67,27 @@ TEST_F(LibraryTest, SavedCaptionStylesRoundTrip) {
         std::ofstream(Library::stylesFile(settings)) << bad;
         EXPECT_TRUE(Library::styles(settings).empty()) << bad;
     }
+}
+
+TEST_F(LibraryTest, ReadingStylesForAChangeTellsMissingFromUnreadable) {
+    Library::setOverride(root.path() / "Library");
+    EXPECT_TRUE(Library::readStyles(settings).empty()) << "no library folder";
+    std::filesystem::create_directories(root.path() / "Library");
+    EXPECT_TRUE(Library::readStyles(settings).empty()) << "no file";
+    for (const char* blank : {"", " \n\t "}) {
+        std::ofstream(Library::stylesFile(settings)) << blank;
+        EXPECT_TRUE(Library::readStyles(settings).empty()) << "blank";
+    }
+    std::ofstream(Library::stylesFile(settings)) << R"([{"id":"a","size":60}])";
+    EXPECT_EQ(Library::readStyles(settings), (std::vector<CaptionStyle>{{.id = "a", .size = 60}}));
+    for (const char* bad : {"[{\"id\":", "{}", R"([{"id":"a"},{"size":"big"}])"}) {
+        std::ofstream(Library::stylesFile(settings)) << bad;
+        EXPECT_THROW(Library::readStyles(settings), UserError) << bad;
+        EXPECT_TRUE(Library::styles(settings).empty()) << bad;
+    }
+    std::filesystem::remove(Library::stylesFile(settings));
+    std::filesystem::create_directories(Library::stylesFile(settings));
+    EXPECT_THROW(Library::readStyles(settings), UserError) << "a folder in its place";
 }
 
 TEST_F(LibraryTest, ListsSoundsTopFirstThenSubfoldersInNaturalOrder) {

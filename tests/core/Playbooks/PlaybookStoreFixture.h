@@ -10,6 +10,7 @@
 #include "core/Playbooks/ListingCache.h"
 #include "core/Playbooks/Playbooks.h"
 #include "platform/system/CloudFiles.h"
+#include "support/AwayFiles.h"
 #include "support/TemporaryFolder.h"
 
 namespace tarvi {
@@ -55,18 +56,6 @@ protected:
 private:
     TemporaryFolder root_;
     std::optional<std::string> oldTemporary_;
-};
-
-// Cloud files where the named files are away until asked for `rounds` times.
-class AwayFiles final : public CloudFiles {
-public:
-    explicit AwayFiles(std::set<std::string> names) : names_(std::move(names)) {}
-    bool here(const Path& file) const override { return !names_.contains(file.filename().string()); }
-    void startDownload(const Path& file) const override { asked.push_back(file); }
-    mutable std::vector<Path> asked;
-
-private:
-    std::set<std::string> names_;
 };
 
 }  // namespace tarvi

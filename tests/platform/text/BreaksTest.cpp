@@ -55,6 +55,7 @@ TEST(Unicode, TrimsSpacesAndTabsButNotLineBreaks) {
     EXPECT_EQ(Unicode::trimHorizontalSpace("a\n"), "a\n");
     EXPECT_EQ(Unicode::trimHorizontalSpace(" \t "), "");
     EXPECT_EQ(Unicode::upper("don't straße"), "DON'T STRASSE");
+    EXPECT_EQ(Unicode::lower("My ÄÖ Style"), "my äö style");
 }
 
 TEST(Unicode, FindsTextWhateverItsCase) {

@@ -1,0 +1,123 @@
+#include <limits>
+
+#include "app/Editor/LookEditorTest.h"
+#include "support/AwayFiles.h"
+
+namespace tarvi {
+namespace {
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+using EditorLooksTest = LookEditorTest;
+
+TEST_F(EditorLooksTest, ALookChangeIsOneStepEvenWhenItOnlyGivesTheVideoItsLook) {
+    ASSERT_FALSE(video().look);
+    editor.changeLook("Nothing", [](Look&, const Video&) {});
+    EXPECT_EQ(steps(), std::vector<std::string>{"Nothing"});
+    EXPECT_EQ(video().look, Look());
+
+    editor.changeLook("Still Nothing", [](Look&, const Video&) {});
+    EXPECT_EQ(steps().size(), 1u) << "a body that changes nothing on a video with a look makes no step";
+
+    // The body sees the video as it was.
+    editor.changeLook("Hide", [&](Look& look, const Video& before) {
+        EXPECT_EQ(before.id, video().id);
+        look.captions.on = false;
+    });
+    EXPECT_FALSE(look().captions.on);
+}
+
+TEST_F(EditorLooksTest, AnOpenDragIsRecordedBeforeTheLookStep) {
+    editor.beginDrag("Move Block");
+    editor.dragLook([](Look& look) { look.captions.on = false; });
+    editor.changeLook("Show Again", [](Look& look, const Video&) { look.captions.on = true; });
+    EXPECT_EQ(steps(), (std::vector<std::string>{"Move Block", "Show Again"}));
+}
+
+TEST_F(EditorLooksTest, ASliderIsOneStepOneSaveAndNoReload) {
+    setLook(Look());  // (a video's first look gives it cue lists, which remixes its sound once)
+    const auto loads = h.videoPlayer().loads.size();
+    const auto builds = h.builds.size();
+    const int saves = h.saves;
+    const int redraws = h.videoPlayer().redraws;
+    editor.beginDrag("Change Size");
+    for (double size : {60.0, 70.0, 80.0}) {
+        editor.dragLook([&](Look& look) { look.captions.style = CaptionStyle{.size = size}; });
+        EXPECT_EQ(plan()->style.size, size) << "each move is drawn at once";
+    }
+    EXPECT_EQ(h.saves, saves);
+    EXPECT_EQ(h.videoPlayer().redraws, redraws + 3);
+    editor.changeLook("Change Size", [](Look& look, const Video&) { look.captions.style = CaptionStyle{.size = 80}; });
+    EXPECT_EQ(steps(), std::vector<std::string>{"Change Size"});
+    EXPECT_EQ(h.saves, saves + 1);
+    EXPECT_EQ(h.builds.size(), builds);
+    EXPECT_EQ(h.videoPlayer().loads.size(), loads);
+}
+
+TEST_F(EditorLooksTest, AFiftyChangeDragBuildsNoCompositionAndSavesNothing) {
+    const auto builds = h.builds.size();
+    const int saves = h.saves;
+    for (int i = 0; i < 50; ++i)
+        editor.dragLook([i](Look& look) { look.captions.style = CaptionStyle{.y = 0.5 + i / 1000.0}; });
+    EXPECT_EQ(h.builds.size(), builds);
+    EXPECT_EQ(h.saves, saves);
+    EXPECT_TRUE(editor.history().past().empty());
+    EXPECT_EQ(editor.unfinished(), "Drag");
+    EXPECT_DOUBLE_EQ(*plan()->style.y, 0.549);
+}
+
+TEST_F(EditorLooksTest, ADragKeepsTheNameItWasOpenedWith) {
+    editor.beginDrag("Retime Caption");
+    editor.dragLook([](Look& look) { look.captions.on = false; });
+    EXPECT_EQ(editor.unfinished(), "Retime Caption");
+}
+
+TEST_F(EditorLooksTest, ANonFiniteResultChangesNothing) {
+    const Project before = editor.project();
+    const int redraws = h.videoPlayer().redraws;
+    editor.changeLook("Zoom", [](Look& look, const Video&) { look.shots.push_back(Shot{.zoom = nan}); });
+    editor.dragLook([](Look& look) { look.mix = Mix{.music = nan}; });
+    EXPECT_EQ(editor.project(), before);
+    EXPECT_TRUE(steps().empty());
+    EXPECT_EQ(editor.unfinished(), std::nullopt);
+    EXPECT_EQ(h.videoPlayer().redraws, redraws);
+}
+
+TEST_F(EditorLooksTest, WithoutAnOpenVideoNothingHappens) {
+    editor.setOpenVideo(std::nullopt);
+    const Project before = editor.project();
+    editor.changeLook("Any", [](Look& look, const Video&) { look.captions.on = false; });
+    editor.dragLook([](Look& look) { look.captions.on = false; });
+    editor.setCaptionsOn(false);
+    EXPECT_EQ(editor.project(), before);
+    EXPECT_EQ(editor.unfinished(), std::nullopt);
+    EXPECT_EQ(editor.playheadOnSource(), std::nullopt);
+}
+
+TEST_F(EditorLooksTest, CaptionsAreShownAndHiddenAsNamedSteps) {
+    editor.setCaptionsOn(false);
+    editor.setCaptionsOn(true);
+    EXPECT_EQ(steps(), (std::vector<std::string>{"Hide Captions", "Show Captions"}));
+    EXPECT_TRUE(look().captions.on);
+}
+
+TEST_F(EditorLooksTest, ThePlayheadIsPlacedOnTheSourceOfItsCut) {
+    editor.playback().seek(7.5);
+    EXPECT_EQ(editor.playheadOnSource(), (LookPlaces::SourcePlace{source(1), 11.5}));
+    editor.edit("Clear", [](Project& project) { project.videos[0].cuts.clear(); });
+    EXPECT_EQ(editor.playheadOnSource(), std::nullopt);
+}
+
+TEST_F(EditorLooksTest, MediaKeptInThePackageOrToldWhyNot) {
+    const Path file = chosen("whoosh.wav", "bytes");
+    EXPECT_EQ(editor.keepMedia(file, "sounds"), "media/sounds/whoosh.wav");
+    EXPECT_EQ(h.ui.beeps, 0);
+
+    CloudFiles::use(std::make_shared<AwayFiles>(std::set<std::string>{"rain.wav"}));
+    EXPECT_EQ(editor.keepMedia(chosen("rain.wav", "drops"), "sounds"), std::nullopt);
+    EXPECT_EQ(editor.toast(), "“rain.wav” is still in iCloud. It is downloading now; try again in a moment.");
+    EXPECT_EQ(h.ui.beeps, 1);
+}
+
+}  // namespace
+}  // namespace tarvi

@@ -1,0 +1,149 @@
+#include "app/Editor/LookEditorTest.h"
+#include "app/Settings/Preferences.h"
+
+namespace tarvi {
+namespace {
+
+using EditorShotsTest = LookEditorTest;
+
+Book layoutBook(std::string id, std::optional<std::int64_t> version) {
+    Playbook playbook;
+    playbook.id = std::move(id);
+    playbook.kind = "layout";
+    playbook.name = "Corner Cam";
+    playbook.version = version;
+    return Book{.playbook = playbook};
+}
+
+TEST_F(EditorShotsTest, CuttingChangesTheShotAtTheSameMomentOrAddsOne) {
+    setLook(Look{.shots = {Shot{.source = source(0), .at = 0}}});
+    struct Case {
+        double playhead;
+        Shot::Layout layout;
+        std::size_t shots;
+        std::vector<std::string> steps;
+    };
+    // 0.04 s after the shot is its moment; 0.05 s is another.
+    for (const auto& [playhead, layout, shots, names] :
+         {Case{0.04, Shot::Layout::face, 1, {"Cut to Face"}}, Case{0.04, Shot::Layout::face, 1, {"Cut to Face"}},
+          Case{0.05, Shot::Layout::content, 2, {"Cut to Face", "Cut to Content"}}}) {
+        editor.playback().seek(playhead);
+        editor.cutTo(layout);
+        EXPECT_EQ(look().shots.size(), shots) << playhead;
+        EXPECT_EQ(steps(), names) << playhead;
+        EXPECT_EQ(editor.picked(), Pick::shot(look().shots.back().id));
+    }
+    EXPECT_EQ(look().shots[0].layout, Shot::Layout::face);
+    EXPECT_DOUBLE_EQ(look().shots[1].at, 0.05);
+}
+
+TEST_F(EditorShotsTest, CuttingToAPlaybookCopiesItAndABuiltInLayoutClearsIt) {
+    editor.playback().seek(7);
+    editor.cutTo(Shot::Layout::split, layoutBook("mine.corner", std::nullopt));
+    ASSERT_EQ(look().shots.size(), 1u);
+    Shot shot = look().shots[0];
+    EXPECT_EQ(shot.source, source(1));
+    EXPECT_DOUBLE_EQ(shot.at, 11);
+    EXPECT_EQ(shot.playbook, "mine.corner");
+    EXPECT_EQ(shot.version, 1);
+    EXPECT_TRUE(Files::exists(h.package / "playbooks" / "mine.corner@1.tvplay" / "playbook.json"));
+
+    editor.cutTo(Shot::Layout::face);
+    shot = look().shots[0];
+    EXPECT_EQ(shot.layout, Shot::Layout::face);
+    EXPECT_EQ(shot.playbook, std::nullopt);
+    EXPECT_EQ(shot.version, std::nullopt);
+    EXPECT_EQ(steps(), (std::vector<std::string>{"Cut to Corner Cam", "Cut to Face"}));
+}
+
+TEST_F(EditorShotsTest, APlaybookThatCannotBeCopiedIsToldAfterTheStep) {
+    editor.cutTo(Shot::Layout::split, layoutBook("../escape", 2));
+    EXPECT_EQ(steps(), std::vector<std::string>{"Cut to Corner Cam"});
+    EXPECT_EQ(look().shots[0].playbook, "../escape");
+    EXPECT_EQ(h.ui.beeps, 1);
+    EXPECT_TRUE(editor.toast());
+}
+
+TEST_F(EditorShotsTest, CuttingWithoutCutsIsRefused) {
+    editor.edit("Clear", [](Project& project) { project.videos[0].cuts.clear(); });
+    editor.cutTo(Shot::Layout::face);
+    EXPECT_EQ(editor.toast(), "Open a video with cuts first");
+    EXPECT_EQ(h.ui.beeps, 1);
+    EXPECT_EQ(steps(), std::vector<std::string>{"Clear"});
+    editor.punch();
+    EXPECT_EQ(h.ui.beeps, 1) << "a punch without cuts says nothing";
+}
+
+TEST_F(EditorShotsTest, PunchingInAndOutAtThePlayhead) {
+    editor.playback().seek(3);
+    editor.punch();
+    ASSERT_EQ(look().shots.size(), 1u);
+    EXPECT_EQ(look().shots[0].layout, Shot::Layout::split);
+    EXPECT_DOUBLE_EQ(look().shots[0].zoom, 1.3);
+    editor.punch();
+    ASSERT_EQ(look().shots.size(), 1u);
+    EXPECT_DOUBLE_EQ(look().shots[0].zoom, 1.0);
+    EXPECT_EQ(steps(), (std::vector<std::string>{"Punch In", "Punch Out"}));
+}
+
+TEST_F(EditorShotsTest, ThePunchInZoomComesFromTheSetting) {
+    for (const auto& [stored, zoom] : std::vector<std::pair<double, double>>{{1.0, 1.3}, {1.6, 1.6}}) {
+        h.preferences.set("punchZoom", stored);
+        setLook(Look());
+        editor.punch();
+        EXPECT_DOUBLE_EQ(look().shots.at(0).zoom, zoom) << stored;
+    }
+}
+
+TEST_F(EditorShotsTest, APunchFollowsTheShotInForce) {
+    struct Case {
+        double zoom;
+        double punched;
+    };
+    for (const auto& [zoom, punched] : {Case{1.05, 1.3}, Case{1.06, 1.0}}) {
+        setLook(Look{.shots = {Shot{.source = source(0), .at = 1, .layout = Shot::Layout::face, .zoom = zoom}}});
+        editor.playback().seek(4);
+        editor.punch();
+        ASSERT_EQ(look().shots.size(), 2u);
+        EXPECT_EQ(look().shots[1].layout, Shot::Layout::face);
+        EXPECT_DOUBLE_EQ(look().shots[1].zoom, punched) << zoom;
+    }
+    // A stretch drawn by a layout playbook keeps it, without the shot's own values and focus.
+    setLook(Look{.shots = {Shot{.source = source(0), .at = 1, .zoom = 1, .focus = 0.2, .split = 0.6,
+                                .playbook = "stock.layout.corner", .version = 2, .values = {{{"size", "1"}}}}}});
+    editor.punch();
+    const Shot punched = look().shots[1];
+    EXPECT_EQ(punched.playbook, "stock.layout.corner");
+    EXPECT_EQ(punched.version, 2);
+    EXPECT_EQ(punched.split, 0.6);
+    EXPECT_EQ(punched.focus, std::nullopt);
+    EXPECT_EQ(punched.values, std::nullopt);
+}
+
+TEST_F(EditorShotsTest, ShotItemCommands) {
+    const Shot first{.source = source(0), .at = 1};
+    const Shot second{.source = source(0), .at = 3};
+    setLook(Look{.shots = {first, second, first}});
+    editor.changeShot(first.id, "Zoom", [](Shot& shot) { shot.zoom = 2; });
+    EXPECT_EQ(look().shots[0].zoom, 2);
+    EXPECT_EQ(look().shots[2].zoom, 1) << "only the first with the id";
+
+    editor.moveShot(second.id, 13);
+    EXPECT_EQ(look().shots[1].source, source(0));
+    EXPECT_DOUBLE_EQ(look().shots[1].at, 21);
+    editor.moveShot(second.id, -2);
+    EXPECT_DOUBLE_EQ(look().shots[1].at, 0) << "a negative time is the video's start";
+    EXPECT_EQ(editor.unfinished(), "Drag");
+    editor.closeDrag();
+
+    editor.removeShot(first.id);
+    EXPECT_EQ(look().shots.size(), 1u);
+    EXPECT_EQ(steps(), (std::vector<std::string>{"Zoom", "Drag", "Remove Shot"}));
+
+    editor.edit("Clear", [](Project& project) { project.videos[0].cuts.clear(); });
+    editor.moveShot(second.id, 1);
+    EXPECT_EQ(editor.unfinished(), std::nullopt) << "without cuts a shot cannot move";
+}
+
+}  // namespace
+}  // namespace tarvi
