@@ -442,8 +442,6 @@ private:
     void store(T& field, T value, Group group);
 
     void updatePlayer(const Video* old);
-    // The toast with the alert sound: why a command did nothing.
-    void refuse(const QString& message);
     // Places cuts as one step (with a video made on the way); `place` puts the first one.
     void put(const std::vector<Cut>& cuts, const std::optional<std::string>& name,
              const std::function<Uuid(Video&, Cut)>& place);

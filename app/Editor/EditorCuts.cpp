@@ -30,11 +30,6 @@ std::string shorter(double seconds) {
 
 }  // namespace
 
-void Editor::refuse(const QString& message) {
-    setToast(message);
-    services_.ui.beep();
-}
-
 Video* Editor::openVideoInProject() {
     if (!openVideo_) return nullptr;
     const auto found = std::ranges::find(project_.videos, *openVideo_, &Video::id);

@@ -4,8 +4,6 @@
 
 #include "app/Editor/Editor.h"
 #include "app/Settings/Preferences.h"
-#include "core/Playbooks/Playbooks.h"
-#include "core/Render/Plan.h"
 
 namespace tarvi {
 
@@ -153,14 +151,7 @@ void Editor::setLastAspect(Video::Aspect aspect) { services_.preferences.set("la
 
 void Editor::addGenerator(const Book& book, std::optional<std::ptrdiff_t> index) {
     const Batch batch(*this);
-    if (package_) {
-        try {
-            Playbooks::copy(book, *package_);
-        } catch (const std::exception& error) {
-            refuse(QString::fromStdString(error.what()));
-            return;
-        }
-    }
+    if (!keepPlaybook(book)) return;
     Cut cut = Cut::generated(book.id(), book.version(), std::nullopt, book.playbook.naturalLength());
     const double playhead = playback_->time();
     put({std::move(cut)}, "Add " + book.playbook.name, [index, playhead](Video& video, Cut placed) {
@@ -177,7 +168,7 @@ void Editor::dragGenerator(const Uuid& cut, const std::function<void(Generator&)
     if (!openVideo_) return;
     const Batch batch(*this);
     drag("Drag", [&](Project& project) { changeGeneratorIn(project, *openVideo_, cut, change); });
-    if (const Video* open = video()) playback_->refresh(Plan(*open, project_, captionFonts(), package_));
+    refreshPlan();
 }
 
 }  // namespace tarvi
