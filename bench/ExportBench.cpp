@@ -35,6 +35,15 @@ const Path& footage() {
     return file;
 }
 
+// Processor seconds (user and system) spent so far by this process or by its finished children:
+// unlike the wall time, hardly moved by other work on a busy machine.
+double processorSeconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 double peakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -52,6 +61,7 @@ void exportSplit(benchmark::State& state, bool captionsAndOverlay) {
     video.cuts = {Cut{.source = source.id, .start = 0, .end = 60}};
     TemporaryFolder out;
     const MovieSettings settings;
+    const double before = processorSeconds(RUSAGE_SELF);
     for (auto _ : state) {
         auto made = VideoComposition::make(video, project, {}, "", std::nullopt, 30.0);
         if (captionsAndOverlay) {
@@ -67,6 +77,7 @@ void exportSplit(benchmark::State& state, bool captionsAndOverlay) {
         MovieExporter::write(renderer, out.path() / "out.mp4", settings, {});
     }
     state.counters["peak_MB"] = peakMegabytes();
+    state.counters["cpu_s"] = processorSeconds(RUSAGE_SELF) - before;
 }
 
 void BM_TarviExportSplit(benchmark::State& state) { exportSplit(state, false); }
@@ -79,10 +90,13 @@ void BM_FfmpegSplit(benchmark::State& state) {
     const std::string filter =
         "[0:v]split[a][b];[a]crop=1215:1080:352:0,scale=1080:960[top];"
         "[b]crop=730:605:1152:475,scale=1080:960[bottom];[top][bottom]vstack,format=yuv420p[v]";
+    footage();
+    const double before = processorSeconds(RUSAGE_CHILDREN);
     for (auto _ : state)
         run("ffmpeg -v error -y -i '" + footage().string() + "' -filter_complex '" + filter +
             "' -map '[v]' -map 0:a -c:v libx264 -preset " + settings.preset + " -crf " + std::to_string(settings.crf) + " -threads " + std::to_string(settings.encoderThreads) +
             " -c:a aac -b:a 192k -ar 48000 -ac 2 -movflags +faststart '" + (out.path() / "out.mp4").string() + "'");
+    state.counters["cpu_s"] = processorSeconds(RUSAGE_CHILDREN) - before;
 }
 
 BENCHMARK(BM_FfmpegSplit)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

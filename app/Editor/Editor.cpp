@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroFuture>
 #include <QPointer>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrent>
 
 #include "app/Editor/PackageSaver.h"
@@ -9,6 +10,7 @@
 #include "app/Settings/Preferences.h"
 #include "core/Format/Captions.h"
 #include "core/History/PackageHistory.h"
+#include "core/History/Parts.h"
 #include "core/Render/Plan.h"
 
 namespace tarvi {
@@ -49,6 +51,8 @@ Editor::Editor(Project project, std::set<Uuid> missing, std::optional<Path> pack
     } else {
         historyRead_ = true;
     }
+    // The first step then codes only what it changed.
+    QThreadPool::globalInstance()->start([project = project_] { Parts::prepare(project); });
     if (!project_.videos.empty()) openVideo_ = project_.videos.front().id;
     reloadVideo(0, false);
     if (!project_.sources.empty()) sidebar_ = SidebarPick::of(SidebarPick::Kind::sources);
@@ -281,15 +285,17 @@ void Editor::changed(const std::optional<Project>& before) {
                 old = &each;
                 break;
             }
-    updatePlayer(old);
+    updatePlayer(old, before ? &*before : nullptr);
 }
 
-void Editor::updatePlayer(const Video* old) {
+void Editor::updatePlayer(const Video* old, const Project* before) {
     const Video* open = video();
     if (!open) {
         reloadVideo(playback_->time(), false);
         return;
     }
+    // A change elsewhere in the project (a clip renamed) leaves the picture as it is.
+    if (old && *old == *open && Plan::readsAlike(*before, project_)) return;
     switch (open->playerChange(old)) {
     case PlayerChange::redraw:
         // A plan swapped now would be replaced by the full load still being built.
@@ -364,10 +370,9 @@ std::optional<std::string> Editor::step(bool back) {
     std::map<Uuid, std::pair<std::string, std::optional<Bytes>>> files;
     for (const Source& each : project_.sources) files.emplace(each.id, std::pair(each.path, each.bookmark));
 
-    Project changed = project_;
-    const auto name = back ? history_.undo(changed) : history_.redo(changed);
+    // Without a step to take the project is left as it was.
+    const auto name = back ? history_.undo(project_) : history_.redo(project_);
     if (!name) return std::nullopt;
-    project_ = std::move(changed);
     project_.keep(mutes);
     for (Source& each : project_.sources)
         if (const auto kept = files.find(each.id); kept != files.end()) {

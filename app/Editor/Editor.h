@@ -441,7 +441,7 @@ private:
     template <class T>
     void store(T& field, T value, Group group);
 
-    void updatePlayer(const Video* old);
+    void updatePlayer(const Video* old, const Project* before);
     // Places cuts as one step (with a video made on the way); `place` puts the first one.
     void put(const std::vector<Cut>& cuts, const std::optional<std::string>& name,
              const std::function<Uuid(Video&, Cut)>& place);
@@ -454,7 +454,7 @@ private:
     // Sets or clears one end of the mark range from the source viewer's time.
     void mark(bool start);
     QCoro::Task<> rebuild(std::uint64_t generation, double time, bool remixing, std::function<void()> then);
-    QCoro::Task<> measure(Uuid source, Source file, std::optional<Path> cache);
+    QCoro::Task<> measure(Uuid source, QFuture<Loudness> measuring);
     QCoro::Task<> readStoredHistory();
     void takeStoredHistory(History stored);
     std::optional<Path> cacheFolder() const;

@@ -139,20 +139,20 @@ const Loudness* Editor::loudness(const Uuid& source) {
     const Source* file = project_.source(source);
     if (measuring_.contains(source) || missing_.contains(source) || !file) return nullptr;
     measuring_.insert(source);
-    measure(source, *file, cacheFolder());
-    return nullptr;
-}
-
-QCoro::Task<> Editor::measure(Uuid source, Source file, std::optional<Path> cache) {
-    QPointer<Editor> self(this);
-    Loudness curve = co_await QtConcurrent::run([file = std::move(file), cache = std::move(cache)] {
+    measure(source, QtConcurrent::run([file = *file, cache = cacheFolder()] {
         try {
             return Loudness::of(file, cache);
         } catch (const std::exception&) {
             // An empty curve, so a source that cannot be measured is not measured again.
             return Loudness{};
         }
-    });
+    }));
+    return nullptr;
+}
+
+QCoro::Task<> Editor::measure(Uuid source, QFuture<Loudness> measuring) {
+    QPointer<Editor> self(this);
+    Loudness curve = co_await measuring;
     if (!self) co_return;
     loudness_.insert_or_assign(source, std::move(curve));
     emit loudnessChanged(source);

@@ -35,12 +35,12 @@ std::string fine(double seconds) {
 }
 
 std::string frames(double seconds, double rate) {
-    // Halves away from zero; at least one frame per second. A rate beyond whole numbers counts as
-    // 1 too, and its frame count (too large) then reads as 0 below.
-    const double rounded = std::isfinite(rate) ? std::round(rate) : 1;
-    const std::int64_t fps = rounded >= 1 && rounded < largest ? static_cast<std::int64_t>(rounded) : 1;
-    const double count = plain(seconds) * static_cast<double>(fps) + 0.001;
-    const std::int64_t n = std::isfinite(rate) && rounded < largest ? whole(count) : 0;
+    // Halves away from zero; at least one frame per second; a rate that is no number counts as 1.
+    // A rate beyond whole numbers prints as for time 0.
+    const double rounded = std::isnan(rate) ? 1 : std::round(rate);
+    const bool countable = rounded < largest;
+    const std::int64_t fps = countable && rounded >= 1 ? static_cast<std::int64_t>(rounded) : 1;
+    const std::int64_t n = countable ? whole(plain(seconds) * static_cast<double>(fps) + 0.001) : 0;
     const std::int64_t s = n / fps;
     return Tags::twoDigits(s / 3600) + ":" + Tags::twoDigits(s / 60 % 60) + ":" + Tags::twoDigits(s % 60) + ":" +
            Tags::twoDigits(n - s * fps);

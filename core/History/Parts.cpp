@@ -256,6 +256,16 @@ Changes changed(const Project& from, const Project& to) {
     return changes;
 }
 
+void prepare(const Project& project) {
+    for (const auto& part : parts) {
+        try {
+            part.encode(project);
+        } catch (const json::EncodeError&) {
+            // Coded again, and left out, when a step changes it.
+        }
+    }
+}
+
 bool decodes(const PartData& data) {
     Project scratch;
     for (const auto& [name, bytes] : data)

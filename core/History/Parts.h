@@ -36,6 +36,10 @@ struct Changes {
 };
 Changes changed(const Project& from, const Project& to);
 
+// Codes every part of the project once, so that the memo holds its records before the first step
+// is recorded and that step codes only what it changed. A part that cannot be coded is passed over.
+void prepare(const Project& project);
+
 // Whether every entry that names a part holds data that Project::apply can set that part from;
 // entries that name no part are passed over, as apply passes them over.
 bool decodes(const PartData& parts);

@@ -30,10 +30,18 @@ graphics::PixelBuffer draw(const FrameRequest& request) {
     const graphics::Image frame = Renderer::render(picture, instruction->source, *plan, t,
                                                    instruction->box->captions());
     const PixelSize size = request.renderSize();
-    graphics::PixelBuffer pixels(size.width, size.height);
-    if (pixels.empty()) throw FrameError();
-    frame.cropped({0, 0, plan->frame.width, plan->frame.height})
-        .renderInto(pixels, {0, 0, static_cast<double>(size.width), static_cast<double>(size.height)});
+    graphics::Image shown = frame.cropped({0, 0, plan->frame.width, plan->frame.height});
+    // A preview may ask for a smaller frame; the scale joins the pending transforms, so the
+    // pictures are still resampled only once.
+    const bool scaled = size.width != plan->frame.width || size.height != plan->frame.height;
+    if (scaled && plan->frame.width > 0 && plan->frame.height > 0)
+        shown = shown.transformed(
+            graphics::Affine::scale(size.width / plan->frame.width, size.height / plan->frame.height));
+    // Rendered rather than painted into a cleared buffer: a frame over its black base is opaque,
+    // so its buffer is written once instead of cleared first.
+    graphics::PixelBuffer pixels =
+        shown.render({0, 0, static_cast<double>(size.width), static_cast<double>(size.height)});
+    if (pixels.width() != size.width || pixels.height() != size.height) throw FrameError();
     return pixels;
 }
 

@@ -83,6 +83,11 @@ graphics::Size frameSize(Video::Aspect aspect) {
     return {1080, 1920};
 }
 
+bool Plan::readsAlike(const Project& a, const Project& b) {
+    return a.sources == b.sources && a.captionStyle == b.captionStyle && a.styles == b.styles &&
+           a.transcripts == b.transcripts;
+}
+
 Plan::Plan(const Video& video, const Project& project, std::string fonts, const std::optional<Path>& package)
     : frame(frameSize(video.aspect)),
       shots(PlacedShot::place(video.look ? video.look->shots : std::vector<Shot>{}, video.cuts)),

@@ -51,6 +51,10 @@ struct Plan {
     // Never fails: what cannot be resolved (an overlay on no cut, a missing playbook) is left out.
     Plan(const Video& video, const Project& project, std::string fonts, const std::optional<Path>& package);
 
+    // Whether the parts of two projects that a plan reads besides its video (sources, caption
+    // styles, transcripts) are equal, so that one video gives the same plan in both.
+    static bool readsAlike(const Project& a, const Project& b);
+
     // The shot in force at t: the last one starting by t (within half a millisecond), the first
     // one before every start; none only without shots.
     const PlacedShot* shot(double t) const;

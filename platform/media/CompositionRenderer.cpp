@@ -5,8 +5,11 @@
 #include <cstring>
 #include <deque>
 #include <future>
+#include <stdexcept>
 
 #include "platform/media/PcmReader.h"
+#include "platform/media/PictureConversion.h"
+#include "platform/media/PicturePool.h"
 #include "platform/system/Cancelled.h"
 
 namespace tarvi {
@@ -68,17 +71,52 @@ void mixSegment(const TrackSegment& segment, std::int64_t first, std::int64_t en
     }
 }
 
+// Frames first … end − 1 made in parallel by the jobs `prepare` gives (asked for in frame order on
+// the calling thread) and handed to `deliver` in order, on the calling thread.
+template <typename Made>
+void inOrder(ThreadPool& pool, std::int64_t first, std::int64_t end,
+             const std::function<std::function<Made()>(std::int64_t)>& prepare,
+             const std::function<void(std::int64_t, Made&&)>& deliver, std::stop_token stop) {
+    // Enough frames in flight to keep every worker busy while the oldest is handed on, and no
+    // more: each holds a full output frame and its source pictures.
+    const auto window = static_cast<std::size_t>(pool.size()) + 2;
+    std::deque<std::pair<std::int64_t, std::future<Made>>> pending;
+    const auto handOn = [&] {
+        auto [k, future] = std::move(pending.front());
+        pending.pop_front();
+        deliver(k, future.get());
+    };
+    try {
+        for (std::int64_t k = first; k < end; ++k) {
+            if (stop.stop_requested()) throw Cancelled();
+            pending.emplace_back(k, pool.submit(prepare(k)));
+            if (pending.size() >= window) handOn();
+        }
+        while (!pending.empty()) {
+            if (stop.stop_requested()) throw Cancelled();
+            handOn();
+        }
+    } catch (...) {
+        // Frames still drawing refer to the caller's state: let them end before the failure leaves.
+        for (auto& entry : pending) entry.second.wait();
+        throw;
+    }
+}
+
 }  // namespace
 
 CompositionRenderer::CompositionRenderer(Composition composition, VideoCompositionSettings settings,
-                                         std::optional<AudioMix> mix, int threads)
-    : composition_(std::move(composition)), settings_(std::move(settings)), pool_(threads) {
+                                         std::optional<AudioMix> mix, int threads, std::shared_ptr<DecoderCache> decoders)
+    : composition_(std::move(composition)), settings_(std::move(settings)),
+      decoders_(decoders ? std::move(decoders) : std::make_shared<DecoderCache>()), client_(decoders_->newClient()),
+      pool_(threads) {
     for (const auto& track : composition_.tracks())
-        if (track.kind == TrackKind::picture) pictures_.emplace(track.id, std::make_unique<TrackPictures>(track));
+        if (track.kind == TrackKind::picture)
+            pictures_.emplace(track.id, std::make_unique<TrackPictures>(track, *decoders_, client_));
     setAudioMix(std::move(mix));
 }
 
-CompositionRenderer::~CompositionRenderer() = default;
+CompositionRenderer::~CompositionRenderer() { decoders_->release(client_); }
 
 std::int64_t CompositionRenderer::frameCount() const {
     // Frame k covers [k·d, (k+1)·d); in ticks d = value·600/timescale, kept as a fraction.
@@ -116,30 +154,26 @@ graphics::PixelBuffer CompositionRenderer::frame(std::int64_t k) { return prepar
 void CompositionRenderer::frames(std::int64_t first, std::int64_t end,
                                  const std::function<void(std::int64_t, graphics::PixelBuffer&&)>& deliver,
                                  std::stop_token stop) {
-    // Enough frames in flight to keep every worker busy while the oldest is handed on, and no
-    // more: each holds a full output frame and its source pictures.
-    const auto window = static_cast<std::size_t>(pool_.size()) + 2;
-    std::deque<std::pair<std::int64_t, std::future<graphics::PixelBuffer>>> pending;
-    const auto handOn = [&] {
-        auto [k, future] = std::move(pending.front());
-        pending.pop_front();
-        deliver(k, future.get());
+    inOrder<graphics::PixelBuffer>(pool_, first, end, [this](std::int64_t k) { return prepare(k); }, deliver, stop);
+}
+
+void CompositionRenderer::pictures(std::int64_t first, std::int64_t end,
+                                   const std::function<void(std::int64_t, ffmpeg::FramePtr&&)>& deliver,
+                                   std::stop_token stop) {
+    const PixelSize size = settings_.renderSize;
+    PicturePool memory(size);
+    const auto prepareEncoded = [&](std::int64_t k) -> std::function<ffmpeg::FramePtr()> {
+        return [draw = prepare(k), &memory, size, k] {
+            const graphics::PixelBuffer pixels = draw();
+            if (pixels.width() != size.width || pixels.height() != size.height)
+                throw std::logic_error("the compositor drew a frame of another size than the render size");
+            ffmpeg::FramePtr picture = memory.take();
+            PictureConversion::toEncoderPicture(pixels, *picture);
+            picture->pts = k;
+            return picture;
+        };
     };
-    try {
-        for (std::int64_t k = first; k < end; ++k) {
-            if (stop.stop_requested()) throw Cancelled();
-            pending.emplace_back(k, pool_.submit(prepare(k)));
-            if (pending.size() >= window) handOn();
-        }
-        while (!pending.empty()) {
-            if (stop.stop_requested()) throw Cancelled();
-            handOn();
-        }
-    } catch (...) {
-        // Frames still drawing refer to this renderer: let them end before the failure leaves.
-        for (auto& entry : pending) entry.second.wait();
-        throw;
-    }
+    inOrder<ffmpeg::FramePtr>(pool_, first, end, prepareEncoded, deliver, stop);
 }
 
 std::vector<float> CompositionRenderer::sound(double start, double end) const {

@@ -12,6 +12,8 @@
 #include "platform/graphics/PixelBuffer.h"
 #include "platform/media/AudioMix.h"
 #include "platform/media/Composition.h"
+#include "platform/media/DecoderCache.h"
+#include "platform/media/FFmpeg.h"
 #include "platform/media/TrackPictures.h"
 #include "platform/media/VideoCompositionSettings.h"
 #include "platform/system/ThreadPool.h"
@@ -19,18 +21,22 @@
 namespace tarvi {
 
 // Plays a composition: frame k drawn by the settings' compositor, and the mixed sound of any
-// stretch, both by random access, for export and live preview alike. Source pictures are read
-// one track at a time (decoding runs on the codec's own threads); frames are drawn in parallel on
-// a thread pool. Thread-safe: frame(), sound() and setAudioMix() may be called from any thread.
+// stretch, both by random access, for export and live preview alike. Source pictures are decoded
+// ahead on a thread per source by the decoders of a bounded cache and handed on by reference;
+// frames are drawn in parallel on a thread pool, each reading only the parts of its source
+// pictures it shows. Thread-safe: frame(), sound() and setAudioMix() may be called from any
+// thread.
 class CompositionRenderer {
 public:
     // The mixed sound: 48 kHz, two channels, interleaved float samples.
     static constexpr int kSoundRate = 48000;
     static constexpr int kSoundChannels = 2;
 
-    // threads < 1 takes the number of cores.
+    // threads < 1 takes the number of cores. The decoders come from the given cache, which
+    // several renderers may share to bound the decoders open among them; none gives the renderer
+    // a cache of its own.
     CompositionRenderer(Composition composition, VideoCompositionSettings settings, std::optional<AudioMix> mix,
-                        int threads = 0);
+                        int threads = 0, std::shared_ptr<DecoderCache> decoders = {});
     ~CompositionRenderer();
 
     const Composition& composition() const { return composition_; }
@@ -47,6 +53,11 @@ public:
     // thread. Throws Cancelled when stopped, or the first failure of a frame.
     void frames(std::int64_t first, std::int64_t end, const std::function<void(std::int64_t, graphics::PixelBuffer&&)>& deliver,
                 std::stop_token stop = {});
+    // The same frames as the encoder takes them: YUV 4:2:0 pictures (BT.709, limited range) of
+    // the render size with their index as time stamp, turned so on the drawing threads. The
+    // pictures' memory comes back for later frames when `deliver` lets them go.
+    void pictures(std::int64_t first, std::int64_t end, const std::function<void(std::int64_t, ffmpeg::FramePtr&&)>& deliver,
+                  std::stop_token stop = {});
 
     // The mixed sound of the stretch [start, end) in seconds: every sound track at its mix's
     // volumes. Samples before 0 or past the end are silent. Throws MediaError when a file cannot
@@ -62,6 +73,8 @@ private:
 
     Composition composition_;
     VideoCompositionSettings settings_;
+    std::shared_ptr<DecoderCache> decoders_;
+    const std::uint64_t client_;
     std::map<int, std::unique_ptr<TrackPictures>> pictures_;
     mutable std::mutex mixLock_;
     std::shared_ptr<const AudioMix> mix_;

@@ -46,15 +46,8 @@ public:
         check("writing the movie header", code);
     }
 
-    void writePicture(const graphics::PixelBuffer& pixels, std::int64_t index) {
-        check("preparing a picture", av_frame_make_writable(picture_.get()));
-        // The scaler reads four planes' pointers and strides even for one packed plane.
-        const std::uint8_t* planes[4] = {reinterpret_cast<const std::uint8_t*>(pixels.data()), nullptr, nullptr, nullptr};
-        const int strides[4] = {pixels.stride(), 0, 0, 0};
-        sws_scale(scale_.get(), planes, strides, 0, pixels.height(), picture_->data, picture_->linesize);
-        picture_->pts = index;
-        encode(video_.get(), videoStream_, picture_.get());
-    }
+    // A picture in the encoder's form, its time stamp its frame index.
+    void writePicture(const AVFrame& picture) { encode(video_.get(), videoStream_, &picture); }
 
     // Interleaved stereo samples; the encoder takes them in frames of its own size.
     void writeSound(const std::vector<float>& samples) {
@@ -98,16 +91,6 @@ private:
         check("opening the H.264 encoder", avcodec_open2(video_.get(), codec, nullptr));
         videoStream_ = addStream(*video_);
         videoStream_->avg_frame_rate = video_->framerate;
-
-        picture_->format = AV_PIX_FMT_YUV420P;
-        picture_->width = size.width;
-        picture_->height = size.height;
-        check("preparing a picture", av_frame_get_buffer(picture_.get(), 0));
-        scale_.reset(sws_getContext(size.width, size.height, AV_PIX_FMT_BGRA, size.width, size.height, AV_PIX_FMT_YUV420P,
-                                    SWS_BILINEAR, nullptr, nullptr, nullptr));
-        if (!scale_) throw MovieError(file_, "no colour conversion for the pictures");
-        const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
-        sws_setColorspaceDetails(scale_.get(), bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
     }
 
     void openSound(const MovieSettings& settings) {
@@ -170,9 +153,7 @@ private:
     ffmpeg::CodecContextPtr sound_;
     AVStream* videoStream_ = nullptr;
     AVStream* soundStream_ = nullptr;
-    ffmpeg::FramePtr picture_ = ffmpeg::makeFrame();
     ffmpeg::PacketPtr packet_ = ffmpeg::makePacket();
-    ffmpeg::ScaleContextPtr scale_;
     std::vector<float> pendingSound_;
     std::int64_t soundPosition_ = 0;
 };
@@ -188,10 +169,10 @@ void encodeAll(CompositionRenderer& renderer, MovieWriter& writer, const MovieEx
     const double duration = secondsOf(renderer.composition().duration());
     double soundEnd = 0;
     auto reported = std::chrono::steady_clock::now();
-    renderer.frames(
+    renderer.pictures(
         0, frames,
-        [&](std::int64_t k, graphics::PixelBuffer&& pixels) {
-            writer.writePicture(pixels, k);
+        [&](std::int64_t k, ffmpeg::FramePtr&& picture) {
+            writer.writePicture(*picture);
             // The sound follows the pictures in pieces of at least a second.
             const double wanted = std::min(duration, renderer.frameTime(k + 1));
             while (soundEnd < wanted) {

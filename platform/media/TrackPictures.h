@@ -1,37 +1,38 @@
 #pragma once
 
-#include <filesystem>
-#include <map>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
 
 #include "platform/graphics/Image.h"
 #include "platform/media/Composition.h"
-#include "platform/media/FrameScaler.h"
-#include "platform/media/VideoDecoder.h"
+#include "platform/media/DecodedPicture.h"
+#include "platform/media/DecoderCache.h"
 
 namespace tarvi {
 
-// The pictures of one composition picture track at composition times, read from its files with
-// one decoder per file. Reading forward decodes on from where it stands; a jump back or far ahead
-// seeks. Pictures come as stored (not turned upright). Thread-safe: one caller at a time reads,
-// the others wait.
+// The pictures of one composition picture track at composition times, read from its files by
+// decoders of the cache that decode ahead. Pictures come as stored (not turned upright), their
+// planes shared with the decoder, turned into pixels only where drawn. Thread-safe: one caller
+// at a time reads, the others wait.
 class TrackPictures {
 public:
-    explicit TrackPictures(const CompositionTrack& track);
-    ~TrackPictures();
+    // The track and the cache must outlive the reader; `client` is the reader's id in the cache.
+    TrackPictures(const CompositionTrack& track, DecoderCache& decoders, std::uint64_t client);
 
     // The picture showing at composition time (seconds), or nothing where the track has no span or no
     // picture. Throws MediaError when a file cannot be read.
     std::optional<graphics::Image> at(double time);
 
 private:
-    class FileReader;
-
     const CompositionTrack& track_;
+    DecoderCache& decoders_;
+    const std::uint64_t client_;
     std::mutex lock_;
-    std::map<std::filesystem::path, std::unique_ptr<FileReader>> readers_;
+    // The last picture handed out, kept as an image for the frames that show it again.
+    std::shared_ptr<const DecodedPicture> shown_;
+    graphics::Image shownImage_;
 };
 
 }  // namespace tarvi

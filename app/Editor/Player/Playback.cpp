@@ -8,7 +8,9 @@
 namespace tarvi {
 
 Playback::Playback(std::shared_ptr<MediaPlayer> player, Clock& clock, PreviewVolume& volume, QObject* parent)
-    : QObject(parent), player_(std::move(player)), core_(*player_, clock, [this](PlaybackCore::Field field) { changed(field); }) {
+    : QObject(parent),
+      player_(std::move(player)),
+      core_(*player_, clock, [this](PlaybackCore::Field field) { changed(field); }) {
     volume.follow(player_);
     player_->onFrame([this](std::shared_ptr<const graphics::PixelBuffer> frame) {
         frame_ = frameImage(std::move(frame));
@@ -25,11 +27,11 @@ void Playback::setPreviewScale(double scale) {
 
 void Playback::changed(PlaybackCore::Field field) {
     switch (field) {
-    case PlaybackCore::Field::time: emit timeChanged(); break;
-    case PlaybackCore::Field::span: emit spanChanged(); break;
-    case PlaybackCore::Field::rate: emit rateChanged(); break;
-    case PlaybackCore::Field::frameRate: emit frameRateChanged(); break;
-    case PlaybackCore::Field::source: emit sourceChanged(); break;
+        case PlaybackCore::Field::time: emit timeChanged(); break;
+        case PlaybackCore::Field::span: emit spanChanged(); break;
+        case PlaybackCore::Field::rate: emit rateChanged(); break;
+        case PlaybackCore::Field::frameRate: emit frameRateChanged(); break;
+        case PlaybackCore::Field::source: emit sourceChanged(); break;
     }
 }
 

@@ -42,7 +42,8 @@ PlaybackCore::Layout PlaybackCore::layoutOf(const Composition& composition) {
 void PlaybackCore::load(VideoComposition composition, double at) {
     box_ = composition.box;
     const FrameDuration frame = composition.video.frameDuration;
-    setFrameRate(static_cast<double>(frame.timescale) / static_cast<double>(std::max<std::int64_t>(frame.value, 1)));
+    assign(Field::frameRate, frameRate_,
+           static_cast<double>(frame.timescale) / static_cast<double>(std::max<std::int64_t>(frame.value, 1)));
     layout_ = layoutOf(composition.asset);
     const double duration = secondsOf(composition.asset.duration());
     // A length that cannot form a span loads as an item that opens to nothing: the player
@@ -57,11 +58,11 @@ void PlaybackCore::load(const Source& source, TimeRange clip, double at) {
         return;
     }
     if (source_ == source.id) {
-        setSpan(clip);
+        assign(Field::span, span_, clip);
         seek(at);
         return;
     }
-    setSource(source.id);
+    assign(Field::source, source_, source.id);
     layout_.reset();
     install(std::filesystem::path(source.path), clip, at);
 }
@@ -70,9 +71,9 @@ void PlaybackCore::install(PlayerItem item, TimeRange span, double at) {
     const bool wasPlaying = player_.rate() != 0;
     player_.setRate(0);
     awaited_ = player_.replace(std::move(item));
-    setSpan(span);
+    assign(Field::span, span_, span);
     const double start = std::isnan(at) ? span.lower : std::min(span.upper, std::max(span.lower, at));
-    setTime(start);
+    assign(Field::time, time_, start);
     awaitedTime_ = start;
     resumeAwaited_ = wasPlaying;
     readyDeadline_ = clock_.after(kReadyWait, [this] { awaited_ = 0; });
@@ -94,9 +95,9 @@ void PlaybackCore::unload() {
     awaited_ = 0;
     readyDeadline_.cancel();
     layout_.reset();
-    setSource(std::nullopt);
-    setTime(0);
-    setSpan(TimeRange{});
+    assign(Field::source, source_, std::nullopt);
+    assign(Field::time, time_, 0);
+    assign(Field::span, span_, TimeRange{});
 }
 
 void PlaybackCore::refresh(Plan plan) {
@@ -117,7 +118,7 @@ void PlaybackCore::seek(double to) {
     const double lo = span_.lower;
     const double hi = span_.upper;
     const double clamped = std::isnan(to) ? lo : std::min(std::max(lo, hi - kSeekMargin), std::max(lo, to));
-    setTime(clamped);
+    assign(Field::time, time_, clamped);
     player_.seek(onTickGrid(clamped), 0);
 }
 
@@ -142,7 +143,7 @@ void PlaybackCore::playPause() {
 
 void PlaybackCore::pause() {
     player_.setRate(0);
-    setRate(0);
+    assign(Field::rate, rate_, 0);
 }
 
 void PlaybackCore::shuttle(bool forward) {
@@ -157,7 +158,7 @@ void PlaybackCore::shuttle(bool forward) {
 
 void PlaybackCore::step(double seconds) {
     player_.setRate(0);
-    setRate(0);
+    assign(Field::rate, rate_, 0);
     seek(time_ + seconds);
 }
 
@@ -189,7 +190,7 @@ void PlaybackCore::endScrub() {
 
 void PlaybackCore::tick(double reported) {
     if (beforeSkim_) return;
-    setTime(std::isfinite(reported) ? reported : span_.lower);
+    assign(Field::time, time_, std::isfinite(reported) ? reported : span_.lower);
     readRate();
     const double end = stopAt_.value_or(span_.upper);
     if (rate_ > 0 && time_ >= end - kStopMargin) {
@@ -217,36 +218,13 @@ void PlaybackCore::endPendingSkim() {
 
 void PlaybackCore::play() { player_.setRate(1); }
 
-void PlaybackCore::readRate() { setRate(player_.rate()); }
+void PlaybackCore::readRate() { assign(Field::rate, rate_, player_.rate()); }
 
-void PlaybackCore::setTime(double time) {
-    if (time == time_) return;
-    time_ = time;
-    changed_(Field::time);
-}
-
-void PlaybackCore::setSpan(TimeRange span) {
-    if (span == span_) return;
-    span_ = span;
-    changed_(Field::span);
-}
-
-void PlaybackCore::setRate(float rate) {
-    if (rate == rate_) return;
-    rate_ = rate;
-    changed_(Field::rate);
-}
-
-void PlaybackCore::setFrameRate(double frameRate) {
-    if (frameRate == frameRate_) return;
-    frameRate_ = frameRate;
-    changed_(Field::frameRate);
-}
-
-void PlaybackCore::setSource(std::optional<Uuid> source) {
-    if (source == source_) return;
-    source_ = source;
-    changed_(Field::source);
+template <typename Value>
+void PlaybackCore::assign(Field which, Value& field, std::type_identity_t<Value> value) {
+    if (value == field) return;
+    field = std::move(value);
+    changed_(which);
 }
 
 }  // namespace tarvi

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 #include "app/Editor/Clock.h"
 #include "app/Editor/Player/MediaPlayer.h"
@@ -82,11 +83,9 @@ private:
     void play();
     void readRate();
 
-    void setTime(double time);
-    void setSpan(TimeRange span);
-    void setRate(float rate);
-    void setFrameRate(double frameRate);
-    void setSource(std::optional<Uuid> source);
+    // Stores the value, telling the owner only when it differs from the field's.
+    template <typename Value>
+    void assign(Field which, Value& field, std::type_identity_t<Value> value);
 
     MediaPlayer& player_;
     Clock& clock_;

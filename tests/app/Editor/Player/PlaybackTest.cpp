@@ -79,9 +79,9 @@ TEST_F(PlaybackTest, SeeksLandInsideTheSpanAndExactly) {
         double expected;
     };
     const Case cases[] = {
-        {{0, 10}, 25, 9.99},  {{0, 10}, -3, 0},      {{0, 10}, nan, 0},     {{0, 10}, 4.5, 4.5},
-        {{0, 10}, inf, 9.99}, {{0, 10}, -inf, 0},    {{5, 5.004}, 5.002, 5}, {{5, 5.004}, 9, 5},
-        {{5, 5.004}, 0, 5},   {{5, 5.004}, nan, 5},  {{2, 8}, 1, 2},         {{2, 8}, 8, 7.99},
+        {{0, 10}, 25, 9.99},  {{0, 10}, -3, 0},     {{0, 10}, nan, 0},      {{0, 10}, 4.5, 4.5},
+        {{0, 10}, inf, 9.99}, {{0, 10}, -inf, 0},   {{5, 5.004}, 5.002, 5}, {{5, 5.004}, 9, 5},
+        {{5, 5.004}, 0, 5},   {{5, 5.004}, nan, 5}, {{2, 8}, 1, 2},         {{2, 8}, 8, 7.99},
     };
     const Source source = footage();
     for (const auto& c : cases) {
@@ -331,7 +331,8 @@ TEST_F(PlaybackTest, TheFrameRateComesFromAVideoAndASourceKeepsIt) {
         FrameDuration frame;
         double rate;
     };
-    for (const Case c : {Case{{1, 30}, 30}, Case{{1001, 30000}, 30000.0 / 1001}, Case{{1, 25}, 25}, Case{{0, 24}, 24}}) {
+    for (const Case c :
+         {Case{{1, 30}, 30}, Case{{1001, 30000}, 30000.0 / 1001}, Case{{1, 25}, 25}, Case{{0, 24}, 24}}) {
         playback.load(video(10, 1, c.frame), 0);
         EXPECT_DOUBLE_EQ(playback.frameRate(), c.rate);
         playback.load(footage(), TimeRange{0, 3}, 0);

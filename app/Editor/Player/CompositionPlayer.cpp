@@ -1,0 +1,216 @@
+#include "app/Editor/Player/CompositionPlayer.h"
+
+#include <QMetaObject>
+#include <algorithm>
+#include <cmath>
+
+namespace tarvi {
+
+CompositionPlayer::CompositionPlayer(Clock& clock, std::unique_ptr<SoundOutput> sound,
+                                     std::shared_ptr<DecoderCache> decoders)
+    : clock_(clock),
+      sound_(std::move(sound)),
+      pictureWorker_(
+          decoders ? std::move(decoders) : std::make_shared<DecoderCache>(),
+          [this](std::uint64_t item, PictureWorker::Renderer renderer) {
+              QMetaObject::invokeMethod(
+                  &mainThread_,
+                  [this, item, renderer = std::move(renderer)]() mutable { opened(item, std::move(renderer)); },
+                  Qt::QueuedConnection);
+          },
+          [this](std::uint64_t request, double time, std::shared_ptr<const graphics::PixelBuffer> picture) {
+              QMetaObject::invokeMethod(
+                  &mainThread_,
+                  [this, frame = Drawn{request, time, std::move(picture)}]() mutable { drawn(std::move(frame)); },
+                  Qt::QueuedConnection);
+          }) {}
+
+CompositionPlayer::~CompositionPlayer() = default;
+
+MediaPlayer::ItemNumber CompositionPlayer::replace(PlayerItem item) {
+    item_ = next_++;
+    content_ = item;
+    const auto* composition = std::get_if<VideoComposition>(&item);
+    mix_ = composition && composition->audioMix ? std::make_shared<const AudioMix>(*composition->audioMix) : nullptr;
+    renderer_.reset();
+    anchor_ = 0;
+    endRun();
+    pictureWorker_.open(item_, std::move(item), scale_);
+    setReadiness(Readiness::loading);
+    return item_;
+}
+
+void CompositionPlayer::clear() {
+    item_ = 0;
+    content_.reset();
+    renderer_.reset();
+    anchor_ = 0;
+    endRun();
+    pictureWorker_.halt();
+    setReadiness(Readiness::empty);
+}
+
+void CompositionPlayer::opened(ItemNumber item, PictureWorker::Renderer renderer) {
+    if (item != item_) return;
+    const bool reopened = renderer_ != nullptr;
+    renderer_ = std::move(renderer);
+    if (!renderer_) {
+        setReadiness(Readiness::failed);
+        return;
+    }
+    if (reopened) {
+        // A new drawing size: show the present moment again, or go on playing from it.
+        const double at = currentTime();
+        rate_ == 0 ? seek(at, 0) : begin(at);
+        return;
+    }
+    setReadiness(Readiness::ready);
+    if (rate_ != 0) begin(anchor_);
+}
+
+void CompositionPlayer::setReadiness(Readiness readiness) {
+    readiness_ = readiness;
+    if (readinessHandler_) readinessHandler_(item_, readiness);
+}
+
+double CompositionPlayer::clamped(double seconds) const {
+    if (!renderer_) return std::max(0.0, seconds);
+    const double end = secondsOf(renderer_->composition().duration());
+    return std::clamp(seconds, 0.0, std::max(0.0, end));
+}
+
+bool CompositionPlayer::soundLeads() const { return rate_ == 1 && renderer_ != nullptr; }
+
+double CompositionPlayer::currentTime() const {
+    if (rate_ == 0 || readiness_ != Readiness::ready) return anchor_;
+    if (soundLeads()) return clamped(soundFrom_ + sound_->played());
+    return clamped(anchor_ + static_cast<double>(rate_) * (clock_.now() - anchorClock_));
+}
+
+void CompositionPlayer::setRate(float rate) {
+    if (!std::isfinite(rate)) rate = 0;
+    const double at = currentTime();
+    rate_ = rate;
+    if (readiness_ != Readiness::ready) return;
+    if (rate == 0) {
+        anchor_ = at;
+        endRun();
+        pictureWorker_.halt();
+        return;
+    }
+    begin(at);
+}
+
+void CompositionPlayer::begin(double from) {
+    anchor_ = clamped(from);
+    anchorClock_ = clock_.now();
+    endRun();
+    pictureWorker_.setPlayhead(anchor_);
+    pictureWorker_.draw(request_, renderer_, anchor_, rate_);
+    if (soundLeads()) {
+        soundFrom_ = anchor_;
+        soundWorker_.start(renderer_, mix_, anchor_);
+        sound_->start();
+    }
+    pumpTimer_ = clock_.after(kPumpInterval, [this] { pump(); });
+}
+
+void CompositionPlayer::seek(double seconds, double tolerance) {
+    if (!std::isfinite(seconds)) return;
+    if (readiness_ != Readiness::ready) {
+        anchor_ = std::max(0.0, seconds);
+        return;
+    }
+    if (rate_ != 0) {
+        begin(seconds);
+        return;
+    }
+    anchor_ = clamped(seconds);
+    ++request_;
+    pictureWorker_.draw(request_, renderer_, anchor_, 0, tolerance);
+}
+
+void CompositionPlayer::redraw() {
+    if (readiness_ == Readiness::ready && rate_ == 0) seek(anchor_, 0);
+}
+
+void CompositionPlayer::setAudioMix(std::optional<AudioMix> mix) {
+    mix_ = mix ? std::make_shared<const AudioMix>(std::move(*mix)) : nullptr;
+    // Sound already mixed ahead was made with the old mix: mix again from what is heard now.
+    if (soundLeads() && readiness_ == Readiness::ready) begin(currentTime());
+}
+
+void CompositionPlayer::setScale(double scale) {
+    if (!std::isfinite(scale) || scale <= 0) return;
+    scale = std::min(scale, 1.0);
+    if (scale == scale_) return;
+    scale_ = scale;
+    if (content_ && readiness_ == Readiness::ready) pictureWorker_.open(item_, *content_, scale_);
+}
+
+void CompositionPlayer::endRun() {
+    ++request_;
+    stillsFrom_ = request_ + 1;
+    frames_.clear();
+    pumpTimer_.cancel();
+    pendingSound_.reset();
+    sound_->stop();
+    soundWorker_.stop();
+}
+
+void CompositionPlayer::drawn(Drawn frame) {
+    if (rate_ == 0) {
+        // Every still drawn since the last run shows, older ones too: while seeks come faster
+        // than pictures, each finished picture is still the nearest one to show.
+        if (frame.request >= stillsFrom_) show(frame.time, frame.picture);
+        return;
+    }
+    if (frame.request == request_) frames_.push_back(std::move(frame));
+}
+
+void CompositionPlayer::pump() {
+    pumpTimer_ = clock_.after(kPumpInterval, [this] { pump(); });
+    if (soundLeads()) feedSound();
+    const double now = currentTime();
+    pictureWorker_.setPlayhead(now);
+    const bool forward = rate_ > 0;
+    const auto due = [&](const Drawn& frame) { return forward ? frame.time <= now : frame.time >= now; };
+    // The newest frame that is due is shown; older due frames are late and dropped.
+    std::optional<Drawn> shown;
+    while (!frames_.empty() && due(frames_.front())) {
+        shown = std::move(frames_.front());
+        frames_.pop_front();
+        pictureWorker_.taken();
+    }
+    if (shown) show(shown->time, shown->picture);
+}
+
+void CompositionPlayer::feedSound() {
+    // Keep the output filled a little ahead; what it cannot take yet waits for the next pump.
+    for (int chunks = 0; chunks < 8; ++chunks) {
+        if (!pendingSound_) {
+            pendingSound_ = soundWorker_.take();
+            pendingOffset_ = 0;
+            if (!pendingSound_) return;
+        }
+        const std::span<const float> rest = std::span<const float>(*pendingSound_).subspan(pendingOffset_);
+        pendingOffset_ += sound_->write(rest);
+        if (pendingOffset_ < pendingSound_->size()) return;
+        pendingSound_.reset();
+    }
+}
+
+double CompositionPlayer::bufferedSound() {
+    if (!soundLeads()) return 0;
+    const double pending = pendingSound_ ? static_cast<double>(pendingSound_->size() - pendingOffset_) /
+                                               (SoundOutput::kChannels * SoundOutput::kRate)
+                                         : 0;
+    return sound_->queued() + pending + soundWorker_.ready();
+}
+
+void CompositionPlayer::show(double time, const std::shared_ptr<const graphics::PixelBuffer>& picture) {
+    shownTime_ = time;
+    if (frameHandler_) frameHandler_(picture);
+}
+
+}  // namespace tarvi

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QObject>
+#include <deque>
+#include <memory>
+#include <optional>
+
+#include "app/Editor/Clock.h"
+#include "app/Editor/Player/MediaPlayer.h"
+#include "app/Editor/Player/PictureWorker.h"
+#include "app/Editor/Player/SoundOutput.h"
+#include "app/Editor/Player/SoundWorker.h"
+
+namespace tarvi {
+
+// The real platform player: opens items and draws their frames on worker threads through a
+// CompositionRenderer, plays at any rate, and at normal speed lets the sound lead: the playhead
+// is the sound heard, and pictures that fall behind it are dropped, never the sound. At other
+// rates the sound is silent and the clock paces the pictures. Main thread only.
+class CompositionPlayer final : public MediaPlayer {
+public:
+    // Decoders come from the given cache, which the players of a window (and an export) may
+    // share so that together they keep a bounded number open; none gives the player its own.
+    CompositionPlayer(Clock& clock, std::unique_ptr<SoundOutput> sound, std::shared_ptr<DecoderCache> decoders = {});
+    ~CompositionPlayer() override;
+
+    ItemNumber replace(PlayerItem item) override;
+    void clear() override;
+    ItemNumber item() const override { return item_; }
+    Readiness readiness() const override { return readiness_; }
+    double currentTime() const override;
+    float rate() const override { return rate_; }
+    void setRate(float rate) override;
+    void seek(double seconds, double tolerance) override;
+    void redraw() override;
+    void setAudioMix(std::optional<AudioMix> mix) override;
+    void setVolume(float volume) override { sound_->setVolume(volume); }
+    void setScale(double scale) override;
+    void onReadiness(ReadinessHandler handler) override { readinessHandler_ = std::move(handler); }
+    void onFrame(FrameHandler handler) override { frameHandler_ = std::move(handler); }
+
+    // The composition time of the picture shown last.
+    double shownTime() const { return shownTime_; }
+    // Seconds of sound mixed ahead and not yet heard, while the sound leads.
+    double bufferedSound();
+    // Pictures drawn ahead and not yet shown, while playing.
+    std::size_t bufferedFrames() const { return frames_.size(); }
+
+    // How often pictures are put up and sound handed on while playing.
+    static constexpr double kPumpInterval = 1.0 / 120.0;
+
+private:
+    struct Drawn {
+        std::uint64_t request;
+        double time;
+        std::shared_ptr<const graphics::PixelBuffer> picture;
+    };
+
+    void opened(ItemNumber item, PictureWorker::Renderer renderer);
+    // Ends the pictures and sound of the present run or item; later stills are shown again.
+    void endRun();
+    void drawn(Drawn frame);
+    void setReadiness(Readiness readiness);
+    // Starts pictures (and at normal speed sound) from `from` at the present rate.
+    void begin(double from);
+    void pump();
+    void feedSound();
+    void show(double time, const std::shared_ptr<const graphics::PixelBuffer>& picture);
+    double clamped(double seconds) const;
+    bool soundLeads() const;
+
+    Clock& clock_;
+    std::unique_ptr<SoundOutput> sound_;
+    ReadinessHandler readinessHandler_;
+    FrameHandler frameHandler_;
+
+    ItemNumber next_ = 1;
+    ItemNumber item_ = 0;
+    std::optional<PlayerItem> content_;
+    Readiness readiness_ = Readiness::empty;
+    PictureWorker::Renderer renderer_;
+    std::shared_ptr<const AudioMix> mix_;
+    double scale_ = 1;
+    float rate_ = 0;
+
+    // The position: paused at `anchor_`; playing from `anchor_` at clock time `anchorClock_`.
+    double anchor_ = 0;
+    double anchorClock_ = 0;
+    // The item time at which the sound output started, while the sound leads.
+    double soundFrom_ = 0;
+    // Numbers the picture requests; stills from `stillsFrom_` on belong to the present pause.
+    std::uint64_t request_ = 0;
+    std::uint64_t stillsFrom_ = 0;
+    std::deque<Drawn> frames_;
+    double shownTime_ = 0;
+    Clock::Timer pumpTimer_;
+    std::optional<std::vector<float>> pendingSound_;
+    std::size_t pendingOffset_ = 0;
+
+    // Delivers the workers' reports on the main thread; declared before them, so that they are
+    // stopped first and nothing arrives for a player that is gone.
+    QObject mainThread_;
+    SoundWorker soundWorker_;
+    PictureWorker pictureWorker_;
+};
+
+}  // namespace tarvi

@@ -1,0 +1,293 @@
+#include "app/Editor/Player/PictureWorker.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "app/Editor/Player/SourceComposition.h"
+
+namespace tarvi {
+
+namespace {
+
+// Pictures a second worth drawing at fast rates; more would only be dropped.
+constexpr double kShownRate = 30;
+
+PixelSize scaled(PixelSize size, double scale) {
+    const auto side = [scale](int length) {
+        const double drawn = std::round(static_cast<double>(length) * scale);
+        return drawn >= 2 ? static_cast<int>(drawn) : std::min(length, 2);
+    };
+    return {side(size.width), side(size.height)};
+}
+
+std::shared_ptr<CompositionRenderer> rendererOf(PlayerItem content, double scale,
+                                                const std::shared_ptr<DecoderCache>& decoders) {
+    // Two threads for a preview's own frame work: the main decoding threads belong to the codec.
+    constexpr int threads = 2;
+    if (auto* composition = std::get_if<VideoComposition>(&content)) {
+        if (composition->asset.duration() < 0) return nullptr;
+        VideoCompositionSettings settings = composition->video;
+        settings.renderSize = scaled(settings.renderSize, scale);
+        return std::make_shared<CompositionRenderer>(std::move(composition->asset), std::move(settings),
+                                                     std::move(composition->audioMix), threads, decoders);
+    }
+    SourceComposition source = SourceComposition::make(std::get<std::filesystem::path>(content));
+    source.video.renderSize = scaled(source.video.renderSize, scale);
+    return std::make_shared<CompositionRenderer>(std::move(source.asset), std::move(source.video), std::nullopt,
+                                                 threads, decoders);
+}
+
+// The frame showing at `time`.
+std::int64_t frameAt(const CompositionRenderer& renderer, double time) {
+    const double duration = renderer.settings().frameDuration.seconds();
+    const std::int64_t last = std::max<std::int64_t>(0, renderer.frameCount() - 1);
+    if (!std::isfinite(time) || !(duration > 0)) return 0;
+    // A hair of slack keeps a time that lands on a frame's start in that frame.
+    const double index = std::floor(time / duration + 1e-6);
+    return std::clamp(static_cast<std::int64_t>(std::clamp(index, 0.0, 9.0e18)), std::int64_t{0}, last);
+}
+
+// Frames of the composition, a black one where a frame cannot be drawn, so that one bad frame
+// does not stop the preview.
+std::shared_ptr<const graphics::PixelBuffer> frameOf(CompositionRenderer& renderer, std::int64_t k) {
+    try {
+        return std::make_shared<const graphics::PixelBuffer>(renderer.frame(k));
+    } catch (const std::exception&) {
+        const PixelSize size = renderer.settings().renderSize;
+        return std::make_shared<const graphics::PixelBuffer>(size.width, size.height);
+    }
+}
+
+// Bytes of drawn frames a backward run may hold at once.
+constexpr std::size_t kBackwardCache = 192u << 20;
+
+}  // namespace
+
+PictureWorker::PictureWorker(std::shared_ptr<DecoderCache> decoders, Opened opened, Drawn drawn)
+    : decoders_(std::move(decoders)),
+      opened_(std::move(opened)),
+      drawn_(std::move(drawn)),
+      thread_([this](std::stop_token stop) { loop(stop); }) {}
+
+PictureWorker::~PictureWorker() {
+    thread_.request_stop();
+    wake_.notify_all();
+}
+
+void PictureWorker::open(std::uint64_t item, PlayerItem content, double scale) {
+    {
+        std::lock_guard guard(lock_);
+        opening_ = Opening{item, std::move(content), scale};
+        drawing_.reset();
+        halted_ = true;
+    }
+    wake_.notify_all();
+}
+
+void PictureWorker::draw(std::uint64_t request, Renderer renderer, double time, float rate, double tolerance) {
+    {
+        std::lock_guard guard(lock_);
+        drawing_ = Drawing{request, std::move(renderer), time, rate, tolerance};
+        halted_ = true;
+        queued_ = 0;
+    }
+    wake_.notify_all();
+}
+
+void PictureWorker::halt() {
+    {
+        std::lock_guard guard(lock_);
+        drawing_.reset();
+        halted_ = true;
+    }
+    wake_.notify_all();
+}
+
+void PictureWorker::taken() {
+    {
+        std::lock_guard guard(lock_);
+        queued_ = std::max(0, queued_ - 1);
+    }
+    wake_.notify_all();
+}
+
+void PictureWorker::loop(std::stop_token stop) {
+    while (!stop.stop_requested()) {
+        std::optional<Opening> opening;
+        std::optional<Drawing> drawing;
+        {
+            std::unique_lock guard(lock_);
+            wake_.wait(guard, stop, [this] { return opening_ || drawing_; });
+            if (stop.stop_requested()) return;
+            halted_ = false;
+            if (opening_) {
+                opening.swap(opening_);
+            } else {
+                drawing.swap(drawing_);
+            }
+        }
+        if (opening) openNow(std::move(*opening));
+        if (drawing) drawNow(*drawing, stop);
+    }
+}
+
+void PictureWorker::openNow(Opening opening) {
+    Renderer renderer;
+    try {
+        renderer = rendererOf(std::move(opening.content), opening.scale, decoders_);
+    } catch (const std::exception&) {
+        // An unreadable file opens as a failed item; the player says so through its readiness.
+    }
+    opened_(opening.item, std::move(renderer));
+}
+
+bool PictureWorker::interrupted(std::stop_token stop) {
+    std::lock_guard guard(lock_);
+    return stop.stop_requested() || halted_;
+}
+
+void PictureWorker::drawNow(const Drawing& drawing, std::stop_token stop) {
+    CompositionRenderer& renderer = *drawing.renderer;
+    if (renderer.frameCount() <= 0) return;
+    const std::int64_t k = frameAt(renderer, drawing.time);
+    if (drawing.rate == 0) {
+        const bool nearEnough =
+            lastRenderer_.lock() == drawing.renderer && std::abs(lastTime_ - drawing.time) <= drawing.tolerance;
+        if (drawing.tolerance > 0 && nearEnough) return;
+        lastRenderer_ = drawing.renderer;
+        lastTime_ = renderer.frameTime(k);
+        drawn_(drawing.request, lastTime_, frameOf(renderer, k));
+        return;
+    }
+    const double duration = renderer.settings().frameDuration.seconds();
+    const double speed = std::abs(static_cast<double>(drawing.rate));
+    const auto stride = std::max<std::int64_t>(1, std::llround(speed / (duration * kShownRate)));
+    if (drawing.rate > 0)
+        drawForward(drawing, k, stride, stop);
+    else
+        drawBackward(drawing, k, stride, stop);
+}
+
+bool PictureWorker::roomToHandOn(std::stop_token stop) {
+    std::unique_lock guard(lock_);
+    wake_.wait(guard, stop, [this] { return halted_ || queued_ < kQueued; });
+    return !stop.stop_requested() && !halted_;
+}
+
+void PictureWorker::handOn(const Drawing& drawing, std::int64_t k,
+                           std::shared_ptr<const graphics::PixelBuffer> picture) {
+    {
+        std::lock_guard guard(lock_);
+        ++queued_;
+    }
+    lastRenderer_ = drawing.renderer;
+    lastTime_ = drawing.renderer->frameTime(k);
+    drawn_(drawing.request, lastTime_, std::move(picture));
+}
+
+void PictureWorker::drawForward(const Drawing& drawing, std::int64_t from, std::int64_t stride, std::stop_token stop) {
+    CompositionRenderer& renderer = *drawing.renderer;
+    const double duration = renderer.settings().frameDuration.seconds();
+    if (stride > 1) {
+        for (std::int64_t k = from; k < renderer.frameCount(); k += stride) {
+            if (!roomToHandOn(stop)) return;
+            // A frame the playhead has already passed would only be dropped: skip to the present.
+            if (playhead_ - renderer.frameTime(k) > duration) k = std::max(k, frameAt(renderer, playhead_));
+            auto picture = frameOf(renderer, k);
+            if (interrupted(stop)) return;
+            handOn(drawing, k, std::move(picture));
+        }
+        return;
+    }
+    // Every frame, drawn several at once. When drawing falls behind by more than the frames in
+    // flight, the run starts again a little ahead of the playhead rather than drawing frames
+    // that would only be dropped.
+    constexpr double kLead = 0.1;
+    for (std::int64_t first = from; first < renderer.frameCount();) {
+        std::stop_source run;
+        std::stop_callback ending(stop, [&run] { run.request_stop(); });
+        std::optional<std::int64_t> restart;
+        std::int64_t next = first;
+        try {
+            renderer.frames(
+                first, renderer.frameCount(),
+                [&](std::int64_t k, graphics::PixelBuffer&& pixels) {
+                    next = k + 1;
+                    if (!roomToHandOn(stop)) {
+                        run.request_stop();
+                        return;
+                    }
+                    if (playhead_ - renderer.frameTime(k) > 0.25) {
+                        restart = std::max(k + 1, frameAt(renderer, playhead_ + kLead));
+                        run.request_stop();
+                        return;
+                    }
+                    if (playhead_ - renderer.frameTime(k) > duration) return;
+                    handOn(drawing, k, std::make_shared<const graphics::PixelBuffer>(std::move(pixels)));
+                },
+                run.get_token());
+        } catch (const std::exception&) {
+            // Stopped, or a frame could not be drawn: carry on from the next one unless halted.
+            if (!restart && !interrupted(stop)) restart = std::max(next + 1, frameAt(renderer, playhead_ + kLead));
+        }
+        if (!restart || interrupted(stop)) return;
+        first = *restart;
+    }
+}
+
+void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std::int64_t stride, std::stop_token stop) {
+    CompositionRenderer& renderer = *drawing.renderer;
+    const double duration = renderer.settings().frameDuration.seconds();
+    const PixelSize size = renderer.settings().renderSize;
+    const std::size_t frameBytes =
+        std::max<std::size_t>(1, static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4);
+    // A second of frames first, so that the first picture comes soon; then up to three at a
+    // time, as many as the cache holds, so that a group of pictures is decoded once for many
+    // frames.
+    const auto second = static_cast<std::size_t>(std::ceil(1.0 / duration));
+    const auto most = static_cast<std::int64_t>(std::clamp<std::size_t>(kBackwardCache / frameBytes, 2, 3 * second));
+    std::int64_t stretch = std::min(most, static_cast<std::int64_t>(second));
+    const double speed = std::abs(static_cast<double>(drawing.rate));
+    double drawSeconds = 0;
+    std::vector<std::pair<std::int64_t, std::shared_ptr<const graphics::PixelBuffer>>> cache;
+    for (std::int64_t last = from; last >= 0;) {
+        // The stretch that ends where the playhead will be once it is drawn, drawn forward so
+        // that its pictures decode in order.
+        last = std::min(last, frameAt(renderer, playhead_ - drawSeconds * speed));
+        const auto started = std::chrono::steady_clock::now();
+        const std::int64_t first = std::max<std::int64_t>(last % stride, last - (stretch - 1) * stride);
+        cache.clear();
+        if (stride == 1) {
+            std::stop_source run;
+            std::stop_callback ending(stop, [&run] { run.request_stop(); });
+            try {
+                renderer.frames(
+                    first, last + 1,
+                    [&](std::int64_t k, graphics::PixelBuffer&& pixels) {
+                        if (interrupted(stop)) run.request_stop();
+                        cache.emplace_back(k, std::make_shared<const graphics::PixelBuffer>(std::move(pixels)));
+                    },
+                    run.get_token());
+            } catch (const std::exception&) {
+                if (interrupted(stop)) return;
+            }
+        } else {
+            for (std::int64_t k = first; k <= last; k += stride) {
+                if (interrupted(stop)) return;
+                cache.emplace_back(k, frameOf(renderer, k));
+            }
+        }
+        drawSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        stretch = most;
+        for (auto entry = cache.rbegin(); entry != cache.rend(); ++entry) {
+            if (!roomToHandOn(stop)) return;
+            // Frames the playhead has already passed going back are dropped here.
+            if (renderer.frameTime(entry->first) - playhead_ > duration) continue;
+            handOn(drawing, entry->first, std::move(entry->second));
+        }
+        last = first - stride;
+    }
+}
+
+}  // namespace tarvi

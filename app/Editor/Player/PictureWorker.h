@@ -1,0 +1,94 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "app/Editor/Player/PlayerItem.h"
+#include "platform/graphics/PixelBuffer.h"
+#include "platform/media/CompositionRenderer.h"
+
+namespace tarvi {
+
+// Opens a player's items and draws their pictures on a thread of its own, so that neither file
+// opening nor decoding ever holds up the main thread. A request waits in one slot: a newer
+// request replaces one not yet begun, and the picture being drawn is finished and handed on
+// before the next request starts. Handlers are called on the worker's thread.
+class PictureWorker {
+public:
+    using Renderer = std::shared_ptr<CompositionRenderer>;
+    // The opened item's renderer, or null when it could not be opened.
+    using Opened = std::function<void(std::uint64_t item, Renderer renderer)>;
+    // A picture drawn for a request, with its composition time.
+    using Drawn = std::function<void(std::uint64_t request, double time, std::shared_ptr<const graphics::PixelBuffer>)>;
+
+    // Items open with decoders from the cache, which may be shared with other players.
+    PictureWorker(std::shared_ptr<DecoderCache> decoders, Opened opened, Drawn drawn);
+    ~PictureWorker();
+    PictureWorker(const PictureWorker&) = delete;
+    PictureWorker& operator=(const PictureWorker&) = delete;
+
+    // Opens the item, drawing at `scale` of its size, and forgets any picture request.
+    void open(std::uint64_t item, PlayerItem content, double scale);
+    // Draws the moment at `time` once (rate 0), where a picture already shown within
+    // `tolerance` of it does instead; or frame after frame from it in the rate's direction,
+    // skipping frames so that about 30 a second are drawn at fast rates. Backward, frames are
+    // drawn forward a stretch at a time into a bounded cache and handed on from its end, so
+    // each group of pictures is decoded once.
+    void draw(std::uint64_t request, Renderer renderer, double time, float rate, double tolerance = 0);
+    // Stops drawing after the picture in hand.
+    void halt();
+
+    // The playhead as the main thread last saw it; frames already behind it are not drawn.
+    void setPlayhead(double seconds) { playhead_ = seconds; }
+    // Run frames wait while this many drawn ones are not yet shown.
+    static constexpr int kQueued = 3;
+    // The main thread took a drawn frame off its queue (or dropped it).
+    void taken();
+
+private:
+    struct Opening {
+        std::uint64_t item;
+        PlayerItem content;
+        double scale;
+    };
+    struct Drawing {
+        std::uint64_t request;
+        Renderer renderer;
+        double time;
+        float rate;
+        double tolerance;
+    };
+
+    void loop(std::stop_token stop);
+    void openNow(Opening opening);
+    void drawNow(const Drawing& drawing, std::stop_token stop);
+    void drawForward(const Drawing& drawing, std::int64_t from, std::int64_t stride, std::stop_token stop);
+    void drawBackward(const Drawing& drawing, std::int64_t from, std::int64_t stride, std::stop_token stop);
+    // Waits for room in the main thread's queue; false when the run is to stop.
+    bool roomToHandOn(std::stop_token stop);
+    void handOn(const Drawing& drawing, std::int64_t k, std::shared_ptr<const graphics::PixelBuffer> picture);
+    bool interrupted(std::stop_token stop);
+
+    std::shared_ptr<DecoderCache> decoders_;
+    Opened opened_;
+    Drawn drawn_;
+    std::mutex lock_;
+    std::condition_variable_any wake_;
+    std::optional<Opening> opening_;
+    std::optional<Drawing> drawing_;
+    bool halted_ = false;
+    int queued_ = 0;
+    std::atomic<double> playhead_ = 0;
+    // The renderer and time of the picture drawn last, for draws within a tolerance.
+    std::weak_ptr<CompositionRenderer> lastRenderer_;
+    double lastTime_ = 0;
+    std::jthread thread_;
+};
+
+}  // namespace tarvi

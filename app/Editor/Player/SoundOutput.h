@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <span>
+
+namespace tarvi {
+
+class Clock;
+
+// Where a preview's sound goes: 48 kHz, two channels, interleaved float samples. The amount
+// heard since start() is the player's clock at normal speed. Main thread only.
+class SoundOutput {
+public:
+    static constexpr int kRate = 48000;
+    static constexpr int kChannels = 2;
+
+    virtual ~SoundOutput() = default;
+
+    // Begins from silence, forgetting whatever was queued.
+    virtual void start() = 0;
+    // Falls silent, forgetting whatever was queued.
+    virtual void stop() = 0;
+    // Queues as many whole sample frames as there is room for; answers how many samples it took.
+    virtual std::size_t write(std::span<const float> samples) = 0;
+    // Seconds heard since start().
+    virtual double played() const = 0;
+    // Seconds queued and not yet heard.
+    virtual double queued() const = 0;
+    virtual void setVolume(float volume) = 0;
+
+    // The sound device when there is one, else a silent output paced by the clock.
+    static std::unique_ptr<SoundOutput> standard(const Clock& clock);
+};
+
+}  // namespace tarvi

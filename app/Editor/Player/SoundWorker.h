@@ -1,0 +1,54 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "platform/media/CompositionRenderer.h"
+#include "platform/media/SoundStream.h"
+
+namespace tarvi {
+
+// Mixes a player's sound ahead of the playhead on a thread of its own, in short chunks, keeping
+// a bounded stretch ready for the main thread to hand to the sound output. The files stay open
+// from one chunk to the next. Thread-safe.
+class SoundWorker {
+public:
+    // How much sound is mixed ahead of what the main thread took.
+    static constexpr double kAhead = 0.6;
+    // The length of one chunk.
+    static constexpr double kChunk = 0.05;
+
+    SoundWorker();
+    ~SoundWorker();
+    SoundWorker(const SoundWorker&) = delete;
+    SoundWorker& operator=(const SoundWorker&) = delete;
+
+    // Mixes the renderer's composition with `mix` from `from` on, forgetting what was mixed
+    // before.
+    void start(std::shared_ptr<CompositionRenderer> renderer, std::shared_ptr<const AudioMix> mix, double from);
+    void stop();
+    // The next chunk (interleaved stereo at 48 kHz), or nothing when none is ready yet.
+    std::optional<std::vector<float>> take();
+    // Seconds mixed and not yet taken.
+    double ready();
+
+private:
+    void loop(std::stop_token stop);
+
+    std::mutex lock_;
+    std::condition_variable_any wake_;
+    std::shared_ptr<CompositionRenderer> renderer_;
+    std::shared_ptr<const AudioMix> mix_;
+    std::uint64_t run_ = 0;
+    double from_ = 0;
+    std::deque<std::vector<float>> ready_;
+    std::jthread thread_;
+};
+
+}  // namespace tarvi

@@ -1,0 +1,293 @@
+// The preview player in real time on a vertical split video with captions and an overlay, drawn
+// at a viewer's size with the silent sound output. Each benchmark runs once and reports what a
+// user waits for as counters. Run pinned to two cores: taskset -c 0,1.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <cstdlib>
+#include <random>
+#include <stdexcept>
+#include <sys/resource.h>
+
+#include "app/Editor/Player/CompositionPlayer.h"
+#include "app/Editor/Player/Playback.h"
+#include "app/Editor/Player/SilentSoundOutput.h"
+#include "app/Editor/QtClock.h"
+#include "core/Playbooks/Playbooks.h"
+#include "core/Render/VideoComposition.h"
+#include "platform/system/LargeBlocks.h"
+#include "support/TemporaryFolder.h"
+
+namespace tarvi {
+namespace {
+
+constexpr double kLength = 60;
+// A viewer of 540 × 960 over the 1080 × 1920 video.
+constexpr double kPreviewScale = 0.5;
+
+QCoreApplication& application() {
+    static int argc = 1;
+    static char name[] = "tarvi_bench_PlayerBench";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    // As the program itself does at start.
+    static const bool mapped = (mapLargeBlocks(), true);
+    (void)mapped;
+    return app;
+}
+
+void run(const std::string& line) {
+    if (std::system(line.c_str()) != 0) throw std::runtime_error("failed: " + line);
+}
+
+// 1920 × 1080 at 30 fps with a key picture every `keyEvery` frames, and a tone.
+Path footage(const Path& folder, int keyEvery, double seconds) {
+    const Path file = folder / ("footage-" + std::to_string(keyEvery) + ".mp4");
+    run("ffmpeg -v error -y -f lavfi -i testsrc2=size=1920x1080:rate=30:duration=" + std::to_string(seconds) +
+        " -f lavfi -i sine=frequency=440:sample_rate=48000:duration=" + std::to_string(seconds) +
+        " -c:v libx264 -preset veryfast -g " + std::to_string(keyEvery) + " -keyint_min " + std::to_string(keyEvery) +
+        " -pix_fmt yuv420p -c:a aac '" + file.string() + "'");
+    return file;
+}
+
+// The vertical video over the whole footage, its plan a split shot with a caption every two
+// seconds and a sticker overlay.
+VideoComposition splitVideo(const Path& file, double seconds) {
+    Project project;
+    project.groups.push_back(SourceGroup{.name = "Footage"});
+    Source source{.group = project.groups[0].id, .path = file.string(), .length = seconds};
+    project.sources.push_back(source);
+    Video video{.number = 1, .aspect = Video::Aspect::vertical};
+    video.cuts = {Cut{.source = source.id, .start = 0, .end = seconds}};
+    VideoComposition made = VideoComposition::make(video, project, {}, "", std::nullopt, 30.0);
+    Plan plan = *made.box->plan();
+    plan.style = CaptionStyle::pop();
+    plan.shots = {PlacedShot{.start = 0, .end = seconds, .shot = Shot{.source = source.id}}};
+    plan.framings[source.id] = Framing();
+    plan.cues.clear();
+    for (double t = 0; t < seconds; t += 2)
+        plan.cues.push_back(
+            CaptionCue{.start = t, .end = t + 2, .text = "the quick brown fox jumps over the lazy dog"});
+    if (auto sticker = Playbooks::find("stock.sticker"))
+        plan.overlays.emplace_back(0, seconds, Overlay{.playbook = "stock.sticker", .source = source.id}, *sticker,
+                                   sticker->values(std::nullopt));
+    made.box->setPlan(plan);
+    return made;
+}
+
+struct Fixture {
+    TemporaryFolder folder;
+    VideoComposition everySecond = splitVideo(footage(folder.path(), 30, kLength), kLength);
+    VideoComposition sparseKeys = splitVideo(footage(folder.path(), 250, 20), 20);
+};
+
+Fixture& fixture() {
+    static Fixture made;
+    return made;
+}
+
+template <typename Done>
+bool runUntil(Done done, int milliseconds) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        if (waited.elapsed() > milliseconds) return false;
+        // Blocks until something happens; the player's position reports come 30 times a second.
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+void runFor(int milliseconds) {
+    runUntil([] { return false; }, milliseconds);
+}
+
+double percentile(std::vector<double> values, double part) {
+    if (values.empty()) return NAN;
+    std::sort(values.begin(), values.end());
+    const auto at = static_cast<std::size_t>(
+        std::clamp(part * static_cast<double>(values.size() - 1), 0.0, static_cast<double>(values.size() - 1)));
+    return values[at];
+}
+
+double processSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+double peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// A preview volume kept nowhere, so that the benchmark leaves the user's defaults alone.
+class UnkeptVolume final : public PreviewVolume::Store {
+public:
+    std::optional<double> level() const override { return std::nullopt; }
+    std::optional<bool> muted() const override { return std::nullopt; }
+    void write(double, bool) override {}
+};
+
+// One player on the real clock with the silent output, loaded and showing its first picture.
+struct Session {
+    explicit Session(const VideoComposition& video, double at = 0) {
+        playback.setPreviewScale(kPreviewScale);
+        QObject::connect(&playback, &Playback::frameChanged, [this] {
+            ++frames;
+            lastFrame.restart();
+            if (onFrame) onFrame();
+        });
+        lastFrame.start();
+        playback.load(video, at);
+        runUntil([this] { return player->readiness() != Readiness::loading && frames > 0; }, 20000);
+    }
+    // Milliseconds from `act` to the next picture.
+    double timeToPicture(const std::function<void()>& act) {
+        const int seen = frames;
+        QElapsedTimer timer;
+        timer.start();
+        act();
+        runUntil([&] { return frames > seen; }, 5000);
+        return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    }
+
+    // First, so that the clock's timers have an event loop.
+    QCoreApplication& app = application();
+    QtClock clock;
+    std::shared_ptr<CompositionPlayer> player =
+        std::make_shared<CompositionPlayer>(clock, std::make_unique<SilentSoundOutput>(clock));
+    PreviewVolume volume{std::make_unique<UnkeptVolume>()};
+    Playback playback{player, clock, volume};
+    int frames = 0;
+    QElapsedTimer lastFrame;
+    std::function<void()> onFrame;
+};
+
+void BM_PlayAtNormalSpeed(benchmark::State& state) {
+    auto& video = fixture().everySecond;
+    for (auto _ : state) {
+        Session session(video, 5);
+        std::vector<double> offsets;
+        int onTime = 0;
+        const double frame = 1.0 / 30;
+        session.onFrame = [&] {
+            const double offset = std::abs(session.player->currentTime() - session.player->shownTime());
+            offsets.push_back(offset * 1000);
+            if (offset <= frame) ++onTime;
+        };
+        constexpr double played = 20;
+        session.playback.playPause();
+        runFor(static_cast<int>(played * 1000));
+        session.playback.pause();
+        state.counters["onTime"] = onTime / (played * 30);
+        state.counters["syncP95Ms"] = percentile(offsets, 0.95);
+        state.counters["peakMB"] = peakMegabytes();
+    }
+}
+BENCHMARK(BM_PlayAtNormalSpeed)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SeekSkimAndSwapWhilePaused(benchmark::State& state) {
+    auto& video = fixture().everySecond;
+    for (auto _ : state) {
+        Session session(video, 1);
+        std::mt19937 random(7);
+        std::uniform_real_distribution<double> anywhere(0, kLength - 1);
+        std::vector<double> seeks, skims, swaps;
+        for (int i = 0; i < 25; ++i) {
+            const double to = anywhere(random);
+            seeks.push_back(session.timeToPicture([&] { session.playback.seek(to); }));
+        }
+        for (int i = 0; i < 25; ++i) {
+            const double to = anywhere(random);
+            skims.push_back(session.timeToPicture([&] { session.playback.skim(to); }));
+        }
+        session.playback.endSkim();
+        runUntil([&] { return session.lastFrame.elapsed() > 200; }, 5000);
+        Plan plan = *session.playback.box()->plan();
+        for (int i = 0; i < 25; ++i) {
+            plan.style.size = 60 + i;
+            swaps.push_back(session.timeToPicture([&] { session.playback.refresh(plan); }));
+        }
+        state.counters["seekMs"] = percentile(seeks, 0.5);
+        state.counters["skimMs"] = percentile(skims, 0.5);
+        state.counters["swapMs"] = percentile(swaps, 0.5);
+    }
+}
+BENCHMARK(BM_SeekSkimAndSwapWhilePaused)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void reverse(benchmark::State& state, const VideoComposition& video, double from) {
+    for (auto _ : state) {
+        Session session(video, from);
+        session.playback.shuttle(false);
+        const int before = session.frames;
+        runFor(5000);
+        state.counters["reverseFps"] = (session.frames - before) / 5.0;
+        session.playback.pause();
+    }
+}
+
+void BM_PlayBackwardKeyEverySecond(benchmark::State& state) { reverse(state, fixture().everySecond, 40); }
+BENCHMARK(BM_PlayBackwardKeyEverySecond)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PlayBackwardKeyEvery250Frames(benchmark::State& state) { reverse(state, fixture().sparseKeys, 19); }
+BENCHMARK(BM_PlayBackwardKeyEvery250Frames)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PauseAndRest(benchmark::State& state) {
+    auto& video = fixture().everySecond;
+    for (auto _ : state) {
+        Session session(video, 10);
+        std::vector<double> pauses;
+        for (int i = 0; i < 5; ++i) {
+            session.playback.playPause();
+            runFor(1000);
+            QElapsedTimer sincePause;
+            sincePause.start();
+            double lastPicture = 0;
+            session.onFrame = [&] { lastPicture = static_cast<double>(sincePause.nsecsElapsed()) / 1e6; };
+            session.playback.playPause();
+            runFor(300);
+            session.onFrame = nullptr;
+            pauses.push_back(lastPicture);
+        }
+        const double cpuBefore = processSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        runFor(3000);
+        state.counters["pausedCpu"] = (processSeconds() - cpuBefore) / (static_cast<double>(wall.nsecsElapsed()) / 1e9);
+        state.counters["pauseMs"] = *std::max_element(pauses.begin(), pauses.end());
+    }
+}
+BENCHMARK(BM_PauseAndRest)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ScrubWithThePointer(benchmark::State& state) {
+    auto& video = fixture().everySecond;
+    for (auto _ : state) {
+        Session session(video, 20);
+        std::vector<double> gaps;
+        QElapsedTimer sinceLast;
+        sinceLast.start();
+        session.onFrame = [&] {
+            gaps.push_back(static_cast<double>(sinceLast.nsecsElapsed()) / 1e6);
+            sinceLast.restart();
+        };
+        // The pointer sweeps two seconds of video a second, moving every 16 ms.
+        QElapsedTimer moving;
+        moving.start();
+        while (moving.elapsed() < 4000) {
+            session.playback.skim(20 + 2.0 * static_cast<double>(moving.elapsed()) / 1000);
+            runFor(16);
+        }
+        state.counters["scrubGapMs"] = percentile(gaps, 0.95);
+        state.counters["peakMB"] = peakMegabytes();
+    }
+}
+BENCHMARK(BM_ScrubWithThePointer)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace tarvi

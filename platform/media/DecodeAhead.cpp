@@ -1,0 +1,92 @@
+#include "platform/media/DecodeAhead.h"
+
+namespace tarvi {
+
+namespace {
+
+// Pictures decoded ahead of the one showing: enough to ride over a slow picture, few enough that
+// a full-HD source holds a dozen megabytes.
+constexpr std::size_t kAhead = 4;
+// Far enough ahead that decoding on costs more than a seek.
+constexpr double kReadOnLimit = 2.0;
+// Picture times are rationals turned into doubles; this absorbs the rounding.
+constexpr double kSlack = 1e-6;
+
+}  // namespace
+
+DecodeAhead::DecodeAhead(const std::filesystem::path& file)
+    : decoder_(file, VideoDecoder::Threading::frames), thread_([this](std::stop_token stop) { decode(stop); }) {}
+
+void DecodeAhead::decode(std::stop_token stop) {
+    std::unique_lock guard(lock_);
+    for (;;) {
+        changed_.wait(guard, stop, [this] { return seekTo_ || (started_ && !ended_ && ahead_.size() < kAhead); });
+        if (stop.stop_requested()) return;
+        if (seekTo_) {
+            const double target = *seekTo_;
+            seekTo_.reset();
+            guard.unlock();
+            decoder_.seek(target);
+            guard.lock();
+            continue;
+        }
+        guard.unlock();
+        std::shared_ptr<DecodedPicture> picture;
+        std::exception_ptr failure;
+        try {
+            if (AVFrame* next = decoder_.next()) {
+                picture = std::make_shared<DecodedPicture>(DecodedPicture{ffmpeg::makeFrame(), decoder_.timeOf(next)});
+                av_frame_move_ref(picture->frame.get(), next);
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        guard.lock();
+        // A picture decoded before a seek was asked for belongs to the old place.
+        if (seekTo_) continue;
+        if (picture) {
+            ahead_.push_back(std::move(picture));
+        } else {
+            ended_ = true;
+            failure_ = failure;
+        }
+        changed_.notify_all();
+    }
+}
+
+void DecodeAhead::restart(double seconds) {
+    ahead_.clear();
+    current_.reset();
+    ended_ = false;
+    failure_ = nullptr;
+    started_ = true;
+    seekTo_ = seconds;
+    changed_.notify_all();
+}
+
+void DecodeAhead::waitForAhead(std::unique_lock<std::mutex>& guard) {
+    changed_.wait(guard, [this] { return !ahead_.empty() || (ended_ && !seekTo_); });
+    if (ahead_.empty() && failure_) std::rethrow_exception(failure_);
+}
+
+std::shared_ptr<const DecodedPicture> DecodeAhead::at(double seconds) {
+    std::unique_lock guard(lock_);
+    const bool behind = !current_ || seconds < current_->time - kSlack;
+    const double reach = !ahead_.empty() ? ahead_.back()->time : current_ ? current_->time : 0;
+    if (!started_ || behind || seconds > reach + kReadOnLimit) restart(seconds);
+    const auto takeAhead = [this] {
+        current_ = std::move(ahead_.front());
+        ahead_.pop_front();
+        changed_.notify_all();
+    };
+    for (;;) {
+        waitForAhead(guard);
+        if (ahead_.empty() || ahead_.front()->time > seconds + kSlack) break;
+        takeAhead();
+    }
+    // A time before the first picture the seek found shows that picture.
+    if (!current_ && !ahead_.empty()) takeAhead();
+    return current_;
+}
+
+}  // namespace tarvi

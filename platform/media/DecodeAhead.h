@@ -1,0 +1,56 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "platform/media/DecodedPicture.h"
+#include "platform/media/VideoDecoder.h"
+
+namespace tarvi {
+
+// The pictures of a file's first picture track, decoded a few pictures ahead of need on a thread
+// of its own (the codec spreading each picture over its frame threads) and handed out by
+// reference. Reading forward takes the pictures already decoded; a jump back or far ahead seeks.
+// Pictures come as stored (not turned upright). Thread-safe: at() may be called from any thread;
+// calls are taken one at a time.
+class DecodeAhead {
+public:
+    // Opens the file; throws MediaError when it cannot be read or has no picture track.
+    explicit DecodeAhead(const std::filesystem::path& file);
+    DecodeAhead(const DecodeAhead&) = delete;
+    DecodeAhead& operator=(const DecodeAhead&) = delete;
+
+    // The picture showing at the source time (seconds): the last one starting at or before it,
+    // the first one for a time before all. Nothing when the track has no picture. Throws
+    // MediaError when the file cannot be read there.
+    std::shared_ptr<const DecodedPicture> at(double seconds);
+
+private:
+    void decode(std::stop_token stop);
+    // Drops what was decoded and has the thread go on from the key picture before the time.
+    void restart(double seconds);
+    // Waits until a picture is decoded ahead or the track has ended.
+    void waitForAhead(std::unique_lock<std::mutex>& guard);
+
+    VideoDecoder decoder_;
+    std::mutex lock_;
+    std::condition_variable_any changed_;
+    // Shared with the decoding thread, under lock_:
+    std::deque<std::shared_ptr<const DecodedPicture>> ahead_;
+    std::optional<double> seekTo_;
+    bool ended_ = false;
+    std::exception_ptr failure_;
+    // The caller's side, under lock_ too: the picture showing and whether reading has begun.
+    std::shared_ptr<const DecodedPicture> current_;
+    bool started_ = false;
+    // Last, so that it is stopped and joined before anything it uses goes.
+    std::jthread thread_;
+};
+
+}  // namespace tarvi

@@ -1,0 +1,69 @@
+#include "platform/media/DecodedPicture.h"
+
+#include "platform/graphics/ImageNode.h"
+#include "platform/media/PictureConversion.h"
+
+namespace tarvi {
+
+namespace {
+
+using graphics::PixelBox;
+using graphics::Rect;
+
+class DecodedPictureNode final : public graphics::ImageNode {
+public:
+    explicit DecodedPictureNode(std::shared_ptr<const DecodedPicture> picture) : picture_(std::move(picture)) {}
+
+    Rect extent() const override { return {0, 0, double(frame().width), double(frame().height)}; }
+
+    bool opaqueOver(const Rect& area) const override { return extent().contains(area); }
+
+    std::optional<graphics::PixelBuffer> pixelsOf(const Rect& area) const override {
+        PixelBox converted;
+        graphics::PixelBuffer pixels = PictureConversion::toPixels(frame(), boxOf(area), converted);
+        if (converted == boxOf(area)) return pixels;
+        // Widened for the conversion: the asked part alone.
+        const PixelBox box = boxOf(area);
+        graphics::PixelBuffer part = graphics::PixelBuffer::uninitialised(box.width(), box.height());
+        for (int y = 0; y < box.height(); ++y)
+            std::copy_n(pixels.row(y + box.top - converted.top) + (box.left - converted.left), box.width(), part.row(y));
+        part.setOpaque(true);
+        return part;
+    }
+
+    void paint(const graphics::PaintRequest& request) const override {
+        // The part the drawing shows, and a pixel around it that filtering between pixels reads.
+        const Rect visible = graphics::Painting::visibleArea(request, extent());
+        if (visible.isEmpty()) return;
+        const Rect area = visible.insetBy(-1, -1).intersection(extent());
+        PixelBox converted;
+        const graphics::PixelBuffer pixels = PictureConversion::toPixels(frame(), boxOf(area), converted);
+        // Back to this picture's y-up space: the lower-left corner of what was converted.
+        const Rect made = rectOf(converted);
+        graphics::Painting::paintPixels(request, pixels, {made.x, made.y});
+    }
+
+private:
+    const AVFrame& frame() const { return *picture_->frame; }
+
+    // An area of whole pixels in y-up space as a box of rows counted from the top, and back.
+    PixelBox boxOf(const Rect& area) const {
+        const int height = frame().height;
+        return {static_cast<int>(area.x), height - static_cast<int>(area.maxY()), static_cast<int>(area.maxX()),
+                height - static_cast<int>(area.y)};
+    }
+    Rect rectOf(const PixelBox& box) const {
+        return {double(box.left), double(frame().height - box.bottom), double(box.width()), double(box.height())};
+    }
+
+    std::shared_ptr<const DecodedPicture> picture_;
+};
+
+}  // namespace
+
+graphics::Image imageOf(std::shared_ptr<const DecodedPicture> picture) {
+    if (!picture || picture->frame->width <= 0 || picture->frame->height <= 0) return {};
+    return graphics::Image(std::make_shared<const DecodedPictureNode>(std::move(picture)));
+}
+
+}  // namespace tarvi

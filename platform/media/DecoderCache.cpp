@@ -1,0 +1,57 @@
+#include "platform/media/DecoderCache.h"
+
+#include <algorithm>
+
+namespace tarvi {
+
+DecoderCache::DecoderCache(int capacity) : capacity_(std::max(1, capacity)) {}
+
+std::uint64_t DecoderCache::newClient() { return nextClient_++; }
+
+std::shared_ptr<DecodeAhead> DecoderCache::acquire(std::uint64_t client, int track, const std::filesystem::path& file) {
+    // Declared first so that decoders closed here go after the lock is let go: closing one joins
+    // its decoding thread.
+    std::list<Entry> closing;
+    const std::lock_guard guard(lock_);
+    const auto found = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) {
+        return entry.client == client && entry.track == track && entry.file == file;
+    });
+    if (found != entries_.end()) {
+        entries_.splice(entries_.begin(), entries_, found);
+        return entries_.front().decoder;
+    }
+    // Room first, so the new decoder never makes one too many. Only the cache holds an idle one.
+    auto entry = entries_.end();
+    while (static_cast<int>(entries_.size()) >= capacity_ && entry != entries_.begin()) {
+        --entry;
+        if (entry->decoder.use_count() == 1) {
+            const auto leaving = entry++;
+            closing.splice(closing.end(), entries_, leaving);
+        }
+    }
+    entries_.push_front({client, track, file, std::make_shared<DecodeAhead>(file)});
+    mostOpen_ = std::max(mostOpen_, static_cast<int>(entries_.size()));
+    return entries_.front().decoder;
+}
+
+void DecoderCache::release(std::uint64_t client) {
+    std::list<Entry> closing;
+    const std::lock_guard guard(lock_);
+    for (auto entry = entries_.begin(); entry != entries_.end();) {
+        const auto next = std::next(entry);
+        if (entry->client == client) closing.splice(closing.end(), entries_, entry);
+        entry = next;
+    }
+}
+
+int DecoderCache::openCount() const {
+    const std::lock_guard guard(lock_);
+    return static_cast<int>(entries_.size());
+}
+
+int DecoderCache::mostOpen() const {
+    const std::lock_guard guard(lock_);
+    return mostOpen_;
+}
+
+}  // namespace tarvi

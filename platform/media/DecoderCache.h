@@ -1,0 +1,56 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <list>
+#include <memory>
+#include <mutex>
+
+#include "platform/media/DecodeAhead.h"
+
+namespace tarvi {
+
+// The open decoders of the sources being read, at most `capacity` of them: opening one more
+// closes the one used longest ago, so a video cut from fifty sources never holds fifty decoders
+// (each a thread, several frame threads and a dozen pictures). One cache may serve several
+// readers (an export, the preview players): each reader asks under a client id of its own, so
+// two readers of one file keep their own places in it while sharing the bound. Thread-safe.
+class DecoderCache {
+public:
+    static constexpr int kDefaultCapacity = 8;
+
+    explicit DecoderCache(int capacity = kDefaultCapacity);
+
+    // A new client id, never given out before by this cache.
+    std::uint64_t newClient();
+
+    // The decoder of the file for the client and track, opened when it is not open (closing
+    // the least recently used idle one when the cache is full). A decoder still in a caller's
+    // hands is never closed; when every open one is, the cache goes over its bound until they
+    // come back. Throws MediaError when the file cannot be opened.
+    std::shared_ptr<DecodeAhead> acquire(std::uint64_t client, int track, const std::filesystem::path& file);
+
+    // Closes the client's decoders (a reader that is done).
+    void release(std::uint64_t client);
+
+    // How many decoders are open now, and the most that were open at once.
+    int openCount() const;
+    int mostOpen() const;
+
+private:
+    struct Entry {
+        std::uint64_t client = 0;
+        int track = 0;
+        std::filesystem::path file;
+        std::shared_ptr<DecodeAhead> decoder;
+    };
+
+    const int capacity_;
+    std::atomic<std::uint64_t> nextClient_{1};
+    mutable std::mutex lock_;
+    std::list<Entry> entries_;  // the most recently used first
+    int mostOpen_ = 0;
+};
+
+}  // namespace tarvi

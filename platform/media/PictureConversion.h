@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/graphics/PixelBuffer.h"
+#include "platform/graphics/PixelView.h"
+#include "platform/media/FFmpeg.h"
+
+namespace tarvi {
+
+// Colour conversions between decoded pictures, our ARGB32 pixels and the encoder's pictures, all
+// at the same size, by FFmpeg's scaler. Each thread keeps its own scaler contexts, so conversions
+// run on many threads at once without locks and without rebuilding a context for every picture.
+namespace PictureConversion {
+
+// The part `box` of a decoded picture (rows counted from the top) as opaque ARGB32 pixels: the
+// picture's own colour matrix and range, or, where the file does not say, BT.709 for HD pictures
+// and BT.601 for smaller ones, as players do. The box is widened to whole chroma blocks and to
+// the scaler's vector width, so every pixel comes out exactly as in a conversion of the whole
+// picture; `converted` tells which part was made. Throws std::bad_alloc.
+graphics::PixelBuffer toPixels(const AVFrame& picture, const graphics::PixelBox& box, graphics::PixelBox& converted);
+
+// Opaque ARGB32 pixels into a YUV 4:2:0 picture of the same size (BT.709, limited range), the
+// form the H.264 encoder takes. Throws std::bad_alloc.
+void toEncoderPicture(const graphics::PixelBuffer& pixels, AVFrame& picture);
+
+}  // namespace PictureConversion
+
+}  // namespace tarvi

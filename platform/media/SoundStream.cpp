@@ -1,0 +1,108 @@
+#include "platform/media/SoundStream.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace tarvi {
+
+namespace {
+
+std::int64_t sampleOf(Ticks ticks) { return ticks * SoundStream::kRate / kTicksPerSecond; }
+
+}  // namespace
+
+// One sound track read on: the reader of the segment being heard, opened where the stream
+// reached it, with the samples it decoded beyond what was asked.
+class SoundStream::Track {
+public:
+    Track(const CompositionTrack& track, const AudioMixInputParameters* parameters)
+        : track_(track), parameters_(parameters) {}
+
+    // Adds the track's sound of composition samples [first, first + frames) into `out`.
+    void mixInto(std::vector<float>& out, std::int64_t first, std::size_t frames) {
+        const std::int64_t end = first + static_cast<std::int64_t>(frames);
+        for (const auto& segment : track_.segments) {
+            const std::int64_t from = std::max(first, sampleOf(segment.target.start));
+            const std::int64_t to = std::min(end, sampleOf(segment.target.end()));
+            if (from < to) mixSegment(segment, from, to, first, out);
+        }
+    }
+
+private:
+    void mixSegment(const TrackSegment& segment, std::int64_t from, std::int64_t to, std::int64_t origin,
+                    std::vector<float>& out) {
+        if (&segment != segment_ || from != next_) open(segment, from);
+        std::int64_t position = from;
+        while (position < to) {
+            if (held_ == taken_ && !refill()) break;
+            const auto count = std::min<std::int64_t>(to - position, static_cast<std::int64_t>(held_ - taken_));
+            for (std::int64_t i = 0; i < count; ++i, ++position) {
+                const double gain = parameters_ ? parameters_->volume(static_cast<double>(position) / kRate) : 1.0;
+                const auto value = static_cast<float>(samples_[taken_++] * gain);
+                const auto at = static_cast<std::size_t>(position - origin) * kChannels;
+                for (int channel = 0; channel < kChannels; ++channel) out[at + channel] += value;
+            }
+        }
+        next_ = to;
+    }
+
+    void open(const TrackSegment& segment, std::int64_t from) {
+        segment_ = &segment;
+        next_ = from;
+        held_ = taken_ = 0;
+        reader_.reset();
+        const double start = secondsOf(segment.sourceStart) +
+                             static_cast<double>(from - sampleOf(segment.target.start)) / kRate;
+        const double end = secondsOf(segment.sourceStart) + secondsOf(segment.target.duration);
+        try {
+            reader_ = PcmReader::open(segment.file, SampleLayout::float32, kRate, TimeSpan{start, end});
+        } catch (const std::exception&) {
+            // Unreadable: the segment stays silent.
+        }
+    }
+
+    bool refill() {
+        if (!reader_) return false;
+        try {
+            const auto chunk = reader_->read();
+            held_ = chunk.size() / sizeof(float);
+            taken_ = 0;
+            samples_.resize(held_);
+            if (held_ > 0) std::memcpy(samples_.data(), chunk.data(), held_ * sizeof(float));
+        } catch (const std::exception&) {
+            held_ = 0;
+        }
+        if (held_ == 0) reader_.reset();
+        return held_ > 0;
+    }
+
+    const CompositionTrack& track_;
+    const AudioMixInputParameters* parameters_;
+    const TrackSegment* segment_ = nullptr;
+    std::int64_t next_ = 0;  // the composition sample the reader gives next
+    std::optional<PcmReader> reader_;
+    std::vector<float> samples_;
+    std::size_t held_ = 0;
+    std::size_t taken_ = 0;
+};
+
+SoundStream::SoundStream(const Composition& composition, std::shared_ptr<const AudioMix> mix, double from)
+    : mix_(std::move(mix)), position_(std::isfinite(from) ? std::llround(from * kRate) : 0) {
+    for (const auto& track : composition.tracks())
+        if (track.kind == TrackKind::sound)
+            tracks_.push_back(std::make_unique<Track>(track, mix_ ? mix_->parameters(track.id) : nullptr));
+}
+
+SoundStream::~SoundStream() = default;
+SoundStream::SoundStream(SoundStream&&) noexcept = default;
+SoundStream& SoundStream::operator=(SoundStream&&) noexcept = default;
+
+std::vector<float> SoundStream::read(std::size_t frames) {
+    std::vector<float> out(frames * kChannels, 0.0F);
+    for (auto& track : tracks_) track->mixInto(out, position_, frames);
+    position_ += static_cast<std::int64_t>(frames);
+    return out;
+}
+
+}  // namespace tarvi

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/media/AudioMix.h"
+#include "platform/media/Composition.h"
+#include "platform/media/PcmReader.h"
+
+namespace tarvi {
+
+// The mixed sound of a composition read on from a time, for playing it: each sound track keeps
+// its file open and decodes on, instead of opening and seeking its file for every stretch as
+// random access must. 48 kHz, two channels, interleaved float samples, every track at its
+// mix's volumes. One stream belongs to one thread at a time; the composition must outlive it.
+class SoundStream {
+public:
+    static constexpr int kRate = 48000;
+    static constexpr int kChannels = 2;
+
+    SoundStream(const Composition& composition, std::shared_ptr<const AudioMix> mix, double from);
+    ~SoundStream();
+    SoundStream(SoundStream&&) noexcept;
+    SoundStream& operator=(SoundStream&&) noexcept;
+
+    // The next `frames` sample frames. A file that cannot be read is heard as silence.
+    std::vector<float> read(std::size_t frames);
+
+private:
+    class Track;
+
+    std::vector<std::unique_ptr<Track>> tracks_;
+    std::shared_ptr<const AudioMix> mix_;
+    std::int64_t position_;  // the composition sample read next
+};
+
+}  // namespace tarvi

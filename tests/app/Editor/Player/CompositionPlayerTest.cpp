@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "app/Editor/Player/CompositionPlayer.h"
+#include "app/Editor/Player/Playback.h"
+#include "app/Editor/Player/SilentSoundOutput.h"
+#include "app/Support/FakeClock.h"
+#include "app/Support/MemoryVolumeStore.h"
+#include "app/Support/WaitFor.h"
+#include "core/Render/VideoComposition.h"
+#include "support/TemporaryFolder.h"
+#include "support/TestMedia.h"
+
+namespace tarvi {
+namespace {
+
+// 5 s of a flat colour; with a 1 kHz tone when asked, else silence.
+Path colourFootage(const Path& folder, const std::string& colour, bool tone) {
+    const Path file = folder / (colour + ".mp4");
+    const std::string sound = tone ? "sine=frequency=1000:sample_rate=48000:duration=5" : "anullsrc=r=48000:cl=mono";
+    TestMedia::ffmpeg("-f lavfi -i color=c=" + colour + ":size=160x90:rate=30:duration=5 -f lavfi -i " + sound +
+                      " -c:v libx264 -preset ultrafast -g 30 -pix_fmt yuv420p -c:a aac -t 5 '" + file.string() + "'");
+    return file;
+}
+
+// Two sources cut end to end: red 0–5 s in silence, blue 5–10 s with the tone.
+VideoComposition redThenBlue(const Path& folder) {
+    Project project;
+    project.groups.push_back(SourceGroup{.name = "Footage"});
+    Video video{.number = 1, .aspect = Video::Aspect::square};
+    for (const auto& [colour, tone] : {std::pair{"red", false}, std::pair{"blue", true}}) {
+        Source source{.group = project.groups[0].id, .path = colourFootage(folder, colour, tone).string(), .length = 5};
+        project.sources.push_back(source);
+        video.cuts.push_back(Cut{.source = source.id, .start = 0, .end = 5});
+    }
+    return VideoComposition::make(video, project, {}, "", std::nullopt, 30.0);
+}
+
+class CompositionPlayerTest : public testing::Test {
+protected:
+    CompositionPlayerTest() {
+        playback.setPreviewScale(0.1);
+        QObject::connect(&playback, &Playback::frameChanged, [this] { ++frames; });
+    }
+
+    bool ready() {
+        return waitFor([this] { return player->readiness() != Readiness::loading; }) &&
+               player->readiness() == Readiness::ready;
+    }
+    bool nextFrame() {
+        const int seen = frames;
+        return waitFor([&] { return frames > seen; });
+    }
+    QRgb centre() const {
+        const QImage& image = playback.frame();
+        return image.pixel(image.width() / 2, image.height() / 2);
+    }
+    // Moves the clock on in small steps, each once the workers have sound and a picture ready
+    // (or have nothing more to give), as they would on a machine fast enough for the video.
+    void play(double seconds) {
+        for (double moved = 0; moved < seconds; moved += CompositionPlayer::kPumpInterval) {
+            const bool playing = player->readiness() == Readiness::ready && player->rate() != 0;
+            const bool soundLeads = player->rate() == 1;
+            if (playing)
+                waitFor([&] { return (!soundLeads || player->bufferedSound() >= 0.1) && player->bufferedFrames() > 0; },
+                        2000);
+            clock.advance(CompositionPlayer::kPumpInterval);
+        }
+    }
+
+    FakeClock clock;
+    std::vector<float> heard;
+    std::shared_ptr<CompositionPlayer> player = std::make_shared<CompositionPlayer>(
+        clock, std::make_unique<SilentSoundOutput>(clock, [this](std::span<const float> samples) {
+            heard.insert(heard.end(), samples.begin(), samples.end());
+        }));
+    MemoryVolumeStore::Values stored;
+    PreviewVolume volume{std::make_unique<MemoryVolumeStore>(stored)};
+    Playback playback{player, clock, volume};
+    int frames = 0;
+};
+
+TEST_F(CompositionPlayerTest, ExactSeeksShowTheCutUnderThePlayhead) {
+    TemporaryFolder folder;
+    playback.load(redThenBlue(folder.path()), 2);
+    ASSERT_TRUE(ready());
+    ASSERT_TRUE(nextFrame());
+    EXPECT_EQ(playback.frame().size(), QSize(108, 108));
+    EXPECT_GT(qRed(centre()), 200);
+    EXPECT_LT(qBlue(centre()), 60);
+
+    playback.seek(7);
+    ASSERT_TRUE(nextFrame());
+    EXPECT_GT(qBlue(centre()), 200);
+    EXPECT_LT(qRed(centre()), 60);
+}
+
+TEST_F(CompositionPlayerTest, ARefreshWhilePausedRedrawsTheMomentWithTheNewPlan) {
+    TemporaryFolder folder;
+    playback.load(redThenBlue(folder.path()), 2);
+    ASSERT_TRUE(ready());
+    ASSERT_TRUE(nextFrame());
+    ASSERT_GT(qRed(centre()), 200);
+
+    Plan plan = *playback.box()->plan();
+    plan.shots.clear();
+    playback.refresh(plan);
+    ASSERT_TRUE(nextFrame());
+    EXPECT_LT(qRed(centre()), 60);
+    EXPECT_EQ(playback.time(), 2);
+}
+
+TEST_F(CompositionPlayerTest, SkimsShowFramesWithoutMovingThePlayhead) {
+    Source source{.path = TestMedia::frames().string()};
+    playback.load(source, TimeRange{0, 2}, 1.0);
+    ASSERT_TRUE(ready());
+    ASSERT_TRUE(nextFrame());
+    playback.skim(0.4);
+    ASSERT_TRUE(nextFrame());
+    EXPECT_EQ(TestMedia::frameIndexOf(qRed(centre())), 10);
+    playback.skim(1.2);
+    ASSERT_TRUE(nextFrame());
+    EXPECT_EQ(TestMedia::frameIndexOf(qRed(centre())), 30);
+    EXPECT_EQ(playback.time(), 1.0);
+    playback.endSkim();
+    ASSERT_TRUE(nextFrame());
+    EXPECT_EQ(TestMedia::frameIndexOf(qRed(centre())), 25);
+}
+
+TEST_F(CompositionPlayerTest, TheToneIsHeardFromTheSecondCutOn) {
+    TemporaryFolder folder;
+    playback.load(redThenBlue(folder.path()), 4.5);
+    ASSERT_TRUE(ready());
+    playback.playPause();
+    play(1.2);
+    EXPECT_EQ(playback.rate(), 1);
+
+    const std::size_t loud =
+        std::find_if(heard.begin(), heard.end(), [](float s) { return std::abs(s) > 0.05F; }) - heard.begin();
+    ASSERT_LT(loud, heard.size()) << "no tone heard in " << heard.size() / 2 << " frames";
+    const double start = 4.5 + static_cast<double>(loud / SoundOutput::kChannels) / SoundOutput::kRate;
+    EXPECT_NEAR(start, 5.0, 0.02);
+}
+
+TEST_F(CompositionPlayerTest, WithoutASoundDeviceTimeFollowsTheClock) {
+    TemporaryFolder folder;
+    playback.load(redThenBlue(folder.path()), 1);
+    ASSERT_TRUE(ready());
+    for (float rate : {1.0F, 2.0F}) {
+        playback.seek(1);
+        while (playback.rate() < rate) playback.shuttle(true);
+        play(1);
+        EXPECT_NEAR(playback.time(), 1 + rate, 0.05) << rate;
+        EXPECT_GT(frames, 0);
+        playback.pause();
+    }
+}
+
+TEST_F(CompositionPlayerTest, ARemixIsHeardAtOnceAndKeepsThePlace) {
+    TemporaryFolder folder;
+    auto made = redThenBlue(folder.path());
+    playback.load(made, 5.5);
+    ASSERT_TRUE(ready());
+    playback.playPause();
+    play(0.3);
+    ASSERT_FALSE(heard.empty());
+
+    AudioMix silent;
+    for (const auto& track : made.asset.tracks())
+        if (track.kind == TrackKind::sound)
+            silent.inputParameters.push_back({track.id, {{0, 0, {0, made.asset.duration()}}}});
+    made.audioMix = silent;
+    const double before = playback.time();
+    ASSERT_TRUE(playback.remix(made));
+    EXPECT_NEAR(playback.time(), before, 1e-9);
+    EXPECT_EQ(playback.rate(), 1);
+    const std::size_t remixedFrom = heard.size();
+    play(0.3);
+    ASSERT_GT(heard.size(), remixedFrom);
+    const float loudest =
+        std::abs(*std::max_element(heard.begin() + static_cast<std::ptrdiff_t>(remixedFrom), heard.end(),
+                                   [](float a, float b) { return std::abs(a) < std::abs(b); }));
+    EXPECT_LT(loudest, 0.01F);
+}
+
+TEST_F(CompositionPlayerTest, ASourceShowsItsOwnFramesUpright) {
+    Source source{.path = TestMedia::frames().string()};
+    playback.load(source, TimeRange{0, 2}, 1.0);
+    ASSERT_TRUE(ready());
+    ASSERT_TRUE(nextFrame());
+    EXPECT_EQ(TestMedia::frameIndexOf(qRed(centre())), 25);
+    playback.seek(0.52);
+    ASSERT_TRUE(nextFrame());
+    EXPECT_EQ(TestMedia::frameIndexOf(qRed(centre())), 13);
+
+    Source phone{.path = TestMedia::phone().string()};
+    playback.setPreviewScale(1);
+    playback.load(phone, TimeRange{0, 1}, 0);
+    ASSERT_TRUE(ready());
+    ASSERT_TRUE(nextFrame());
+    EXPECT_EQ(playback.frame().size(), QSize(90, 160));
+}
+
+TEST_F(CompositionPlayerTest, BackwardPlayShowsFramesInFallingOrder) {
+    Source source{.path = TestMedia::frames().string()};
+    playback.load(source, TimeRange{0, 2}, 1.5);
+    ASSERT_TRUE(ready());
+    ASSERT_TRUE(nextFrame());
+    std::vector<int> shown;
+    QObject::connect(&playback, &Playback::frameChanged,
+                     [&] { shown.push_back(TestMedia::frameIndexOf(qRed(centre()))); });
+    playback.shuttle(false);
+    play(0.6);
+
+    ASSERT_GE(shown.size(), 10U);
+    EXPECT_TRUE(std::is_sorted(shown.rbegin(), shown.rend())) << testing::PrintToString(shown);
+    EXPECT_LE(shown.front(), 37);
+    EXPECT_NEAR(shown.back(), 0.9 * 25, 2);
+    EXPECT_NEAR(playback.time(), 0.9, 0.05);
+}
+
+TEST_F(CompositionPlayerTest, AFileThatCannotBeReadFails) {
+    TemporaryFolder folder;
+    Source source{.path = (folder.path() / "missing.mp4").string()};
+    playback.load(source, TimeRange{0, 5}, 2);
+    EXPECT_FALSE(ready());
+    EXPECT_EQ(player->readiness(), Readiness::failed);
+    EXPECT_EQ(playback.time(), 2);
+    playback.playPause();
+    play(0.2);
+    EXPECT_EQ(playback.time(), 2);
+}
+
+}  // namespace
+}  // namespace tarvi

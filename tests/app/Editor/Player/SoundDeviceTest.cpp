@@ -1,0 +1,54 @@
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/Editor/Player/CompositionPlayer.h"
+#include "app/Editor/Player/DeviceSoundOutput.h"
+#include "app/Editor/Player/Playback.h"
+#include "app/Editor/QtClock.h"
+#include "app/Support/MemoryVolumeStore.h"
+#include "app/Support/WaitFor.h"
+#include "support/TestMedia.h"
+
+namespace tarvi {
+namespace {
+
+// Needs a sound server: tests/support/private-sound starts one with a null sink.
+class PrivateSound : public testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("TARVI_PRIVATE_SOUND") == nullptr) GTEST_SKIP() << "needs tests/support/private-sound";
+    }
+};
+
+TEST_F(PrivateSound, AtNormalSpeedTheDeviceKeepsTime) {
+    QtClock clock;
+    auto output = SoundOutput::standard(clock);
+    ASSERT_NE(dynamic_cast<DeviceSoundOutput*>(output.get()), nullptr);
+    auto player = std::make_shared<CompositionPlayer>(clock, std::move(output));
+    MemoryVolumeStore::Values stored;
+    PreviewVolume volume{std::make_unique<MemoryVolumeStore>(stored)};
+    Playback playback(player, clock, volume);
+    int frames = 0;
+    QObject::connect(&playback, &Playback::frameChanged, [&] { ++frames; });
+
+    playback.load(Source{.path = TestMedia::frames().string()}, TimeRange{0, 2}, 0.2);
+    ASSERT_TRUE(waitFor([&] { return player->readiness() == Readiness::ready && frames > 0; }));
+    QElapsedTimer wall;
+    wall.start();
+    playback.playPause();
+    ASSERT_TRUE(waitFor([&] { return playback.time() >= 1.0; }, 10000));
+    const double elapsed = static_cast<double>(wall.elapsed()) / 1000;
+
+    // The playhead follows the sound heard: never ahead of the wall clock, and never further
+    // behind it than the device's start or a stalled device allows.
+    EXPECT_GE(elapsed, 0.8 - 0.05);
+    EXPECT_LT(elapsed, 0.8 + 0.5);
+    EXPECT_GT(frames, 10);
+    playback.pause();
+    EXPECT_EQ(playback.rate(), 0);
+}
+
+}  // namespace
+}  // namespace tarvi

@@ -1,0 +1,132 @@
+#include "platform/media/CompositionRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <numeric>
+#include <string>
+
+#include "platform/system/Files.h"
+#include "support/TemporaryFolder.h"
+#include "support/TestMedia.h"
+
+namespace tarvi {
+namespace {
+
+constexpr int kRate = 30;
+constexpr Ticks kTicksPerFrame = kTicksPerSecond / kRate;
+
+std::int64_t indexOf(const FrameRequest& request) { return std::llround(request.compositionTime() * kRate); }
+
+// Frames drawn flat grey, frame k at level 8k, some with more work than others so that later
+// frames often finish first.
+CompositionRenderer greyFrames(int frames, int threads) {
+    Composition composition;
+    composition.insertEmpty(0, frames * kTicksPerFrame);
+    VideoCompositionSettings settings;
+    settings.frameDuration = {1, kRate};
+    settings.renderSize = {16, 16};
+    settings.compositor = [](const FrameRequest& request) {
+        const std::int64_t k = indexOf(request);
+        std::atomic<std::uint32_t> work{0};
+        for (std::int64_t i = 0; i < (k % 4) * 20'000; ++i) work.fetch_add(1, std::memory_order_relaxed);
+        graphics::PixelBuffer pixels(16, 16);
+        const auto level = static_cast<std::uint32_t>(8 * k);
+        std::fill(pixels.pixels().begin(), pixels.pixels().end(), graphics::Pixel::pack(255, level, level, level));
+        pixels.setOpaque(true);
+        return pixels;
+    };
+    return CompositionRenderer(std::move(composition), std::move(settings), std::nullopt, threads);
+}
+
+TEST(CompositionRenderer, FramesReachTheCallerInOrderUnderManyThreads) {
+    constexpr int kFrames = 30;
+    CompositionRenderer renderer = greyFrames(kFrames, 16);
+    std::vector<std::int64_t> order;
+    renderer.frames(0, kFrames, [&](std::int64_t k, graphics::PixelBuffer&& pixels) {
+        order.push_back(k);
+        EXPECT_EQ(graphics::Pixel::red(pixels.at(5, 5)), 8 * k);
+    });
+    std::vector<std::int64_t> expected(kFrames);
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_EQ(order, expected);
+
+    // The encoder's pictures too: in order, stamped with their index, the grey as limited-range luma.
+    order.clear();
+    renderer.pictures(0, kFrames, [&](std::int64_t k, ffmpeg::FramePtr&& picture) {
+        order.push_back(k);
+        EXPECT_EQ(picture->pts, k);
+        EXPECT_EQ(picture->format, AV_PIX_FMT_YUV420P);
+        EXPECT_NEAR(picture->data[0][5 * picture->linesize[0] + 5], 16 + 8 * k * 219 / 255.0, 1.0) << k;
+    });
+    EXPECT_EQ(order, expected);
+}
+
+// Sources of moving test pictures, each in colours of its own, 1 s at 25 fps.
+std::vector<Path> distinctSources(const Path& folder, int count) {
+    std::string outputs;
+    std::vector<Path> files;
+    for (int i = 0; i < count; ++i) {
+        files.push_back(folder / ("source" + std::to_string(i) + ".mp4"));
+        outputs += " -map 0 -vf hue=h=" + std::to_string(i * 17) + " -c:v libx264 -preset ultrafast -g 5 '" +
+                   files.back().string() + "'";
+    }
+    TestMedia::ffmpeg("-f lavfi -i testsrc2=size=64x48:rate=25:duration=1" + outputs);
+    return files;
+}
+
+// A composition cutting between the sources in turn, twice round, each cut 0.1 s from a later
+// place in its source than the last; the compositor shows the cut's source picture.
+std::pair<Composition, VideoCompositionSettings> alternatingCuts(const std::vector<Path>& sources) {
+    Composition composition;
+    VideoCompositionSettings settings;
+    std::vector<int> tracks;
+    for (std::size_t i = 0; i < sources.size(); ++i) tracks.push_back(composition.addTrack(TrackKind::picture));
+    const Ticks length = 6 * kTicksPerFrame / 2;  // 0.1 s
+    Ticks at = 0;
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            composition.insert(tracks[i], sources[i], round * kTicksPerSecond / 2, length, at);
+            settings.instructions.push_back(
+                std::make_shared<CompositionInstruction>(TickRange{at, length}, std::vector<int>{tracks[i]}));
+            at += length;
+        }
+    settings.frameDuration = {1, kRate};
+    settings.renderSize = {64, 48};
+    settings.compositor = [](const FrameRequest& request) {
+        const auto source = request.sourceFrame(request.instruction()->requiredSourceTrackIds.front());
+        if (!source) throw std::runtime_error("no source picture");
+        return source->render(source->extent());
+    };
+    return {std::move(composition), std::move(settings)};
+}
+
+std::vector<graphics::PixelBuffer> allFrames(const std::vector<Path>& sources, const std::shared_ptr<DecoderCache>& decoders) {
+    auto [composition, settings] = alternatingCuts(sources);
+    CompositionRenderer renderer(std::move(composition), std::move(settings), std::nullopt, 0, decoders);
+    std::vector<graphics::PixelBuffer> frames;
+    renderer.frames(0, renderer.frameCount(),
+                    [&](std::int64_t, graphics::PixelBuffer&& pixels) { frames.push_back(std::move(pixels)); });
+    return frames;
+}
+
+TEST(CompositionRenderer, ManySourcesReadWithABoundedNumberOfDecodersGiveTheSameFrames) {
+    TemporaryFolder folder;
+    const std::vector<Path> sources = distinctSources(folder.path(), 20);
+    const auto bounded = std::make_shared<DecoderCache>(8);
+    const auto unbounded = std::make_shared<DecoderCache>(100);
+    const std::vector<graphics::PixelBuffer> withBound = allFrames(sources, bounded);
+    const std::vector<graphics::PixelBuffer> withoutBound = allFrames(sources, unbounded);
+    EXPECT_LE(bounded->mostOpen(), 8);
+    EXPECT_EQ(unbounded->mostOpen(), 20);
+    EXPECT_EQ(bounded->openCount(), 0);  // the renderer closed its decoders when it went
+    ASSERT_EQ(withBound.size(), 120U);
+    ASSERT_EQ(withoutBound.size(), withBound.size());
+    for (std::size_t k = 0; k < withBound.size(); ++k) EXPECT_EQ(withBound[k].pixels(), withoutBound[k].pixels()) << k;
+    // Neighbouring cuts come from different sources: equal frames would prove nothing.
+    EXPECT_NE(withBound[0].pixels(), withBound[3].pixels());
+}
+
+}  // namespace
+}  // namespace tarvi

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/media/CompositionRenderer.h"
+#include "platform/media/SoundStream.h"
+#include "support/TestMedia.h"
+
+namespace tarvi {
+namespace {
+
+// Two spans of the test tone laid on one track with a gap between, the second faded in, and a
+// second track under part of it.
+Composition twoSpans(AudioMix& mix) {
+    Composition composition;
+    const int first = composition.addTrack(TrackKind::sound);
+    composition.insert(first, TestMedia::frames(), ticksOf(0.2), ticksOf(0.8), 0);
+    composition.insert(first, TestMedia::frames(), ticksOf(1.0), ticksOf(0.7), ticksOf(1.0));
+    const int second = composition.addTrack(TrackKind::sound);
+    composition.insert(second, TestMedia::sound(), 0, ticksOf(1.0), ticksOf(0.5));
+    AudioMixInputParameters fade{.trackId = first};
+    fade.setVolumeRamp(0, 1, {ticksOf(1.0), ticksOf(0.3)});
+    mix.inputParameters.push_back(fade);
+    return composition;
+}
+
+TEST(SoundStream, ReadingOnInChunksHearsWhatRandomAccessMixes) {
+    AudioMix mix;
+    const Composition composition = twoSpans(mix);
+    CompositionRenderer renderer(composition, VideoCompositionSettings{}, mix, 1);
+    for (double from : {0.0, 0.35, 0.9}) {
+        SoundStream stream(composition, std::make_shared<const AudioMix>(mix), from);
+        std::vector<float> streamed;
+        for (int i = 0; i < 20; ++i) {
+            const auto chunk = stream.read(2400);
+            ASSERT_EQ(chunk.size(), 4800U);
+            streamed.insert(streamed.end(), chunk.begin(), chunk.end());
+        }
+        const auto mixed = renderer.sound(from, from + 1.0);
+        ASSERT_EQ(streamed.size(), mixed.size());
+        double worst = 0;
+        double loudest = 0;
+        for (std::size_t i = 0; i < mixed.size(); ++i) {
+            worst = std::max(worst, static_cast<double>(std::abs(streamed[i] - mixed[i])));
+            loudest = std::max(loudest, static_cast<double>(std::abs(mixed[i])));
+        }
+        EXPECT_GT(loudest, 0.1) << from;
+        EXPECT_LT(worst, 1e-3) << from;
+    }
+}
+
+TEST(SoundStream, AFileThatCannotBeReadIsSilence) {
+    Composition composition;
+    composition.insert(composition.addTrack(TrackKind::sound), "/nowhere/gone.wav", 0, ticksOf(1), 0);
+    SoundStream stream(composition, nullptr, 0);
+    const auto chunk = stream.read(4800);
+    EXPECT_EQ(chunk.size(), 9600U);
+    EXPECT_TRUE(std::all_of(chunk.begin(), chunk.end(), [](float s) { return s == 0; }));
+}
+
+}  // namespace
+}  // namespace tarvi
