@@ -326,41 +326,33 @@ void Editor::drag(const std::string& name, const std::function<void(Project&)>& 
 void Editor::closeDrag() {
     // A delayed commit still pending would cut a later gesture in two.
     settling_.cancel();
+    commitDrag(dragName_);
+}
+
+void Editor::endDragSoon(const std::string& name) {
+    settling_ = services_.clock.after(settleDelay, [this, name] { commitDrag(name); });
+}
+
+void Editor::commitDrag(const std::string& name) {
     if (!dragStart_) return;
     const Batch batch(*this);
     Project start = std::move(*dragStart_);
     dragStart_.reset();
-    commit(dragName_, start);
-}
-
-void Editor::endDragSoon(const std::string& name) {
-    settling_ = services_.clock.after(settleDelay, [this, name] {
-        if (!dragStart_) return;
-        const Batch batch(*this);
-        Project start = std::move(*dragStart_);
-        dragStart_.reset();
-        commit(name, start);
-    });
+    commit(name, start);
 }
 
 // Undo.
 
-void Editor::undo() {
-    const Batch batch(*this);
-    closeDrag();
-    const Project before = project_;
-    if (const auto name = step(true)) {
-        setToast(QStringLiteral("Undid ") + QString::fromStdString(*name));
-        changed(before);
-    }
-}
+void Editor::undo() { stepAndTell(true); }
 
-void Editor::redo() {
+void Editor::redo() { stepAndTell(false); }
+
+void Editor::stepAndTell(bool back) {
     const Batch batch(*this);
     closeDrag();
     const Project before = project_;
-    if (const auto name = step(false)) {
-        setToast(QStringLiteral("Redid ") + QString::fromStdString(*name));
+    if (const auto name = step(back)) {
+        setToast((back ? QStringLiteral("Undid ") : QStringLiteral("Redid ")) + QString::fromStdString(*name));
         changed(before);
     }
 }

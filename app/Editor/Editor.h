@@ -453,6 +453,10 @@ private:
     void editVideo(const std::string& name, const std::function<void(Video&)>& change);
     // Sets or clears one end of the mark range from the source viewer's time.
     void mark(bool start);
+    // Records the open drag under the name.
+    void commitDrag(const std::string& name);
+    // Undo (back) or redo, with its toast.
+    void stepAndTell(bool back);
     QCoro::Task<> rebuild(std::uint64_t generation, double time, bool remixing, std::function<void()> then);
     QCoro::Task<> measure(Uuid source, QFuture<Loudness> measuring);
     QCoro::Task<> readStoredHistory();

@@ -143,11 +143,8 @@ void Editor::slip(const Uuid& cut, double toStart) {
 void Editor::endTrim(const Uuid& cut, bool startEdge, const std::string& name) {
     const Batch batch(*this);
     setEdge(std::nullopt);
-    if (dragStart_) {
-        // The gesture is recorded under the caller's name, not the drag's own.
-        dragName_ = name;
-        closeDrag();
-    }
+    // The gesture is recorded under the caller's name, not the drag's own.
+    commitDrag(name);
     const Video* open = video();
     if (!open) return;
     const std::optional<double> start = open->startOf(cut);

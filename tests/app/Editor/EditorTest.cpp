@@ -368,12 +368,18 @@ TEST_F(EditorTest, TitleFallsBackToTheFileNameAndStart) {
     EXPECT_EQ(editor.title(clip), "Missing 0:10");
 }
 
-TEST(EditorHistory, StepsMadeBeforeTheStoredHistoryIsReadFollowItAndNothingIsOverwritten) {
-    Project project = smallProject();
-    History stored;
+// The small project with its first video renamed "Stored", and the history of that step.
+std::pair<Project, History> storedRename() {
+    const Project project = smallProject();
     Project renamed = project;
     renamed.videos[0].title = "Stored";
+    History stored;
     stored.record("Rename", project, renamed);
+    return {renamed, stored};
+}
+
+TEST(EditorHistory, StepsMadeBeforeTheStoredHistoryIsReadFollowItAndNothingIsOverwritten) {
+    const auto [renamed, stored] = storedRename();
     EditorHarness h(renamed, &stored);
     Editor& editor = *h.editor;
     editor.edit("Early", [](Project& p) { p.videos[0].title = "Early"; });
@@ -393,11 +399,7 @@ TEST(EditorHistory, StepsMadeBeforeTheStoredHistoryIsReadFollowItAndNothingIsOve
 }
 
 TEST(EditorHistory, ClosingWaitsForTheReadAndWritesEverything) {
-    Project project = smallProject();
-    History stored;
-    Project renamed = project;
-    renamed.videos[0].title = "Stored";
-    stored.record("Rename", project, renamed);
+    const auto [renamed, stored] = storedRename();
     EditorHarness h(renamed, &stored);
     h.editor->edit("Early", [](Project& p) { p.videos[0].title = "Early"; });
     h.editor->close();
