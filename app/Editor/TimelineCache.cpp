@@ -28,8 +28,41 @@ void TimelineCache::keep(const Video& video, const Project& project) {
 
 const std::vector<CaptionCue>& TimelineCache::cues(const Video& video, const Project& project) {
     keep(video, project);
-    if (!cues_) cues_ = CaptionCue::cues(video, project);
+    if (cues_) return *cues_;
+    CaptionSources sources{video.look ? std::optional(video.look->captions) : std::nullopt, project.transcripts,
+                           project.captionStyle, project.styles};
+    if (sources != captionSources_) {
+        captionSources_ = std::move(sources);
+        cutCues_.clear();
+    }
+    // A cut's cues depend on nothing but the cut and those sources: each is laid out alone and
+    // moved to where the cut starts.
+    Video alone;
+    alone.look = video.look;
+    std::vector<CaptionCue> all;
+    std::map<Uuid, CutCues> kept;
+    const std::vector<double> starts = video.starts();
+    for (std::size_t i = 0; i < video.cuts.size(); ++i) {
+        const Cut& cut = video.cuts[i];
+        for (CaptionCue cue : cutCues(cut, alone, project)) {
+            cue.start += starts[i];
+            cue.end += starts[i];
+            all.push_back(std::move(cue));
+        }
+        // Only the cuts of the video now are kept for the next change.
+        if (const auto found = cutCues_.find(cut.id); found != cutCues_.end()) kept.insert(cutCues_.extract(found));
+    }
+    cutCues_ = std::move(kept);
+    cues_ = std::move(all);
     return *cues_;
+}
+
+const std::vector<CaptionCue>& TimelineCache::cutCues(const Cut& cut, Video& alone, const Project& project) {
+    const auto found = cutCues_.find(cut.id);
+    if (found != cutCues_.end() && found->second.cut == cut) return found->second.cues;
+    alone.cuts = {cut};
+    CutCues made{cut, CaptionCue::cues(alone, project)};
+    return cutCues_.insert_or_assign(cut.id, std::move(made)).first->second.cues;
 }
 
 const TimelineCache::Targets& TimelineCache::videoTargets(const Video& video, const Project& project,

@@ -13,7 +13,9 @@ namespace tarvi {
 // What the timeline's snapping and box selection work out from the open video: its caption cues
 // and its snap targets, each target with its place in the list so that of equally near targets
 // the earliest-listed still wins. Kept while the video and the project parts they are read from
-// stay as they were; any change of them starts afresh. Main thread only.
+// stay as they were; any change of them starts afresh, except that the cues of each cut are kept
+// while the cut and the captions' sources stay the same (a trim changes one cut, and laying out
+// the captions of thousands of cuts takes far longer than a drag can wait). Main thread only.
 class TimelineCache {
 public:
     // The video's caption cues.
@@ -34,6 +36,20 @@ private:
     };
     // Sorted by time.
     using Targets = std::vector<Target>;
+    // What the captions of a cut are made from, besides the cut.
+    struct CaptionSources {
+        std::optional<Captions> captions;
+        Transcripts transcripts;
+        std::optional<CaptionStyle> captionStyle;
+        std::vector<CaptionStyle> styles;
+
+        bool operator==(const CaptionSources&) const = default;
+    };
+    // A cut and its cues, timed from the cut's start on the video.
+    struct CutCues {
+        Cut cut;
+        std::vector<CaptionCue> cues;
+    };
     // The parts of the project the cues and targets are read from.
     struct Seen {
         Video video;
@@ -49,9 +65,13 @@ private:
     void keep(const Video& video, const Project& project);
     const Targets& videoTargets(const Video& video, const Project& project, const std::optional<Uuid>& except);
     const Targets& captionTargets(const Video& video, const Project& project);
+    // The cues of the cut, from the kept ones when the cut and its sources are unchanged.
+    const std::vector<CaptionCue>& cutCues(const Cut& cut, Video& alone, const Project& project);
 
     std::optional<Seen> seen_;
     std::optional<std::vector<CaptionCue>> cues_;
+    std::optional<CaptionSources> captionSources_;
+    std::map<Uuid, CutCues> cutCues_;
     std::optional<Targets> captionTargets_;
     // By the item left out; a drag asks with the same one throughout.
     std::map<std::optional<Uuid>, Targets> videoTargets_;

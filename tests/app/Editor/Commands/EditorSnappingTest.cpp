@@ -8,13 +8,15 @@
 namespace tarvi {
 namespace {
 
-// The small project with a line said 1.0 … 2.5 into source 0 and a sound at its 3.0 s: on the
-// first video, cut starts at 0, 4 and 8, the end at 12, a caption 1.0 … 2.5 and the sound at 3.0.
+// The small project with lines said 1.0 … 2.5 and 11.5 … 12.5 into source 0 and a sound at its
+// 3.0 s: on the first video, cut starts at 0, 4 and 8, the end at 12, captions 1.0 … 2.5 and
+// 9.5 … 10.5 and the sound at 3.0.
 Project snappingProject() {
     Project project = smallProject();
     const Uuid source = project.sources[0].id;
     Transcript transcript;
     transcript.lines.push_back(Line{.start = 1.0, .end = 2.5, .text = "hello there"});
+    transcript.lines.push_back(Line{.start = 11.5, .end = 12.5, .text = "more words"});
     transcript.lines.push_back(Line{.start = 60, .end = 61, .text = "later", .gone = true});
     project.transcripts.emplace(source, transcript);
     Look look;
@@ -80,9 +82,11 @@ TEST_F(EditorSnappingTest, TheReachIsTheUsersSetting) {
 
 TEST_F(EditorSnappingTest, SnapsToTheTargetsOfTheProjectAsItIsNow) {
     EXPECT_EQ(editor.snapped(4.09, 80), 4);
+    EXPECT_EQ(editor.snapped(8.55, 80), 8.55);
     editor.trim(editor.video()->cuts[0].id, false, 3.0);  // changed in place by the open drag
     EXPECT_EQ(editor.snapped(4.09, 80), 4.09);
     EXPECT_EQ(editor.snapped(3.05, 80), 3.0);
+    EXPECT_EQ(editor.snapped(8.55, 80), 8.5);  // the caption of the last cut moved with it
     editor.closeDrag();
     editor.undo();
     EXPECT_EQ(editor.snapped(4.09, 80), 4);
