@@ -101,7 +101,7 @@ std::vector<Pick> Editor::picks(double from, double to, const std::set<TimelineR
 
     if (rows.contains(TimelineRow::captions)) {
         std::unordered_set<Pick> seen;
-        for (const CaptionCue& cue : timeline_.cues(*open, project_)) {
+        for (const TimelineCache::Cue& cue : timeline_.cues(*open, project_)) {
             if (!takes(cue.start, cue.end)) continue;
             const std::optional<int> piece =
                 cue.byHand && cue.piece ? std::optional(static_cast<int>(*cue.piece)) : std::nullopt;

@@ -26,7 +26,7 @@ void TimelineCache::keep(const Video& video, const Project& project) {
     videoTargets_.clear();
 }
 
-const std::vector<CaptionCue>& TimelineCache::cues(const Video& video, const Project& project) {
+const std::vector<TimelineCache::Cue>& TimelineCache::cues(const Video& video, const Project& project) {
     keep(video, project);
     if (cues_) return *cues_;
     CaptionSources sources{video.look ? std::optional(video.look->captions) : std::nullopt, project.transcripts,
@@ -39,15 +39,15 @@ const std::vector<CaptionCue>& TimelineCache::cues(const Video& video, const Pro
     // moved to where the cut starts.
     Video alone;
     alone.look = video.look;
-    std::vector<CaptionCue> all;
+    std::vector<Cue> all;
     std::map<Uuid, CutCues> kept;
     const std::vector<double> starts = video.starts();
     for (std::size_t i = 0; i < video.cuts.size(); ++i) {
         const Cut& cut = video.cuts[i];
-        for (CaptionCue cue : cutCues(cut, alone, project)) {
+        for (Cue cue : cutCues(cut, alone, project)) {
             cue.start += starts[i];
             cue.end += starts[i];
-            all.push_back(std::move(cue));
+            all.push_back(cue);
         }
         // Only the cuts of the video now are kept for the next change.
         if (const auto found = cutCues_.find(cut.id); found != cutCues_.end()) kept.insert(cutCues_.extract(found));
@@ -57,11 +57,13 @@ const std::vector<CaptionCue>& TimelineCache::cues(const Video& video, const Pro
     return *cues_;
 }
 
-const std::vector<CaptionCue>& TimelineCache::cutCues(const Cut& cut, Video& alone, const Project& project) {
+const std::vector<TimelineCache::Cue>& TimelineCache::cutCues(const Cut& cut, Video& alone, const Project& project) {
     const auto found = cutCues_.find(cut.id);
     if (found != cutCues_.end() && found->second.cut == cut) return found->second.cues;
     alone.cuts = {cut};
-    CutCues made{cut, CaptionCue::cues(alone, project)};
+    CutCues made{cut, {}};
+    for (const CaptionCue& cue : CaptionCue::cues(alone, project))
+        made.cues.push_back({cue.start, cue.end, cue.line, cue.piece, cue.byHand});
     return cutCues_.insert_or_assign(cut.id, std::move(made)).first->second.cues;
 }
 
@@ -78,11 +80,11 @@ const TimelineCache::Targets& TimelineCache::videoTargets(const Video& video, co
 }
 
 const TimelineCache::Targets& TimelineCache::captionTargets(const Video& video, const Project& project) {
-    const std::vector<CaptionCue>& all = cues(video, project);
+    const std::vector<Cue>& all = cues(video, project);
     if (captionTargets_) return *captionTargets_;
     Targets targets;
     std::size_t order = captionGroup * groupSpan;
-    for (const CaptionCue& cue : all) {
+    for (const Cue& cue : all) {
         targets.push_back({cue.start, order++, cue.line});
         targets.push_back({cue.end, order++, cue.line});
     }

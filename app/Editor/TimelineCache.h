@@ -18,8 +18,17 @@ namespace tarvi {
 // the captions of thousands of cuts takes far longer than a drag can wait). Main thread only.
 class TimelineCache {
 public:
-    // The video's caption cues.
-    const std::vector<CaptionCue>& cues(const Video& video, const Project& project);
+    // Where a caption cue lies on the video and what it shows, without its text and styling.
+    struct Cue {
+        double start = 0;
+        double end = 0;
+        Uuid line;
+        std::optional<std::int64_t> piece;
+        bool byHand = false;
+    };
+
+    // The video's caption cues, in CaptionCue::cues order.
+    const std::vector<Cue>& cues(const Video& video, const Project& project);
 
     // The target nearest to `time` within `reach` (the earliest-listed of equally near ones),
     // else `time`. Targets in listing order: the video's (leaving out the item `except`), the
@@ -48,7 +57,7 @@ private:
     // A cut and its cues, timed from the cut's start on the video.
     struct CutCues {
         Cut cut;
-        std::vector<CaptionCue> cues;
+        std::vector<Cue> cues;
     };
     // The parts of the project the cues and targets are read from.
     struct Seen {
@@ -66,10 +75,10 @@ private:
     const Targets& videoTargets(const Video& video, const Project& project, const std::optional<Uuid>& except);
     const Targets& captionTargets(const Video& video, const Project& project);
     // The cues of the cut, from the kept ones when the cut and its sources are unchanged.
-    const std::vector<CaptionCue>& cutCues(const Cut& cut, Video& alone, const Project& project);
+    const std::vector<Cue>& cutCues(const Cut& cut, Video& alone, const Project& project);
 
     std::optional<Seen> seen_;
-    std::optional<std::vector<CaptionCue>> cues_;
+    std::optional<std::vector<Cue>> cues_;
     std::optional<CaptionSources> captionSources_;
     std::map<Uuid, CutCues> cutCues_;
     std::optional<Targets> captionTargets_;
