@@ -58,7 +58,12 @@ std::vector<Cut> Editor::offeredCuts() const {
 void Editor::put(const std::vector<Cut>& cuts, const std::optional<std::string>& name,
                  const std::function<Uuid(Video&, Cut)>& place) {
     const std::string step = name.value_or(cuts.size() == 1 ? "Add Clip" : "Add Clips");
-    group(step, [&] { putInto(cuts, step, place); });
+    // With a video open the placing is a single commit, which records the step by itself; a group
+    // is needed only to join the making of a video to it (and would save the project twice).
+    if (video())
+        putInto(cuts, step, place);
+    else
+        group(step, [&] { putInto(cuts, step, place); });
 }
 
 void Editor::putInto(const std::vector<Cut>& cuts, const std::string& name,
