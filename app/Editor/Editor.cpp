@@ -8,7 +8,6 @@
 #include "app/Editor/PackageSaver.h"
 #include "app/Editor/Timecode.h"
 #include "app/Settings/Preferences.h"
-#include "core/Format/Captions.h"
 #include "core/History/PackageHistory.h"
 #include "core/History/Parts.h"
 #include "core/Render/Plan.h"
@@ -47,7 +46,8 @@ Editor::Editor(Project project, std::set<Uuid> missing, std::optional<Path> pack
       source_(std::make_unique<Playback>(services_.makePlayer(), services_.clock, services_.volume)) {
     const Batch batch(*this);
     if (package_) {
-        readStoredHistory();
+        storedHistory_ = QtConcurrent::run([package = *package_] { return ProjectPackage::readHistory(package); });
+        takeStoredHistoryWhenRead(storedHistory_);
     } else {
         historyRead_ = true;
     }
@@ -59,10 +59,8 @@ Editor::Editor(Project project, std::set<Uuid> missing, std::optional<Path> pack
     told_ = 0;  // a new editor has nothing to tell yet
 }
 
-Editor::~Editor() {
-    // A read still running finishes on its worker; its result is dropped with the editor.
-    storedHistory_.waitForFinished();
-}
+// A history read still running finishes on its worker; its result is dropped.
+Editor::~Editor() = default;
 
 void Editor::close() {
     if (!historyRead_) {
@@ -391,10 +389,9 @@ void Editor::writeHistory() {
     services_.saver->saveHistory(history_);
 }
 
-QCoro::Task<> Editor::readStoredHistory() {
+QCoro::Task<> Editor::takeStoredHistoryWhenRead(QFuture<History> reading) {
     QPointer<Editor> self(this);
-    storedHistory_ = QtConcurrent::run([package = *package_] { return ProjectPackage::readHistory(package); });
-    History stored = co_await storedHistory_;
+    History stored = co_await reading;
     if (self) self->takeStoredHistory(std::move(stored));
 }
 

@@ -116,24 +116,16 @@ Value toolList() {
 
 }  // namespace
 
-std::optional<MCPRequest> request(const Bytes& received) {
-    static constexpr std::string_view marker = "\r\n\r\n";
-    const auto* begin = reinterpret_cast<const char*>(received.data());
-    const std::string_view bytes(begin, received.size());
-    const auto headEnd = bytes.find(marker);
-    if (headEnd == std::string_view::npos) return std::nullopt;
-    const std::string_view head = bytes.substr(0, headEnd);
+std::optional<MCPRequest> head(std::string_view head) {
     if (repairUtf8(head) != head) return std::nullopt;
-
     MCPRequest framed;
-    std::string_view firstLine;
     std::size_t lineStart = 0;
     for (bool first = true;; first = false) {
         const auto lineEnd = head.find("\r\n", lineStart);
         const auto line = head.substr(lineStart, lineEnd == std::string_view::npos ? std::string_view::npos
                                                                                     : lineEnd - lineStart);
         if (first) {
-            firstLine = line;
+            framed.method = firstWord(line);
         } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
             std::string name(line.substr(0, colon));
             std::transform(name.begin(), name.end(), name.begin(),
@@ -143,14 +135,28 @@ std::optional<MCPRequest> request(const Bytes& received) {
         if (lineEnd == std::string_view::npos) break;
         lineStart = lineEnd + 2;
     }
+    return framed;
+}
 
-    const std::int64_t length = contentLength(framed.headers);
+std::optional<std::int64_t> bodyLength(const std::map<std::string, std::string>& headers) {
+    const std::int64_t length = contentLength(headers);
     if (length < 0 || length > largestBody) return std::nullopt;
-    const std::size_t bodyStart = headEnd + marker.size();
-    if (received.size() - bodyStart < static_cast<std::size_t>(length)) return std::nullopt;
-    framed.method = firstWord(firstLine);
-    framed.body.assign(received.begin() + static_cast<std::ptrdiff_t>(bodyStart),
-                       received.begin() + static_cast<std::ptrdiff_t>(bodyStart) + length);
+    return length;
+}
+
+std::optional<MCPRequest> request(const Bytes& received) {
+    const auto* begin = reinterpret_cast<const char*>(received.data());
+    const std::string_view bytes(begin, received.size());
+    const auto headEnd = bytes.find(headEnding);
+    if (headEnd == std::string_view::npos) return std::nullopt;
+    auto framed = head(bytes.substr(0, headEnd));
+    if (!framed) return std::nullopt;
+    const auto length = bodyLength(framed->headers);
+    if (!length) return std::nullopt;
+    const std::size_t bodyStart = headEnd + headEnding.size();
+    if (received.size() - bodyStart < static_cast<std::size_t>(*length)) return std::nullopt;
+    framed->body.assign(received.begin() + static_cast<std::ptrdiff_t>(bodyStart),
+                        received.begin() + static_cast<std::ptrdiff_t>(bodyStart) + *length);
     return framed;
 }
 

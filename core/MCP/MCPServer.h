@@ -35,6 +35,17 @@ extern const std::string_view closed;
 inline constexpr std::string_view protocolVersion = "2025-06-18";
 inline constexpr std::string_view serverName = "tarvi";
 
+// What ends a request's head.
+inline constexpr std::string_view headEnding = "\r\n\r\n";
+
+// The method and headers of a request's head (the bytes before headEnding), with no body; nothing
+// when the head is not UTF-8.
+std::optional<MCPRequest> head(std::string_view head);
+
+// The body length the headers declare: 0 without a usable Content-Length; nothing when the
+// declared length is negative or above largestBody, so the request can never become whole.
+std::optional<std::int64_t> bodyLength(const std::map<std::string, std::string>& headers);
+
 // The request held by the bytes received so far, or nothing while they hold no whole request.
 // A negative Content-Length, or one above largestBody, never becomes whole. Nothing is ever
 // allocated from the declared length: the body is copied from bytes that have arrived.

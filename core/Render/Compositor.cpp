@@ -19,7 +19,7 @@ graphics::Image upright(const graphics::Image& image, int orientation) {
     return turned.translated(-extent.x, -extent.y);
 }
 
-graphics::PixelBuffer draw(const FrameRequest& request) {
+graphics::Image draw(const FrameRequest& request) {
     const auto* instruction = dynamic_cast<const CutInstruction*>(request.instruction());
     if (instruction == nullptr) throw FrameError();
     const auto plan = instruction->box->plan();
@@ -37,12 +37,7 @@ graphics::PixelBuffer draw(const FrameRequest& request) {
     if (scaled && plan->frame.width > 0 && plan->frame.height > 0)
         shown = shown.transformed(
             graphics::Affine::scale(size.width / plan->frame.width, size.height / plan->frame.height));
-    // Rendered rather than painted into a cleared buffer: a frame over its black base is opaque,
-    // so its buffer is written once instead of cleared first.
-    graphics::PixelBuffer pixels =
-        shown.render({0, 0, static_cast<double>(size.width), static_cast<double>(size.height)});
-    if (pixels.width() != size.width || pixels.height() != size.height) throw FrameError();
-    return pixels;
+    return shown;
 }
 
 }  // namespace tarvi::Compositor

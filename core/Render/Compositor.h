@@ -15,12 +15,12 @@ public:
 };
 
 // Draws the frames of a video composition: the plan taken from the cut's box, the cut's source
-// picture stood upright, the frame renderer's picture rendered into the output pixels. Keeps no
-// state; called on several rendering threads at once.
+// picture stood upright, the frame renderer's picture cropped to the frame. Keeps no state;
+// called on several rendering threads at once.
 namespace Compositor {
 
 // Throws FrameError when the request carries no cut instruction.
-graphics::PixelBuffer draw(const FrameRequest& request);
+graphics::Image draw(const FrameRequest& request);
 
 // The picture stood upright by an image orientation (1, 3, 6 or 8; others leave it as it is),
 // its extent moved to start at (0, 0).

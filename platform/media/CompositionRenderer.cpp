@@ -5,7 +5,6 @@
 #include <cstring>
 #include <deque>
 #include <future>
-#include <stdexcept>
 
 #include "platform/media/PcmReader.h"
 #include "platform/media/PictureConversion.h"
@@ -71,6 +70,11 @@ void mixSegment(const TrackSegment& segment, std::int64_t first, std::int64_t en
     }
 }
 
+// The encoder's pictures are drawn in bands small enough that a band's pixels stay in the
+// processor's cache between drawing and conversion; an even number of rows, as 4:2:0 chroma pairs
+// them.
+constexpr int kBandRows = 32;
+
 // Frames first … end − 1 made in parallel by the jobs `prepare` gives (asked for in frame order on
 // the calling thread) and handed to `deliver` in order, on the calling thread.
 template <typename Made>
@@ -131,7 +135,7 @@ double CompositionRenderer::frameTime(std::int64_t k) const {
     return static_cast<double>(k) * settings_.frameDuration.seconds();
 }
 
-std::function<graphics::PixelBuffer()> CompositionRenderer::prepare(std::int64_t k) {
+std::function<graphics::Image()> CompositionRenderer::prepare(std::int64_t k) {
     const double time = frameTime(k);
     const CompositionInstruction* instruction = settings_.instructionAt(ticksOf(time));
     auto sources = std::make_shared<std::map<int, std::optional<graphics::Image>>>();
@@ -149,12 +153,20 @@ std::function<graphics::PixelBuffer()> CompositionRenderer::prepare(std::int64_t
     };
 }
 
-graphics::PixelBuffer CompositionRenderer::frame(std::int64_t k) { return prepare(k)(); }
+graphics::PixelBuffer CompositionRenderer::rendered(const graphics::Image& frame) const {
+    const PixelSize size = settings_.renderSize;
+    return frame.render({0, 0, static_cast<double>(size.width), static_cast<double>(size.height)});
+}
+
+graphics::PixelBuffer CompositionRenderer::frame(std::int64_t k) { return rendered(prepare(k)()); }
 
 void CompositionRenderer::frames(std::int64_t first, std::int64_t end,
                                  const std::function<void(std::int64_t, graphics::PixelBuffer&&)>& deliver,
                                  std::stop_token stop) {
-    inOrder<graphics::PixelBuffer>(pool_, first, end, [this](std::int64_t k) { return prepare(k); }, deliver, stop);
+    const auto prepareRendered = [this](std::int64_t k) -> std::function<graphics::PixelBuffer()> {
+        return [this, draw = prepare(k)] { return rendered(draw()); };
+    };
+    inOrder<graphics::PixelBuffer>(pool_, first, end, prepareRendered, deliver, stop);
 }
 
 void CompositionRenderer::pictures(std::int64_t first, std::int64_t end,
@@ -164,11 +176,15 @@ void CompositionRenderer::pictures(std::int64_t first, std::int64_t end,
     PicturePool memory(size);
     const auto prepareEncoded = [&](std::int64_t k) -> std::function<ffmpeg::FramePtr()> {
         return [draw = prepare(k), &memory, size, k] {
-            const graphics::PixelBuffer pixels = draw();
-            if (pixels.width() != size.width || pixels.height() != size.height)
-                throw std::logic_error("the compositor drew a frame of another size than the render size");
+            const graphics::Image frame = draw();
             ffmpeg::FramePtr picture = memory.take();
-            PictureConversion::toEncoderPicture(pixels, *picture);
+            for (int top = 0; top < size.height; top += kBandRows) {
+                const int rows = std::min(kBandRows, size.height - top);
+                // The picture's space is y-up: the band's lower edge lies `top + rows` below the top.
+                const graphics::PixelBuffer band = frame.render({0, static_cast<double>(size.height - top - rows),
+                                                                 static_cast<double>(size.width), static_cast<double>(rows)});
+                PictureConversion::toEncoderRows(band, top, *picture);
+            }
             picture->pts = k;
             return picture;
         };

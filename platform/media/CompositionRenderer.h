@@ -54,8 +54,9 @@ public:
     void frames(std::int64_t first, std::int64_t end, const std::function<void(std::int64_t, graphics::PixelBuffer&&)>& deliver,
                 std::stop_token stop = {});
     // The same frames as the encoder takes them: YUV 4:2:0 pictures (BT.709, limited range) of
-    // the render size with their index as time stamp, turned so on the drawing threads. The
-    // pictures' memory comes back for later frames when `deliver` lets them go.
+    // the render size with their index as time stamp, made on the drawing threads a band of rows
+    // at a time, so that no frame-sized picture of pixels is ever made. The pictures' memory comes
+    // back for later frames when `deliver` lets them go.
     void pictures(std::int64_t first, std::int64_t end, const std::function<void(std::int64_t, ffmpeg::FramePtr&&)>& deliver,
                   std::stop_token stop = {});
 
@@ -69,7 +70,9 @@ public:
 private:
     // Reads the sources of frame k (in frame order when called in frame order) and returns the
     // drawing that remains, which may run on any thread.
-    std::function<graphics::PixelBuffer()> prepare(std::int64_t k);
+    std::function<graphics::Image()> prepare(std::int64_t k);
+    // The frame's pixels over the whole render size.
+    graphics::PixelBuffer rendered(const graphics::Image& frame) const;
 
     Composition composition_;
     VideoCompositionSettings settings_;

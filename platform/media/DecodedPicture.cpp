@@ -1,5 +1,7 @@
 #include "platform/media/DecodedPicture.h"
 
+#include <algorithm>
+
 #include "platform/graphics/ImageNode.h"
 #include "platform/media/PictureConversion.h"
 
@@ -19,11 +21,11 @@ public:
     bool opaqueOver(const Rect& area) const override { return extent().contains(area); }
 
     std::optional<graphics::PixelBuffer> pixelsOf(const Rect& area) const override {
-        PixelBox converted;
-        graphics::PixelBuffer pixels = PictureConversion::toPixels(frame(), boxOf(area), converted);
-        if (converted == boxOf(area)) return pixels;
-        // Widened for the conversion: the asked part alone.
         const PixelBox box = boxOf(area);
+        PixelBox converted;
+        graphics::PixelBuffer pixels = PictureConversion::toPixels(frame(), box, converted);
+        if (converted == box) return pixels;
+        // Widened for the conversion: the asked part alone.
         graphics::PixelBuffer part = graphics::PixelBuffer::uninitialised(box.width(), box.height());
         for (int y = 0; y < box.height(); ++y)
             std::copy_n(pixels.row(y + box.top - converted.top) + (box.left - converted.left), box.width(), part.row(y));

@@ -119,13 +119,13 @@ graphics::PixelBuffer toPixels(const AVFrame& picture, const graphics::PixelBox&
     return pixels;
 }
 
-void toEncoderPicture(const graphics::PixelBuffer& pixels, AVFrame& picture) {
-    SwsContext* context = contextFor({.width = pixels.width(), .height = pixels.height(), .from = AV_PIX_FMT_BGRA,
+void toEncoderRows(const graphics::PixelBuffer& rows, int top, AVFrame& picture) {
+    SwsContext* context = contextFor({.width = picture.width, .height = picture.height, .from = AV_PIX_FMT_BGRA,
                                       .to = AV_PIX_FMT_YUV420P, .space = SWS_CS_ITU709, .fullRange = true});
     // The scaler reads four planes' pointers and strides even for one packed plane.
-    const std::uint8_t* planes[4] = {reinterpret_cast<const std::uint8_t*>(pixels.data()), nullptr, nullptr, nullptr};
-    const int strides[4] = {pixels.stride(), 0, 0, 0};
-    sws_scale(context, planes, strides, 0, pixels.height(), picture.data, picture.linesize);
+    const std::uint8_t* planes[4] = {reinterpret_cast<const std::uint8_t*>(rows.data()), nullptr, nullptr, nullptr};
+    const int strides[4] = {rows.stride(), 0, 0, 0};
+    sws_scale(context, planes, strides, top, rows.height(), picture.data, picture.linesize);
 }
 
 }  // namespace tarvi::PictureConversion

@@ -18,9 +18,11 @@ namespace PictureConversion {
 // picture; `converted` tells which part was made. Throws std::bad_alloc.
 graphics::PixelBuffer toPixels(const AVFrame& picture, const graphics::PixelBox& box, graphics::PixelBox& converted);
 
-// Opaque ARGB32 pixels into a YUV 4:2:0 picture of the same size (BT.709, limited range), the
-// form the H.264 encoder takes. Throws std::bad_alloc.
-void toEncoderPicture(const graphics::PixelBuffer& pixels, AVFrame& picture);
+// Opaque ARGB32 rows into the rows from `top` on of a YUV 4:2:0 picture (BT.709, limited range),
+// the form the H.264 encoder takes; the rows are as wide as the picture. A picture is made of
+// bands given in order from its top, each of an even number of rows but the last, all on one
+// thread (the scaler carries its chroma filtering from band to band). Throws std::bad_alloc.
+void toEncoderRows(const graphics::PixelBuffer& rows, int top, AVFrame& picture);
 
 }  // namespace PictureConversion
 

@@ -50,9 +50,10 @@ private:
     SourceFrames sources_;
 };
 
-// Draws one output frame of renderSize; throws (a UserError) when the frame cannot be drawn.
-// Called on several threads at once.
-using CompositorFunction = std::function<graphics::PixelBuffer(const FrameRequest&)>;
+// One output frame as a picture whose extent is the frame (0, 0, width, height of renderSize);
+// the renderer turns it into pixels, whole or a band of rows at a time, on its drawing threads.
+// Throws (a UserError) when the frame cannot be drawn. Called on several threads at once.
+using CompositorFunction = std::function<graphics::Image(const FrameRequest&)>;
 
 // Frames last `value` / `timescale` seconds.
 struct FrameDuration {

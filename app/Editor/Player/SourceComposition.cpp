@@ -5,6 +5,7 @@
 #include "core/Render/Compositor.h"
 #include "core/Render/VideoComposition.h"
 #include "platform/graphics/Affine.h"
+#include "platform/graphics/Generators.h"
 #include "platform/media/MediaError.h"
 
 namespace tarvi {
@@ -39,18 +40,18 @@ SourceComposition SourceComposition::make(const std::filesystem::path& file) {
     made.video.instructions.push_back(std::make_shared<CompositionInstruction>(TickRange{0, length}, pictures));
     made.video.compositor = [upright](const FrameRequest& request) {
         const PixelSize size = request.renderSize();
-        graphics::PixelBuffer pixels(size.width, size.height);
+        const graphics::Rect frame{0, 0, static_cast<double>(size.width), static_cast<double>(size.height)};
+        // Black where the file has no picture, as a player shows it.
+        const graphics::Image black = graphics::constantColour({0, 0, 0, 1}).cropped(frame);
         const auto* instruction = request.instruction();
-        if (instruction == nullptr || instruction->requiredSourceTrackIds.empty()) return pixels;
+        if (instruction == nullptr || instruction->requiredSourceTrackIds.empty()) return black;
         const auto picture = request.sourceFrame(instruction->requiredSourceTrackIds.front());
-        if (!picture) return pixels;
+        if (!picture) return black;
         graphics::Image shown = Compositor::upright(*picture, upright);
         const graphics::Rect extent = shown.extent();
         if (extent.width > 0 && extent.height > 0 && (extent.width != size.width || extent.height != size.height))
             shown = shown.transformed(graphics::Affine::scale(size.width / extent.width, size.height / extent.height));
-        shown.renderInto(pixels, {0, 0, static_cast<double>(size.width), static_cast<double>(size.height)});
-        pixels.setOpaque(true);
-        return pixels;
+        return shown;
     };
     return made;
 }

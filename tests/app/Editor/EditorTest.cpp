@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QThreadPool>
+#include <latch>
+
 #include "app/Support/EditorHarness.h"
 #include "core/Format/ProjectPackage.h"
 #include "core/History/PackageHistory.h"
@@ -378,8 +381,27 @@ std::pair<Project, History> storedRename() {
     return {renamed, stored};
 }
 
+// Keeps every worker of the shared pool busy until released, so that work queued meanwhile waits.
+class BusyWorkers {
+public:
+    BusyWorkers() {
+        for (int i = 0; i < QThreadPool::globalInstance()->maxThreadCount(); ++i)
+            QThreadPool::globalInstance()->start([this] { release_.wait(); });
+    }
+    ~BusyWorkers() { release(); }
+    void release() {
+        if (!released_) release_.count_down();
+        released_ = true;
+    }
+
+private:
+    std::latch release_{1};
+    bool released_ = false;
+};
+
 TEST(EditorHistory, StepsMadeBeforeTheStoredHistoryIsReadFollowItAndNothingIsOverwritten) {
     const auto [renamed, stored] = storedRename();
+    BusyWorkers busy;
     EditorHarness h(renamed, &stored);
     Editor& editor = *h.editor;
     editor.edit("Early", [](Project& p) { p.videos[0].title = "Early"; });
@@ -387,6 +409,7 @@ TEST(EditorHistory, StepsMadeBeforeTheStoredHistoryIsReadFollowItAndNothingIsOve
     h.saver->flush();
     EXPECT_EQ(ProjectPackage::readHistory(h.package).past().size(), 1u);
 
+    busy.release();
     EditorHarness::settle();
     ASSERT_EQ(editor.history().past().size(), 2u);
     EXPECT_EQ(editor.history().past()[0].name, "Rename");

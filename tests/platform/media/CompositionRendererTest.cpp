@@ -20,22 +20,22 @@ constexpr Ticks kTicksPerFrame = kTicksPerSecond / kRate;
 std::int64_t indexOf(const FrameRequest& request) { return std::llround(request.compositionTime() * kRate); }
 
 // Frames drawn flat grey, frame k at level 8k, some with more work than others so that later
-// frames often finish first.
+// frames often finish first; 64 rows high, so that the encoder's pictures are made in bands.
 CompositionRenderer greyFrames(int frames, int threads) {
     Composition composition;
     composition.insertEmpty(0, frames * kTicksPerFrame);
     VideoCompositionSettings settings;
     settings.frameDuration = {1, kRate};
-    settings.renderSize = {16, 16};
+    settings.renderSize = {16, 64};
     settings.compositor = [](const FrameRequest& request) {
         const std::int64_t k = indexOf(request);
         std::atomic<std::uint32_t> work{0};
         for (std::int64_t i = 0; i < (k % 4) * 20'000; ++i) work.fetch_add(1, std::memory_order_relaxed);
-        graphics::PixelBuffer pixels(16, 16);
+        graphics::PixelBuffer pixels(16, 64);
         const auto level = static_cast<std::uint32_t>(8 * k);
         std::fill(pixels.pixels().begin(), pixels.pixels().end(), graphics::Pixel::pack(255, level, level, level));
         pixels.setOpaque(true);
-        return pixels;
+        return graphics::Image(std::move(pixels));
     };
     return CompositionRenderer(std::move(composition), std::move(settings), std::nullopt, threads);
 }
@@ -58,7 +58,7 @@ TEST(CompositionRenderer, FramesReachTheCallerInOrderUnderManyThreads) {
         order.push_back(k);
         EXPECT_EQ(picture->pts, k);
         EXPECT_EQ(picture->format, AV_PIX_FMT_YUV420P);
-        EXPECT_NEAR(picture->data[0][5 * picture->linesize[0] + 5], 16 + 8 * k * 219 / 255.0, 1.0) << k;
+        for (int y : {5, 60}) EXPECT_NEAR(picture->data[0][y * picture->linesize[0] + 5], 16 + 8 * k * 219 / 255.0, 1.0) << k;
     });
     EXPECT_EQ(order, expected);
 }
@@ -97,7 +97,7 @@ std::pair<Composition, VideoCompositionSettings> alternatingCuts(const std::vect
     settings.compositor = [](const FrameRequest& request) {
         const auto source = request.sourceFrame(request.instruction()->requiredSourceTrackIds.front());
         if (!source) throw std::runtime_error("no source picture");
-        return source->render(source->extent());
+        return *source;
     };
     return {std::move(composition), std::move(settings)};
 }

@@ -25,7 +25,7 @@ TEST(MovieExporter, CancellingMidwayLeavesThePreviousMovieAndNoPartialFile) {
         if (++drawn == 30) stop.request_stop();
         graphics::PixelBuffer pixels(32, 32);
         pixels.setOpaque(true);
-        return pixels;
+        return graphics::Image(std::move(pixels));
     };
     CompositionRenderer renderer(std::move(composition), std::move(settings), std::nullopt);
     EXPECT_THROW(MovieExporter::write(renderer, movie, MovieSettings{}, {}, stop.get_token()), Cancelled);

@@ -221,6 +221,20 @@ TEST_F(CompositionPlayerTest, BackwardPlayShowsFramesInFallingOrder) {
     EXPECT_NEAR(playback.time(), 0.9, 0.05);
 }
 
+TEST_F(CompositionPlayerTest, ANewPreviewScaleRedrawsTheMomentAtThatSize) {
+    playback.setPreviewScale(0.5);
+    playback.load(Source{.path = TestMedia::frames().string()}, TimeRange{0, 2}, 0.8);
+    ASSERT_TRUE(ready());
+    ASSERT_TRUE(nextFrame());
+    EXPECT_EQ(playback.frame().size(), QSize(160, 120));
+
+    playback.setPreviewScale(0.25);
+    ASSERT_TRUE(nextFrame());
+    EXPECT_EQ(playback.frame().size(), QSize(80, 60));
+    EXPECT_EQ(TestMedia::frameIndexOf(qRed(centre())), 20);
+    EXPECT_EQ(playback.time(), 0.8);
+}
+
 TEST_F(CompositionPlayerTest, AFileThatCannotBeReadFails) {
     TemporaryFolder folder;
     Source source{.path = (folder.path() / "missing.mp4").string()};

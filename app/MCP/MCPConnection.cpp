@@ -1,0 +1,53 @@
+#include "app/MCP/MCPConnection.h"
+
+#include <span>
+
+namespace tarvi {
+
+MCPConnection::MCPConnection(QTcpSocket* socket, Clock& clock, QObject* parent) : QObject(parent), socket_(socket) {
+    socket->setParent(this);
+    socket->setReadBufferSize(pieceSize);
+    connect(socket, &QTcpSocket::readyRead, this, &MCPConnection::read);
+    connect(socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+    connect(socket, &QTcpSocket::errorOccurred, this, [this] {
+        if (!framed_) drop();
+    });
+    deadline_ = clock.after(patience, [this] { drop(); });
+    // Bytes may have come before the handlers were connected; read them once the owner has
+    // connected to `received` too.
+    QMetaObject::invokeMethod(this, &MCPConnection::read, Qt::QueuedConnection);
+}
+
+void MCPConnection::read() {
+    if (framed_ || !socket_) return;
+    while (socket_->bytesAvailable() > 0) {
+        const QByteArray piece = socket_->read(pieceSize);
+        auto request = reader_.add(std::span(reinterpret_cast<const std::uint8_t*>(piece.constData()),
+                                             static_cast<std::size_t>(piece.size())));
+        if (request) {
+            framed_ = true;
+            deadline_.cancel();
+            emit received(*request);
+            return;
+        }
+        if (reader_.refused()) {
+            drop();
+            return;
+        }
+    }
+}
+
+void MCPConnection::answer(std::string_view bytes) {
+    if (!socket_ || socket_->state() != QAbstractSocket::ConnectedState) return;
+    socket_->write(bytes.data(), static_cast<qint64>(bytes.size()));
+    socket_->disconnectFromHost();
+}
+
+void MCPConnection::drop() {
+    deadline_.cancel();
+    framed_ = true;
+    if (socket_) socket_->abort();
+    deleteLater();
+}
+
+}  // namespace tarvi

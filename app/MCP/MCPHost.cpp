@@ -1,0 +1,180 @@
+#include "app/MCP/MCPHost.h"
+
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QTcpSocket>
+
+#include "app/Editor/QtClock.h"
+#include "app/MCP/EditorWindow.h"
+#include "app/MCP/MCPConnection.h"
+#include "core/MCP/MCPToken.h"
+#include "platform/json/Json.h"
+
+namespace tarvi {
+
+namespace {
+
+constexpr std::string_view permissionsKey = "mcpPermissions";
+
+// The stored table; a fresh one when nothing is stored or it does not decode (the stored data is
+// left as it is).
+MCPPermissions storedPermissions(const Preferences& preferences) {
+    if (const auto stored = preferences.jsonText(permissionsKey)) {
+        try {
+            return MCPPermissions::decoded(*stored);
+        } catch (const json::DecodeError&) {
+        }
+    }
+    return MCPPermissions();
+}
+
+std::optional<json::Value> jsonObject(const Bytes& body) {
+    try {
+        auto value = json::parse(body);
+        if (value.is_object()) return value;
+    } catch (const json::DecodeError&) {
+    }
+    return std::nullopt;
+}
+
+struct ToolCall {
+    std::string name;
+    json::Value arguments;
+    json::Value id;
+};
+
+// A "tools/call" that expects an answer (its id is present and not null); nothing for any other
+// message, which the protocol layer answers.
+std::optional<ToolCall> toolCall(const json::Value& message) {
+    const auto method = message.find("method");
+    const auto id = message.find("id");
+    if (method == message.end() || *method != "tools/call" || id == message.end() || id->is_null())
+        return std::nullopt;
+    const auto params = message.find("params");
+    const bool hasParams = params != message.end() && params->is_object();
+    ToolCall call{.arguments = json::Value::object(), .id = *id};
+    if (!hasParams) return call;
+    if (const auto name = params->find("name"); name != params->end() && name->is_string()) call.name = *name;
+    if (const auto arguments = params->find("arguments"); arguments != params->end() && arguments->is_object())
+        call.arguments = *arguments;
+    return call;
+}
+
+// "200 OK" with the answer as compact JSON; "202 Accepted" when it cannot be written.
+MCPAnswer answered(const json::Value& answer) {
+    try {
+        return MCPAnswer::ok(json::dump(answer, json::Style::compact));
+    } catch (const json::EncodeError&) {
+        return MCPAnswer::accepted();
+    }
+}
+
+}  // namespace
+
+MCPHost::MCPHost(std::uint16_t port, Path tokenFile, Clock& clock, Preferences& preferences, EditorChooser chooser,
+                 QObject* parent)
+    : QObject(parent),
+      port_(port),
+      tokenFile_(std::move(tokenFile)),
+      clock_(clock),
+      preferences_(preferences),
+      chooser_(std::move(chooser)),
+      permissions_(storedPermissions(preferences)) {}
+
+MCPHost::~MCPHost() {
+    // A call still waiting for the owner ends refused rather than never.
+    if (answer_) settle(false);
+}
+
+MCPHost& MCPHost::shared() {
+    // Owned by the application, so it goes before the event loop's objects do.
+    static auto* host = new MCPHost(MCPServer::port, MCPToken::file(), QtClock::shared(), Preferences::shared(),
+                                    frontEditor, QCoreApplication::instance());
+    return *host;
+}
+
+void MCPHost::start() {
+    if (server_) return;
+    auto server = std::make_unique<QTcpServer>();
+    if (!server->listen(QHostAddress(QHostAddress::LocalHost), port_)) {
+        listenFailed(server->errorString());
+        return;
+    }
+    try {
+        token_ = MCPToken::writeFresh(tokenFile_);
+    } catch (const UserError& error) {
+        setProblem(std::string("The access token for Claude could not be saved: ") + error.what());
+        return;
+    }
+    connect(server.get(), &QTcpServer::newConnection, this, &MCPHost::accept);
+    connect(server.get(), &QTcpServer::acceptError, this, [this] { listenFailed(server_->errorString()); });
+    server_ = std::move(server);
+    setProblem(std::nullopt);
+}
+
+void MCPHost::stop() { server_.reset(); }
+
+std::uint16_t MCPHost::serverPort() const { return server_ ? server_->serverPort() : 0; }
+
+void MCPHost::listenFailed(const QString& why) {
+    // The server may be the one whose signal is running: let it go once the signal returns.
+    if (server_) server_.release()->deleteLater();
+    setProblem("Port " + std::to_string(port_) + " could not be opened. " + why.toStdString());
+}
+
+void MCPHost::accept() {
+    while (auto* socket = server_ ? server_->nextPendingConnection() : nullptr) {
+        auto* connection = new MCPConnection(socket, clock_, this);
+        connect(connection, &MCPConnection::received, this, [this, connection](const MCPRequest& request) {
+            answerOn(connection, request);
+        });
+    }
+}
+
+QCoro::Task<> MCPHost::answerOn(QPointer<MCPConnection> connection, MCPRequest request) {
+    const auto answer = co_await respond(std::move(request), connection.get());
+    if (connection) connection->answer(answer.bytes());
+}
+
+void MCPHost::setProblem(std::optional<std::string> problem) {
+    if (problem == problem_) return;
+    problem_ = std::move(problem);
+    emit problemChanged();
+}
+
+void MCPHost::setBusy(int busy) {
+    if (busy == busy_) return;
+    busy_ = busy;
+    emit busyChanged();
+}
+
+void MCPHost::setPermissions(MCPPermissions permissions) {
+    const bool same = permissions == permissions_;
+    permissions_ = std::move(permissions);
+    savePermissions();
+    if (!same) emit permissionsChanged();
+}
+
+void MCPHost::savePermissions() { preferences_.setJsonText(permissionsKey, permissions_.encoded()); }
+
+QCoro::Task<MCPAnswer> MCPHost::respond(MCPRequest request, QPointer<QObject> caller) {
+    // One exit only, with every local declared up front: GCC 12 mishandles the destruction of
+    // locals and temporaries around early co_returns and conditional co_await operands.
+    MCPAnswer answer = MCPAnswer::accepted();
+    std::optional<json::Value> message;
+    if (!MCPServer::allowed(request.headers, token_)) {
+        answer = MCPAnswer::forbidden();
+    } else if (request.method != "POST") {
+        answer = MCPAnswer::methodNotAllowed();
+    } else if (message = jsonObject(request.body); !message) {
+        answer = MCPAnswer::badRequest();
+    } else if (auto call = toolCall(*message)) {
+        const auto result = co_await this->call(std::move(call->name), std::move(call->arguments), caller);
+        answer = answered(MCPServer::result(result, call->id));
+    } else if (const auto reply = MCPServer::reply(*message, TARVI_VERSION)) {
+        answer = answered(*reply);
+    }
+    co_return answer;
+}
+
+}  // namespace tarvi

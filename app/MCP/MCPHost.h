@@ -1,0 +1,179 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QTcpServer>
+#include <qcoro/qcorotask.h>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <coroutine>
+#include <vector>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/Editor/Clock.h"
+#include "app/MCP/MCPAnswer.h"
+#include "app/Settings/Preferences.h"
+#include "core/MCP/MCPPermissions.h"
+#include "core/Format/Video.h"
+#include "core/MCP/MCPServer.h"
+#include "platform/system/Date.h"
+#include "platform/system/Files.h"
+#include "platform/system/Uuid.h"
+
+namespace tarvi {
+
+class Editor;
+
+// Serves the open project to the owner's AI assistant: a small HTTP server on the loopback
+// interface answers JSON-RPC requests, runs tool calls against the chosen project editor with the
+// owner's permission, asks the owner when a tool needs approval, and keeps a log of the calls.
+// Only a client holding the access token (a file only the user can read, renewed at every start)
+// is served. One host per process; main thread only, no locks.
+class MCPHost final : public QObject {
+    Q_OBJECT
+public:
+    // One finished tool call.
+    struct Entry {
+        Uuid id = Uuid::random();
+        Date at;
+        std::string tool;
+        std::string asked;
+        // The first three non-empty lines of the reply.
+        std::string said;
+        bool failed = false;
+        // The undo step the call made: its name and its identity in the editor's history.
+        std::optional<std::string> step;
+        std::optional<std::uint64_t> made;
+        QPointer<Editor> editor;
+    };
+
+    // The approval the owner is asked for.
+    struct Question {
+        Uuid id = Uuid::random();
+        const MCPTool* tool = nullptr;
+        std::string asked;
+    };
+
+    // The project editor calls act on, or nothing when no project window is open.
+    using EditorChooser = std::function<Editor*()>;
+
+    static constexpr std::size_t logLimit = 300;
+
+    // A host on the given port (0: one the system picks), keeping its access token in tokenFile,
+    // its permissions in the preferences under "mcpPermissions".
+    MCPHost(std::uint16_t port, Path tokenFile, Clock& clock, Preferences& preferences, EditorChooser chooser,
+            QObject* parent = nullptr);
+    ~MCPHost() override;
+
+    // The process's host on the MCP port, made on first use.
+    static MCPHost& shared();
+
+    // Opens the listener unless one is open, then writes a fresh access token; on failure
+    // `problem` says why and nothing listens.
+    void start();
+    // Closes the listener. Connections already accepted finish their exchange.
+    void stop();
+    bool listening() const { return server_ != nullptr; }
+    // The port listened on, 0 while off.
+    std::uint16_t serverPort() const;
+
+    const std::optional<std::string>& problem() const { return problem_; }
+    const std::deque<Entry>& log() const { return log_; }
+    const std::optional<Question>& question() const { return question_; }
+    int busy() const { return busy_; }
+    const MCPPermissions& permissions() const { return permissions_; }
+    // Stores the table under "mcpPermissions"; observers hear of it only when it differs.
+    void setPermissions(MCPPermissions permissions);
+
+    // One tool call from start to log; every outcome is a tool result. A call that waits for the
+    // owner is refused when `caller` (the connection it came on) goes away meanwhile.
+    QCoro::Task<nlohmann::json> call(std::string name, nlohmann::json arguments, QPointer<QObject> caller = {});
+
+    // The owner's answer to the question with that id; an answer to any other question is ignored.
+    void reply(const Uuid& question, bool allowed, bool forTenMinutes);
+
+    // The owner's undo of a logged call: its step and every later step of that window, newest
+    // first; nothing when the window is gone or the step is no longer among its past steps.
+    void undo(const Entry& entry);
+
+    // The arguments in one line: "video" first, then by name; long texts cut to 40 characters.
+    static std::string brief(const nlohmann::json& arguments);
+
+signals:
+    void logChanged();
+    void questionChanged();
+    void busyChanged();
+    void problemChanged();
+    void permissionsChanged();
+
+private:
+    // The owner's answer as the waiting call sees it: it may come before the call suspends.
+    struct Decision {
+        bool made = false;
+        bool allowed = false;
+        std::coroutine_handle<> waiting;
+    };
+    // The waiting side of the pending approval.
+    struct Approval {
+        Uuid question;
+        std::shared_ptr<Decision> decision = std::make_shared<Decision>();
+        std::vector<QMetaObject::Connection> watches;
+    };
+    class ApprovalWait;
+    struct Reply {
+        std::string text;
+        bool failed = false;
+    };
+
+    void accept();
+    QCoro::Task<> answerOn(QPointer<class MCPConnection> connection, MCPRequest request);
+    // The status and body for one request that came on `caller`.
+    QCoro::Task<MCPAnswer> respond(MCPRequest request, QPointer<QObject> caller);
+    void listenFailed(const QString& why);
+    void setProblem(std::optional<std::string> problem);
+    void setBusy(int busy);
+    void savePermissions();
+    // The moment ten-minute allowances are measured against: the host's clock, so that they do
+    // not jump with the wall clock (they are never stored).
+    Date allowanceTime() const { return Date{clock_.now()}; }
+    QCoro::Task<bool> ask(const MCPTool& tool, std::string asked, Editor& editor, QPointer<QObject> caller);
+    // Ends the pending approval with the answer; its call goes on at once.
+    void settle(bool allowed);
+    // Runs an allowed call on the editor; may record the step it made in the entry.
+    Reply run(const MCPTool& tool, const nlohmann::json& arguments, Editor& editor, Entry& entry);
+    // The tools answered here rather than by the tool bodies. Throws UserError.
+    std::string library(const std::string& tool, const nlohmann::json& arguments, Editor& editor);
+    std::string undoMyLast(Editor& editor);
+
+    std::uint16_t port_;
+    Path tokenFile_;
+    Clock& clock_;
+    Preferences& preferences_;
+    EditorChooser chooser_;
+
+    std::deque<Entry> log_;
+    std::optional<Question> question_;
+    int busy_ = 0;
+    std::optional<std::string> problem_;
+    MCPPermissions permissions_;
+    std::unique_ptr<QTcpServer> server_;
+    std::string token_;
+    std::optional<Approval> answer_;
+    // The assistant's newest change that became an undo step, and where.
+    struct Made {
+        QPointer<Editor> editor;
+        std::uint64_t step = 0;
+    };
+    std::optional<Made> last_;
+    // Each video as the assistant last read or changed it.
+    std::map<Uuid, Video> seen_;
+};
+
+}  // namespace tarvi

@@ -1,0 +1,46 @@
+#include <algorithm>
+#include <vector>
+
+#include "app/MCP/MCPHost.h"
+#include "platform/json/Json.h"
+#include "platform/text/Breaks.h"
+
+namespace tarvi {
+
+namespace {
+
+constexpr std::size_t longestText = 40;
+
+// The text cut to its first 40 characters and "…" when it has more.
+std::string shortened(const std::string& text) {
+    const auto characters = Breaks::characters(text);
+    if (characters.size() <= longestText) return text;
+    return text.substr(0, characters[longestText - 1].end) + "…";
+}
+
+std::string piece(const std::string& name, const json::Value& value) {
+    if (value.is_array()) return std::to_string(value.size()) + " " + name;
+    if (value.is_object()) return name;
+    const std::string text = value.is_string() ? value.get<std::string>() : json::dump(value, json::Style::compact);
+    if (name == "video") return text;
+    return name + " " + shortened(text);
+}
+
+}  // namespace
+
+std::string MCPHost::brief(const json::Value& arguments) {
+    if (!arguments.is_object()) return {};
+    std::vector<std::string> names;
+    for (const auto& [name, value] : arguments.items()) names.push_back(name);
+    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return (a == "video" ? std::string() : a) < (b == "video" ? std::string() : b);
+    });
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) out += ", ";
+        out += piece(names[i], arguments.at(names[i]));
+    }
+    return out;
+}
+
+}  // namespace tarvi

@@ -1,0 +1,114 @@
+#include <algorithm>
+
+#include "app/Editor/Editor.h"
+#include "app/Editor/UiPort.h"
+#include "app/MCP/MCPHost.h"
+#include "platform/json/Json.h"
+
+namespace tarvi {
+
+namespace {
+
+// The first three non-empty lines of a reply, joined by line feeds.
+std::string firstLines(const std::string& reply) {
+    std::string said;
+    int kept = 0;
+    for (std::size_t start = 0; kept < 3 && start < reply.size();) {
+        const auto end = std::min(reply.find('\n', start), reply.size());
+        if (end > start) {
+            if (kept++ > 0) said += '\n';
+            said.append(reply, start, end - start);
+        }
+        start = end + 1;
+    }
+    return said;
+}
+
+}  // namespace
+
+// Suspends a call until settle() gives the owner's answer, unless it came already.
+class MCPHost::ApprovalWait {
+public:
+    explicit ApprovalWait(std::shared_ptr<Decision> decision) : decision_(std::move(decision)) {}
+    bool await_ready() const noexcept { return decision_->made; }
+    void await_suspend(std::coroutine_handle<> waiting) noexcept { decision_->waiting = waiting; }
+    bool await_resume() const noexcept { return decision_->allowed; }
+
+private:
+    std::shared_ptr<Decision> decision_;
+};
+
+QCoro::Task<json::Value> MCPHost::call(std::string name, json::Value arguments, QPointer<QObject> caller) {
+    // One exit only: GCC 12 destroys locals wrongly on an early co_return from a frame with more.
+    json::Value result;
+    const MCPTool* tool = MCPTool::named(name);
+    const QPointer<Editor> editor = tool != nullptr && chooser_ ? chooser_() : nullptr;
+    if (tool == nullptr) {
+        result = MCPServer::text("Tarvi has no tool called " + name + ".", true);
+    } else if (!editor) {
+        result = MCPServer::text("No project is open in Tarvi. Ask the owner to open one.", true);
+    } else {
+        Entry entry{.at = Date::now(), .tool = name, .asked = brief(arguments), .editor = editor};
+        setBusy(busy_ + 1);
+        const auto decision = permissions_.decide(*tool, allowanceTime());
+        bool allowed = decision == MCPPermissions::Decision::run;
+        // Not inside a condition: GCC 12 evaluates a co_await there even when it should not.
+        if (decision == MCPPermissions::Decision::ask) allowed = co_await ask(*tool, entry.asked, *editor, caller);
+        Reply reply{"The owner said no to " + name + ".", true};
+        if (decision == MCPPermissions::Decision::refuse)
+            reply.text = "The owner has turned " + name + " off in Tarvi's Settings ▸ MCP.";
+        else if (allowed && editor)  // an editor closed while the owner was asked leaves nothing to run on
+            reply = run(*tool, arguments, *editor, entry);
+        entry.failed = reply.failed;
+        entry.said = firstLines(reply.text);
+        log_.push_back(std::move(entry));
+        while (log_.size() > logLimit) log_.pop_front();
+        emit logChanged();
+        setBusy(busy_ - 1);
+        result = MCPServer::text(reply.text, reply.failed);
+    }
+    co_return result;
+}
+
+QCoro::Task<bool> MCPHost::ask(const MCPTool& tool, std::string asked, Editor& editor, QPointer<QObject> caller) {
+    if (answer_) settle(false);
+    question_ = Question{.tool = &tool, .asked = std::move(asked)};
+    answer_.emplace().question = question_->id;
+    const auto decision = answer_->decision;
+    // A call that can no longer be answered, or has no editor left to act on, is refused at once.
+    const auto refuse = [this, id = question_->id] { reply(id, false, false); };
+    if (caller) answer_->watches.push_back(connect(caller, &QObject::destroyed, this, refuse));
+    answer_->watches.push_back(connect(&editor, &QObject::destroyed, this, refuse));
+    emit questionChanged();
+    if (editor.inspectorTab() != InspectorTab::mcp) editor.setInspectorTab(InspectorTab::mcp);
+    editor.ui().requestAttention();
+    // The views told above may have answered already.
+    co_return co_await ApprovalWait(decision);
+}
+
+void MCPHost::reply(const Uuid& question, bool allowed, bool forTenMinutes) {
+    if (!question_ || question_->id != question) return;
+    if (allowed && forTenMinutes) {
+        auto permissions = permissions_;
+        permissions.allowForTenMinutes(*question_->tool, allowanceTime());
+        setPermissions(std::move(permissions));
+    }
+    settle(allowed);
+}
+
+void MCPHost::settle(bool allowed) {
+    if (question_) {
+        question_.reset();
+        emit questionChanged();
+    }
+    if (!answer_) return;
+    const Approval approval = std::move(*answer_);
+    answer_.reset();
+    for (const auto& watch : approval.watches) disconnect(watch);
+    auto& decision = *approval.decision;
+    decision.made = true;
+    decision.allowed = allowed;
+    if (decision.waiting) decision.waiting.resume();
+}
+
+}  // namespace tarvi

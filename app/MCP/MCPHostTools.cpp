@@ -1,0 +1,132 @@
+#include <algorithm>
+
+#include "app/Editor/Editor.h"
+#include "app/MCP/MCPHost.h"
+#include "app/MCP/MCPLibraryTools.h"
+#include "core/MCP/MCPCalls.h"
+#include "core/Playbooks/Library.h"
+#include "core/Playbooks/Playbook.h"
+#include "core/Playbooks/Playbooks.h"
+#include "core/Playbooks/Problem.h"
+#include "platform/json/Json.h"
+
+namespace tarvi {
+
+namespace {
+
+std::optional<std::uint64_t> newestStep(const Editor& editor) {
+    const auto& past = editor.history().past();
+    if (past.empty()) return std::nullopt;
+    return past.back().id;
+}
+
+// Installed layout playbooks: id → version, the first of an id winning.
+std::map<std::string, std::int64_t> layouts() {
+    std::map<std::string, std::int64_t> found;
+    for (const auto& book : Playbooks::library())
+        if (book.playbook.kind == "layout") found.emplace(book.id(), book.version());
+    return found;
+}
+
+// The library's sound files a set_sounds call names, each copied into the package first: the name
+// as the call gave it → the package's reference. Names of copies already kept ("media/…"), names
+// outside the sound library and files that are not there or cannot be kept are left to the tool.
+std::map<std::string, std::string> keptSounds(const json::Value& arguments, Editor& editor) {
+    std::map<std::string, std::string> kept;
+    const Path library = Library::sounds();
+    for (const auto& name : MCPCalls::soundsNamed(arguments)) {
+        if (name.starts_with("media/")) continue;
+        const auto file = MCPCalls::libraryFile(name, library);
+        if (!file || !Files::exists(*file)) continue;
+        if (auto reference = editor.keepMedia(*file, "sounds")) kept.insert_or_assign(name, std::move(*reference));
+    }
+    return kept;
+}
+
+}  // namespace
+
+MCPHost::Reply MCPHost::run(const MCPTool& tool, const json::Value& arguments, Editor& editor, Entry& entry) {
+    if (MCPCalls::inApp().contains(tool.name)) {
+        try {
+            return {library(tool.name, arguments, editor), false};
+        } catch (const std::exception& error) {
+            return {error.what(), true};
+        }
+    }
+
+    MCPCalls::Context context{.layouts = layouts(), .seen = seen_, .missing = editor.missing()};
+    if (tool.name == "set_sounds") context.sounds = keptSounds(arguments, editor);
+    if (tool.name == "read_loudness") {
+        for (const auto& source : editor.project().sources)
+            if (const auto* loudness = editor.loudness(source.id)) context.loudness.emplace(source.id, loudness->levels);
+    }
+    Project changed = editor.project();
+    MCPCalls::Result result;
+    try {
+        result = MCPCalls::call(tool.name, arguments, changed, context);
+    } catch (const std::exception& error) {
+        return {error.what(), true};
+    }
+
+    if (result.step) {
+        editor.closeDrag();
+        const auto before = newestStep(editor);
+        Project old = std::exchange(editor.project(), std::move(changed));
+        editor.commit(*result.step, old);
+        // Only a step of its own counts: an unchanged project or an open edit group records none.
+        const auto& past = editor.history().past();
+        if (!past.empty() && past.back().id != before && past.back().name == *result.step) {
+            entry.step = past.back().name;
+            entry.made = past.back().id;
+            last_ = Made{&editor, past.back().id};
+        }
+    }
+    if (result.looked) {
+        const auto& videos = editor.project().videos;
+        const auto video = std::find_if(videos.begin(), videos.end(), [&](const Video& v) { return v.id == *result.looked; });
+        if (video != videos.end()) seen_.insert_or_assign(video->id, *video);
+    }
+    return {result.text, false};
+}
+
+std::string MCPHost::library(const std::string& tool, const json::Value& arguments, Editor& editor) {
+    if (tool == "list_playbooks") return MCPLibraryTools::listPlaybooks();
+    if (tool == "read_playbook") return MCPLibraryTools::readPlaybook(arguments);
+    if (tool == "playbook_guide") return Playbook::guide();
+    if (tool == "list_sounds") return MCPLibraryTools::listSounds(arguments);
+    if (tool == "write_playbook") return MCPLibraryTools::writePlaybook(arguments);
+    return undoMyLast(editor);
+}
+
+std::string MCPHost::undoMyLast(Editor& editor) {
+    // A drag still open would otherwise become the newest step and hide the assistant's.
+    editor.closeDrag();
+    const auto& past = editor.history().past();
+    if (!last_ || last_->editor != &editor || past.empty() || past.back().id != last_->step)
+        throw Problem("Nothing of yours to take back: the owner has changed something since, or your last call "
+                      "changed nothing.");
+    const std::string name = past.back().name;
+    editor.undo();
+    last_.reset();
+    return "Took back \u201C" + name + "\u201D.";
+}
+
+void MCPHost::undo(const Entry& entry) {
+    if (!entry.editor || !entry.made) return;
+    Editor& editor = *entry.editor;
+    editor.closeDrag();
+    const auto& past = editor.history().past();
+    if (std::none_of(past.begin(), past.end(), [&](const History::Step& step) { return step.id == *entry.made; }))
+        return;
+    while (!editor.history().past().empty()) {
+        const auto noted = editor.history().past().back().id;
+        const Project old = editor.project();
+        if (const auto name = editor.step(true)) {
+            editor.setToast(QStringLiteral("Undid ") + QString::fromStdString(*name));
+            editor.changed(old);
+        }
+        if (noted == *entry.made) break;
+    }
+}
+
+}  // namespace tarvi

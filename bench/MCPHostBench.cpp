@@ -1,0 +1,87 @@
+// The MCP host's own cost: a whole ping exchange over a fresh loopback connection, and framing a
+// large request that arrives in small pieces against the same request arriving at once.
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QHostAddress>
+#include <QTcpSocket>
+#include <benchmark/benchmark.h>
+
+#include <span>
+
+#include "app/Editor/QtClock.h"
+#include "app/MCP/MCPHost.h"
+#include "core/MCP/MCPRequestReader.h"
+#include "support/TemporaryFolder.h"
+
+namespace tarvi::bench {
+namespace {
+
+QCoreApplication& application() {
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return app;
+}
+
+// One request on its own connection, answered by the host on this thread.
+QByteArray exchange(std::uint16_t port, const QByteArray& request) {
+    QTcpSocket socket;
+    QByteArray answer;
+    QEventLoop loop;
+    QObject::connect(&socket, &QTcpSocket::connected, [&] { socket.write(request); });
+    QObject::connect(&socket, &QTcpSocket::readyRead, [&] { answer += socket.readAll(); });
+    QObject::connect(&socket, &QTcpSocket::disconnected, &loop, &QEventLoop::quit);
+    QObject::connect(&socket, &QTcpSocket::errorOccurred, &loop, &QEventLoop::quit);
+    socket.connectToHost(QHostAddress(QHostAddress::LocalHost), port);
+    loop.exec();
+    return answer;
+}
+
+void pingRoundTrip(benchmark::State& state) {
+    application();
+    TemporaryFolder folder;
+    Defaults defaults(folder.path() / "defaults.json");
+    Preferences preferences(defaults);
+    MCPHost host(0, folder.path() / "token", QtClock::shared(), preferences, [] { return nullptr; });
+    host.start();
+    const auto stored = Files::readText(folder.path() / "token");
+    const QByteArray body = R"({"jsonrpc":"2.0","id":1,"method":"ping"})";
+    const QByteArray request = "POST /mcp HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " +
+                               QByteArray::fromStdString(stored.substr(0, 64)) +
+                               "\r\nContent-Type: application/json\r\nContent-Length: " +
+                               QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    for (auto _ : state) {
+        const auto answer = exchange(host.serverPort(), request);
+        if (!answer.startsWith("HTTP/1.1 200 OK")) state.SkipWithError("no answer");
+    }
+    state.counters["perSecond"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(pingRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+std::string largeRequest() {
+    const std::string body(4'000'000, 'x');
+    return "POST /mcp HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
+           body;
+}
+
+// The request fed to a reader in pieces of state.range(0) bytes.
+void framing(benchmark::State& state) {
+    const std::string request = largeRequest();
+    const auto size = static_cast<std::size_t>(state.range(0));
+    for (auto _ : state) {
+        MCPRequestReader reader;
+        std::optional<MCPRequest> framed;
+        for (std::size_t at = 0; at < request.size() && !framed; at += size) {
+            const auto piece = std::string_view(request).substr(at, size);
+            framed = reader.add(std::span(reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()));
+        }
+        if (!framed) state.SkipWithError("not framed");
+        benchmark::DoNotOptimize(framed);
+    }
+}
+BENCHMARK(framing)->Arg(4'000)->Arg(4'194'304)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tarvi::bench

@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include "app/MCP/MCPHost.h"
+#include "app/Support/EditorHarness.h"
+#include "app/Support/LoopbackClient.h"
+#include "platform/json/Json.h"
+#include "support/TemporaryFolder.h"
+
+namespace tarvi {
+namespace {
+
+struct Answer {
+    std::string text;
+    bool failed = false;
+};
+
+Answer answerOf(const json::Value& result) {
+    return {result.at("content").at(0).at("text").get<std::string>(), result.at("isError").get<bool>()};
+}
+
+QCoro::Task<> collect(QCoro::Task<json::Value> call, std::shared_ptr<std::optional<Answer>> answer) {
+    const auto result = co_await call;
+    *answer = answerOf(result);
+}
+
+// A call left running: its answer arrives when the call ends.
+struct Running {
+    std::shared_ptr<std::optional<Answer>> answer = std::make_shared<std::optional<Answer>>();
+    QCoro::Task<> task;
+};
+
+class MCPHostCallsTest : public testing::Test {
+protected:
+    Running start(const std::string& tool, json::Value arguments = json::Value::object(), QObject* caller = nullptr) {
+        Running running;
+        running.task = collect(host.call(tool, std::move(arguments), caller), running.answer);
+        return running;
+    }
+    Answer call(const std::string& tool, json::Value arguments = json::Value::object()) {
+        auto running = start(tool, std::move(arguments));
+        EXPECT_TRUE(running.answer->has_value()) << tool << " did not end at once";
+        return running.answer->value_or(Answer{});
+    }
+    void setPermission(const std::string& tool, MCPPermissions::Permission permission) {
+        auto table = host.permissions();
+        table.set(permission, *MCPTool::named(tool));
+        host.setPermissions(table);
+    }
+
+    EditorHarness harness;
+    TemporaryFolder& folder = harness.folder;
+    Preferences& preferences = harness.preferences;
+    FakeClock& clock = harness.clock;
+    FakeUiPort& ui = harness.ui;
+    std::unique_ptr<Editor>& editor = harness.editor;
+    Editor* chosen = editor.get();
+    MCPHost host{0, folder.path() / "token", clock, preferences, [this] { return chosen; }};
+};
+
+TEST_F(MCPHostCallsTest, UnknownToolsAndNoProjectAreAnsweredButNotLogged) {
+    EXPECT_EQ(call("nope").text, "Tarvi has no tool called nope.");
+    chosen = nullptr;
+    const auto answer = call("overview");
+    EXPECT_EQ(answer.text, "No project is open in Tarvi. Ask the owner to open one.");
+    EXPECT_TRUE(answer.failed);
+    EXPECT_TRUE(host.log().empty());
+    EXPECT_EQ(host.busy(), 0);
+}
+
+TEST_F(MCPHostCallsTest, TheLogKeepsTheNewest300Calls) {
+    setPermission("overview", MCPPermissions::Permission::off);
+    int changes = 0;
+    QObject::connect(&host, &MCPHost::logChanged, [&] { ++changes; });
+    for (int i = 0; i < 301; ++i) call("overview", {{"n", i}});
+    ASSERT_EQ(host.log().size(), 300u);
+    EXPECT_EQ(host.log().front().asked, "n 1");
+    EXPECT_EQ(host.log().back().asked, "n 300");
+    EXPECT_EQ(host.log().back().said, "The owner has turned overview off in Tarvi's Settings ▸ MCP.");
+    EXPECT_TRUE(host.log().back().failed);
+    EXPECT_EQ(host.log().back().editor, editor.get());
+    EXPECT_EQ(changes, 301);
+}
+
+TEST_F(MCPHostCallsTest, ANewerQuestionRefusesTheOlderOne) {
+    auto first = start("write_playbook", {{"playbook", "one"}});
+    ASSERT_TRUE(host.question());
+    EXPECT_EQ(host.busy(), 1);
+    EXPECT_EQ(editor->inspectorTab(), InspectorTab::mcp);
+    EXPECT_EQ(ui.attentionRequests, 1);
+    EXPECT_TRUE(host.log().empty());  // a waiting call is not logged yet
+
+    editor->setInspectorTab(InspectorTab::captions);
+    auto second = start("write_playbook", {{"playbook", "two"}});
+    ASSERT_TRUE(first.answer->has_value());
+    EXPECT_EQ(first.answer->value().text, "The owner said no to write_playbook.");
+    EXPECT_TRUE(first.answer->value().failed);
+    ASSERT_TRUE(host.question());
+    EXPECT_EQ(host.question()->asked, "playbook two");
+    EXPECT_EQ(host.question()->tool->name, "write_playbook");
+    EXPECT_EQ(editor->inspectorTab(), InspectorTab::mcp);
+    EXPECT_EQ(host.busy(), 1);
+    ASSERT_EQ(host.log().size(), 1u);
+    EXPECT_TRUE(host.log()[0].failed);
+
+    // An answer to the question that is gone does nothing.
+    const auto stale = Uuid::random();
+    host.reply(stale, true, true);
+    EXPECT_FALSE(second.answer->has_value());
+
+    host.reply(host.question()->id, false, true);
+    ASSERT_TRUE(second.answer->has_value());
+    EXPECT_EQ(second.answer->value().text, "The owner said no to write_playbook.");
+    EXPECT_FALSE(host.question());
+    EXPECT_EQ(host.busy(), 0);
+    // Refusing "for ten minutes" allows nothing.
+    start("write_playbook");
+    EXPECT_TRUE(host.question());
+}
+
+TEST_F(MCPHostCallsTest, AllowingForTenMinutesLetsTheToolRunUntil600SecondsLater) {
+    auto first = start("write_playbook");
+    host.reply(host.question()->id, true, true);
+    ASSERT_TRUE(first.answer->has_value());
+    EXPECT_FALSE(host.question());
+    EXPECT_EQ(host.log().size(), 1u);
+
+    clock.advance(599);
+    auto second = start("write_playbook");
+    EXPECT_TRUE(second.answer->has_value());
+    EXPECT_FALSE(host.question());
+    // The allowance is not stored.
+    EXPECT_EQ(preferences.jsonText("mcpPermissions"), R"({"changed":{}})");
+
+    clock.advance(1);
+    auto third = start("write_playbook");
+    EXPECT_FALSE(third.answer->has_value());
+    EXPECT_TRUE(host.question());
+}
+
+TEST_F(MCPHostCallsTest, AllowingOnceAsksAgainNextTime) {
+    auto first = start("write_playbook");
+    host.reply(host.question()->id, true, false);
+    EXPECT_TRUE(first.answer->has_value());
+    auto second = start("write_playbook");
+    EXPECT_FALSE(second.answer->has_value());
+    EXPECT_TRUE(host.question());
+}
+
+TEST_F(MCPHostCallsTest, AnAnswerGivenWhileTheQuestionIsBeingShownCounts) {
+    QObject::connect(&host, &MCPHost::questionChanged, [this] {
+        if (host.question()) host.reply(host.question()->id, false, false);
+    });
+    auto call = start("write_playbook");
+    ASSERT_TRUE(call.answer->has_value());
+    EXPECT_EQ(call.answer->value().text, "The owner said no to write_playbook.");
+    EXPECT_FALSE(host.question());
+    EXPECT_EQ(host.busy(), 0);
+}
+
+TEST_F(MCPHostCallsTest, AWaitingCallWhoseEditorClosesIsRefusedAtOnce) {
+    auto waiting = start("write_playbook");
+    ASSERT_TRUE(host.question());
+    chosen = nullptr;
+    editor.reset();
+    ASSERT_TRUE(waiting.answer->has_value());
+    EXPECT_EQ(waiting.answer->value().text, "The owner said no to write_playbook.");
+    EXPECT_FALSE(host.question());
+    ASSERT_EQ(host.log().size(), 1u);
+    EXPECT_TRUE(host.log()[0].failed);
+    EXPECT_EQ(host.busy(), 0);
+}
+
+TEST_F(MCPHostCallsTest, AWaitingCallWhoseConnectionClosesIsRefusedAtOnce) {
+    host.start();
+    const auto token = Files::readText(folder.path() / "token");
+    const std::string body = R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"write_playbook"}})";
+    {
+        LoopbackClient client(host.serverPort());
+        client.send("POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token.substr(0, 64) +
+                    "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+        ASSERT_TRUE(LoopbackClient::runUntil([&] { return host.question().has_value(); }));
+    }
+    ASSERT_TRUE(LoopbackClient::runUntil([&] { return !host.question().has_value(); }));
+    ASSERT_EQ(host.log().size(), 1u);
+    EXPECT_TRUE(host.log()[0].failed);
+    EXPECT_EQ(host.log()[0].said, "The owner said no to write_playbook.");
+    EXPECT_EQ(host.busy(), 0);
+}
+
+TEST_F(MCPHostCallsTest, PermissionsAreStoredOnEveryChange) {
+    int told = 0;
+    QObject::connect(&host, &MCPHost::permissionsChanged, [&] { ++told; });
+    setPermission("set_cuts", MCPPermissions::Permission::ask);
+    EXPECT_EQ(json::parse(*preferences.jsonText("mcpPermissions")), json::parse(R"({"changed":{"set_cuts":"ask"}})"));
+    EXPECT_EQ(told, 1);
+    preferences.remove("mcpPermissions");
+    host.setPermissions(host.permissions());  // equal: stored again, nobody told
+    EXPECT_TRUE(preferences.jsonText("mcpPermissions"));
+    EXPECT_EQ(told, 1);
+
+    MCPHost again(0, folder.path() / "token", clock, preferences, [] { return nullptr; });
+    EXPECT_EQ(again.permissions(), host.permissions());
+}
+
+TEST_F(MCPHostCallsTest, StoredPermissionsThatDoNotDecodeReadAsFreshAndStay) {
+    preferences.setJsonText("mcpPermissions", R"({"changed":{"set_cuts":"sometimes"}})");
+    MCPHost again(0, folder.path() / "token", clock, preferences, [] { return nullptr; });
+    EXPECT_EQ(again.permissions(), MCPPermissions());
+    EXPECT_EQ(preferences.jsonText("mcpPermissions"), R"({"changed":{"set_cuts":"sometimes"}})");
+}
+
+TEST(MCPHostBrief, SumsUpArgumentsInOneLine) {
+    const std::string forty(40, 't');
+    const std::string family = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";  // one character
+    const struct {
+        json::Value arguments;
+        std::string brief;
+    } cases[] = {
+        {{{"video", "V2"}, {"title", forty + "12345"}, {"cuts", json::Value::array({{}, {}, {}})}},
+         "V2, 3 cuts, title " + forty + "…"},
+        {{{"video", std::string(60, 'v')}}, std::string(60, 'v')},
+        {{{"note", forty}}, "note " + forty},
+        {{{"note", forty + "x"}}, "note " + forty + "…"},
+        {{{"note", std::string(39, 'e') + family + "é"}}, "note " + std::string(39, 'e') + family + "…"},
+        {{{"look", {{"a", 1}}}, {"at", 2.5}, {"on", true}, {"none", nullptr}}, "at 2.5, look, none null, on true"},
+        {json::Value::object(), ""},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.brief);
+        EXPECT_EQ(MCPHost::brief(each.arguments), each.brief);
+    }
+}
+
+}  // namespace
+}  // namespace tarvi

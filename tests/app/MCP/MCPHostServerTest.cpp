@@ -1,0 +1,220 @@
+#include <QTcpServer>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <atomic>
+#include <sstream>
+#include <thread>
+
+#include "app/MCP/MCPBridge.h"
+#include "app/MCP/MCPConnection.h"
+#include "app/MCP/MCPHost.h"
+#include "app/Support/FakeClock.h"
+#include "app/Support/LoopbackClient.h"
+#include "core/MCP/MCPToken.h"
+#include "platform/json/Json.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TemporaryFolder.h"
+
+namespace tarvi {
+namespace {
+
+const std::string parseError =
+    "HTTP/1.1 400 Bad Request\r\nContent-Type: application/json\r\nContent-Length: 75\r\nConnection: close\r\n\r\n"
+    R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Parse error"}})";
+
+std::string emptyAnswer(const std::string& status) {
+    return "HTTP/1.1 " + status + "\r\nContent-Type: application/json\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+}
+
+std::string okAnswer(const std::string& body) {
+    return "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
+}
+
+mode_t modeOf(const std::filesystem::path& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+class MCPHostServerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        host.start();
+        ASSERT_TRUE(host.listening());
+        port = host.serverPort();
+        token = MCPToken::read().value_or("");
+    }
+
+    // A request with the given method, head lines and body; the Host, Authorization and
+    // Content-Length lines come first unless left out.
+    std::string request(const std::string& method, const std::string& body, const std::string& lines = "",
+                        bool withHost = true) const {
+        std::string head = method + " /mcp HTTP/1.1\r\n";
+        if (withHost) head += "Host: 127.0.0.1:" + std::to_string(port) + "\r\n";
+        head += "Authorization: Bearer " + token + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
+        return head + lines + "\r\n" + body;
+    }
+
+    TemporaryFolder folder;
+    ScopedEnvironment runtime{"XDG_RUNTIME_DIR", (folder.path() / "run").string()};
+    Defaults defaults{folder.path() / "defaults.json"};
+    Preferences preferences{defaults};
+    FakeClock clock;
+    MCPHost host{0, MCPToken::file(), clock, preferences, [] { return nullptr; }};
+    std::uint16_t port = 0;
+    std::string token;
+};
+
+TEST_F(MCPHostServerTest, AnswersEachRequestWithExactBytes) {
+    const std::string ping = R"({"jsonrpc":"2.0","id":3,"method":"ping"})";
+    const std::string noProject = json::dump(
+        MCPServer::result(MCPServer::text("No project is open in Tarvi. Ask the owner to open one.", true), 4),
+        json::Style::compact);
+    const struct {
+        const char* name;
+        std::string sent;
+        std::string answer;
+    } cases[] = {
+        {"get", request("GET", ""), emptyAnswer("405 Method Not Allowed")},
+        {"get from localhost", "GET / HTTP/1.1\r\nHost: localhost:17172\r\nAuthorization: Bearer " + token + "\r\n\r\n",
+         emptyAnswer("405 Method Not Allowed")},
+        {"lower-case post", request("post", ping), emptyAnswer("405 Method Not Allowed")},
+        {"foreign origin", request("GET", "", "Origin: http://example.com\r\n"), emptyAnswer("403 Forbidden")},
+        {"no host", request("POST", ping, "", false), emptyAnswer("403 Forbidden")},
+        {"foreign host", request("POST", ping, "Host: example.com\r\n", false), emptyAnswer("403 Forbidden")},
+        {"no token", "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 2\r\n\r\n{}", emptyAnswer("403 Forbidden")},
+        {"wrong token", "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer 00\r\nContent-Length: 2\r\n\r\n{}",
+         emptyAnswer("403 Forbidden")},
+        {"array body", request("POST", "[1]"), parseError},
+        {"not json", request("POST", "x"), parseError},
+        {"empty body", request("POST", ""), parseError},
+        {"notification", request("POST", R"({"jsonrpc":"2.0","method":"notifications/initialized"})"),
+         emptyAnswer("202 Accepted")},
+        {"call with null id", request("POST", R"({"jsonrpc":"2.0","id":null,"method":"tools/call","params":{"name":"nope"}})"),
+         emptyAnswer("202 Accepted")},
+        {"ping", request("POST", ping), okAnswer(R"({"id":3,"jsonrpc":"2.0","result":{}})")},
+        {"call without a project", request("POST", R"({"jsonrpc":"2.0","id":4,"method":"tools/call","params":{"name":"overview"}})"),
+         okAnswer(noProject)},
+        {"call without a name",
+         request("POST", R"({"jsonrpc":"2.0","id":"a","method":"tools/call","params":{"arguments":[]}})"),
+         okAnswer(json::dump(MCPServer::result(MCPServer::text("Tarvi has no tool called .", true), "a"),
+                             json::Style::compact))},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        EXPECT_EQ(LoopbackClient::exchange(port, each.sent), each.answer);
+    }
+    EXPECT_TRUE(host.log().empty());
+    EXPECT_EQ(host.busy(), 0);
+}
+
+TEST_F(MCPHostServerTest, ABodyArrivingInTwoReadsIsAnsweredOnceWhole) {
+    LoopbackClient client(port);
+    const std::string whole = request("POST", R"({"id":1,"jsonrpc":"2.0","method":"ping"})");
+    client.send(whole.substr(0, whole.size() - 5));
+    LoopbackClient::runUntil([&] { return !host.findChildren<MCPConnection*>().empty(); });
+    for (int turn = 0; turn < 20; ++turn) QCoreApplication::processEvents();
+    EXPECT_TRUE(client.connected());
+    client.send(whole.substr(whole.size() - 5));
+    EXPECT_EQ(client.closed(), okAnswer(R"({"id":1,"jsonrpc":"2.0","result":{}})"));
+}
+
+TEST_F(MCPHostServerTest, OversizedOrStalledRequestsAreDroppedUnanswered) {
+    // Five megabytes of header lines that never end the head.
+    LoopbackClient endless(port);
+    const std::string line = "X-Filler: " + std::string(1000, 'a') + "\r\n";
+    std::string lines = "POST / HTTP/1.1\r\n";
+    while (lines.size() < 5'000'000) lines += line;
+    endless.send(lines);
+    EXPECT_EQ(endless.closed(), "");
+
+    // A body longer than a request may be is refused as soon as the head says so.
+    LoopbackClient declared(port);
+    declared.send("POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 4194304\r\n\r\n{");
+    EXPECT_EQ(declared.closed(), "");
+
+    // A client that stops half-way is cut off after 30 s on the host's clock.
+    LoopbackClient stalled(port);
+    stalled.send("POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Len");
+    LoopbackClient::runUntil([&] { return !host.findChildren<MCPConnection*>().empty(); });
+    clock.advance(29.9);
+    for (int turn = 0; turn < 20; ++turn) QCoreApplication::processEvents();
+    EXPECT_TRUE(stalled.connected());
+    clock.advance(0.2);
+    EXPECT_EQ(stalled.closed(), "");
+}
+
+TEST_F(MCPHostServerTest, StartWritesAFreshPrivateTokenAndOpensOneListener) {
+    const auto file = MCPToken::file();
+    EXPECT_EQ(token.size(), 64u);
+    EXPECT_EQ(token.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_EQ(modeOf(file), 0600u);
+    EXPECT_EQ(modeOf(file.parent_path()), 0700u);
+
+    host.start();
+    EXPECT_EQ(host.serverPort(), port);
+    EXPECT_EQ(MCPToken::read(), token);
+
+    host.stop();
+    EXPECT_FALSE(host.listening());
+    host.start();
+    ASSERT_TRUE(host.listening());
+    EXPECT_NE(MCPToken::read(), token);
+    EXPECT_EQ(host.problem(), std::nullopt);
+}
+
+TEST_F(MCPHostServerTest, ATakenPortSetsTheProblemAndLeavesTheTokenAlone) {
+    QTcpServer holder;
+    ASSERT_TRUE(holder.listen(QHostAddress(QHostAddress::LocalHost), 0));
+    MCPHost second(holder.serverPort(), MCPToken::file(), clock, preferences, [] { return nullptr; });
+    int told = 0;
+    QObject::connect(&second, &MCPHost::problemChanged, [&] { ++told; });
+
+    second.start();
+
+    EXPECT_FALSE(second.listening());
+    ASSERT_TRUE(second.problem());
+    const std::string start = "Port " + std::to_string(holder.serverPort()) + " could not be opened. ";
+    EXPECT_EQ(second.problem()->substr(0, start.size()), start);
+    EXPECT_GT(second.problem()->size(), start.size());
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(MCPToken::read(), token);
+
+    holder.close();
+    second.start();
+    EXPECT_TRUE(second.listening());
+    EXPECT_EQ(second.problem(), std::nullopt);
+}
+
+TEST_F(MCPHostServerTest, AnUnwritableTokenStopsTheListener) {
+    std::filesystem::create_directories(folder.path() / "blocked");
+    std::filesystem::create_directories(folder.path() / "blocked" / "mcp-token");  // a folder in the way
+    MCPHost blocked(0, folder.path() / "blocked" / "mcp-token", clock, preferences, [] { return nullptr; });
+    blocked.start();
+    EXPECT_FALSE(blocked.listening());
+    ASSERT_TRUE(blocked.problem());
+    EXPECT_NE(blocked.problem()->find("could not be saved"), std::string::npos);
+}
+
+TEST_F(MCPHostServerTest, TheBridgeRelaysACallWithTheToken) {
+    std::vector<std::string> out;
+    std::atomic<bool> finished = false;
+    std::thread bridge([&] {
+        std::istringstream input(R"({"jsonrpc":"2.0","id":9,"method":"tools/call","params":{"name":"nope"}})" "\n");
+        MCPBridge::loop(input, [&](const std::string& line) { out.push_back(line); },
+                        "http://127.0.0.1:" + std::to_string(port) + "/mcp");
+        finished = true;
+    });
+    // The host answers on this thread while the bridge waits on its own.
+    LoopbackClient::runUntil([&] { return finished.load(); });
+    bridge.join();
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(json::parse(out[0]),
+              MCPServer::result(MCPServer::text("Tarvi has no tool called nope.", true), 9));
+}
+
+}  // namespace
+}  // namespace tarvi

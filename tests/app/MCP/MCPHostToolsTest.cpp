@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include "app/MCP/MCPHost.h"
+#include <fstream>
+
+#include "app/Support/EditorHarness.h"
+#include "core/Playbooks/Library.h"
+#include "platform/json/Json.h"
+
+namespace tarvi {
+namespace {
+
+QCoro::Task<> collect(QCoro::Task<json::Value> call, std::string& text) {
+    const auto result = co_await call;
+    text = result.at("content").at(0).at("text").get<std::string>();
+}
+
+class MCPHostToolsTest : public testing::Test {
+protected:
+    MCPHostToolsTest() {
+        QObject::connect(editor.get(), &Editor::toastChanged, [this] {
+            if (editor->toast()) toasts.push_back(editor->toast()->toStdString());
+        });
+    }
+
+    // Runs a call that needs no approval and gives its reply.
+    std::string call(const std::string& tool, json::Value arguments = json::Value::object()) {
+        std::string text;
+        auto task = collect(host.call(tool, std::move(arguments)), text);
+        EXPECT_FALSE(text.empty()) << tool << " did not end at once";
+        return text;
+    }
+    std::string rename(const std::string& title) { return call("rename_video", {{"video", "V1"}, {"title", title}}); }
+    const std::string& title() const { return editor->project().videos.at(0).title; }
+
+    EditorHarness harness;
+    std::unique_ptr<Editor>& editor = harness.editor;
+    MCPHost host{0, harness.folder.path() / "token", harness.clock, harness.preferences,
+                 [this] { return editor.get(); }};
+    std::vector<std::string> toasts;
+};
+
+const std::string nothingToTakeBack =
+    "Nothing of yours to take back: the owner has changed something since, or your last call changed nothing.";
+
+TEST_F(MCPHostToolsTest, AChangeBecomesOneStepThatUndoMyLastTakesBackOnce) {
+    EXPECT_EQ(rename("Opening"), "V1 is “Opening”.");
+    EXPECT_EQ(title(), "Opening");
+    ASSERT_EQ(host.log().size(), 1u);
+    EXPECT_EQ(host.log()[0].step, "Rename Video");
+    EXPECT_EQ(host.log()[0].made, editor->history().past().back().id);
+
+    EXPECT_EQ(call("undo_my_last"), "Took back “Rename Video”.");
+    EXPECT_EQ(title(), "Video 1");
+    EXPECT_EQ(toasts, std::vector<std::string>{"Undid Rename Video"});
+    EXPECT_EQ(call("undo_my_last"), nothingToTakeBack);
+    EXPECT_TRUE(host.log().back().failed);
+}
+
+TEST_F(MCPHostToolsTest, UndoMyLastRefusesOnceTheOwnerChangedSomething) {
+    rename("Opening");
+    editor->edit("Owner's Change", [](Project& project) { project.videos.at(1).title = "Mine"; });
+    EXPECT_EQ(call("undo_my_last"), nothingToTakeBack);
+    EXPECT_EQ(title(), "Opening");
+
+    // A drag the owner still has open counts as a change of theirs too: it is closed first.
+    rename("Second");
+    editor->drag("Trim", [](Project& project) { project.videos.at(1).title = "Dragged"; });
+    EXPECT_EQ(call("undo_my_last"), nothingToTakeBack);
+    EXPECT_EQ(title(), "Second");
+    EXPECT_EQ(editor->history().past().back().name, "Trim");
+}
+
+TEST_F(MCPHostToolsTest, AChangeThatChangesNothingRecordsNoStep) {
+    rename("Opening");
+    EXPECT_EQ(rename("Opening"), "V1 is “Opening”.");
+    EXPECT_FALSE(host.log().back().step);
+    EXPECT_FALSE(host.log().back().made);
+    // The earlier change is still the assistant's last.
+    EXPECT_EQ(call("undo_my_last"), "Took back “Rename Video”.");
+    EXPECT_EQ(title(), "Video 1");
+}
+
+TEST_F(MCPHostToolsTest, AFailingToolLeavesTheProjectAndRecordsNoStep) {
+    const auto before = editor->history().past().size();
+    EXPECT_EQ(call("rename_video", {{"video", "V1"}}), "Say the new title.");
+    EXPECT_EQ(editor->history().past().size(), before);
+    EXPECT_TRUE(host.log().back().failed);
+    EXPECT_FALSE(host.log().back().step);
+    EXPECT_EQ(call("undo_my_last"), nothingToTakeBack);
+}
+
+TEST_F(MCPHostToolsTest, TheHostRemembersEachVideoAsTheAssistantLastSawIt) {
+    EXPECT_EQ(call("what_changed", {{"video", "V1"}}),
+              "You have not read V1 yet this session. read_video gives all of it.");
+    editor->edit("Rename", [](Project& project) { project.videos.at(0).title = "Mine"; });
+    EXPECT_EQ(call("what_changed", {{"video", "V1"}}),
+              "Since you last read V1:\nTitle: “Video 1” → “Mine”\n\nread_video gives the whole of it as it is now.");
+    // The log keeps the first three lines that are not empty.
+    EXPECT_EQ(host.log().back().said,
+              "Since you last read V1:\nTitle: “Video 1” → “Mine”\nread_video gives the whole of it as it is now.");
+    EXPECT_EQ(call("what_changed", {{"video", "V1"}}), "Nothing in V1 changed since you last read it.");
+}
+
+TEST_F(MCPHostToolsTest, SoundsFromTheLibraryAreKeptInThePackageBeforeSetSoundsRuns) {
+    TemporaryFolder library;
+    Library::setOverride(library.path());
+    std::filesystem::create_directories(Library::sounds() / "Hits");
+    std::ofstream(Library::sounds() / "Hits" / "boom.wav") << "boom";
+    const json::Value sounds = json::Value::array({{{"file", "Hits/boom.wav"}, {"at", "C01.01"}},
+                                                   {{"file", "media/sounds/old.wav"}, {"at", "C01.02"}},
+                                                   {{"file", "nothing.wav"}, {"at", "C01.03"}}});
+    call("set_sounds", {{"video", "V1"}, {"sounds", sounds}});
+    Library::setOverride(std::nullopt);
+
+    const auto kept = harness.package / "media" / "sounds";
+    EXPECT_EQ(Files::readText(kept / "boom.wav"), "boom");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(kept), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(MCPHostToolsTest, UndoOfALoggedCallUndoesItAndEveryLaterStep) {
+    rename("A");
+    EXPECT_EQ(call("describe_clips", {{"clips", json::Value::array({{{"clip", "C01"}, {"title", "Intro"}}})}}),
+              "Described C01.");
+    rename("C");
+    const auto steps = editor->history().past().size();
+    host.undo(host.log()[1]);
+    EXPECT_EQ(title(), "A");
+    EXPECT_FALSE(editor->project().clips.at(0).summary);
+    EXPECT_EQ(editor->history().past().size(), steps - 2);
+    EXPECT_EQ(toasts, (std::vector<std::string>{"Undid Rename Video", "Undid Describe Clip"}));
+
+    // Its step is no longer among the past steps: nothing more happens.
+    host.undo(host.log()[1]);
+    EXPECT_EQ(title(), "A");
+    EXPECT_EQ(editor->history().past().size(), steps - 2);
+
+    // An entry of a window that has closed does nothing.
+    auto entry = host.log()[0];
+    editor.reset();
+    host.undo(entry);
+}
+
+}  // namespace
+}  // namespace tarvi
