@@ -455,6 +455,12 @@ private:
     void editVideo(const std::string& name, const std::function<void(Video&)>& change);
     // Sets or clears one end of the mark range from the source viewer's time.
     void mark(bool start);
+    // The cuts to place; none, after telling the user to pick a clip first.
+    std::vector<Cut> offeredOrRefused();
+    // One move of a live trim or slip: `rule` changes the open video given the cut's source
+    // length (unbounded for a source the project lacks). The cut after it; null when the open
+    // video has no such cut.
+    const Cut* dragCut(const Uuid& cut, const std::function<void(Video&, double)>& rule);
     // Records the open drag under the name.
     void commitDrag(const std::string& name);
     // Undo (back) or redo, with its toast.

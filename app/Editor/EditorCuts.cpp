@@ -112,32 +112,33 @@ void Editor::takeOutQuiet(const Uuid& cut) {
                                     ", " + shorter(removed) + " shorter"));
 }
 
-void Editor::trim(const Uuid& cut, bool startEdge, double to) {
-    if (!std::isfinite(to)) return;
+const Cut* Editor::dragCut(const Uuid& cut, const std::function<void(Video&, double)>& rule) {
     Video* open = openVideoInProject();
     const std::optional<std::size_t> index = open ? open->indexOf(cut) : std::nullopt;
-    if (!index) return;
-    const Batch batch(*this);
+    if (!index) return nullptr;
     const Source* file = project_.source(open->cuts[*index].source);
     const double sourceLength = file ? file->length : std::numeric_limits<double>::max();
-    drag("Drag", [&](Project&) { open->trim(cut, startEdge, to, sourceLength); });
-    const Cut& trimmed = open->cuts[*open->indexOf(cut)];
+    drag("Drag", [&](Project&) { rule(*open, sourceLength); });
+    const std::optional<std::size_t> after = open->indexOf(cut);
+    return after ? &open->cuts[*after] : nullptr;
+}
+
+void Editor::trim(const Uuid& cut, bool startEdge, double to) {
+    if (!std::isfinite(to)) return;
+    const Batch batch(*this);
+    const Cut* trimmed =
+        dragCut(cut, [&](Video& open, double sourceLength) { open.trim(cut, startEdge, to, sourceLength); });
+    if (!trimmed) return;
     const double rate = playback_->frameRate();
     const double lastFrame = rate > 0 && std::isfinite(rate) ? 1.0 / rate : 0.0;
-    setEdge(Edge{trimmed.source, startEdge ? trimmed.start : trimmed.end - lastFrame});
+    setEdge(Edge{trimmed->source, startEdge ? trimmed->start : trimmed->end - lastFrame});
 }
 
 void Editor::slip(const Uuid& cut, double toStart) {
     if (!std::isfinite(toStart)) return;
-    Video* open = openVideoInProject();
-    const std::optional<std::size_t> index = open ? open->indexOf(cut) : std::nullopt;
-    if (!index) return;
     const Batch batch(*this);
-    const Source* file = project_.source(open->cuts[*index].source);
-    const double sourceLength = file ? file->length : std::numeric_limits<double>::max();
-    drag("Drag", [&](Project&) { open->slip(cut, toStart, sourceLength); });
-    const Cut& slipped = open->cuts[*open->indexOf(cut)];
-    setEdge(Edge{slipped.source, slipped.start});
+    const Cut* slipped = dragCut(cut, [&](Video& open, double sourceLength) { open.slip(cut, toStart, sourceLength); });
+    if (slipped) setEdge(Edge{slipped->source, slipped->start});
 }
 
 void Editor::endTrim(const Uuid& cut, bool startEdge, const std::string& name) {

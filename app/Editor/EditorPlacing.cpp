@@ -9,7 +9,6 @@ namespace tarvi {
 
 namespace {
 
-constexpr const char* pickFirst = "Pick a clip in the browser first";
 constexpr const char* untitled = "Untitled Video";
 
 Cut cutOver(const Uuid& source, double start, double end) { return Cut{.source = source, .start = start, .end = end}; }
@@ -55,6 +54,12 @@ std::vector<Cut> Editor::offeredCuts() const {
     return {};
 }
 
+std::vector<Cut> Editor::offeredOrRefused() {
+    std::vector<Cut> cuts = offeredCuts();
+    if (cuts.empty()) refuse(QStringLiteral("Pick a clip in the browser first"));
+    return cuts;
+}
+
 void Editor::put(const std::vector<Cut>& cuts, const std::optional<std::string>& name,
                  const std::function<Uuid(Video&, Cut)>& place) {
     const std::string step = name.value_or(cuts.size() == 1 ? "Add Clip" : "Add Clips");
@@ -89,11 +94,8 @@ void Editor::putInto(const std::vector<Cut>& cuts, const std::string& name,
 
 void Editor::addToEnd() {
     const Batch batch(*this);
-    const std::vector<Cut> cuts = offeredCuts();
-    if (cuts.empty()) {
-        refuse(pickFirst);
-        return;
-    }
+    const std::vector<Cut> cuts = offeredOrRefused();
+    if (cuts.empty()) return;
     put(cuts, std::nullopt, atEnd);
     const Video* open = video();
     setToast(QStringLiteral("Added to the end of ") +
@@ -102,11 +104,8 @@ void Editor::addToEnd() {
 
 void Editor::insertAtPlayhead() {
     const Batch batch(*this);
-    const std::vector<Cut> cuts = offeredCuts();
-    if (cuts.empty()) {
-        refuse(pickFirst);
-        return;
-    }
+    const std::vector<Cut> cuts = offeredOrRefused();
+    if (cuts.empty()) return;
     const double playhead = playback_->time();
     put(cuts, std::nullopt, [playhead](Video& video, Cut cut) { return video.insertAtTime(std::move(cut), playhead); });
 }
@@ -123,11 +122,8 @@ void Editor::drop(std::vector<Cut> cuts, std::optional<std::ptrdiff_t> index) {
 
 void Editor::newVideoFromSelection() {
     const Batch batch(*this);
-    const std::vector<Cut> cuts = offeredCuts();
-    if (cuts.empty()) {
-        refuse(pickFirst);
-        return;
-    }
+    const std::vector<Cut> cuts = offeredOrRefused();
+    if (cuts.empty()) return;
     const Clip* clip = held();
     newVideo(lastAspect(), cuts.size() == 1 && clip ? title(*clip) : untitled);
     put(cuts, std::nullopt, atEnd);
