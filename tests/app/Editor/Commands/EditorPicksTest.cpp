@@ -201,5 +201,19 @@ TEST_F(EditorPicksTest, RemovingOnePickedCutIsRemoveCut) {
     EXPECT_EQ(steps(), 1u);
 }
 
+TEST_F(EditorPicksTest, RemovingOnePickGoesByItsKind) {
+    editor.setPicks({Pick::music(look().music[0].id)});
+    editor.removePicked();
+    EXPECT_EQ(lastStep(), "Remove Sound");
+    EXPECT_TRUE(look().music.empty());
+
+    editor.setPicks({Pick::caption(line(0), 4)});  // a piece the line's override does not have
+    editor.removePicked();
+    EXPECT_EQ(lastStep(), "Hide Caption");
+    ASSERT_NE(look().captions.line(line(0)), nullptr);
+    EXPECT_EQ(look().captions.line(line(0))->hidden, true);
+    EXPECT_EQ(editor.picked(), Pick::caption(line(0), 4));  // a hidden caption stays picked
+}
+
 }  // namespace
 }  // namespace tarvi
