@@ -22,6 +22,8 @@
 #include "app/Editor/Pick.h"
 #include "app/Editor/Player/Playback.h"
 #include "app/Editor/SidebarPick.h"
+#include "app/Editor/TimelineCache.h"
+#include "app/Editor/TimelineRow.h"
 #include "app/Editor/Tool.h"
 #include "app/Editor/Viewer.h"
 #include "app/Editor/Work.h"
@@ -151,6 +153,110 @@ public:
     // Set by the window controller.
     std::function<void(EditorSheet)> present;
     std::function<void(double)> resizeTimeline;
+
+    // Browser lists and selection (EditorBrowser.cpp). `order` is the browser's clip ids, top to
+    // bottom.
+
+    // The clips the browser lists for the sidebar's choice.
+    std::vector<Clip> browsed() const;
+    // A clip card clicked, with the modifier keys held now.
+    void click(const Uuid& clip, const std::vector<Uuid>& order);
+    // The clip list's selection changed.
+    void pick(const std::set<Uuid>& ids, const std::vector<Uuid>& order);
+    // The clips a rating or similar command acts on: the picked ones, else the held one.
+    std::vector<Uuid> clipsActedOn() const;
+
+    // Timeline snapping (EditorSnapping.cpp). `scale` is timeline points per second.
+
+    // A video time pulled onto the nearest edit point, caption edge or the playhead, leaving out
+    // the dragged item's own (`except`) and the cues of the dragged caption's line.
+    double snapped(double time, double scale, const std::optional<Uuid>& except = std::nullopt,
+                   const std::optional<Uuid>& caption = std::nullopt);
+    // A source time pulled onto the nearest edge of the source's transcript lines.
+    double snappedEdge(double time, const Uuid& source, double scale) const;
+
+    // Offered cuts and placing (EditorPlacing.cpp).
+
+    // The one cut the held clip or source offers over the mark range (or its own span).
+    std::optional<Cut> offered() const;
+    // The picked clips' cuts when several are picked and nothing is marked, else the offered cut.
+    std::vector<Cut> offeredCuts() const;
+    void addToEnd();
+    void insertAtPlayhead();
+    // Dropped cuts placed at a cut index of the open video (the end when absent).
+    void drop(std::vector<Cut> cuts, std::optional<std::ptrdiff_t> index);
+    // A new video holding the offered cuts: two steps.
+    void newVideoFromSelection();
+    // Adds an empty video and opens it.
+    void newVideo(Video::Aspect aspect, const std::string& title);
+    // The aspect of the last video made or changed, remembered in the user defaults.
+    Video::Aspect lastAspect() const;
+    void setLastAspect(Video::Aspect aspect);
+    // A cut drawn by the playbook, at a cut index or else at the playhead.
+    void addGenerator(const Book& book, std::optional<std::ptrdiff_t> index = std::nullopt);
+    void changeGenerator(const Uuid& cut, const std::string& name, const std::function<void(Generator&)>& change);
+    // Live, inside a drag: the player's plan is swapped.
+    void dragGenerator(const Uuid& cut, const std::function<void(Generator&)>& change);
+
+    // Cut editing (EditorCuts.cpp), on the open video.
+    void splitAtPlayhead();
+    void blade(double time);
+    void toggleMuteCuts(const std::vector<Uuid>& cuts);
+    void removeCut();
+    void takeOutQuiet(const Uuid& cut);
+    // Live, inside a drag: one edge of the cut to a source time.
+    void trim(const Uuid& cut, bool startEdge, double to);
+    // Live, inside a drag: the cut's footage to start at a source time.
+    void slip(const Uuid& cut, double toStart);
+    // Records the trim or slip as one step and replays the stretch around the edit.
+    void endTrim(const Uuid& cut, bool startEdge, const std::string& name);
+    void move(const Uuid& cut, std::ptrdiff_t to);
+
+    // Videos (EditorVideos.cpp).
+    void rename(const Uuid& video, const std::string& title);
+    void setAspect(Video::Aspect aspect);
+    void duplicate(const Uuid& video);
+    void deleteVideo(const Uuid& video);
+
+    // Clips and transcript lines (EditorClips.cpp).
+    void rate(const std::vector<Uuid>& clips, std::optional<std::int64_t> rating);
+    void renameClip(const Uuid& clip, const std::string& name);
+    // Asks for the clip's own name; the answer renames it.
+    QCoro::Task<> askToRename(Uuid clip);
+    void correct(const Uuid& line, const Uuid& source, const std::string& text);
+    // Marks the span the lines cover and shows its start in the source viewer.
+    void pick(const std::vector<Line>& lines);
+
+    // The source viewer's marks, the playhead and the selection (EditorTransport.cpp).
+    void markStart();
+    void markEnd();
+    void markClip();
+    void jumpToEdit(bool next);
+    // Clears the mark range and the timeline picks and takes the select tool.
+    void clear();
+    void copyID(const QString& text);
+    // The player the transport keys drive.
+    Playback& transport();
+
+    // Timeline picks (EditorPicks.cpp).
+
+    // The other picks, then the last one.
+    std::vector<Pick> timelinePicks() const;
+    void setPicks(std::vector<Pick> picks);
+    bool isPicked(const Pick& pick) const;
+    // A timeline item clicked, with the modifier keys held now.
+    void clickOnTimeline(const Pick& pick);
+    // The items of the rows in the open video that a box from `from` to `to` (video time) takes.
+    std::vector<Pick> picks(double from, double to, const std::set<TimelineRow>& rows);
+    // Removes (captions: hides) every picked item as one step.
+    void removeAllPicked();
+    // Removes the timeline pick under its own kind's step; several go to removeAllPicked().
+    void removePicked();
+    // The picks told in plain words, for the Ask tab or an AI app.
+    QString picksInWords() const;
+
+    void askAboutPicks();
+    void copyPicks();
 
     // Derived values.
     const Video* video() const;
@@ -338,6 +444,23 @@ private:
     void store(T& field, T value, Group group);
 
     void updatePlayer(const Video* old, const Project* before);
+    // Places cuts as one step (with a video made on the way); `place` puts the first one.
+    void put(const std::vector<Cut>& cuts, const std::optional<std::string>& name,
+             const std::function<Uuid(Video&, Cut)>& place);
+    void putInto(const std::vector<Cut>& cuts, const std::string& name, const std::function<Uuid(Video&, Cut)>& place);
+    // The open video in the live project, for a change in place; null when none is open.
+    Video* openVideoInProject();
+    // closeDrag(), then `change` on the open video in place, committed under `name`; nothing
+    // when no video is open.
+    void editVideo(const std::string& name, const std::function<void(Video&)>& change);
+    // Sets or clears one end of the mark range from the source viewer's time.
+    void mark(bool start);
+    // The cuts to place; none, after telling the user to pick a clip first.
+    std::vector<Cut> offeredOrRefused();
+    // One move of a live trim or slip: `rule` changes the open video given the cut's source
+    // length (unbounded for a source the project lacks). The cut after it; null when the open
+    // video has no such cut.
+    const Cut* dragCut(const Uuid& cut, const std::function<void(Video&, double)>& rule);
     // Records the open drag under the name.
     void commitDrag(const std::string& name);
     // Undo (back) or redo, with its toast.
@@ -409,6 +532,7 @@ private:
     std::map<Uuid, std::shared_ptr<Filmstrip>> filmstrips_;
     std::map<Uuid, Loudness> loudness_;
     std::set<Uuid> measuring_;
+    TimelineCache timeline_;
 
     std::optional<Project> dragStart_;
     std::string dragName_ = "Drag";

@@ -25,6 +25,18 @@ public:
         QString title;
         QString message;
         QString initial;
+        // Shown in the empty field.
+        QString placeholder;
+        // The button that takes the text, such as "Rename"; the other one cancels.
+        QString action;
+    };
+    // The modifier keys held down: Control stands for Command, Alt for Option.
+    struct Modifiers {
+        bool command = false;
+        bool option = false;
+        bool shift = false;
+
+        bool operator==(const Modifiers&) const = default;
     };
     struct OpenRequest {
         QString title;
@@ -54,7 +66,10 @@ public:
     virtual QCoro::Task<std::optional<Path>> savePanel(SaveRequest request) = 0;
     // The settings window, on the named pane when one is given.
     virtual void showSettings(const QString& pane) = 0;
+    // Replaces what the clipboard holds with the plain text.
     virtual void copyToClipboard(const QString& text) = 0;
+    // The modifier keys held at this moment.
+    virtual Modifiers modifiers() const = 0;
     // Draws the person's eye to the window (a question from the assistant waits).
     virtual void requestAttention() = 0;
 };

@@ -51,8 +51,10 @@ std::vector<CaptionCue> CaptionCue::cues(const Video& video, const Project& proj
             const CaptionLine* override = captions.line(line.id);
             const double s = override && override->start ? *override->start : line.start;
             const double e = override && override->end ? *override->end : line.end;
+            // Most lines of a source lie outside any one cut: test that before cleaning the text.
+            if (!(cut.start + kEdgeSlack < e) || !(s < cut.end - kEdgeSlack)) continue;
             std::string text = CaptionText::said(line.text);
-            if (!(cut.start + kEdgeSlack < e) || !(s < cut.end - kEdgeSlack) || text.empty()) continue;
+            if (text.empty()) continue;
             CaptionCue whole;
             whole.start = cutVideoStart + std::max(s, cut.start) - cut.start;
             whole.end = cutVideoStart + std::min(e, cut.end) - cut.start;

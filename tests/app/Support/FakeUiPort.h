@@ -20,6 +20,7 @@ public:
 
     bool agree = true;
     std::optional<QString> text;
+    Modifiers held;
     std::vector<Path> openAnswer;
     std::optional<Path> saveAnswer;
 
@@ -37,6 +38,7 @@ public:
     QCoro::Task<std::optional<Path>> savePanel(SaveRequest) override { co_return saveAnswer; }
     void showSettings(const QString& pane) override { settingsShown.push_back(pane); }
     void copyToClipboard(const QString& copied) override { clipboard.push_back(copied); }
+    Modifiers modifiers() const override { return held; }
     void requestAttention() override { ++attentionRequests; }
 };
 

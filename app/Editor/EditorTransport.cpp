@@ -1,0 +1,79 @@
+// The source viewer's mark range, jumps of the video playhead, clearing the selection, copying
+// tags and the player the transport keys drive.
+#include <algorithm>
+
+#include "app/Editor/Editor.h"
+#include "app/Editor/UiPort.h"
+
+namespace tarvi {
+
+namespace {
+
+// The shortest mark range a mark command leaves.
+constexpr double shortestMark = 0.1;
+// An edit this near the playhead is where the playhead already stands.
+constexpr double editSlack = 0.01;
+
+}  // namespace
+
+void Editor::mark(bool start) {
+    const Clip* clip = held();
+    if (!clip && !heldSource_) return;
+    const double t = source_->time();
+    TimeRange marked;
+    if (start) {
+        const double end = range_ ? range_->upper : clip ? clip->end : t;
+        marked = {t, std::max(end, t + shortestMark)};
+    } else {
+        const double begin = range_ ? range_->lower : clip ? clip->start : t;
+        marked = {std::min(begin, t - shortestMark), t};
+    }
+    // Pushing the other end away never takes the range outside its source.
+    marked.lower = std::max(marked.lower, 0.0);
+    if (const Source* file = project_.source(clip ? clip->source : *heldSource_))
+        marked.upper = std::min(marked.upper, file->length);
+    setRange(marked);
+}
+
+void Editor::markStart() { mark(true); }
+
+void Editor::markEnd() { mark(false); }
+
+void Editor::markClip() {
+    if (const Clip* clip = held()) setRange(TimeRange{clip->start, clip->end});
+}
+
+void Editor::jumpToEdit(bool next) {
+    const Video* open = video();
+    if (!open) return;
+    const Batch batch(*this);
+    const double t = playback_->time();
+    const std::vector<double> edits = open->edits();
+    std::optional<double> to;
+    if (next) {
+        const auto found = std::ranges::find_if(edits, [t](double edit) { return edit > t + editSlack; });
+        if (found != edits.end()) to = *found;
+    } else {
+        const auto found = std::ranges::find_if(edits.rbegin(), edits.rend(), [t](double edit) { return edit < t - editSlack; });
+        if (found != edits.rend()) to = *found;
+    }
+    if (to) playback_->seek(*to);
+    setFocus(Viewer::video);
+}
+
+void Editor::clear() {
+    const Batch batch(*this);
+    setRange(std::nullopt);
+    setMorePicked({});
+    setPicked(std::nullopt);
+    setTool(Tool::select);
+}
+
+void Editor::copyID(const QString& text) {
+    services_.ui.copyToClipboard(text);
+    setToast(QStringLiteral("Copied ") + text);
+}
+
+Playback& Editor::transport() { return focus_ == Viewer::source && source_->source() ? *source_ : *playback_; }
+
+}  // namespace tarvi

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "app/Support/EditorHarness.h"
+
+namespace tarvi {
+namespace {
+
+// The small project, whose first video plays 0 … 4 of source 0, 5 … 9 of source 1 and 10 … 14 of
+// source 0 (video times 0 … 4, 4 … 8, 8 … 12), with its first build loaded.
+class EditorCutsTest : public testing::Test {
+protected:
+    explicit EditorCutsTest(const Project& project = smallProject()) : h(project) { h.finishAll(); }
+
+    EditorHarness h;
+    Editor& editor = *h.editor;
+
+    const Video& open() const { return *editor.video(); }
+    const Cut& cut(std::size_t i) const { return open().cuts.at(i); }
+    std::size_t steps() const { return editor.history().past().size(); }
+    std::string lastStep() const { return editor.history().past().back().name; }
+};
+
+TEST_F(EditorCutsTest, SplittingNearAnEditRefusesWithABeep) {
+    editor.playback().seek(4.05);
+    editor.splitAtPlayhead();
+    EXPECT_EQ(editor.toast(), "Too near an edit to split");
+    EXPECT_EQ(h.ui.beeps, 1);
+    EXPECT_EQ(steps(), 0u);
+}
+
+TEST_F(EditorCutsTest, ASplitPicksTheNewRightHandPiece) {
+    const Uuid left = cut(1).id;
+    editor.playback().seek(6.0);
+    editor.splitAtPlayhead();
+    EXPECT_EQ(lastStep(), "Split");
+    EXPECT_EQ(cut(1).id, left);
+    EXPECT_EQ(cut(2).start, 7.0);
+    EXPECT_EQ(editor.picked(), Pick::cut(cut(2).id));
+}
+
+TEST_F(EditorCutsTest, BladingTooNearAnEditOrAtNoTimeSaysNothing) {
+    for (const double time : {4.05, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()})
+        editor.blade(time);
+    EXPECT_EQ(steps(), 0u);
+    EXPECT_EQ(h.ui.beeps, 0);
+    editor.blade(2.0);
+    EXPECT_EQ(lastStep(), "Blade");
+    EXPECT_EQ(open().cuts.size(), 4u);
+}
+
+TEST_F(EditorCutsTest, MutingCutsOfWhichOneIsMutedMutesAllThenUnmutesAll) {
+    editor.edit("Mute", [](Project& project) { project.videos[0].cuts[1].muted = true; });
+    const std::vector<Uuid> all{cut(0).id, cut(1).id, cut(2).id};
+    editor.toggleMuteCuts(all);
+    EXPECT_EQ(lastStep(), "Mute Clip");
+    for (const Cut& each : open().cuts) EXPECT_EQ(each.muted, true);
+    editor.toggleMuteCuts(all);
+    EXPECT_EQ(lastStep(), "Unmute Clip");
+    for (const Cut& each : open().cuts) EXPECT_EQ(each.muted, std::nullopt);
+}
+
+TEST_F(EditorCutsTest, RemovingACutPicksTheOneThatTakesItsPlace) {
+    const Uuid second = cut(1).id;
+    const Uuid third = cut(2).id;
+    editor.setPicked(Pick::cut(cut(0).id));
+    editor.removeCut();
+    EXPECT_EQ(lastStep(), "Remove Cut");
+    EXPECT_EQ(editor.picked(), Pick::cut(second));
+    editor.setPicked(Pick::cut(third));
+    editor.removeCut();
+    EXPECT_EQ(editor.picked(), Pick::cut(second));  // the new last cut
+    editor.removeCut();
+    EXPECT_TRUE(open().cuts.empty());
+    EXPECT_EQ(editor.picked(), std::nullopt);
+}
+
+TEST_F(EditorCutsTest, MovingACutForwardPutsItAfterTheCutAtTheTargetIndex) {
+    const std::vector<Cut> before = open().cuts;
+    editor.move(before[0].id, 2);
+    EXPECT_EQ(lastStep(), "Move Cut");
+    EXPECT_EQ(cut(0).id, before[1].id);
+    EXPECT_EQ(cut(1).id, before[0].id);
+    EXPECT_EQ(editor.picked(), Pick::cut(before[0].id));
+}
+
+TEST_F(EditorCutsTest, TrimsStayInsideTheCutAndTheSource) {
+    const Uuid id = cut(1).id;  // 5 … 9 of a 120 s source
+    editor.trim(id, true, 50);
+    EXPECT_DOUBLE_EQ(cut(1).start, 8.9);
+    EXPECT_EQ(editor.edge(), (Editor::Edge{cut(1).source, 8.9}));
+    editor.trim(id, false, 500);
+    EXPECT_EQ(cut(1).end, 120);
+    EXPECT_DOUBLE_EQ(editor.edge()->time, 120 - 1.0 / 30);  // the last frame inside the cut
+    editor.trim(id, false, std::numeric_limits<double>::quiet_NaN());
+    editor.slip(id, std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(cut(1).end, 120);
+    EXPECT_DOUBLE_EQ(cut(1).start, 8.9);
+    EXPECT_EQ(steps(), 0u);  // all of it one open drag
+    editor.endTrim(id, false, "Trim");
+    EXPECT_EQ(lastStep(), "Trim");
+    EXPECT_EQ(steps(), 1u);
+    EXPECT_EQ(editor.edge(), std::nullopt);
+}
+
+TEST_F(EditorCutsTest, TrimmingACutOfAnUnknownSourceHasNoUpperLimit) {
+    editor.edit("Orphan", [](Project& project) { project.videos[0].cuts[0].source = Uuid::random(); });
+    editor.trim(cut(0).id, false, 5000);
+    EXPECT_EQ(cut(0).end, 5000);
+}
+
+TEST_F(EditorCutsTest, ASlipKeepsTheLengthAndShowsTheNewStart) {
+    const Uuid id = cut(1).id;
+    editor.slip(id, 118);
+    EXPECT_EQ(cut(1).start, 116);
+    EXPECT_EQ(cut(1).end, 120);
+    EXPECT_EQ(editor.edge(), (Editor::Edge{cut(1).source, 116}));
+    editor.endTrim(id, true, "Slip");
+    EXPECT_EQ(lastStep(), "Slip");
+}
+
+TEST_F(EditorCutsTest, EndingATrimReloadsAtTheEditAndReplaysAroundIt) {
+    const Uuid id = cut(0).id;
+    editor.trim(id, false, 0.8);  // the first cut now ends at video time 0.8
+    editor.endTrim(id, false, "Trim");
+    h.finishAll();
+    ASSERT_FALSE(h.videoPlayer().loads.empty());
+    EXPECT_EQ(editor.playback().time(), 0.0);  // the replay starts 1.5 s earlier, held at 0
+    EXPECT_EQ(editor.playback().rate(), 1.0f);
+    EXPECT_GE(h.videoPlayer().seeks.size(), 2u);
+    EXPECT_NEAR(h.videoPlayer().seeks[h.videoPlayer().seeks.size() - 2].time, 0.8, 1e-3);  // the load
+    editor.playback().tick(2.2);
+    EXPECT_EQ(editor.playback().rate(), 1.0f);
+    editor.playback().tick(2.3);
+    EXPECT_EQ(editor.playback().rate(), 0.0f);
+}
+
+TEST_F(EditorCutsTest, AnotherCommandRecordsAnUnfinishedTrimAsADrag) {
+    editor.trim(cut(0).id, true, 1.0);
+    editor.toggleMuteCuts({cut(2).id});
+    ASSERT_EQ(steps(), 2u);
+    EXPECT_EQ(editor.history().past()[0].name, "Drag");
+}
+
+// A 300 s source spoken in four stretches with three silences of 25 s between them, and one more
+// line after a 12 s silence.
+Project quietProject() {
+    Project project = smallProject();
+    Source& source = project.sources[0];
+    source.length = 300;
+    Transcript transcript;
+    for (const auto& [start, end] : {std::pair{0.0, 10.0}, {35.0, 45.0}, {70.0, 80.0}, {105.0, 200.0}, {212.0, 220.0}})
+        transcript.lines.push_back(Line{.start = start, .end = end, .text = "words"});
+    project.transcripts.emplace(source.id, transcript);
+    Video& video = project.videos[0];
+    video.cuts = {Cut{.source = source.id, .start = 0, .end = 200}, Cut{.source = source.id, .start = 195, .end = 220},
+                  Cut{.source = source.id, .start = 0, .end = 10}, Cut{.source = source.id, .start = 46, .end = 68}};
+    return project;
+}
+
+class EditorQuietTest : public EditorCutsTest {
+protected:
+    EditorQuietTest() : EditorCutsTest(quietProject()) {}
+};
+
+TEST_F(EditorQuietTest, TakingOutQuietStretchesTellsHowManyAndHowMuchShorter) {
+    const struct {
+        std::size_t cut;
+        const char* toast;
+        double removed;
+    } cases[] = {{0, "Took out 3 quiet stretches, 1:15 shorter", 75},
+                 {1, "Took out 1 quiet stretch, 12.0 s shorter", 12}};
+    for (const auto& each : cases) {
+        const Uuid id = cut(each.cut).id;
+        const double before = open().length();
+        editor.takeOutQuiet(id);
+        EXPECT_EQ(editor.toast(), each.toast);
+        EXPECT_DOUBLE_EQ(before - open().length(), each.removed);
+        EXPECT_EQ(lastStep(), "Take Out Quiet Stretches");
+        editor.undo();
+    }
+    EXPECT_EQ(h.ui.beeps, 0);
+}
+
+TEST_F(EditorQuietTest, TakingOutQuietStretchesRefusesWhenNoneOrWhenNothingWouldBeLeft) {
+    const struct {
+        std::size_t cut;
+        const char* toast;
+    } cases[] = {{2, "Nobody is quiet for long in this cut"}, {3, "Nothing would be left of this cut"}};
+    for (const auto& each : cases) {
+        editor.takeOutQuiet(cut(each.cut).id);
+        EXPECT_EQ(editor.toast(), each.toast);
+    }
+    EXPECT_EQ(h.ui.beeps, 2);
+    EXPECT_EQ(steps(), 0u);
+}
+
+TEST_F(EditorQuietTest, TheShortestQuietStretchIsTheUsersSetting) {
+    h.preferences.set("quietLeast", 30.0);
+    editor.takeOutQuiet(cut(0).id);
+    EXPECT_EQ(editor.toast(), "Nobody is quiet for long in this cut");
+}
+
+}  // namespace
+}  // namespace tarvi
