@@ -153,19 +153,6 @@ void dragStep(benchmark::State& state) {
 }
 BENCHMARK(dragStep)->Unit(benchmark::kMillisecond);
 
-// A history of 100 steps on the large project, each changing a different clip.
-History fullHistory() {
-    Project project = largeProject();
-    History history;
-    for (std::size_t i = 0; i < History::most; ++i) {
-        Project next = project;
-        next.clips[i].name = "Renamed";
-        history.record("Rename", project, next);
-        project = std::move(next);
-    }
-    return history;
-}
-
 // What writing the undo history costs the main thread; the writing itself is on a worker.
 void historyWriteOnTheMainThread(benchmark::State& state) {
     const History stored = fullHistory();

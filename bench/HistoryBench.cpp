@@ -60,15 +60,7 @@ BENCHMARK(undoOneClipChange)->Unit(benchmark::kMillisecond);
 // Opening a full history of one-clip changes: every step's part data is decoded to check it.
 void readFullHistory(benchmark::State& state) {
     TemporaryFolder folder;
-    Project project = largeProject();
-    History history;
-    for (std::size_t i = 0; i < History::most; ++i) {
-        Project next = project;
-        next.clips[i].name = "Renamed";
-        history.record("Rename", project, next);
-        project = std::move(next);
-    }
-    ProjectPackage::writeHistory(history, folder.path());
+    ProjectPackage::writeHistory(fullHistory(), folder.path());
     for (auto _ : state) benchmark::DoNotOptimize(ProjectPackage::readHistory(folder.path()));
 }
 BENCHMARK(readFullHistory)->Unit(benchmark::kMillisecond);

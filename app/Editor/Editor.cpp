@@ -8,7 +8,6 @@
 #include "app/Editor/PackageSaver.h"
 #include "app/Editor/Timecode.h"
 #include "app/Settings/Preferences.h"
-#include "core/Format/Captions.h"
 #include "core/History/PackageHistory.h"
 #include "core/History/Parts.h"
 #include "core/Render/Plan.h"
@@ -47,7 +46,8 @@ Editor::Editor(Project project, std::set<Uuid> missing, std::optional<Path> pack
       source_(std::make_unique<Playback>(services_.makePlayer(), services_.clock, services_.volume)) {
     const Batch batch(*this);
     if (package_) {
-        readStoredHistory();
+        storedHistory_ = QtConcurrent::run([package = *package_] { return ProjectPackage::readHistory(package); });
+        takeStoredHistoryWhenRead(storedHistory_);
     } else {
         historyRead_ = true;
     }
@@ -59,10 +59,8 @@ Editor::Editor(Project project, std::set<Uuid> missing, std::optional<Path> pack
     told_ = 0;  // a new editor has nothing to tell yet
 }
 
-Editor::~Editor() {
-    // A read still running finishes on its worker; its result is dropped with the editor.
-    storedHistory_.waitForFinished();
-}
+// A history read still running finishes on its worker; its result is dropped.
+Editor::~Editor() = default;
 
 void Editor::close() {
     if (!historyRead_) {
@@ -326,41 +324,33 @@ void Editor::drag(const std::string& name, const std::function<void(Project&)>& 
 void Editor::closeDrag() {
     // A delayed commit still pending would cut a later gesture in two.
     settling_.cancel();
+    commitDrag(dragName_);
+}
+
+void Editor::endDragSoon(const std::string& name) {
+    settling_ = services_.clock.after(settleDelay, [this, name] { commitDrag(name); });
+}
+
+void Editor::commitDrag(const std::string& name) {
     if (!dragStart_) return;
     const Batch batch(*this);
     Project start = std::move(*dragStart_);
     dragStart_.reset();
-    commit(dragName_, start);
-}
-
-void Editor::endDragSoon(const std::string& name) {
-    settling_ = services_.clock.after(settleDelay, [this, name] {
-        if (!dragStart_) return;
-        const Batch batch(*this);
-        Project start = std::move(*dragStart_);
-        dragStart_.reset();
-        commit(name, start);
-    });
+    commit(name, start);
 }
 
 // Undo.
 
-void Editor::undo() {
-    const Batch batch(*this);
-    closeDrag();
-    const Project before = project_;
-    if (const auto name = step(true)) {
-        setToast(QStringLiteral("Undid ") + QString::fromStdString(*name));
-        changed(before);
-    }
-}
+void Editor::undo() { stepAndTell(true); }
 
-void Editor::redo() {
+void Editor::redo() { stepAndTell(false); }
+
+void Editor::stepAndTell(bool back) {
     const Batch batch(*this);
     closeDrag();
     const Project before = project_;
-    if (const auto name = step(false)) {
-        setToast(QStringLiteral("Redid ") + QString::fromStdString(*name));
+    if (const auto name = step(back)) {
+        setToast((back ? QStringLiteral("Undid ") : QStringLiteral("Redid ")) + QString::fromStdString(*name));
         changed(before);
     }
 }
@@ -399,10 +389,9 @@ void Editor::writeHistory() {
     services_.saver->saveHistory(history_);
 }
 
-QCoro::Task<> Editor::readStoredHistory() {
+QCoro::Task<> Editor::takeStoredHistoryWhenRead(QFuture<History> reading) {
     QPointer<Editor> self(this);
-    storedHistory_ = QtConcurrent::run([package = *package_] { return ProjectPackage::readHistory(package); });
-    History stored = co_await storedHistory_;
+    History stored = co_await reading;
     if (self) self->takeStoredHistory(std::move(stored));
 }
 

@@ -338,9 +338,13 @@ private:
     void store(T& field, T value, Group group);
 
     void updatePlayer(const Video* old, const Project* before);
+    // Records the open drag under the name.
+    void commitDrag(const std::string& name);
+    // Undo (back) or redo, with its toast.
+    void stepAndTell(bool back);
     QCoro::Task<> rebuild(std::uint64_t generation, double time, bool remixing, std::function<void()> then);
     QCoro::Task<> measure(Uuid source, QFuture<Loudness> measuring);
-    QCoro::Task<> readStoredHistory();
+    QCoro::Task<> takeStoredHistoryWhenRead(QFuture<History> reading);
     void takeStoredHistory(History stored);
     std::optional<Path> cacheFolder() const;
     std::string captionFonts() const;

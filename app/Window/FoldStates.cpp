@@ -1,29 +1,21 @@
 #include "app/Window/FoldStates.h"
 
-#include <QtGlobal>
-
-#include "platform/system/Defaults.h"
-#include "platform/system/UserError.h"
+#include "app/Settings/Preferences.h"
 
 namespace tarvi {
 
 FoldStates::FoldStates(Store store, QObject* parent) : QObject(parent), store_(std::move(store)) {}
 
 FoldStates& FoldStates::shared() {
-    static FoldStates states(storeIn(Defaults::shared()));
+    static FoldStates states(storeIn(Preferences::shared()));
     return states;
 }
 
-FoldStates::Store FoldStates::storeIn(Defaults& defaults) {
-    return {[&defaults](const std::string& key) { return defaults.boolean(key); },
-            [&defaults](const std::string& key, bool value) {
-                // A state that cannot be kept still applies for this run; folding must not fail.
-                try {
-                    defaults.set(key, value);
-                } catch (const UserError& error) {
-                    qWarning("The fold state %s could not be kept: %s", key.c_str(), error.what());
-                }
-            }};
+FoldStates::Store FoldStates::storeIn(Preferences& preferences) {
+    // A state that cannot be written to the file still applies for this run: the preferences
+    // keep it in memory.
+    return {[&preferences](const std::string& key) { return preferences.boolean(key); },
+            [&preferences](const std::string& key, bool value) { preferences.set(key, value); }};
 }
 
 std::string FoldStates::keyFor(const QString& title) { return "folded." + title.toStdString(); }

@@ -9,7 +9,7 @@
 
 namespace tarvi {
 
-class Defaults;
+class Preferences;
 
 // The fold states of the inspectors' sections, one Boolean user default per section title
 // ("folded." followed by the title exactly as written), shared by every section of that title in
@@ -28,8 +28,8 @@ public:
 
     // The application's states, kept in the standard user defaults.
     static FoldStates& shared();
-    // A store of Boolean keys in `defaults`, which must outlive it.
-    static Store storeIn(Defaults& defaults);
+    // A store of Boolean keys in `preferences`, which must outlive it.
+    static Store storeIn(Preferences& preferences);
     static std::string keyFor(const QString& title);
 
     // The stored state of sections titled `title`, else `initial`.

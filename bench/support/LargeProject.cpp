@@ -98,4 +98,16 @@ const Project& largeProject() {
     return project;
 }
 
+History fullHistory() {
+    Project project = largeProject();
+    History history;
+    for (std::size_t i = 0; i < History::most; ++i) {
+        Project next = project;
+        next.clips[i].name = "Renamed";
+        history.record("Rename", project, next);
+        project = std::move(next);
+    }
+    return history;
+}
+
 }  // namespace tarvi::bench

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Format/Project.h"
+#include "core/History/History.h"
 
 namespace tarvi::bench {
 
@@ -8,5 +9,7 @@ namespace tarvi::bench {
 // transcript lines and 50 videos of 12 cuts with full looks. Made once, on first use.
 const Project& largeProject();
 
+// A full undo history on the large project: History::most steps, each renaming another clip.
+History fullHistory();
 
 }  // namespace tarvi::bench

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QThreadPool>
+#include <latch>
+
 #include "app/Support/EditorHarness.h"
 #include "core/Format/ProjectPackage.h"
 #include "core/History/PackageHistory.h"
@@ -368,12 +371,37 @@ TEST_F(EditorTest, TitleFallsBackToTheFileNameAndStart) {
     EXPECT_EQ(editor.title(clip), "Missing 0:10");
 }
 
-TEST(EditorHistory, StepsMadeBeforeTheStoredHistoryIsReadFollowItAndNothingIsOverwritten) {
-    Project project = smallProject();
-    History stored;
+// The small project with its first video renamed "Stored", and the history of that step.
+std::pair<Project, History> storedRename() {
+    const Project project = smallProject();
     Project renamed = project;
     renamed.videos[0].title = "Stored";
+    History stored;
     stored.record("Rename", project, renamed);
+    return {renamed, stored};
+}
+
+// Keeps every worker of the shared pool busy until released, so that work queued meanwhile waits.
+class BusyWorkers {
+public:
+    BusyWorkers() {
+        for (int i = 0; i < QThreadPool::globalInstance()->maxThreadCount(); ++i)
+            QThreadPool::globalInstance()->start([this] { release_.wait(); });
+    }
+    ~BusyWorkers() { release(); }
+    void release() {
+        if (!released_) release_.count_down();
+        released_ = true;
+    }
+
+private:
+    std::latch release_{1};
+    bool released_ = false;
+};
+
+TEST(EditorHistory, StepsMadeBeforeTheStoredHistoryIsReadFollowItAndNothingIsOverwritten) {
+    const auto [renamed, stored] = storedRename();
+    BusyWorkers busy;
     EditorHarness h(renamed, &stored);
     Editor& editor = *h.editor;
     editor.edit("Early", [](Project& p) { p.videos[0].title = "Early"; });
@@ -381,6 +409,7 @@ TEST(EditorHistory, StepsMadeBeforeTheStoredHistoryIsReadFollowItAndNothingIsOve
     h.saver->flush();
     EXPECT_EQ(ProjectPackage::readHistory(h.package).past().size(), 1u);
 
+    busy.release();
     EditorHarness::settle();
     ASSERT_EQ(editor.history().past().size(), 2u);
     EXPECT_EQ(editor.history().past()[0].name, "Rename");
@@ -393,11 +422,7 @@ TEST(EditorHistory, StepsMadeBeforeTheStoredHistoryIsReadFollowItAndNothingIsOve
 }
 
 TEST(EditorHistory, ClosingWaitsForTheReadAndWritesEverything) {
-    Project project = smallProject();
-    History stored;
-    Project renamed = project;
-    renamed.videos[0].title = "Stored";
-    stored.record("Rename", project, renamed);
+    const auto [renamed, stored] = storedRename();
     EditorHarness h(renamed, &stored);
     h.editor->edit("Early", [](Project& p) { p.videos[0].title = "Early"; });
     h.editor->close();

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "app/Settings/Preferences.h"
 #include "app/Window/DraggedNumber.h"
 #include "app/Window/IconButton.h"
 #include "app/Window/IconTabs.h"
@@ -51,7 +52,8 @@ protected:
     const QString folder = QFileInfo(QStringLiteral(TARVI_BINARY)).absolutePath() + "/pictures/controls";
     TemporaryFolder defaultsFolder;
     Defaults defaults{defaultsFolder.path() / "defaults.json"};
-    FoldStates folds{FoldStates::storeIn(defaults)};
+    Preferences preferences{defaults};
+    FoldStates folds{FoldStates::storeIn(preferences)};
 };
 
 TEST_F(ControlPicturesTest, Controls) {

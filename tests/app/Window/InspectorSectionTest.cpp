@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "app/Settings/Preferences.h"
 #include "app/Window/InspectorSection.h"
 #include "platform/system/Defaults.h"
 #include "support/TemporaryFolder.h"
@@ -26,7 +27,8 @@ protected:
 
     TemporaryFolder folder;
     Defaults defaults{folder.path() / "defaults.json"};
-    FoldStates folds{FoldStates::storeIn(defaults)};
+    Preferences preferences{defaults};
+    FoldStates folds{FoldStates::storeIn(preferences)};
     int built = 0;
 };
 
@@ -39,6 +41,7 @@ TEST_F(InspectorSectionTest, FoldingATitleStoresItAndFoldsEverySectionOfThatTitl
     ASSERT_NE(clip->content(), nullptr);
 
     clickHeader(*clip);
+    preferences.flush();
     EXPECT_EQ(defaults.boolean("folded.Clip"), true);
     EXPECT_TRUE(clip->folded());
     EXPECT_TRUE(otherClip->folded());
@@ -48,19 +51,20 @@ TEST_F(InspectorSectionTest, FoldingATitleStoresItAndFoldsEverySectionOfThatTitl
     EXPECT_FALSE(defaults.boolean("folded.Sound").has_value());
 
     clickHeader(*otherClip);
+    preferences.flush();
     EXPECT_EQ(defaults.boolean("folded.Clip"), false);
     EXPECT_FALSE(clip->folded());
     EXPECT_NE(clip->content(), nullptr);
 }
 
 TEST_F(InspectorSectionTest, TheStoredStateWinsOverTheCallersUntilItIsRemoved) {
-    defaults.set("folded.Look of “Intro”", true);
+    preferences.set("folded.Look of “Intro”", true);
     EXPECT_TRUE(section("Look of “Intro”")->folded());
     EXPECT_FALSE(section("Look of “Outro”")->folded()) << "another title keeps its own state";
 
-    defaults.set("folded.Clip", false);
+    preferences.set("folded.Clip", false);
     EXPECT_FALSE(section("Clip", true)->folded());
-    defaults.remove("folded.Clip");
+    preferences.remove("folded.Clip");
     EXPECT_TRUE(section("Clip", true)->folded());
     EXPECT_FALSE(section("Clip", false)->folded());
 }
@@ -82,7 +86,8 @@ TEST_F(InspectorSectionTest, AStateThatCannotBeStoredStillFolds) {
     // The defaults file cannot be written where a plain file stands in for its folder.
     Files::writeAtomically(folder.path() / "blocked", std::string_view("x"));
     Defaults blocked(folder.path() / "blocked" / "defaults.json");
-    FoldStates unstored(FoldStates::storeIn(blocked));
+    Preferences blockedPreferences(blocked);
+    FoldStates unstored(FoldStates::storeIn(blockedPreferences));
     InspectorSection clip("Clip", false, {}, unstored);
     clickHeader(clip);
     EXPECT_TRUE(clip.folded());
