@@ -358,14 +358,17 @@ private:
     void setOpenLook(Look look);
     // Swaps the video player's plan for one drawn from the live project.
     void refreshPlan();
+    // Where an item added at video time `at` goes on the open video's sources; nothing for a
+    // time that is not finite, or, after saying so, on a video without cuts.
+    std::optional<LookPlaces::SourcePlace> placeToAdd(const Video& open, double at);
     // Copies a playbook into the package, when there is one; false, after telling the user
     // why, when it cannot.
     bool keepPlaybook(const Book& book);
     // Adds the overlay to the open video's look as one step and picks it.
     void placeOverlay(const std::string& name, Overlay overlay);
-    // Changes the project default or the open video's own style in place; a result that
-    // cannot be saved is dropped.
-    void changeStyleTarget(bool project, const std::function<void(CaptionStyle&)>& change);
+    // Changes the project default or the open video's own style in place; false, changing
+    // nothing, when there is no such target or the result cannot be saved.
+    bool changeStyleTarget(bool project, const std::function<void(CaptionStyle&)>& change);
     void saveAndUse(const CaptionStyle& style, const std::string& name);
     void loadSource(const Source* file, TimeRange span, double time);
 
