@@ -42,12 +42,14 @@ std::optional<Path> AppDelegate::picturesFolder() const {
 }
 
 void AppDelegate::launch() {
-    const bool pictures = picturesFolder().has_value();
-    if (!pictures) {
-        if (services_.preferences.boolean("mcp").value_or(false) && services_.startHost) services_.startHost();
-        Updater::controller();
-    }
+    startServices();
     run();
+}
+
+void AppDelegate::startServices() {
+    if (picturesFolder()) return;
+    if (services_.preferences.boolean("mcp").value_or(false) && services_.startHost) services_.startHost();
+    Updater::controller();
 }
 
 QCoro::Task<> AppDelegate::run() {

@@ -40,6 +40,8 @@ public:
 
     // Starts the services, then runs the launch (reopening, then the screenshot mode) in a task.
     void launch();
+    // The assistant's host when "mcp" is on, and the updater; neither while taking pictures.
+    void startServices();
     // Reopens projects one after another, then shows the start window when nothing is open.
     QCoro::Task<> openAtLaunch();
     // Remembers the open projects under "openProjects", except while taking pictures.

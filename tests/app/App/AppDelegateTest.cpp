@@ -80,14 +80,14 @@ TEST_F(AppDelegateTest, TakingPicturesLeavesTheStoredListAndTheHostAlone) {
     store({harness.folder.path() / "Gone.tvproj"});
     const auto before = harness.preferences.jsonText("openProjects");
     auto pictures = delegate({"tarvi", "--pictures", "out"});
-    pictures.launch();
+    pictures.startServices();
     pictures.willTerminate();
     EXPECT_EQ(harness.preferences.jsonText("openProjects"), before);
     EXPECT_EQ(hostStarts, 0);
 
     auto last = delegate({"tarvi", "--pictures"});
     EXPECT_FALSE(last.picturesFolder());
-    last.launch();
+    last.startServices();
     EXPECT_EQ(hostStarts, 1);
 }
 
