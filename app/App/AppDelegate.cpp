@@ -3,13 +3,12 @@
 #include <filesystem>
 #include <iostream>
 
-#include <nlohmann/json.hpp>
-
 #include "app/App/Arguments.h"
 #include "app/App/Pictures.h"
 #include "app/App/Updater.h"
 #include "app/Editor/Work.h"
 #include "app/Settings/Preferences.h"
+#include "app/Settings/StoredPaths.h"
 #include "app/Window/ProjectController.h"
 #include "app/Window/StartWindow.h"
 
@@ -18,17 +17,6 @@ namespace tarvi {
 namespace {
 
 constexpr std::string_view kOpenProjectsKey = "openProjects";
-
-std::vector<Path> storedProjects(const Preferences& preferences) {
-    std::vector<Path> paths;
-    const auto text = preferences.jsonText(kOpenProjectsKey);
-    if (!text) return paths;
-    const auto list = nlohmann::json::parse(*text, nullptr, false);
-    if (!list.is_array()) return paths;
-    for (const auto& each : list)
-        if (each.is_string()) paths.emplace_back(each.get<std::string>());
-    return paths;
-}
 
 }  // namespace
 
@@ -65,7 +53,7 @@ QCoro::Task<> AppDelegate::openAtLaunch() {
     if (const auto named = Arguments::value(arguments_, "--open")) {
         co_await controller.openReporting(std::filesystem::absolute(*named));
     } else {
-        for (const Path& stored : storedProjects(services_.preferences)) {
+        for (const Path& stored : StoredPaths::read(services_.preferences, kOpenProjectsKey)) {
             try {
                 co_await controller.open(stored);
             } catch (const std::exception&) {
@@ -78,9 +66,9 @@ QCoro::Task<> AppDelegate::openAtLaunch() {
 
 void AppDelegate::willTerminate() {
     if (picturesFolder()) return;
-    nlohmann::json paths = nlohmann::json::array();
-    for (const ProjectDocument* document : services_.controller.documents()) paths.push_back(document->package().string());
-    services_.preferences.setJsonText(kOpenProjectsKey, paths.dump());
+    std::vector<Path> paths;
+    for (const ProjectDocument* document : services_.controller.documents()) paths.push_back(document->package());
+    StoredPaths::write(services_.preferences, kOpenProjectsKey, paths);
 }
 
 bool AppDelegate::shouldQuitAfterLastWindowClosed() { return Work::running() == 0; }

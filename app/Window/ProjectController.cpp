@@ -8,12 +8,12 @@
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <nlohmann/json.hpp>
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorosignal.h>
 
 #include "app/Editor/Editor.h"
 #include "app/Settings/Preferences.h"
+#include "app/Settings/StoredPaths.h"
 #include "app/Window/ProjectWindowController.h"
 #include "app/Window/Trash.h"
 #include "core/Format/ProjectPackage.h"
@@ -196,20 +196,9 @@ void ProjectController::remember(const Path& package) {
     std::erase(recent, package);
     recent.insert(recent.begin(), package);
     if (recent.size() > kRecentLimit) recent.resize(kRecentLimit);
-    nlohmann::json list = nlohmann::json::array();
-    for (const Path& each : recent) list.push_back(each.string());
-    services_.preferences.setJsonText(kRecentKey, list.dump());
+    StoredPaths::write(services_.preferences, kRecentKey, recent);
 }
 
-std::vector<Path> ProjectController::recents() const {
-    std::vector<Path> recent;
-    const auto text = services_.preferences.jsonText(kRecentKey);
-    if (!text) return recent;
-    const auto list = nlohmann::json::parse(*text, nullptr, false);
-    if (!list.is_array()) return recent;
-    for (const auto& each : list)
-        if (each.is_string()) recent.emplace_back(each.get<std::string>());
-    return recent;
-}
+std::vector<Path> ProjectController::recents() const { return StoredPaths::read(services_.preferences, kRecentKey); }
 
 }  // namespace tarvi

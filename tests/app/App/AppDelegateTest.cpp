@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include "app/App/AppDelegate.h"
+#include "app/Settings/StoredPaths.h"
 #include "app/Support/DocumentHarness.h"
 #include "app/Window/StartWindow.h"
 
@@ -23,11 +22,7 @@ protected:
                            std::move(arguments));
     }
 
-    void store(const std::vector<Path>& paths) {
-        nlohmann::json list = nlohmann::json::array();
-        for (const Path& each : paths) list.push_back(each.string());
-        harness.preferences.setJsonText("openProjects", list.dump());
-    }
+    void store(const std::vector<Path>& paths) { StoredPaths::write(harness.preferences, "openProjects", paths); }
 
     std::vector<Path> opened() const {
         std::vector<Path> paths;
@@ -72,7 +67,7 @@ TEST_F(AppDelegateTest, QuittingStoresTheOpenProjectsInOrder) {
     DocumentHarness::await(app.openAtLaunch());
     harness.controller->close(*harness.controller->documents().front());
     app.willTerminate();
-    EXPECT_EQ(harness.preferences.jsonText("openProjects"), nlohmann::json::array({a.string()}).dump());
+    EXPECT_EQ(StoredPaths::read(harness.preferences, "openProjects"), std::vector{a});
 }
 
 TEST_F(AppDelegateTest, TakingPicturesLeavesTheStoredListAndTheHostAlone) {
