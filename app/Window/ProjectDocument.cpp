@@ -66,6 +66,8 @@ void ProjectDocument::show() {
     window_->activateWindow();
 }
 
+void ProjectDocument::flush() { saver_->flush(); }
+
 void ProjectDocument::saveNow(const Project& project) { saver_->save(project); }
 
 bool ProjectDocument::close() {

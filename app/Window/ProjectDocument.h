@@ -63,6 +63,8 @@ public:
 
     // Shows the window and brings it to the front.
     void show();
+    // Blocks until every save asked for so far is written.
+    void flush();
     // Writes the undo history and any change a failed save left behind, stops both players and
     // hides the window. False when a change could not be saved and the person chose to keep the
     // window open.
