@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include "app/Editor/Editor.h"
@@ -119,6 +125,7 @@ ProjectWindowController::ProjectWindowController(Editor& editor, Clock& clock, P
         outer->setSizes(sizes);
     };
     resize(kSize);
+    qApp->installEventFilter(this);
 }
 
 ProjectWindowController::~ProjectWindowController() {
@@ -291,6 +298,25 @@ void ProjectWindowController::placeToast() {
 void ProjectWindowController::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     placeToast();
+}
+
+bool ProjectWindowController::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        if (auto* clicked = qobject_cast<QWidget*>(watched); clicked && clicked->window() == this) endEditing(clicked);
+    return false;
+}
+
+void ProjectWindowController::endEditing(QWidget* clicked) {
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || focused->window() != this) return;
+    const bool text = qobject_cast<QLineEdit*>(focused) || qobject_cast<QTextEdit*>(focused) ||
+                      qobject_cast<QPlainTextEdit*>(focused) || qobject_cast<QAbstractSpinBox*>(focused);
+    if (!text) return;
+    // A text view inside a scroll area is edited in its viewport: the whole area counts as the edit.
+    QWidget* region = focused;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(focused)) region = area;
+    if (clicked == region || region->isAncestorOf(clicked)) return;
+    focused->clearFocus();
 }
 
 void ProjectWindowController::closeEvent(QCloseEvent* event) {

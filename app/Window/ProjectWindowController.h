@@ -62,6 +62,9 @@ signals:
     void closeRequested();
 
 protected:
+    // Watches the application's clicks: one in this window outside the text being edited ends
+    // the edit; the click itself goes on as usual.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -69,6 +72,7 @@ private:
     QWidget* buildPanes();
     QSplitter* makeSplit(const QString& name, Qt::Orientation orientation);
     void keepFrame();
+    void endEditing(QWidget* clicked);
     void showToast();
     void placeToast();
     // Hides or shows a side pane of the "Panes" split.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 
 #include "app/Support/EditorHarness.h"
 #include "app/Window/PaneHeader.h"
@@ -76,6 +78,19 @@ TEST_F(ProjectWindowControllerTest, DividerPositionsAreSharedByLaterWindows) {
     emit panes->splitterMoved(300, 1);
     auto second = makeWindow();
     EXPECT_EQ(second->split("Panes")->sizes()[0], 300);
+}
+
+TEST_F(ProjectWindowControllerTest, ClickingElsewhereEndsTextEditing) {
+    auto* field = new QLineEdit(pane("Panes", 2));
+    field->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
+    QTest::mouseClick(field, Qt::LeftButton);
+    EXPECT_TRUE(field->hasFocus());
+    QTest::mouseClick(pane("Timeline", 1), Qt::LeftButton);
+    EXPECT_FALSE(field->hasFocus());
 }
 
 TEST_F(ProjectWindowControllerTest, AToastShowsForAMoment) {
