@@ -1,12 +1,84 @@
 #include "app/App/TarviApp.h"
 
-#include <iostream>
+#include <QApplication>
+#include <QMessageBox>
+#include <QStyleFactory>
+
+#include "app/App/AppDelegate.h"
+#include "app/App/Arguments.h"
+#include "app/Editor/Player/CompositionPlayer.h"
+#include "app/Editor/PreviewVolume.h"
+#include "app/Editor/QtClock.h"
+#include "app/Editor/Work.h"
+#include "app/MCP/MCPHost.h"
+#include "app/Settings/Preferences.h"
+#include "app/Window/ProjectController.h"
+#include "app/Window/StartWindow.h"
+#include "app/Window/Theme.h"
 
 namespace tarvi::TarviApp {
 
-int main() {
-    std::cout << "The Tarvi editor window is not part of this build yet; use the command-line modes.\n";
-    return 1;
+namespace {
+
+// Closing a window or a job ending: the application ends when nothing is left to show or do.
+void quitWhenIdle() {
+    if (!AppDelegate::shouldQuitAfterLastWindowClosed()) return;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible()) return;
+    QApplication::quit();
+}
+
+bool askToDrop(const QString& reason) {
+    return QMessageBox::warning(nullptr, QStringLiteral("Tarvi"),
+                                reason + QStringLiteral(" Close anyway and lose them?"),
+                                QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel) == QMessageBox::Discard;
+}
+
+}  // namespace
+
+int main(int& argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tarvi"));
+    QApplication::setApplicationVersion(QStringLiteral(TARVI_VERSION));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setPalette(Theme::palette());
+    QApplication::setFont(Theme::font());
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const auto& arguments = Arguments::process();
+    const bool pictures = Arguments::value(arguments, "--pictures").has_value();
+    Clock& clock = QtClock::shared();
+    Preferences& preferences = Preferences::shared();
+    ProjectController controller(DocumentServices{
+        .clock = clock,
+        .preferences = preferences,
+        .volume = PreviewVolume::shared(),
+        .makePlayer = [&clock] { return std::make_shared<CompositionPlayer>(clock, SoundOutput::standard(clock)); },
+        .dropUnsaved = pictures ? std::function<bool(const QString&)>() : askToDrop,
+    });
+    QObject::connect(&controller, &ProjectController::nothingOpen, &controller,
+                     [&controller] { StartWindow::showIfNothingOpen(controller); });
+    QObject::connect(&controller, &ProjectController::windowShown, &controller, [] { StartWindow::close(); });
+    QObject::connect(&controller, &ProjectController::documentClosed, &controller, quitWhenIdle);
+    QObject::connect(&application, &QGuiApplication::lastWindowClosed, &controller, quitWhenIdle);
+    Work::setWhenAllDone([] { QApplication::quit(); });
+
+    AppDelegate delegate(
+        AppDelegate::Services{
+            .controller = controller,
+            .preferences = preferences,
+            .clock = clock,
+            .startHost = [] { MCPHost::shared().start(); },
+            .exit = [](int status) { QApplication::exit(status); },
+        },
+        arguments);
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate, [&] {
+        delegate.willTerminate();
+        controller.closeAll();
+        preferences.flush();
+    });
+    delegate.launch();
+    return QApplication::exec();
 }
 
 }  // namespace tarvi::TarviApp

@@ -7,5 +7,5 @@ int main(int argc, char** argv) {
     tarvi::mapLargeBlocks();
     tarvi::Arguments::set(argc, argv);
     tarvi::Headless::run(tarvi::Arguments::process());
-    return tarvi::TarviApp::main();
+    return tarvi::TarviApp::main(argc, argv);
 }

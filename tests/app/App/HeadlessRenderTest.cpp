@@ -14,6 +14,7 @@
 #include "core/Format/ProjectPackage.h"
 #include "platform/system/FileBookmark.h"
 #include "platform/system/Files.h"
+#include "platform/text/NumberText.h"
 #include "support/RunTarvi.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestMedia.h"
@@ -69,7 +70,8 @@ TEST(HeadlessRender, ExportWritesAVerticalMovieAtTheFootageRateWithSubtitles) {
     EXPECT_NE(facts.find("codec_name=aac"), std::string::npos) << facts;
     const auto duration = facts.find("duration=");
     ASSERT_NE(duration, std::string::npos);
-    EXPECT_NEAR(std::stod(facts.substr(duration + 9)), 1.5, 0.05);
+    const std::string seconds = facts.substr(duration + 9, facts.find('\n', duration) - duration - 9);
+    EXPECT_NEAR(NumberText::read(seconds).value_or(0), 1.5, 0.05) << seconds;
     EXPECT_TRUE(Files::exists(folder.path() / "out.srt"));
     // Only the movie and its subtitles remain beside the package: no partial file.
     std::size_t entries = 0;

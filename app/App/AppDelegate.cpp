@@ -1,0 +1,76 @@
+#include "app/App/AppDelegate.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include "app/App/Arguments.h"
+#include "app/App/Pictures.h"
+#include "app/App/Updater.h"
+#include "app/Editor/Work.h"
+#include "app/Settings/Preferences.h"
+#include "app/Settings/StoredPaths.h"
+#include "app/Window/ProjectController.h"
+#include "app/Window/StartWindow.h"
+
+namespace tarvi {
+
+namespace {
+
+constexpr std::string_view kOpenProjectsKey = "openProjects";
+
+}  // namespace
+
+AppDelegate::AppDelegate(Services services, std::vector<std::string> arguments, QObject* parent)
+    : QObject(parent), services_(std::move(services)), arguments_(std::move(arguments)) {}
+
+std::optional<Path> AppDelegate::picturesFolder() const {
+    const auto folder = Arguments::value(arguments_, "--pictures");
+    if (!folder) return std::nullopt;
+    return std::filesystem::absolute(*folder);
+}
+
+void AppDelegate::launch() {
+    startServices();
+    run();
+}
+
+void AppDelegate::startServices() {
+    if (picturesFolder()) return;
+    if (services_.preferences.boolean("mcp").value_or(false) && services_.startHost) services_.startHost();
+    Updater::controller();
+}
+
+QCoro::Task<> AppDelegate::run() {
+    co_await openAtLaunch();
+    if (const auto folder = picturesFolder()) {
+        const int status = co_await Pictures::take(*folder, arguments_, services_.clock, std::cout);
+        services_.exit(status);
+    }
+}
+
+QCoro::Task<> AppDelegate::openAtLaunch() {
+    ProjectController& controller = services_.controller;
+    if (const auto named = Arguments::value(arguments_, "--open")) {
+        co_await controller.openReporting(std::filesystem::absolute(*named));
+    } else {
+        for (const Path& stored : StoredPaths::read(services_.preferences, kOpenProjectsKey)) {
+            try {
+                co_await controller.open(stored);
+            } catch (const std::exception&) {
+                // A project gone since the last quit is skipped without a word.
+            }
+        }
+    }
+    StartWindow::showIfNothingOpen(controller);
+}
+
+void AppDelegate::willTerminate() {
+    if (picturesFolder()) return;
+    std::vector<Path> paths;
+    for (const ProjectDocument* document : services_.controller.documents()) paths.push_back(document->package());
+    StoredPaths::write(services_.preferences, kOpenProjectsKey, paths);
+}
+
+bool AppDelegate::shouldQuitAfterLastWindowClosed() { return Work::running() == 0; }
+
+}  // namespace tarvi

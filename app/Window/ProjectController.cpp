@@ -1,0 +1,204 @@
+#include "app/Window/ProjectController.h"
+
+#include <algorithm>
+#include <variant>
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorosignal.h>
+
+#include "app/Editor/Editor.h"
+#include "app/Settings/Preferences.h"
+#include "app/Settings/StoredPaths.h"
+#include "app/Window/ProjectWindowController.h"
+#include "app/Window/Trash.h"
+#include "core/Format/ProjectPackage.h"
+#include "platform/system/UserError.h"
+
+namespace tarvi {
+
+namespace {
+
+constexpr std::string_view kRecentKey = "recentProjects";
+constexpr std::string_view kNewFolderKey = "newProjectFolder";
+
+// The path as compared between documents: absolute, with "." and ".." and links resolved as far
+// as the path exists.
+Path samePath(const Path& package) {
+    std::error_code error;
+    Path resolved = std::filesystem::weakly_canonical(std::filesystem::absolute(package), error);
+    return error ? std::filesystem::absolute(package).lexically_normal() : resolved;
+}
+
+// A blocking job's result or its error's text, so that errors cross the worker boundary as values.
+template <typename Value>
+using Outcome = std::variant<Value, QString>;
+
+template <typename Value, typename Job>
+QFuture<Outcome<Value>> onWorker(Job job) {
+    return QtConcurrent::run([job = std::move(job)]() -> Outcome<Value> {
+        try {
+            return job();
+        } catch (const std::exception& error) {
+            return QString::fromUtf8(error.what());
+        }
+    });
+}
+
+}  // namespace
+
+ProjectController::ProjectController(DocumentServices services, QObject* parent)
+    : QObject(parent), services_(std::move(services)) {
+    presentError = [](const QString& message) {
+        auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Tarvi"), message);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    };
+}
+
+ProjectController::~ProjectController() = default;
+
+ProjectDocument* ProjectController::document(const Path& package) const {
+    const Path wanted = samePath(package);
+    for (ProjectDocument* each : documents_)
+        if (samePath(each->package()) == wanted) return each;
+    return nullptr;
+}
+
+QCoro::Task<ProjectDocument*> ProjectController::open(Path package) {
+    package = samePath(package);
+    if (ProjectDocument* open = document(package)) {
+        open->show();
+        co_return open;
+    }
+    auto reading = onWorker<ProjectDocument::Read>([package] { return ProjectDocument::read(package); });
+    auto read = co_await reading;
+    if (auto* error = std::get_if<QString>(&read)) throw UserError(error->toStdString());
+    // Another open of the same package may have finished while this one read.
+    if (ProjectDocument* open = document(package)) {
+        open->show();
+        co_return open;
+    }
+    ProjectDocument* made = adopt(package, std::move(std::get<ProjectDocument::Read>(read)));
+    made->show();
+    remember(package);
+    emit windowShown();
+    co_return made;
+}
+
+ProjectDocument* ProjectController::adopt(Path package, ProjectDocument::Read read) {
+    auto* made = new ProjectDocument(std::move(package), std::move(read), services_, this);
+    documents_.push_back(made);
+    connect(made, &ProjectDocument::closeRequested, this, [this, document = QPointer(made)] {
+        if (document) close(*document);
+    });
+    return made;
+}
+
+QCoro::Task<ProjectDocument*> ProjectController::openReporting(Path package) {
+    ProjectDocument* opened = nullptr;
+    QString failure;
+    try {
+        opened = co_await open(std::move(package));
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (!failure.isEmpty()) presentError(failure);
+    if (documents_.empty()) emit nothingOpen();
+    co_return opened;
+}
+
+QCoro::Task<> ProjectController::create(Path package) {
+    package = samePath(package);
+    if (ProjectDocument* open = document(package); open && !close(*open)) co_return;
+    auto making = onWorker<bool>([package] {
+        if (Files::exists(package)) Trash::move(package);
+        ProjectPackage::create(package);
+        return true;
+    });
+    auto made = co_await making;
+    if (auto* error = std::get_if<QString>(&made)) {
+        presentError(*error);
+        if (documents_.empty()) emit nothingOpen();
+        co_return;
+    }
+    co_await openReporting(package);
+}
+
+QCoro::Task<> ProjectController::duplicate(ProjectDocument& document) {
+    const Path package = document.package();
+    auto copying = onWorker<Path>([package] { return ProjectDocument::duplicate(package); });
+    auto copy = co_await copying;
+    if (auto* error = std::get_if<QString>(&copy)) {
+        presentError(*error);
+        co_return;
+    }
+    co_await openReporting(std::get<Path>(copy));
+}
+
+void ProjectController::newDocument() {
+    auto* panel = new QFileDialog(nullptr, QStringLiteral("New Project"));
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->setAcceptMode(QFileDialog::AcceptSave);
+    panel->setLabelText(QFileDialog::Accept, QStringLiteral("Create"));
+    panel->setLabelText(QFileDialog::FileName, QStringLiteral("Name:"));
+    panel->setDefaultSuffix(QString::fromUtf8(ProjectPackage::fileExtension));
+    panel->setNameFilter(QStringLiteral("Tarvi projects (*.%1)").arg(QString::fromUtf8(ProjectPackage::fileExtension)));
+    const auto stored = services_.preferences.string(kNewFolderKey);
+    const QString movies = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
+    panel->setDirectory(stored ? QString::fromStdString(*stored) : movies);
+    panel->selectFile(QStringLiteral("Untitled"));
+    connect(panel, &QFileDialog::fileSelected, this, [this](const QString& chosen) {
+        const Path package = chosen.toStdString();
+        services_.preferences.set(kNewFolderKey, package.parent_path().string());
+        create(package);
+    });
+    panel->open();
+}
+
+void ProjectController::openDocument() {
+    // A package is a folder: the panel picks folders and opens those named like a project.
+    auto* panel = new QFileDialog(nullptr, QStringLiteral("Open"));
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->setFileMode(QFileDialog::Directory);
+    panel->setLabelText(QFileDialog::Accept, QStringLiteral("Open"));
+    connect(panel, &QFileDialog::fileSelected, this, [this](const QString& chosen) {
+        const Path package = chosen.toStdString();
+        if (package.extension() != "." + std::string(ProjectPackage::fileExtension)) {
+            presentError(QStringLiteral("“%1” is not a Tarvi project.").arg(QString::fromStdString(package.filename().string())));
+            return;
+        }
+        openReporting(package);
+    });
+    panel->open();
+}
+
+bool ProjectController::close(ProjectDocument& document) {
+    if (!document.close()) return false;
+    std::erase(documents_, &document);
+    document.deleteLater();
+    emit documentClosed();
+    return true;
+}
+
+bool ProjectController::closeAll() {
+    while (!documents_.empty())
+        if (!close(*documents_.back())) return false;
+    return true;
+}
+
+void ProjectController::remember(const Path& package) {
+    std::vector<Path> recent = recents();
+    std::erase(recent, package);
+    recent.insert(recent.begin(), package);
+    if (recent.size() > kRecentLimit) recent.resize(kRecentLimit);
+    StoredPaths::write(services_.preferences, kRecentKey, recent);
+}
+
+std::vector<Path> ProjectController::recents() const { return StoredPaths::read(services_.preferences, kRecentKey); }
+
+}  // namespace tarvi

@@ -1,0 +1,110 @@
+#include "app/Window/ProjectDocument.h"
+
+#include <filesystem>
+
+
+#include "app/Editor/Editor.h"
+#include "app/Editor/PackageSaver.h"
+#include "app/Window/FileManager.h"
+#include "app/Window/ProjectWindowController.h"
+#include "core/Format/ProjectPackage.h"
+#include "core/Media/SourceFinder.h"
+#include "platform/system/UserError.h"
+
+namespace tarvi {
+
+ProjectDocument::Read ProjectDocument::read(const Path& package) {
+    Read read;
+    read.saved = ProjectPackage::read(package);
+    read.project = read.saved;
+    read.missing = SourceFinder::find(read.project);
+    return read;
+}
+
+ProjectDocument::ProjectDocument(Path package, Read read, DocumentServices services, QObject* parent)
+    : QObject(parent),
+      package_(std::move(package)),
+      services_(std::move(services)),
+      saver_(std::make_unique<PackageSaver>(package_, read.saved)) {
+    connect(saver_.get(), &PackageSaver::failed, this, [this](const QString&) { ++failures_; }, Qt::DirectConnection);
+    editor_ = std::make_unique<Editor>(
+        read.project, read.missing, package_, [this](const Project& project) { saveNow(project); },
+        EditorServices{
+            .clock = services_.clock,
+            .ui = ui_,
+            .preferences = services_.preferences,
+            .volume = services_.volume,
+            .makePlayer = services_.makePlayer,
+            .build = services_.build,
+            .saver = saver_.get(),
+        });
+    // A failed save is never silent; the next save writes everything that differs from the disk.
+    connect(saver_.get(), &PackageSaver::failed, editor_.get(),
+            [editor = editor_.get()](const QString& reason) {
+                editor->setToast(QStringLiteral("The project could not be saved: ") + reason);
+            },
+            Qt::QueuedConnection);
+    window_ = std::make_unique<ProjectWindowController>(*editor_, services_.clock, services_.preferences);
+    ui_.attach(window_.get(), [editor = editor_.get()](const QString& text) { editor->setToast(text); });
+    window_->setTitle(title());
+    window_->setFrameName(QString::fromStdString(package_.string()));
+    connect(window_.get(), &ProjectWindowController::closeRequested, this, &ProjectDocument::closeRequested);
+    if (read.saved != read.project) saveNow(read.project);
+}
+
+ProjectDocument::~ProjectDocument() {
+    window_.reset();
+    editor_.reset();
+    saver_.reset();
+}
+
+QString ProjectDocument::title() const { return QString::fromStdString(package_.stem().string()); }
+
+void ProjectDocument::show() {
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+}
+
+void ProjectDocument::flush() { saver_->flush(); }
+
+void ProjectDocument::saveNow(const Project& project) { saver_->save(project); }
+
+bool ProjectDocument::close() {
+    // One more try for whatever an earlier failed save left behind; an unchanged project writes
+    // nothing.
+    const int before = failures_;
+    saver_->save(editor_->project());
+    editor_->close();
+    if (failures_ != before && services_.dropUnsaved &&
+        !services_.dropUnsaved(QStringLiteral("The latest changes to “%1” could not be saved.").arg(title())))
+        return false;
+    window_->hide();
+    return true;
+}
+
+Path ProjectDocument::duplicatePath(const Path& package) {
+    const Path folder = package.parent_path();
+    const std::string base = package.stem().string();
+    const std::string extension = "." + std::string(ProjectPackage::fileExtension);
+    Path candidate = folder / (base + " copy" + extension);
+    for (int number = 2; Files::exists(candidate); ++number)
+        candidate = folder / (base + " copy " + std::to_string(number) + extension);
+    return candidate;
+}
+
+Path ProjectDocument::duplicate(const Path& package) {
+    const Path copy = duplicatePath(package);
+    std::error_code error;
+    std::filesystem::copy(package, copy, std::filesystem::copy_options::recursive, error);
+    if (error) {
+        std::error_code ignored;
+        std::filesystem::remove_all(copy, ignored);
+        throw FileError(copy.string(), "written", error.value());
+    }
+    return copy;
+}
+
+void ProjectDocument::showInFiles() const { FileManager::show(package_); }
+
+}  // namespace tarvi

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <set>
+
+#include <QObject>
+
+#include "app/Editor/Clock.h"
+#include "app/Editor/CompositionBuilder.h"
+#include "app/Editor/Player/MediaPlayer.h"
+#include "app/Window/WindowUi.h"
+#include "core/Format/Project.h"
+#include "platform/system/Files.h"
+
+namespace tarvi {
+
+class Editor;
+class PackageSaver;
+class Preferences;
+class PreviewVolume;
+class ProjectWindowController;
+
+// What a document is given to make its editor and window; each replaceable in tests.
+struct DocumentServices {
+    Clock& clock;
+    Preferences& preferences;
+    PreviewVolume& volume;
+    std::function<std::shared_ptr<MediaPlayer>()> makePlayer;
+    CompositionBuilder build = buildOnWorker;
+    // Asked when closing would drop changes that could not be saved, with the reason; true lets
+    // them go. None: they are dropped without asking (the screenshot mode shows no dialog).
+    std::function<bool(const QString& reason)> dropUnsaved;
+};
+
+// One open project package: its editor, its window, and the package saved in place after every
+// change the editor saves. It never holds a change back: there is no Save step and no dirty state.
+// Main thread only; the package is written on the saver's thread.
+class ProjectDocument : public QObject {
+    Q_OBJECT
+public:
+    // A package as read from disk, with its sources looked for.
+    struct Read {
+        Project project;  // with the sources found elsewhere corrected
+        Project saved;    // exactly as on disk
+        std::set<Uuid> missing;
+    };
+    // Reads the package and finds its sources; blocking, so callers run it on a worker. Throws
+    // the package's errors.
+    static Read read(const Path& package);
+
+    // Makes the editor and the window (not shown yet); corrections found while reading are
+    // written at once, without an undo step.
+    ProjectDocument(Path package, Read read, DocumentServices services, QObject* parent = nullptr);
+    ~ProjectDocument() override;
+
+    const Path& package() const { return package_; }
+    // The package name without its extension.
+    QString title() const;
+    Editor& editor() { return *editor_; }
+    ProjectWindowController& window() { return *window_; }
+
+    // Shows the window and brings it to the front.
+    void show();
+    // Blocks until every save asked for so far is written.
+    void flush();
+    // Writes the undo history and any change a failed save left behind, stops both players and
+    // hides the window. False when a change could not be saved and the person chose to keep the
+    // window open.
+    bool close();
+
+    // The first free name beside the package: "Trip copy", then "Trip copy 2", "Trip copy 3"…
+    static Path duplicatePath(const Path& package);
+    // Copies the package whole to duplicatePath(); the copy's path. Blocking, so callers run it
+    // on a worker. Throws FileError; a partly made copy is removed.
+    static Path duplicate(const Path& package);
+    // Shows the package in the file manager.
+    void showInFiles() const;
+
+signals:
+    // The person asked to close the window.
+    void closeRequested();
+
+private:
+    void saveNow(const Project& project);
+
+    Path package_;
+    DocumentServices services_;
+    WindowUi ui_;
+    std::unique_ptr<PackageSaver> saver_;
+    std::atomic<int> failures_{0};  // counted on the saver's thread
+    std::unique_ptr<Editor> editor_;
+    std::unique_ptr<ProjectWindowController> window_;
+};
+
+}  // namespace tarvi

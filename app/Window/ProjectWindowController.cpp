@@ -1,0 +1,328 @@
+#include "app/Window/ProjectWindowController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include "app/Editor/Editor.h"
+#include "app/Settings/Preferences.h"
+#include "app/Window/CloseSheet.h"
+#include "app/Window/PaneHeader.h"
+#include "app/Window/PanePlaceholder.h"
+#include "app/Window/Theme.h"
+#include "app/Window/ViewerFold.h"
+#include "app/Window/WindowOrder.h"
+
+namespace tarvi {
+
+namespace {
+
+constexpr int kToolbarHeight = 38;
+constexpr double kMaximumZoom = 40;
+constexpr double kZoomStep = 1.5;
+
+std::string splitKey(const QString& name) { return "split." + name.toStdString(); }
+std::string frameKey(const QString& name) { return "frame." + name.toStdString(); }
+
+QString sheetName(const EditorSheet& sheet) {
+    struct Names {
+        QString operator()(const EditorSheets::Playbook&) const { return QStringLiteral("Playbook"); }
+        QString operator()(const EditorSheets::AddFiles&) const { return QStringLiteral("Add Files"); }
+        QString operator()(const EditorSheets::AddStream&) const { return QStringLiteral("Add Stream"); }
+        QString operator()(const EditorSheets::NewVideo&) const { return QStringLiteral("New Video"); }
+        QString operator()(const EditorSheets::Export&) const { return QStringLiteral("Export"); }
+    };
+    return std::visit(Names{}, sheet);
+}
+
+// The sidebar pane: its header over the list still to come.
+QWidget* sidebar() {
+    auto* pane = new QWidget;
+    pane->setObjectName(QStringLiteral("Sidebar"));
+    auto* layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new PaneHeader(QStringLiteral("Browse")));
+    layout->addWidget(new PanePlaceholder(QStringLiteral("Sidebar"), Theme::pane()), 1);
+    return pane;
+}
+
+// A sheet whose view is not built yet: its name and a way to close it.
+class SheetPlaceholder : public QDialog {
+public:
+    SheetPlaceholder(const QString& name, QWidget* parent) : QDialog(parent) {
+        setWindowTitle(name);
+        setFixedSize(480, 320);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(new PanePlaceholder(name, Theme::pane()), 1);
+        auto* close = new QPushButton(QStringLiteral("Close"));
+        const CloseSheet closeSheet{[this] { reject(); }};
+        connect(close, &QPushButton::clicked, this, [closeSheet] { closeSheet(); });
+        layout->addWidget(close, 0, Qt::AlignRight);
+    }
+};
+
+}  // namespace
+
+ProjectWindowController::ProjectWindowController(Editor& editor, Clock& clock, Preferences& preferences, QWidget* parent)
+    : QWidget(parent), editor_(editor), clock_(clock), preferences_(preferences) {
+    WindowOrder::stamp(*this);
+    setMinimumSize(kMinimumSize);
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Theme::window());
+    setPalette(colours);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* toolbar = new QWidget;
+    toolbar->setObjectName(QStringLiteral("Toolbar"));
+    toolbar->setFixedHeight(kToolbarHeight);
+    toolbar->setAutoFillBackground(true);
+    QPalette toolbarColours = toolbar->palette();
+    toolbarColours.setColor(QPalette::Window, Theme::header());
+    toolbar->setPalette(toolbarColours);
+    auto* toolbarLayout = new QHBoxLayout(toolbar);
+    toolbarLayout->setContentsMargins(12, 0, 12, 0);
+    title_ = new QLabel;
+    title_->setFont(Theme::title());
+    toolbarLayout->addWidget(title_, 0, Qt::AlignCenter);
+    layout->addWidget(toolbar);
+    layout->addWidget(buildPanes(), 1);
+
+    toast_ = new QLabel(this);
+    toast_->setObjectName(QStringLiteral("Toast"));
+    toast_->setAlignment(Qt::AlignCenter);
+    toast_->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 6px 14px;")
+                              .arg(Theme::raised().name(QColor::HexArgb), Theme::text().name(QColor::HexArgb)));
+    toast_->hide();
+    connect(&editor_, &Editor::toastChanged, this, &ProjectWindowController::showToast);
+
+    editor_.present = [window = QPointer(this)](EditorSheet sheet) {
+        if (window) window->present(sheet);
+    };
+    editor_.resizeTimeline = [window = QPointer(this)](double change) {
+        if (!window) return;
+        QSplitter* outer = window->split(QStringLiteral("Timeline"));
+        if (!outer || outer->count() < 2 || !std::isfinite(change)) return;
+        QList<int> sizes = outer->sizes();
+        const int moved = static_cast<int>(std::clamp(change, -1e6, 1e6));
+        sizes[0] += moved;
+        sizes[1] -= moved;
+        outer->setSizes(sizes);
+    };
+    resize(kSize);
+    qApp->installEventFilter(this);
+}
+
+ProjectWindowController::~ProjectWindowController() {
+    editor_.present = nullptr;
+    editor_.resizeTimeline = nullptr;
+}
+
+QSplitter* ProjectWindowController::makeSplit(const QString& name, Qt::Orientation orientation) {
+    auto* split = new QSplitter(orientation);
+    split->setObjectName(name);
+    split->setChildrenCollapsible(false);
+    split->setHandleWidth(1);
+    // Divider positions are shared by every project window: the last one moved wins.
+    connect(split, &QSplitter::splitterMoved, this, [this, split] {
+        preferences_.set(splitKey(split->objectName()), split->saveState().toBase64().toStdString());
+    });
+    return split;
+}
+
+QWidget* ProjectWindowController::buildPanes() {
+    auto* timeline = makeSplit(QStringLiteral("Timeline"), Qt::Vertical);
+    auto* panes = makeSplit(QStringLiteral("Panes"), Qt::Horizontal);
+    auto* viewers = makeSplit(QStringLiteral("Viewers"), Qt::Horizontal);
+    auto* browser = makeSplit(QStringLiteral("Browser"), Qt::Vertical);
+
+    auto* sourceViewer = new PanePlaceholder(QStringLiteral("Source Viewer"), Theme::window());
+    sourceViewer->setMinimumHeight(200);
+    auto* browserView = new PanePlaceholder(QStringLiteral("Browser"), Theme::pane());
+    browserView->setMinimumHeight(160);
+    browser->addWidget(sourceViewer);
+    browser->addWidget(browserView);
+    browser->setCollapsible(0, true);
+    browser->setMinimumWidth(360);
+    browser->setSizes({1, 1});
+
+    auto* videoViewer = new PanePlaceholder(QStringLiteral("Video Viewer"), Theme::window());
+    videoViewer->setMinimumWidth(260);
+    viewers->addWidget(browser);
+    viewers->addWidget(videoViewer);
+    viewers->setMinimumWidth(640);
+
+    QWidget* side = sidebar();
+    side->setMinimumWidth(180);
+    side->setMaximumWidth(320);
+    auto* inspector = new PanePlaceholder(QStringLiteral("Inspector"), Theme::pane());
+    inspector->setMinimumWidth(300);
+    inspector->setMaximumWidth(420);
+    panes->addWidget(side);
+    panes->addWidget(viewers);
+    panes->addWidget(inspector);
+    panes->setCollapsible(0, true);
+    panes->setCollapsible(2, true);
+    panes->setStretchFactor(1, 1);
+    panes->setMinimumHeight(360);
+    panes->setSizes({200, kSize.width() - 200 - 320, 320});
+
+    auto* timelineView = new PanePlaceholder(QStringLiteral("Timeline"), Theme::pane());
+    timelineView->setMinimumHeight(240);
+    timeline->addWidget(panes);
+    timeline->addWidget(timelineView);
+    // The timeline keeps its height when the window is resized.
+    timeline->setStretchFactor(0, 1);
+    timeline->setStretchFactor(1, 0);
+    timeline->setSizes({kSize.height() - kToolbarHeight - 300, 300});
+
+    for (QSplitter* split : {timeline, panes, viewers, browser}) {
+        if (const auto state = preferences_.string(splitKey(split->objectName())))
+            split->restoreState(QByteArray::fromBase64(QByteArray::fromStdString(*state)));
+    }
+
+    fold_ = new ViewerFold(editor_, *browser);
+    fold_->follow();
+    return timeline;
+}
+
+QSplitter* ProjectWindowController::split(const QString& name) const {
+    return findChild<QSplitter*>(name);
+}
+
+void ProjectWindowController::setTitle(const QString& title) {
+    title_->setText(title);
+    setWindowTitle(title);
+}
+
+void ProjectWindowController::setFrameName(const QString& name) {
+    frameName_ = name;
+    if (const auto frame = preferences_.string(frameKey(name)))
+        restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(*frame)));
+}
+
+void ProjectWindowController::keepFrame() {
+    if (!frameName_.isEmpty()) preferences_.set(frameKey(frameName_), saveGeometry().toBase64().toStdString());
+}
+
+void ProjectWindowController::zoomIn() {
+    const double zoom = std::min(editor_.zoom() * kZoomStep, kMaximumZoom);
+    if (zoom != editor_.zoom()) editor_.setZoom(zoom);
+}
+
+void ProjectWindowController::zoomOut() {
+    const double zoom = std::max(editor_.zoom() / kZoomStep, 1.0);
+    if (zoom != editor_.zoom()) editor_.setZoom(zoom);
+}
+
+void ProjectWindowController::zoomToFit() {
+    if (editor_.zoom() != 1) editor_.setZoom(1);
+}
+
+void ProjectWindowController::flip(QSplitter& split, int index) {
+    QWidget* pane = split.widget(index);
+    QList<int> sizes = split.sizes();
+    if (pane->isVisible() && sizes[index] > 0) {
+        pane->hide();
+        return;
+    }
+    pane->show();
+    // A pane dragged shut opens again at its narrowest.
+    if (sizes[index] == 0) {
+        sizes[index] = pane->minimumWidth();
+        sizes[1] = std::max(0, sizes[1] - sizes[index]);
+        split.setSizes(sizes);
+    }
+}
+
+void ProjectWindowController::toggleSidebarPane() {
+    if (QSplitter* panes = split(QStringLiteral("Panes"))) flip(*panes, 0);
+}
+
+void ProjectWindowController::toggleInspector() {
+    if (QSplitter* panes = split(QStringLiteral("Panes"))) flip(*panes, 2);
+}
+
+void ProjectWindowController::undoStep() { editor_.undo(); }
+void ProjectWindowController::redoStep() { editor_.redo(); }
+void ProjectWindowController::stopWork() { editor_.work().stop(); }
+void ProjectWindowController::toggleFraming() { editor_.setFraming(!editor_.framing()); }
+void ProjectWindowController::addStream() { present(EditorSheets::AddStream{}); }
+void ProjectWindowController::newVideo() { present(EditorSheets::NewVideo{}); }
+
+void ProjectWindowController::exportVideo() {
+    if (editor_.video()) present(EditorSheets::Export{});
+}
+
+void ProjectWindowController::present(const EditorSheet& sheet) {
+    auto* dialog = new SheetPlaceholder(sheetName(sheet), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->open();
+}
+
+void ProjectWindowController::showToast() {
+    const auto& text = editor_.toast();
+    toastTimer_.cancel();
+    if (!text) {
+        toast_->hide();
+        return;
+    }
+    toast_->setText(*text);
+    toast_->adjustSize();
+    placeToast();
+    toast_->show();
+    toast_->raise();
+    toastTimer_ = clock_.after(kToastSeconds, [this] { editor_.setToast(std::nullopt); });
+}
+
+void ProjectWindowController::placeToast() {
+    toast_->move((width() - toast_->width()) / 2, height() - toast_->height() - 24);
+}
+
+void ProjectWindowController::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeToast();
+}
+
+bool ProjectWindowController::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        if (auto* clicked = qobject_cast<QWidget*>(watched); clicked && clicked->window() == this) endEditing(clicked);
+    return false;
+}
+
+void ProjectWindowController::endEditing(QWidget* clicked) {
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || focused->window() != this) return;
+    const bool text = qobject_cast<QLineEdit*>(focused) || qobject_cast<QTextEdit*>(focused) ||
+                      qobject_cast<QPlainTextEdit*>(focused) || qobject_cast<QAbstractSpinBox*>(focused);
+    if (!text) return;
+    // A text view inside a scroll area is edited in its viewport: the whole area counts as the edit.
+    QWidget* region = focused;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(focused)) region = area;
+    if (clicked == region || region->isAncestorOf(clicked)) return;
+    focused->clearFocus();
+}
+
+void ProjectWindowController::closeEvent(QCloseEvent* event) {
+    keepFrame();
+    event->ignore();
+    emit closeRequested();
+}
+
+}  // namespace tarvi

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+
+#include <QPointer>
+#include <QWidget>
+
+#include "app/Editor/UiPort.h"
+
+namespace tarvi {
+
+// How a project window reaches the person: its questions are window-modal dialogs over the
+// window, its toasts go to the window's toast line. It exists before the window does (the editor
+// needs it first) and asks nothing while it has no window. Main thread only.
+class WindowUi final : public UiPort {
+public:
+    void attach(QWidget* window, std::function<void(const QString&)> showToast);
+
+    void toast(const QString& text) override;
+    void beep() override;
+    QCoro::Task<bool> confirm(Confirmation request) override;
+    QCoro::Task<std::optional<QString>> askText(TextRequest request) override;
+    QCoro::Task<std::vector<Path>> openPanel(OpenRequest request) override;
+    QCoro::Task<std::optional<Path>> savePanel(SaveRequest request) override;
+    void showSettings(const QString& pane) override;
+    void copyToClipboard(const QString& text) override;
+    void requestAttention() override;
+
+private:
+    QPointer<QWidget> window_;
+    std::function<void(const QString&)> showToast_;
+};
+
+}  // namespace tarvi

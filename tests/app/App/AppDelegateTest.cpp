@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "app/App/AppDelegate.h"
+#include "app/Settings/StoredPaths.h"
+#include "app/Support/DocumentHarness.h"
+#include "app/Window/StartWindow.h"
+
+namespace tarvi {
+namespace {
+
+class AppDelegateTest : public ::testing::Test {
+protected:
+    DocumentHarness harness;
+    int hostStarts = 0;
+
+    AppDelegate delegate(std::vector<std::string> arguments) {
+        return AppDelegate(AppDelegate::Services{.controller = *harness.controller,
+                                                 .preferences = harness.preferences,
+                                                 .clock = harness.clock,
+                                                 .startHost = [this] { ++hostStarts; },
+                                                 .exit = [](int) {}},
+                           std::move(arguments));
+    }
+
+    void store(const std::vector<Path>& paths) { StoredPaths::write(harness.preferences, "openProjects", paths); }
+
+    std::vector<Path> opened() const {
+        std::vector<Path> paths;
+        for (const ProjectDocument* document : harness.controller->documents()) paths.push_back(document->package());
+        return paths;
+    }
+
+    void TearDown() override { StartWindow::close(); }
+};
+
+TEST_F(AppDelegateTest, OpenNamesTheOnlyProjectOpened) {
+    const Path a = harness.makePackage("A.tvproj");
+    store({harness.makePackage("B.tvproj"), harness.makePackage("C.tvproj")});
+    auto app = delegate({"tarvi", "--open", a.string()});
+    DocumentHarness::await(app.openAtLaunch());
+    EXPECT_EQ(opened(), std::vector{a});
+    EXPECT_FALSE(StartWindow::shown());
+}
+
+TEST_F(AppDelegateTest, StoredProjectsThatAreGoneAreSkippedSilently) {
+    const Path b = harness.makePackage("B.tvproj");
+    store({harness.folder.path() / "A.tvproj", b});
+    auto app = delegate({"tarvi"});
+    DocumentHarness::await(app.openAtLaunch());
+    EXPECT_EQ(opened(), std::vector{b});
+    EXPECT_TRUE(harness.errors.empty());
+}
+
+TEST_F(AppDelegateTest, WithNothingToOpenTheStartWindowShows) {
+    store({harness.folder.path() / "Gone.tvproj"});
+    auto app = delegate({"tarvi"});
+    DocumentHarness::await(app.openAtLaunch());
+    EXPECT_TRUE(opened().empty());
+    EXPECT_TRUE(StartWindow::shown());
+}
+
+TEST_F(AppDelegateTest, QuittingStoresTheOpenProjectsInOrder) {
+    const Path b = harness.makePackage("B.tvproj");
+    const Path a = harness.makePackage("A.tvproj");
+    store({b, a});
+    auto app = delegate({"tarvi"});
+    DocumentHarness::await(app.openAtLaunch());
+    harness.controller->close(*harness.controller->documents().front());
+    app.willTerminate();
+    EXPECT_EQ(StoredPaths::read(harness.preferences, "openProjects"), std::vector{a});
+}
+
+TEST_F(AppDelegateTest, TakingPicturesLeavesTheStoredListAndTheHostAlone) {
+    harness.preferences.set("mcp", true);
+    store({harness.folder.path() / "Gone.tvproj"});
+    const auto before = harness.preferences.jsonText("openProjects");
+    auto pictures = delegate({"tarvi", "--pictures", "out"});
+    pictures.startServices();
+    pictures.willTerminate();
+    EXPECT_EQ(harness.preferences.jsonText("openProjects"), before);
+    EXPECT_EQ(hostStarts, 0);
+
+    auto last = delegate({"tarvi", "--pictures"});
+    EXPECT_FALSE(last.picturesFolder());
+    last.startServices();
+    EXPECT_EQ(hostStarts, 1);
+}
+
+}  // namespace
+}  // namespace tarvi

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/Editor/Editor.h"
+#include "app/Support/DocumentHarness.h"
+#include "app/Window/ProjectWindowController.h"
+#include "app/Window/Trash.h"
+#include "core/Format/ProjectPackage.h"
+#include "support/ScopedEnvironment.h"
+
+namespace tarvi {
+namespace {
+
+class ProjectDocumentTest : public ::testing::Test {
+protected:
+    DocumentHarness harness;
+    ProjectController& controller = *harness.controller;
+
+    ProjectDocument* open(const Path& package) { return DocumentHarness::await(controller.openReporting(package)); }
+    static std::filesystem::file_time_type writtenAt(const Path& file) { return std::filesystem::last_write_time(file); }
+};
+
+TEST_F(ProjectDocumentTest, SourcesFoundOnOpeningAreWrittenAtOnceWithoutAStep) {
+    const Path footage = harness.folder.path() / "a.mov";
+    Files::writeAtomically(footage, "footage");
+    Project project;
+    project.sources.push_back(Source{.path = footage.string(), .length = 10});
+    const Path package = harness.folder.path() / "Found.tvproj";
+    ProjectPackage::write(project, package);
+
+    ProjectDocument* document = open(package);
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(document->editor().history().past().empty());
+    ASSERT_TRUE(controller.close(*document));
+    EXPECT_TRUE(ProjectPackage::read(package).sources.front().bookmark.has_value());
+}
+
+TEST_F(ProjectDocumentTest, APackageWithNothingToCorrectIsNotWritten) {
+    const Path package = harness.makePackage("Calm.tvproj");
+    const auto before = writtenAt(package / "project.json");
+    ProjectDocument* document = open(package);
+    ASSERT_NE(document, nullptr);
+    ASSERT_TRUE(controller.close(*document));
+    EXPECT_EQ(writtenAt(package / "project.json"), before);
+}
+
+TEST_F(ProjectDocumentTest, EveryCommitIsSavedInPlace) {
+    const Path package = harness.makePackage("Trip.tvproj");
+    ProjectDocument* document = open(package);
+    ASSERT_NE(document, nullptr);
+    document->editor().edit("Rename", [](Project& project) { project.language = "de"; });
+    ASSERT_TRUE(controller.close(*document));
+    EXPECT_EQ(ProjectPackage::read(package).language, "de");
+}
+
+TEST_F(ProjectDocumentTest, OpeningAnOpenPackageGivesItsDocument) {
+    const Path package = harness.makePackage("Trip.tvproj");
+    ProjectDocument* first = open(package);
+    ProjectDocument* again = open(harness.folder.path() / "." / "Trip.tvproj");
+    EXPECT_EQ(first, again);
+    EXPECT_EQ(controller.documents().size(), 1u);
+}
+
+TEST_F(ProjectDocumentTest, ADamagedPackageIsToldAndOpensNothing) {
+    const Path package = harness.folder.path() / "Broken.tvproj";
+    Files::makeFolders(package);
+    Files::writeAtomically(package / "project.json", "{ not json");
+    int nothingOpen = 0;
+    QObject::connect(&controller, &ProjectController::nothingOpen, [&] { ++nothingOpen; });
+    EXPECT_EQ(open(package), nullptr);
+    EXPECT_EQ(harness.errors.size(), 1u);
+    EXPECT_EQ(nothingOpen, 1);
+}
+
+TEST_F(ProjectDocumentTest, TheWindowIsTitledAfterThePackage) {
+    ProjectDocument* document = open(harness.makePackage("My.Trip.tvproj"));
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->window().windowTitle(), "My.Trip");
+    EXPECT_EQ(document->window().size(), ProjectWindowController::kSize);
+}
+
+TEST_F(ProjectDocumentTest, DuplicatesTakeTheFirstFreeCopyName) {
+    const Path folder = harness.folder.path();
+    EXPECT_EQ(ProjectDocument::duplicatePath(folder / "Trip.tvproj"), folder / "Trip copy.tvproj");
+    Files::makeFolders(folder / "Trip copy.tvproj");
+    EXPECT_EQ(ProjectDocument::duplicatePath(folder / "Trip.tvproj"), folder / "Trip copy 2.tvproj");
+    Files::makeFolders(folder / "Trip copy 2.tvproj");
+    EXPECT_EQ(ProjectDocument::duplicatePath(folder / "Trip.tvproj"), folder / "Trip copy 3.tvproj");
+    EXPECT_EQ(ProjectDocument::duplicatePath(folder / "Trip copy.tvproj"), folder / "Trip copy copy.tvproj");
+}
+
+TEST_F(ProjectDocumentTest, DuplicatingCopiesThePackageAndOpensTheCopy) {
+    ProjectDocument* document = open(harness.makePackage("Trip.tvproj"));
+    ASSERT_NE(document, nullptr);
+    DocumentHarness::await(controller.duplicate(*document));
+    ASSERT_EQ(controller.documents().size(), 2u);
+    EXPECT_EQ(controller.documents().back()->package(), harness.folder.path() / "Trip copy.tvproj");
+}
+
+TEST_F(ProjectDocumentTest, AFailedSaveIsToldThenAskedAboutOnClosing) {
+    const Path package = harness.makePackage("Trip.tvproj");
+    ProjectDocument* document = open(package);
+    ASSERT_NE(document, nullptr);
+    // The package is gone and a file stands in its place: no write can succeed.
+    std::filesystem::remove_all(package);
+    Files::writeAtomically(package, "in the way");
+    document->editor().edit("Rename", [](Project& project) { project.language = "de"; });
+
+    harness.drop = false;
+    EXPECT_FALSE(controller.close(*document));
+    EXPECT_EQ(harness.askedToDrop, 1);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(document->editor().toast());
+    EXPECT_TRUE(document->editor().toast()->startsWith("The project could not be saved"));
+
+    harness.drop = true;
+    EXPECT_TRUE(controller.close(*document));
+    EXPECT_TRUE(controller.documents().empty());
+}
+
+TEST_F(ProjectDocumentTest, CreatingOverAnOpenPackageTrashesIt) {
+    ScopedEnvironment data("XDG_DATA_HOME", (harness.folder.path() / "data").string());
+    const Path package = harness.makePackage("Trip.tvproj");
+    ProjectDocument* document = open(package);
+    document->editor().edit("Rename", [](Project& project) { project.language = "de"; });
+    DocumentHarness::await(controller.create(package));
+    ASSERT_EQ(controller.documents().size(), 1u);
+    EXPECT_EQ(ProjectPackage::read(package).language, std::nullopt);
+    EXPECT_TRUE(Files::exists(harness.folder.path() / "data" / "Trash" / "files" / "Trip.tvproj"));
+}
+
+TEST(Trash, MakesTheTrashFoldersFirst) {
+    TemporaryFolder folder;
+    ScopedEnvironment data("XDG_DATA_HOME", (folder.path() / "data").string());
+    const Path item = folder.path() / "old.tvproj";
+    Files::makeFolders(item);
+    Trash::move(item);
+    EXPECT_FALSE(Files::exists(item));
+    EXPECT_TRUE(Files::exists(folder.path() / "data" / "Trash" / "files" / "old.tvproj"));
+    EXPECT_TRUE(Files::exists(folder.path() / "data" / "Trash" / "info" / "old.tvproj.trashinfo"));
+}
+
+}  // namespace
+}  // namespace tarvi

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include "app/Support/EditorHarness.h"
+#include "app/Window/PaneHeader.h"
+#include "app/Window/ProjectWindowController.h"
+
+namespace tarvi {
+namespace {
+
+class ProjectWindowControllerTest : public ::testing::Test {
+protected:
+    EditorHarness harness;
+    Editor& editor = *harness.editor;
+    std::unique_ptr<ProjectWindowController> window = makeWindow();
+
+    std::unique_ptr<ProjectWindowController> makeWindow() {
+        auto made = std::make_unique<ProjectWindowController>(editor, harness.clock, harness.preferences);
+        made->show();
+        return made;
+    }
+    QWidget* pane(const QString& split, int index) const { return window->split(split)->widget(index); }
+};
+
+TEST_F(ProjectWindowControllerTest, ZoomStaysBetweenOneAndForty) {
+    const struct {
+        double from;
+        void (ProjectWindowController::*action)();
+        double to;
+    } cases[] = {
+        {30, &ProjectWindowController::zoomIn, 40},   {40, &ProjectWindowController::zoomIn, 40},
+        {2, &ProjectWindowController::zoomIn, 3},     {1.2, &ProjectWindowController::zoomOut, 1},
+        {1, &ProjectWindowController::zoomOut, 1},    {3, &ProjectWindowController::zoomOut, 2},
+        {25, &ProjectWindowController::zoomToFit, 1},
+    };
+    for (const auto& each : cases) {
+        editor.setZoom(each.from);
+        ((*window).*each.action)();
+        EXPECT_DOUBLE_EQ(editor.zoom(), each.to) << each.from;
+    }
+}
+
+TEST_F(ProjectWindowControllerTest, TheFrameHasItsSizesAndMinimums) {
+    EXPECT_EQ(window->size(), ProjectWindowController::kSize);
+    EXPECT_EQ(window->minimumSize(), ProjectWindowController::kMinimumSize);
+    for (const char* name : {"Timeline", "Panes", "Viewers", "Browser"}) EXPECT_NE(window->split(name), nullptr) << name;
+    EXPECT_EQ(pane("Panes", 0)->minimumWidth(), 180);
+    EXPECT_EQ(pane("Panes", 0)->maximumWidth(), 320);
+    EXPECT_EQ(pane("Panes", 2)->minimumWidth(), 300);
+    EXPECT_EQ(pane("Timeline", 1)->minimumHeight(), 240);
+    EXPECT_NE(pane("Panes", 0)->findChild<PaneHeader*>(), nullptr);
+}
+
+TEST_F(ProjectWindowControllerTest, PaneTogglesFlipOnlyTheirOwnPane) {
+    window->toggleSidebarPane();
+    EXPECT_FALSE(pane("Panes", 0)->isVisible());
+    EXPECT_TRUE(pane("Panes", 2)->isVisible());
+    window->toggleInspector();
+    EXPECT_FALSE(pane("Panes", 2)->isVisible());
+    window->toggleSidebarPane();
+    EXPECT_TRUE(pane("Panes", 0)->isVisible());
+    EXPECT_GE(pane("Panes", 1)->width(), 640);
+}
+
+TEST_F(ProjectWindowControllerTest, TheToolkitPageFoldsTheSourceViewerAway) {
+    editor.setSidebar(SidebarPick::of(SidebarPick::Kind::toolkit));
+    EXPECT_FALSE(pane("Browser", 0)->isVisible());
+    editor.setSidebar(SidebarPick::of(SidebarPick::Kind::clips));
+    EXPECT_TRUE(pane("Browser", 0)->isVisible());
+}
+
+TEST_F(ProjectWindowControllerTest, DividerPositionsAreSharedByLaterWindows) {
+    QSplitter* panes = window->split("Panes");
+    panes->setSizes({300, panes->sizes()[1] + panes->sizes()[0] - 300, panes->sizes()[2]});
+    emit panes->splitterMoved(300, 1);
+    auto second = makeWindow();
+    EXPECT_EQ(second->split("Panes")->sizes()[0], 300);
+}
+
+TEST_F(ProjectWindowControllerTest, ClickingElsewhereEndsTextEditing) {
+    auto* field = new QLineEdit(pane("Panes", 2));
+    field->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
+    QTest::mouseClick(field, Qt::LeftButton);
+    EXPECT_TRUE(field->hasFocus());
+    QTest::mouseClick(pane("Timeline", 1), Qt::LeftButton);
+    EXPECT_FALSE(field->hasFocus());
+}
+
+TEST_F(ProjectWindowControllerTest, AToastShowsForAMoment) {
+    editor.setToast(QStringLiteral("Undid Rename"));
+    auto* toast = window->findChild<QLabel*>("Toast");
+    ASSERT_NE(toast, nullptr);
+    EXPECT_TRUE(toast->isVisible());
+    EXPECT_EQ(toast->text(), "Undid Rename");
+    harness.clock.advance(ProjectWindowController::kToastSeconds);
+    EXPECT_FALSE(toast->isVisible());
+    EXPECT_EQ(editor.toast(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tarvi

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLabel>
+
+#include "app/Support/DocumentHarness.h"
+#include "app/Window/RecentRow.h"
+#include "app/Window/StartView.h"
+#include "app/Window/StartWindow.h"
+
+namespace tarvi {
+namespace {
+
+std::vector<Path> rowFiles(const StartView& view) {
+    std::vector<Path> files;
+    for (const RecentRow* row : view.findChildren<RecentRow*>()) files.push_back(row->file());
+    return files;
+}
+
+TEST(StartView, ListsOnlyTheRecentProjectsStillOnDisk) {
+    TemporaryFolder folder;
+    const Path kept = folder.path() / "Kept.tvproj";
+    Files::makeFolders(kept);
+    const StartView view({folder.path() / "Gone.tvproj", kept}, {});
+    EXPECT_EQ(rowFiles(view), std::vector{kept});
+    EXPECT_EQ(view.findChild<QLabel*>("RecentsHint"), nullptr);
+}
+
+TEST(StartView, WithoutRecentsAHintShows) {
+    const StartView view({"/nowhere/Gone.tvproj"}, {});
+    EXPECT_TRUE(rowFiles(view).empty());
+    const auto* hint = view.findChild<QLabel*>("RecentsHint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->text(), "Projects you open are listed here.");
+}
+
+TEST(StartView, DropsKeepOnlyExactProjectNamesInOrder) {
+    const QList<QUrl> dropped{QUrl::fromLocalFile("/a/One.tvproj"), QUrl::fromLocalFile("/a/clip.mov"),
+                              QUrl::fromLocalFile("/a/Loud.TVPROJ"), QUrl::fromLocalFile("/a/Two.tvproj"),
+                              QUrl(QStringLiteral("https://example.com/Web.tvproj"))};
+    EXPECT_EQ(StartView::projectsAmong(dropped), (std::vector<Path>{"/a/One.tvproj", "/a/Two.tvproj"}));
+    EXPECT_TRUE(StartView::projectsAmong({QUrl::fromLocalFile("/a/clip.mov")}).empty());
+}
+
+TEST(RecentRow, ShowsTheNameWithoutItsLastExtensionOverTheFolder) {
+    const RecentRow row("/work/My.Trip.tvproj", [](const Path&) {}, [](const Path&) {});
+    EXPECT_EQ(row.title(), "My.Trip");
+    EXPECT_EQ(row.folder(), "/work");
+    const RecentRow home(QDir::homePath().toStdString() + "/Videos/A.tvproj", [](const Path&) {}, [](const Path&) {});
+    EXPECT_EQ(home.folder(), "~/Videos");
+}
+
+TEST(StartWindow, StaysAwayWhileAProjectIsOpen) {
+    DocumentHarness harness;
+    ASSERT_NE(DocumentHarness::await(harness.controller->open(harness.makePackage("A.tvproj"))), nullptr);
+    StartWindow::showIfNothingOpen(*harness.controller);
+    StartWindow::showIfNothingOpen(*harness.controller);
+    EXPECT_FALSE(StartWindow::shown());
+    harness.controller->closeAll();
+    StartWindow::showIfNothingOpen(*harness.controller);
+    EXPECT_TRUE(StartWindow::shown());
+    StartWindow::close();
+    EXPECT_FALSE(StartWindow::shown());
+}
+
+}  // namespace
+}  // namespace tarvi
