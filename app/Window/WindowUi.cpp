@@ -98,4 +98,11 @@ void WindowUi::requestAttention() {
     if (window_) QApplication::alert(window_);
 }
 
+UiPort::Modifiers WindowUi::modifiers() const {
+    const Qt::KeyboardModifiers held = QApplication::queryKeyboardModifiers();
+    return {.command = held.testFlag(Qt::ControlModifier),
+            .option = held.testFlag(Qt::AltModifier),
+            .shift = held.testFlag(Qt::ShiftModifier)};
+}
+
 }  // namespace tarvi

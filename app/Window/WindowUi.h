@@ -25,6 +25,7 @@ public:
     void showSettings(const QString& pane) override;
     void copyToClipboard(const QString& text) override;
     void requestAttention() override;
+    Modifiers modifiers() const override;
 
 private:
     QPointer<QWidget> window_;
