@@ -363,9 +363,9 @@ private:
     bool keepPlaybook(const Book& book);
     // Adds the overlay to the open video's look as one step and picks it.
     void placeOverlay(const std::string& name, Overlay overlay);
-    // Changes the project default or the open video's own style in place; a result that
-    // cannot be saved is dropped.
-    void changeStyleTarget(bool project, const std::function<void(CaptionStyle&)>& change);
+    // Changes the project default or the open video's own style in place; false, changing
+    // nothing, when there is no such target or the result cannot be saved.
+    bool changeStyleTarget(bool project, const std::function<void(CaptionStyle&)>& change);
     void saveAndUse(const CaptionStyle& style, const std::string& name);
     void loadSource(const Source* file, TimeRange span, double time);
 

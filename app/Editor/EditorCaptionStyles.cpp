@@ -14,23 +14,23 @@ namespace {
 constexpr const char* changeStyle = "Change Caption Style";
 }  // namespace
 
-void Editor::changeStyleTarget(bool project, const std::function<void(CaptionStyle&)>& change) {
-    const auto writableChange = [&](CaptionStyle& style) {
-        CaptionStyle changed = style;
-        change(changed);
-        if (writable(changed)) style = std::move(changed);
-    };
+bool Editor::changeStyleTarget(bool project, const std::function<void(CaptionStyle&)>& change) {
     if (project) {
-        CaptionStyleEdits::change(project_.captionStyle, writableChange, false);
-        return;
+        std::optional<CaptionStyle> style = project_.captionStyle;
+        CaptionStyleEdits::change(style, change, false);
+        if (!writable(*style)) return false;
+        project_.captionStyle = std::move(style);
+        return true;
     }
-    for (Video& each : project_.videos)
-        if (each.id == openVideo_) {
-            Look look = each.look.value_or(Look());
-            CaptionStyleEdits::change(look.captions.style, writableChange, true);
-            each.look = std::move(look);
-            return;
-        }
+    for (Video& each : project_.videos) {
+        if (each.id != openVideo_) continue;
+        Look look = each.look.value_or(Look());
+        CaptionStyleEdits::change(look.captions.style, change, true);
+        if (!writable(look)) return false;
+        each.look = std::move(look);
+        return true;
+    }
+    return false;
 }
 
 void Editor::setCaptionStyle(bool project, const std::function<void(CaptionStyle&)>& change) {
@@ -44,9 +44,10 @@ void Editor::setCaptionStyle(bool project, const std::function<void(CaptionStyle
 void Editor::settleCaptionStyle(bool project, const std::function<void(CaptionStyle&)>& change) {
     const Batch batch(*this);
     beginDrag(changeStyle);
-    changeStyleTarget(project, change);
-    tell(Group::project);
-    refreshPlan();
+    if (changeStyleTarget(project, change)) {
+        tell(Group::project);
+        refreshPlan();
+    }
     endDragSoon(changeStyle);
 }
 
