@@ -21,46 +21,6 @@ Path fileAt(const std::string& argument) { return std::filesystem::absolute(argu
 
 bool isOption(const std::string& argument) { return argument.starts_with("--"); }
 
-// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
-bool isUtf8(const Bytes& bytes) {
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const unsigned lead = bytes[i];
-        std::size_t length = 0;
-        unsigned lowest = 0, highest = 0xBF;  // the allowed range of the second byte
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2, lowest = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3, lowest = lead == 0xE0 ? 0xA0 : 0x80, highest = lead == 0xED ? 0x9F : 0xBF;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4, lowest = lead == 0xF0 ? 0x90 : 0x80, highest = lead == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            return false;
-        }
-        if (i + length > bytes.size()) return false;
-        if (bytes[i + 1] < lowest || bytes[i + 1] > highest) return false;
-        for (std::size_t k = 2; k < length; ++k) {
-            if (bytes[i + k] < 0x80 || bytes[i + k] > 0xBF) return false;
-        }
-        i += length;
-    }
-    return true;
-}
-
-// The marker file's text; nothing when it cannot be read as UTF-8 text.
-std::optional<std::string> markerText(const Path& file) {
-    try {
-        Bytes bytes = Files::read(file);
-        if (!isUtf8(bytes)) return std::nullopt;
-        return textOf(bytes);
-    } catch (const FileError&) {
-        return std::nullopt;
-    }
-}
-
 // The package read with its moved source files followed, so that what is written back carries
 // their new paths too.
 Project readLocated(const Path& package) {
@@ -106,7 +66,7 @@ void addStream(const std::vector<std::string>& arguments, std::size_t option) {
     std::optional<std::string> markers;
     if (markerFile) {
         markersName = Files::lastComponent(*markerFile);
-        markers = markerText(*markerFile);
+        markers = Markers::read(*markerFile);
     }
     const Uuid id = ProjectIntake::addStream(project, video, measured.front().length, markersName, markers,
                                              std::nullopt, ClipReach{});

@@ -22,6 +22,7 @@
 #include "app/Editor/Pick.h"
 #include "app/Editor/Player/Playback.h"
 #include "app/Editor/SidebarPick.h"
+#include "app/Editor/Stretch.h"
 #include "app/Editor/Tool.h"
 #include "app/Editor/Viewer.h"
 #include "app/Editor/Work.h"
@@ -37,6 +38,7 @@
 namespace tarvi {
 
 class PackageSaver;
+class Transcriber;
 class Preferences;
 class PreviewVolume;
 class UiPort;
@@ -292,6 +294,35 @@ public:
     // video use it.
     void savePreset(const CaptionStyle& style, const std::string& name);
 
+    // Footage (EditorFootage.cpp). The lengths are read on a worker; each add is one step made
+    // when they are in, so edits made meanwhile stay out of it.
+    // The task ends when the footage is in (callers need not wait for it).
+    QCoro::Task<> addFiles(std::vector<Path> paths, bool transcribe, bool describe);
+    // `note` empty: none.
+    QCoro::Task<> addStream(Path video, std::optional<Path> markers, std::string note, bool transcribe,
+                            bool describe);
+    // Re-tests every source's file on a worker, relinks what moved and updates missing().
+    QCoro::Task<> findSources();
+    // Relinks missing sources to the movie files of a folder (by file name) or to one file.
+    QCoro::Task<> findMissing(Path place);
+
+    // Transcription (EditorTranscription.cpp).
+    std::vector<Stretch> stretches(const std::vector<Uuid>& sources) const;
+    // What the source viewer holds: the held clip, else the whole held source.
+    std::optional<Stretch> heldStretch() const;
+    QCoro::Task<> transcribeHeld(bool paid);
+    QCoro::Task<> transcribe(std::vector<Uuid> clips, bool paid);
+    // Starts the transcription job unless another job runs; `then` runs once after its last stretch.
+    QCoro::Task<> transcribeQueue(std::vector<Stretch> stretches, bool paid, std::function<void()> then = {});
+    // Nothing: the application's default language.
+    void setLanguage(const std::optional<std::string>& code);
+
+    // Marks in the source viewer (EditorMarks.cpp).
+    void dropClipMark();
+    void dropBookmark();
+    void removeBookmark(const Uuid& id);
+    void addNote(const std::string& text);
+
 signals:
     void projectChanged();
     void missingChanged();
@@ -366,6 +397,15 @@ private:
     // Changes the project default or the open video's own style in place; false, changing
     // nothing, when there is no such target or the result cannot be saved.
     bool changeStyleTarget(bool project, const std::function<void(CaptionStyle&)>& change);
+    // The transcription job's body, given its engine.
+    QCoro::Task<> transcribeStretches(std::vector<Stretch> stretches, std::shared_ptr<const Transcriber> engine,
+                                      std::function<void()> then, Work::Relabel relabel, std::stop_token stop);
+    // Puts the new lines of a stretch in place, in the live project and in every stored undo
+    // step that holds the source's transcript.
+    void placeLines(const Uuid& source, TimeRange range, const std::vector<Line>& lines);
+    // What follows a step that added footage: the files tested, the sidebar turned, the new
+    // sources queued for transcription.
+    QCoro::Task<> followFootage(std::vector<Uuid> added, SidebarPick show, bool transcribe);
     void saveAndUse(const CaptionStyle& style, const std::string& name);
     void loadSource(const Source* file, TimeRange span, double time);
 
