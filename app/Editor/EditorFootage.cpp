@@ -79,13 +79,16 @@ struct Found {
 
 QCoro::Task<> Editor::addFiles(std::vector<Path> paths, bool transcribe, bool /*describe*/) {
     QPointer<Editor> self(this);
-    const std::vector<Path> videos = co_await QtConcurrent::run([paths] { return Intake::videos(paths); });
+    // The future is held by name: GCC destroys a temporary awaited in a coroutine twice.
+    auto walking = QtConcurrent::run([paths] { return Intake::videos(paths); });
+    const std::vector<Path> videos = co_await walking;
     if (!self) co_return;
     if (videos.empty()) {
         refuse(QStringLiteral("No video files there"));
         co_return;
     }
-    const auto measured = co_await QtConcurrent::run([videos] { return Intake::lengths(videos); });
+    auto measuring = QtConcurrent::run([videos] { return Intake::lengths(videos); });
+    const auto measured = co_await measuring;
     if (!self) co_return;
     if (measured.empty()) {
         refuse(QStringLiteral("Those files could not be read"));
@@ -103,11 +106,12 @@ QCoro::Task<> Editor::addStream(Path video, std::optional<Path> markers, std::st
                                 bool /*describe*/) {
     QPointer<Editor> self(this);
     // The marker file is read only for a recording that could be.
-    const StreamRead read = co_await QtConcurrent::run([video, markers] {
+    auto reading = QtConcurrent::run([video, markers] {
         StreamRead read{Intake::lengths({video}), std::nullopt};
         if (!read.measured.empty() && markers) read.markerText = Markers::read(*markers);
         return read;
     });
+    const StreamRead read = co_await reading;
     if (!self) co_return;
     if (read.measured.empty()) {
         refuse(QString::fromStdString(Files::lastComponent(video) + " could not be read"));
@@ -135,12 +139,13 @@ QCoro::Task<> Editor::followFootage(std::vector<Uuid> added, SidebarPick show, b
 QCoro::Task<> Editor::findSources() {
     QPointer<Editor> self(this);
     std::vector<Source> seen = project_.sources;
-    const Found found = co_await QtConcurrent::run([seen] {
+    auto testing = QtConcurrent::run([seen] {
         Project tested;
         tested.sources = seen;
         std::set<Uuid> missing = SourceFinder::find(tested);
         return Found{std::move(tested.sources), std::move(missing)};
     });
+    const Found found = co_await testing;
     if (!self) co_return;
 
     const Batch batch(*this);
@@ -176,7 +181,8 @@ QCoro::Task<> Editor::findMissing(Path place) {
     std::vector<std::pair<Uuid, std::string>> wanted;
     for (const Source& each : project_.sources)
         if (missing_.contains(each.id)) wanted.emplace_back(each.id, each.name());
-    const auto found = co_await QtConcurrent::run([place, wanted] { return relinks(place, wanted); });
+    auto looking = QtConcurrent::run([place, wanted] { return relinks(place, wanted); });
+    const auto found = co_await looking;
     if (!self) co_return;
 
     std::size_t count = 0;

@@ -122,7 +122,9 @@ QCoro::Task<> Editor::transcribe(std::vector<Uuid> clips, bool paid) {
 
 QCoro::Task<> Editor::transcribeQueue(std::vector<Stretch> stretches, bool paid, std::function<void()> then) {
     QPointer<Editor> self(this);
-    const EngineChoice choice = co_await QtConcurrent::run([paid] { return chooseEngine(paid); });
+    // Futures are held by name: GCC destroys a temporary awaited in a coroutine twice.
+    auto choosing = QtConcurrent::run([paid] { return chooseEngine(paid); });
+    const EngineChoice choice = co_await choosing;
     if (!self) co_return;
     if (!choice.engine) {
         refuse(choice.refusal);
@@ -161,7 +163,7 @@ QCoro::Task<> Editor::transcribeStretches(std::vector<Stretch> stretches, std::s
         const std::string language =
             project_.language.value_or(services_.preferences.string("language").value_or(fallbackLanguage));
         const std::string hint = source->note.value_or("");
-        Outcome outcome = co_await QtConcurrent::run([source = *source, range = stretch.range, language, hint, engine,
+        auto transcribing = QtConcurrent::run([source = *source, range = stretch.range, language, hint, engine,
                                                       stop]() -> Outcome {
             try {
                 return {Transcription::lines(source, range, language, hint, *engine, stop), {}};
@@ -169,6 +171,7 @@ QCoro::Task<> Editor::transcribeStretches(std::vector<Stretch> stretches, std::s
                 return {std::nullopt, error.what()};
             }
         });
+        Outcome outcome = co_await transcribing;
         if (!self) break;
         if (outcome.result) {
             placeLines(stretch.source, stretch.range, outcome.result->lines);
@@ -182,7 +185,10 @@ QCoro::Task<> Editor::transcribeStretches(std::vector<Stretch> stretches, std::s
             if (!stopped) refuse(name + QStringLiteral(" could not be transcribed. ") + QString::fromStdString(outcome.error));
         }
         record.ended = Date::now();
-        if (package_) co_await QtConcurrent::run([record, package = *package_] { Activity::log(record, package); });
+        if (package_) {
+            auto logging = QtConcurrent::run([record, package = *package_] { Activity::log(record, package); });
+            co_await logging;
+        }
         if (!self) break;
     }
     if (then) then();
