@@ -275,11 +275,11 @@ bool decodes(const PartData& data) {
 
 bool changeTranscript(Bytes& data, const std::function<void(Transcript&)>& change) {
     try {
-        auto transcript = TextCoding<std::optional<Transcript>>::decode(
-            std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
-        if (!transcript) return false;
-        change(*transcript);
-        data = bytesOf(TextCoding<Transcript>::encode(*transcript));
+        Transcript transcript = TextCoding<std::optional<Transcript>>::decode(
+                                    std::string_view(reinterpret_cast<const char*>(data.data()), data.size()))
+                                    .value_or(Transcript());
+        change(transcript);
+        data = bytesOf(TextCoding<Transcript>::encode(transcript));
         return true;
     } catch (const json::DecodeError&) {
         return false;

@@ -45,8 +45,8 @@ void prepare(const Project& project);
 // entries that name no part are passed over, as apply passes them over.
 bool decodes(const PartData& parts);
 
-// Changes the transcript that the data of a transcript part holds, in place. False, leaving the
-// data as it was, when it holds none (null) or does not decode.
+// Changes the transcript that the data of a transcript part holds, in place; null (no transcript)
+// is changed as an empty one. False, leaving the data as it was, when it does not decode.
 bool changeTranscript(Bytes& data, const std::function<void(Transcript&)>& change);
 
 }  // namespace Parts
