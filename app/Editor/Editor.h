@@ -38,6 +38,7 @@
 namespace tarvi {
 
 class PackageSaver;
+struct Said;
 class Transcriber;
 class Preferences;
 class PreviewVolume;
@@ -317,6 +318,15 @@ public:
     // Nothing: the application's default language.
     void setLanguage(const std::optional<std::string>& code);
 
+    // Describing clips (EditorDescribing.cpp). Asking: the price is stated and confirmed first
+    // and clips with nothing said are refused; without asking the job is queued at once.
+    QCoro::Task<> describeClips(std::vector<Uuid> clips, bool asking);
+    // The source's clips without a description, by start.
+    std::vector<Uuid> undescribed(const Uuid& source) const;
+    // Clips cut into the batches of one request each: at most 20 clips and 2000 s of them, a
+    // longer clip alone.
+    static std::vector<std::vector<Clip>> batches(const std::vector<Clip>& clips);
+
     // Marks in the source viewer (EditorMarks.cpp).
     void dropClipMark();
     void dropBookmark();
@@ -397,6 +407,11 @@ private:
     // Changes the project default or the open video's own style in place; false, changing
     // nothing, when there is no such target or the result cannot be saved.
     bool changeStyleTarget(bool project, const std::function<void(CaptionStyle&)>& change);
+    // The clips among the ids that have something said, by source order then start.
+    std::vector<Clip> describable(const std::vector<Uuid>& ids, const Said& said) const;
+    void queueDescribing(std::vector<Uuid> clips, std::string key, std::string model);
+    QCoro::Task<> describe(std::vector<Uuid> ids, std::string key, std::string model, Work::Relabel relabel,
+                           std::stop_token stop);
     // The transcription job's body, given its engine.
     QCoro::Task<> transcribeStretches(std::vector<Stretch> stretches, std::shared_ptr<const Transcriber> engine,
                                       std::function<void()> then, Work::Relabel relabel, std::stop_token stop);
@@ -404,8 +419,8 @@ private:
     // step that holds the source's transcript.
     void placeLines(const Uuid& source, TimeRange range, const std::vector<Line>& lines);
     // What follows a step that added footage: the files tested, the sidebar turned, the new
-    // sources queued for transcription.
-    QCoro::Task<> followFootage(std::vector<Uuid> added, SidebarPick show, bool transcribe);
+    // sources queued for transcription and, after it, describing.
+    QCoro::Task<> followFootage(std::vector<Uuid> added, SidebarPick show, bool transcribe, bool describe);
     void saveAndUse(const CaptionStyle& style, const std::string& name);
     void loadSource(const Source* file, TimeRange span, double time);
 

@@ -2,6 +2,7 @@
 // Folder walks, length reading, marker files and file tests run on workers; the project is
 // changed on the main thread, in the state it has when their results arrive.
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <utility>
@@ -77,7 +78,7 @@ struct Found {
 
 }  // namespace
 
-QCoro::Task<> Editor::addFiles(std::vector<Path> paths, bool transcribe, bool /*describe*/) {
+QCoro::Task<> Editor::addFiles(std::vector<Path> paths, bool transcribe, bool describe) {
     QPointer<Editor> self(this);
     // The future is held by name: GCC destroys a temporary awaited in a coroutine twice.
     auto walking = QtConcurrent::run([paths] { return Intake::videos(paths); });
@@ -99,11 +100,11 @@ QCoro::Task<> Editor::addFiles(std::vector<Path> paths, bool transcribe, bool /*
     edit("Add Footage", [&](Project& project) {
         added = ProjectIntake::add(project, measured, group, Source::Kind::file, wholeUpTo);
     });
-    co_await followFootage(added, SidebarPick::of(SidebarPick::Kind::sources), transcribe);
+    co_await followFootage(added, SidebarPick::of(SidebarPick::Kind::sources), transcribe, describe);
 }
 
 QCoro::Task<> Editor::addStream(Path video, std::optional<Path> markers, std::string note, bool transcribe,
-                                bool /*describe*/) {
+                                bool describe) {
     QPointer<Editor> self(this);
     // The marker file is read only for a recording that could be.
     auto reading = QtConcurrent::run([video, markers] {
@@ -125,15 +126,22 @@ QCoro::Task<> Editor::addStream(Path video, std::optional<Path> markers, std::st
                                          note.empty() ? std::nullopt : std::optional(note), markerReach);
     });
     std::vector<Uuid> addedOnes{added};
-    co_await followFootage(std::move(addedOnes), SidebarPick::ofSource(added), transcribe);
+    co_await followFootage(std::move(addedOnes), SidebarPick::ofSource(added), transcribe, describe);
 }
 
-QCoro::Task<> Editor::followFootage(std::vector<Uuid> added, SidebarPick show, bool transcribe) {
+QCoro::Task<> Editor::followFootage(std::vector<Uuid> added, SidebarPick show, bool transcribe, bool describe) {
     QPointer<Editor> self(this);
     co_await findSources();
     if (!self) co_return;
     if (!added.empty()) setSidebar(std::move(show));
-    if (transcribe) co_await transcribeQueue(stretches(added), false);
+    if (!transcribe) co_return;
+    co_await transcribeQueue(stretches(added), false);
+    if (!self || !describe) co_return;
+    // Queued behind the transcription, so it reads the new lines.
+    std::vector<Uuid> clips;
+    for (const Clip& each : project_.clips)
+        if (std::ranges::find(added, each.source) != added.end()) clips.push_back(each.id);
+    co_await describeClips(std::move(clips), false);
 }
 
 QCoro::Task<> Editor::findSources() {
