@@ -6,18 +6,10 @@
 
 #include <QCoreApplication>
 
-#include "app/Editor/Editor.h"
-#include "app/Editor/PreviewVolume.h"
-#include "app/Settings/Preferences.h"
-#include "app/Support/FakeClock.h"
-#include "app/Support/FakeMediaPlayer.h"
-#include "app/Support/FakeUiPort.h"
-#include "app/Support/MemoryVolumeStore.h"
+#include "app/Support/EditorHarness.h"
+#include "core/Playbooks/Playbooks.h"
 #include "core/Render/Plan.h"
 #include "core/Render/PlanBox.h"
-#include "core/Format/ProjectPackage.h"
-#include "core/Playbooks/Playbooks.h"
-#include "support/TemporaryFolder.h"
 
 namespace tarvi::bench {
 namespace {
@@ -26,8 +18,9 @@ constexpr int cutCount = 20;
 constexpr double cutLength = 30;  // 20 cuts of 30 s: 10 minutes
 constexpr int lineCount = 150;
 constexpr int overlayCount = 12;
+const std::vector<std::string> overlayBooks{"stock.hearts", "stock.sticker", "stock.label", "stock.circle"};
 
-Project draggedProject(const Path& package) {
+Project draggedProject() {
     Project project;
     Source source{.path = "/nowhere/stream.mkv", .length = cutCount * cutLength * 1.5};
     Transcript said;
@@ -44,10 +37,8 @@ Project draggedProject(const Path& package) {
         video.cuts.push_back(Cut{.source = source.id, .start = i * cutLength, .end = (i + 1) * cutLength});
         look.shots.push_back(Shot{.source = source.id, .at = i * cutLength + 1, .layout = Shot::Layout::face, .zoom = 1.2});
     }
-    const std::vector<std::string> books{"stock.hearts", "stock.sticker", "stock.label", "stock.circle"};
     for (int i = 0; i < overlayCount; ++i) {
-        const Book book = *Playbooks::find(books[static_cast<std::size_t>(i) % books.size()]);
-        Playbooks::copy(book, package);
+        const Book book = *Playbooks::find(overlayBooks[static_cast<std::size_t>(i) % overlayBooks.size()]);
         look.overlays.push_back(Overlay{.playbook = book.id(), .version = book.version(), .source = source.id,
                                         .at = i * 45.0 + 2, .length = 3});
     }
@@ -57,68 +48,30 @@ Project draggedProject(const Path& package) {
     return project;
 }
 
-// An editor on the project with a fake player that takes its composition at once.
-struct DragScene {
-    TemporaryFolder folder;
-    Path package = folder.path() / "Dragged.tvproj";
-    FakeClock clock;
-    FakeUiPort ui;
-    Defaults defaults{folder.path() / "defaults.json"};
-    Preferences preferences{defaults};
-    MemoryVolumeStore::Values volumeValues;
-    PreviewVolume volume{std::make_unique<MemoryVolumeStore>(volumeValues)};
-    std::shared_ptr<FakeMediaPlayer> player;
-    int builds = 0;
-    int saves = 0;
-    std::unique_ptr<Editor> editor;
-
-    DragScene() {
-        const Project project = draggedProject(package);
-        ProjectPackage::write(project, package);
-        EditorServices services{
-            .clock = clock,
-            .ui = ui,
-            .preferences = preferences,
-            .volume = volume,
-            .makePlayer =
-                [this] {
-                    auto made = std::make_shared<FakeMediaPlayer>(clock);
-                    made->setReadyAtOnce(true);
-                    if (!player) player = made;
-                    return made;
-                },
-            .build = [this](CompositionRequest request) -> QCoro::Task<VideoComposition> {
-                ++builds;
-                co_return VideoComposition::make(request.video, request.project, request.missing, request.fonts,
-                                                 request.package, 30.0);
-            },
-        };
-        editor = std::make_unique<Editor>(project, std::set<Uuid>{project.sources[0].id}, package,
-                                          [this](const Project&) { ++saves; }, std::move(services));
-    }
-};
-
-QCoreApplication& application() {
+// The editor's signals and coroutines need an application object.
+void needApplication() {
     static int argc = 1;
     static char name[] = "tarvi_bench";
     static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
+    static QCoreApplication application(argc, argv);
 }
 
 void dragLook(benchmark::State& state) {
-    application();
-    DragScene scene;
-    Editor& editor = *scene.editor;
-    const int builds = scene.builds;
-    if (scene.player->loads.empty()) state.SkipWithError("the video was not loaded");
+    needApplication();
+    EditorHarness h(draggedProject());
+    for (const auto& id : overlayBooks) Playbooks::copy(*Playbooks::find(id), h.package);
+    h.finishAll();
+    Editor& editor = *h.editor;
+    if (h.videoPlayer().loads.empty()) state.SkipWithError("the video was not loaded");
+    const auto builds = h.builds.size();
+    const int saves = h.saves;
     editor.beginDrag("Change Size");
     int step = 0;
     for (auto _ : state) {
         const double size = 60 + (step++ % 40);
         editor.dragLook([size](Look& look) { look.captions.style->size = size; });
     }
-    if (scene.builds != builds || scene.saves != 0) state.SkipWithError("a live change rebuilt or saved");
+    if (h.builds.size() != builds || h.saves != saves) state.SkipWithError("a live change rebuilt or saved");
     // What each plan holds, to show the work is all there.
     const auto plan = editor.playback().box()->plan();
     state.counters["overlays"] = static_cast<double>(plan->overlays.size());

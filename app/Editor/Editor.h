@@ -399,6 +399,9 @@ private:
     void setOpenLook(Look look);
     // Swaps the video player's plan for one drawn from the live project.
     void refreshPlan();
+    // Where an item added at video time `at` goes on the open video's sources; nothing for a
+    // time that is not finite, or, after saying so, on a video without cuts.
+    std::optional<LookPlaces::SourcePlace> placeToAdd(const Video& open, double at);
     // Copies a playbook into the package, when there is one; false, after telling the user
     // why, when it cannot.
     bool keepPlaybook(const Book& book);

@@ -1,6 +1,8 @@
 // The look of the open video changed as named steps or live inside a drag, and media files kept
 // in the package.
 
+#include <cmath>
+
 #include "app/Editor/Editor.h"
 #include "app/Editor/KeptMedia.h"
 #include "app/Editor/UiPort.h"
@@ -17,6 +19,13 @@ void Editor::refuse(const QString& message) {
 }
 
 void Editor::refuseWithoutCuts() { refuse(QStringLiteral("Open a video with cuts first")); }
+
+std::optional<LookPlaces::SourcePlace> Editor::placeToAdd(const Video& open, double at) {
+    if (!std::isfinite(at)) return std::nullopt;
+    auto place = LookPlaces::place(at, open.cuts);
+    if (!place) refuseWithoutCuts();
+    return place;
+}
 
 bool Editor::keepPlaybook(const Book& book) {
     if (!package_) return true;

@@ -1,8 +1,6 @@
 // Overlays of the open video: the item commands, playbooks and pictures laid over the video, and
 // moving an overlay to its playbook's current version.
 
-#include <cmath>
-
 #include "app/Editor/Editor.h"
 #include "app/Editor/LookItems.h"
 #include "core/Playbooks/Playbooks.h"
@@ -49,12 +47,8 @@ void Editor::addOverlay(const Book& book, std::optional<double> time) {
     const Video* open = video();
     if (!open) return;
     const double at = time.value_or(playback_->time());
-    if (!std::isfinite(at)) return;
-    const auto place = LookPlaces::place(at, open->cuts);
-    if (!place) {
-        refuseWithoutCuts();
-        return;
-    }
+    const auto place = placeToAdd(*open, at);
+    if (!place) return;
     if (book.playbook.kind == "layout") {
         if (time) playback_->seek(*time);
         cutTo(Shot::Layout::split, book);
@@ -69,12 +63,13 @@ void Editor::addOverlay(const Book& book, std::optional<double> time) {
 
 void Editor::addMedia(const Path& file) {
     const Video* open = video();
-    const double at = playback_->time();
-    const auto place = open ? LookPlaces::place(at, open->cuts) : std::nullopt;
-    if (!place) {
+    if (!open) {
         refuseWithoutCuts();
         return;
     }
+    const double at = playback_->time();
+    const auto place = placeToAdd(*open, at);
+    if (!place) return;
     const double videoLength = open->length();
     const auto book = Playbooks::find(pictureBook);
     if (!book || !keepPlaybook(*book)) return;

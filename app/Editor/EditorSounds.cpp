@@ -1,7 +1,5 @@
 // Sound effects and music of the open video: the item commands, adding cues, mutes and the mix.
 
-#include <cmath>
-
 #include "app/Editor/Editor.h"
 #include "app/Editor/LookItems.h"
 #include "app/Editor/Writable.h"
@@ -41,13 +39,8 @@ void Editor::addSound(const Path& file, const std::string& folder, bool music, s
         refuseWithoutCuts();
         return;
     }
-    const double at = time.value_or(playback_->time());
-    if (!std::isfinite(at)) return;
-    const auto place = LookPlaces::place(at, open->cuts);
-    if (!place) {
-        refuseWithoutCuts();
-        return;
-    }
+    const auto place = placeToAdd(*open, time.value_or(playback_->time()));
+    if (!place) return;
     const auto kept = keepMedia(file, music ? "music" : "sounds");
     if (!kept) return;
     const SoundCue cue{.file = *kept, .source = place->source, .at = place->at, .from = folder};
