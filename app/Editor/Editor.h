@@ -327,6 +327,15 @@ public:
     // longer clip alone.
     static std::vector<std::vector<Clip>> batches(const std::vector<Clip>& clips);
 
+    // Ideas (EditorIdeas.cpp). The clips a kit may read: those of the source the sidebar shows,
+    // else all.
+    std::vector<Clip> ideaScope() const;
+    // The clips handed to a kit: two or more picked in the browser, in picked order; else none.
+    std::vector<Clip> ideaGiven() const;
+    // A new video from the idea, which leaves the ideas; opened in the timeline.
+    void makeVideo(const Idea& idea, Video::Aspect aspect);
+    void throwAway(const Idea& idea);
+
     // Marks in the source viewer (EditorMarks.cpp).
     void dropClipMark();
     void dropBookmark();
