@@ -38,10 +38,10 @@
 namespace tarvi {
 
 class PackageSaver;
-struct Said;
-class Transcriber;
 class Preferences;
 class PreviewVolume;
+struct Said;
+class Transcriber;
 class UiPort;
 
 // What an editor is given to reach the world: each replaceable in tests.
@@ -296,8 +296,8 @@ public:
     void savePreset(const CaptionStyle& style, const std::string& name);
 
     // Footage (EditorFootage.cpp). The lengths are read on a worker; each add is one step made
-    // when they are in, so edits made meanwhile stay out of it.
-    // The task ends when the footage is in (callers need not wait for it).
+    // when they are in, so edits made meanwhile stay out of it. The task ends when the footage
+    // is in (callers need not wait for it).
     QCoro::Task<> addFiles(std::vector<Path> paths, bool transcribe, bool describe);
     // `note` empty: none.
     QCoro::Task<> addStream(Path video, std::optional<Path> markers, std::string note, bool transcribe,
@@ -419,6 +419,8 @@ private:
     // Changes the project default or the open video's own style in place; false, changing
     // nothing, when there is no such target or the result cannot be saved.
     bool changeStyleTarget(bool project, const std::function<void(CaptionStyle&)>& change);
+    // The source loaded in the source viewer; nothing, after telling the person, when none is.
+    std::optional<Uuid> sourceToMark();
     // The clips among the ids that have something said, by source order then start.
     std::vector<Clip> describable(const std::vector<Uuid>& ids, const Said& said) const;
     void queueDescribing(std::vector<Uuid> clips, std::string key, std::string model);

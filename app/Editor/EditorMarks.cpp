@@ -19,12 +19,15 @@ bool blank(const std::string& text) {
 
 }  // namespace
 
-void Editor::dropClipMark() {
+std::optional<Uuid> Editor::sourceToMark() {
     const std::optional<Uuid> loaded = source_->source();
-    if (!loaded) {
-        refuse(QStringLiteral("Look through a source in the source viewer first"));
-        return;
-    }
+    if (!loaded) refuse(QStringLiteral("Look through a source in the source viewer first"));
+    return loaded;
+}
+
+void Editor::dropClipMark() {
+    const std::optional<Uuid> loaded = sourceToMark();
+    if (!loaded) return;
     const Batch batch(*this);
     const double at = source_->time();
     std::vector<Uuid> marked;
@@ -40,11 +43,8 @@ void Editor::dropClipMark() {
 }
 
 void Editor::dropBookmark() {
-    const std::optional<Uuid> loaded = source_->source();
-    if (!loaded) {
-        refuse(QStringLiteral("Look through a source in the source viewer first"));
-        return;
-    }
+    const std::optional<Uuid> loaded = sourceToMark();
+    if (!loaded) return;
     const Batch batch(*this);
     Bookmark bookmark{.source = *loaded, .at = range_ ? range_->lower : source_->time()};
     if (range_) bookmark.end = range_->upper;
