@@ -7,6 +7,7 @@
 
 #include "app/App/Arguments.h"
 #include "app/App/HeadlessError.h"
+#include "app/App/InterruptStop.h"
 #include "core/Export/Exporter.h"
 #include "core/Format/ProjectPackage.h"
 #include "core/Format/ProjectSummary.h"
@@ -103,14 +104,16 @@ void exportVideo(const std::vector<std::string>& arguments, std::size_t option) 
     const Video& video = find(arguments.at(option + 2), project);
     std::optional<double> rate;
     if (const auto text = Arguments::value(arguments, "--fps")) rate = number(*text);
-    // A number that cannot be a frame rate would make no movie; text that is not a number at all
-    // leaves the footage's rate in force.
-    if (rate && !(std::isfinite(*rate) && *rate > 0))
-        throw HeadlessError("The frame rate after --fps must be a number above 0.");
+    // A rate below one frame a second would be written as a whole number that is not what was
+    // asked; text that is not a number at all leaves the footage's rate in force.
+    if (rate && !(std::isfinite(*rate) && *rate >= 1))
+        throw HeadlessError("The frame rate after --fps must be a number of at least 1.");
     if (!rate) rate = VideoComposition::sourceRate(video, project, missing);
     const Path out = std::filesystem::absolute(arguments.at(option + 3));
+    // Ctrl-C or SIGTERM cancels the export, which removes its partial movie.
+    const InterruptStop interrupt;
     Exporter::exportVideo(video, project, missing, captionFonts(), package, *rate, out, Arguments::has(arguments, "--srt"),
-                          false, false, {});
+                          false, false, {}, interrupt.token());
     std::cout << out.string() << ' ' << NumberText::fixed(*rate, 0) << " fps\n";
 }
 

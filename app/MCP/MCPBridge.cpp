@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
@@ -42,23 +43,24 @@ std::optional<std::string> relayed(const std::string& line, const std::string& a
 }
 
 // Writes the whole line and its line break in one write, unbuffered, so the assistant gets each
-// answer at once.
-void writeLine(const std::string& text) {
+// answer at once. False when standard output is gone (the assistant closed its end).
+bool writeLine(const std::string& text) {
     const std::string line = text + '\n';
     std::size_t written = 0;
     while (written < line.size()) {
         const auto result = ::write(STDOUT_FILENO, line.data() + written, line.size() - written);
         if (result < 0 && errno == EINTR) continue;
-        if (result <= 0) return;
+        if (result <= 0) return false;
         written += static_cast<std::size_t>(result);
     }
+    return true;
 }
 
 }  // namespace
 
 std::string hostAddress() { return "http://127.0.0.1:" + std::to_string(MCPServer::port) + "/mcp"; }
 
-void loop(std::istream& input, const std::function<void(const std::string&)>& write, const std::string& address) {
+void loop(std::istream& input, const std::function<bool(const std::string&)>& write, const std::string& address) {
     const std::string version = TARVI_VERSION;
     std::string line;
     while (std::getline(input, line)) {
@@ -67,15 +69,20 @@ void loop(std::istream& input, const std::function<void(const std::string&)>& wr
         const auto method = message->find("method");
         if (method != message->end() && *method == "tools/call") {
             if (auto answer = relayed(line, address)) {
-                write(*answer);
+                if (!write(*answer)) return;
                 continue;
             }
         }
-        if (const auto answer = MCPServer::reply(*message, version)) write(json::dump(*answer, json::Style::compact));
+        if (const auto answer = MCPServer::reply(*message, version)) {
+            if (!write(json::dump(*answer, json::Style::compact))) return;
+        }
     }
 }
 
 void run() {
+    // An assistant that closes its end of standard output ends the bridge like the end of its
+    // input, through a failed write instead of the signal.
+    std::signal(SIGPIPE, SIG_IGN);
     std::ios::sync_with_stdio(false);
     loop(std::cin, writeLine, hostAddress());
     std::exit(0);

@@ -87,7 +87,7 @@ std::string OpenRouter::check(std::stop_token stop) const {
         return "OpenRouter could not be reached.";
     }
 
-    const json::Value body = json::Value::parse(response.body, nullptr, false);
+    const json::Value body = json::parseIfValid(response.body).value_or(json::Value());
     const json::Value* data = member(&body, "data");
     if (response.status == 200 && data != nullptr && data->is_object()) {
         const json::Value* usage = member(data, "usage");

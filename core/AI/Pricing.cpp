@@ -24,7 +24,7 @@ std::optional<double> priceIn(const json::Value& pricing, const char* key) {
 }  // namespace
 
 PriceTable prices(std::string_view modelsBody) {
-    const json::Value body = json::Value::parse(modelsBody, nullptr, false);
+    const json::Value body = json::parseIfValid(modelsBody).value_or(json::Value());
     if (!body.is_object()) return {};
     const auto data = body.find("data");
     if (data == body.end() || !data->is_array()) return {};

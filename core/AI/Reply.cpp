@@ -1,6 +1,6 @@
 #include "core/AI/Reply.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/json/Json.h"
 
 #include <algorithm>
 
@@ -10,8 +10,8 @@ std::optional<json::Value> object(std::string_view reply) {
     const auto first = reply.find('{');
     const auto last = reply.rfind('}');
     if (first == std::string_view::npos || last == std::string_view::npos || last <= first) return std::nullopt;
-    auto value = json::Value::parse(reply.substr(first, last - first + 1), nullptr, false);
-    if (!value.is_object()) return std::nullopt;
+    auto value = json::parseIfValid(reply.substr(first, last - first + 1));
+    if (!value || !value->is_object()) return std::nullopt;
     return value;
 }
 

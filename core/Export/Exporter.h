@@ -20,9 +20,12 @@ using Progress = std::function<void(double)>;
 // Works on the heard copy of the video: waits up to 90 s for each sound file still in the cloud,
 // lays out the composition, writes the movie at `frameRate` frames a second (brought to a whole
 // number), then, when asked, the subtitles at `file` with the extension "srt". A failed or
-// cancelled export leaves whatever was at `file` as it was. Throws MediaError for unreadable
-// footage, MovieError when the movie cannot be written, Cancelled when stopped and FileError
-// when the subtitles cannot be written (the movie stays).
+// cancelled export leaves whatever was at `file` as it was. A movie or subtitles file that is one of
+// the project's footage or sound files is refused with MovieError, and a folder that cannot be
+// written into with FileError naming `file`, before anything is written. Throws MediaError for
+// unreadable footage, MovieError when the movie cannot be written, Cancelled when stopped and
+// FileError when the subtitles cannot be written (the movie stays). Progress ends with 1 once the
+// movie is written.
 void exportVideo(const Video& video, const Project& project, const std::set<Uuid>& missing, const std::string& fonts,
                  const std::optional<Path>& package, double frameRate, const Path& file, bool subtitles,
                  bool includingMutedRows, bool includingMutedBlocks, const Progress& progress,

@@ -38,9 +38,9 @@ Project decodeProject(const json::Reader& reader) {
         .ideas = reader.optional("ideas", [](const json::Reader& ideas) { return ideas.list(decodeIdea); }),
         .captionStyle = reader.optional("captionStyle", decodeCaptionStyle),
         .styles = reader["styles"].list(decodeCaptionStyle),
-        .lastClip = reader["lastClip"].integer(),
-        .lastBookmark = reader["lastBookmark"].integer(),
-        .lastVideo = reader["lastVideo"].integer(),
+        .lastClip = reader["lastClip"].counter(),
+        .lastBookmark = reader["lastBookmark"].counter(),
+        .lastVideo = reader["lastVideo"].counter(),
         .language = reader.optionalString("language"),
     };
 }

@@ -30,6 +30,11 @@ void removeFile(const Path& file) {
 
 }  // namespace
 
+void removeLeftovers(const Path& package) {
+    Files::removeLeftoverTemporaries(package);
+    Files::removeLeftoverTemporaries(package / transcriptsFolder);
+}
+
 Project read(const Path& package) {
     try {
         const auto document = json::parse(Files::read(package / projectFile));
@@ -55,6 +60,7 @@ Project read(const Path& package) {
 
 void write(const Project& project, const Path& package, const Project* previous) {
     Files::makeFolders(package);
+    removeLeftovers(package);
     if (!previous || !project.sameButTranscripts(*previous)) writeJson(package / projectFile, encode(project));
 
     for (const auto& [source, transcript] : project.transcripts) {

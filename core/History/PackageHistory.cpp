@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/Format/ProjectPackage.h"
 #include "platform/json/Json.h"
 
 namespace tarvi::ProjectPackage {
@@ -64,6 +65,7 @@ void writeHistory(const History& history, const Path& package) {
     json::Value out = json::Value::object();
     out["past"] = json::array(history.past(), [](const History::Step& step) { return encode(step); });
     out["future"] = json::array(history.future(), [](const History::Step& step) { return encode(step); });
+    removeLeftovers(package);
     Files::writeAtomically(package / historyFile, json::dump(out, json::Style::compact));
 }
 

@@ -14,7 +14,8 @@ namespace tarvi::ProjectPackage {
 History readHistory(const Path& package);
 
 // Stores the history in the package, replacing "undo.json" atomically: a failed write leaves the
-// old file whole. Throws the file error.
+// old file whole. Throws the file error. Removes leftover temporary files first, as a write of
+// the project does.
 void writeHistory(const History& history, const Path& package);
 
 }  // namespace tarvi::ProjectPackage

@@ -156,7 +156,7 @@ constexpr Part countersPart{
     [](Project& project, std::string_view text) {
         const auto document = json::parse(text);
         const json::Reader reader(document);
-        const auto counters = reader.list([](const json::Reader& each) { return each.integer(); });
+        const auto counters = reader.list([](const json::Reader& each) { return each.counter(); });
         if (counters.size() != 3) reader.fail("expected three counters");
         project.lastClip = counters[0];
         project.lastBookmark = counters[1];

@@ -6,6 +6,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/text/Utf8Repair.h"
+
 namespace tarvi::Markers {
 
 namespace {
@@ -111,36 +113,6 @@ std::optional<double> timeOf(std::string_view column) {
     return value;
 }
 
-// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
-bool isUtf8(std::string_view bytes) {
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const unsigned lead = static_cast<unsigned char>(bytes[i]);
-        std::size_t length = 0;
-        unsigned lowest = 0, highest = 0xBF;  // the allowed range of the second byte
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2, lowest = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3, lowest = lead == 0xE0 ? 0xA0 : 0x80, highest = lead == 0xED ? 0x9F : 0xBF;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4, lowest = lead == 0xF0 ? 0x90 : 0x80, highest = lead == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            return false;
-        }
-        if (i + length > bytes.size()) return false;
-        const auto at = [&bytes](std::size_t k) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[k])); };
-        if (at(i + 1) < lowest || at(i + 1) > highest) return false;
-        for (std::size_t k = 2; k < length; ++k) {
-            if (at(i + k) < 0x80 || at(i + k) > 0xBF) return false;
-        }
-        i += length;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::optional<std::string> read(const std::filesystem::path& file) {
@@ -156,8 +128,10 @@ std::optional<std::string> read(const std::filesystem::path& file) {
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad()) return std::nullopt;
     text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > largestFile || !isUtf8(text)) return std::nullopt;
-    return text;
+    if (text.size() > largestFile) return std::nullopt;
+    // A stray byte that is not UTF-8 (a note typed in another encoding) costs only itself, not
+    // every marker of the file.
+    return repairUtf8(text);
 }
 
 std::vector<double> parse(std::string_view text) {

@@ -18,9 +18,10 @@ std::optional<std::filesystem::path> find(const std::filesystem::path& recording
 // The largest marker file read: a real one holds a few hundred lines.
 inline constexpr std::uintmax_t largestFile = 16 * 1024 * 1024;
 
-// The whole text of a marker file: a regular file of at most largestFile bytes holding UTF-8.
-// Nothing for anything else (missing, too large, a folder, a device or a pipe, not UTF-8); never
-// more than largestFile + 1 bytes are read, so a file that grows meanwhile is caught too.
+// The whole text of a marker file, a regular file of at most largestFile bytes, with every byte
+// sequence that is not UTF-8 replaced by U+FFFD. Nothing for anything else (missing, too large, a
+// folder, a device or a pipe); never more than largestFile + 1 bytes are read, so a file that
+// grows meanwhile is caught too.
 std::optional<std::string> read(const std::filesystem::path& file);
 
 // The marker times in seconds, in file order: the first comma-separated column of each line read

@@ -48,6 +48,58 @@ std::map<Uuid, Uuid> mergeTouching(Project& project, const Uuid& source) {
     return absorbed;
 }
 
+void addMark(Clip& clip, double time) { clip.marks.insert(std::ranges::upper_bound(clip.marks, time), time); }
+
+// Whether the clip at the index and the one after it are in order and apart: the second starts
+// after the first ends.
+bool arranged(const std::vector<Clip>& clips, std::size_t index) {
+    return clips[index + 1].start > clips[index].end;
+}
+
+// Where the source's clips begin when they stand together at the end of the list, ordered by
+// start and apart from each other, as merging leaves them (an empty block counts); nothing when
+// they do not. Then the clip a window touches and its merging can be found without a pass over
+// the whole project.
+std::optional<std::size_t> arrangedBlock(const std::vector<Clip>& clips, const Uuid& source) {
+    const auto first = std::ranges::find(clips, source, &Clip::source);
+    const auto start = static_cast<std::size_t>(first - clips.begin());
+    for (std::size_t i = start; i < clips.size(); ++i) {
+        if (clips[i].source != source) return std::nullopt;
+        if (i + 1 < clips.size() && clips[i + 1].source == source && !arranged(clips, i)) return std::nullopt;
+    }
+    return start;
+}
+
+// Marks the time on a source whose clips are arranged from `block` on, with the same outcome as
+// widening the first touching clip and merging the source, or adding a new clip: answers the id
+// of the clip that holds the mark. A new clip is appended; the caller checks that the block stays
+// arranged.
+Uuid markArranged(Project& project, std::size_t block, const Uuid& source, double time, double lo, double hi) {
+    auto& clips = project.clips;
+    const auto begin = clips.begin() + static_cast<std::ptrdiff_t>(block);
+    // Ends rise with starts in an arranged block: the first that reaches lo is the first touching.
+    const auto touching = std::partition_point(begin, clips.end(), [lo](const Clip& clip) { return clip.end < lo; });
+    if (touching == clips.end() || touching->start > hi) {
+        clips.push_back(newClip(project, source, lo, hi, {time}));
+        return clips.back().id;
+    }
+    // The clip before ends below lo, so the widened clip keeps its place; it can only reach the
+    // clips after it, which it absorbs, in order.
+    touching->start = std::min(touching->start, lo);
+    touching->end = std::max(touching->end, hi);
+    addMark(*touching, time);
+    auto next = touching + 1;
+    for (; next != clips.end() && next->start <= touching->end; ++next) {
+        touching->end = std::max(touching->end, next->end);
+        const auto middle = touching->marks.insert(touching->marks.end(), next->marks.begin(), next->marks.end());
+        std::inplace_merge(touching->marks.begin(), middle, touching->marks.end());
+        touching->summary.reset();
+    }
+    const Uuid holder = touching->id;
+    clips.erase(touching + 1, next);
+    return holder;
+}
+
 }  // namespace
 
 std::vector<Uuid> add(Project& project, const std::vector<Intake::Measured>& files, const std::string& group,
@@ -88,10 +140,18 @@ std::vector<Uuid> addClips(Project& project, std::vector<double> times, const Uu
     std::erase_if(times, [](double time) { return std::isnan(time); });
     std::ranges::sort(times);
     std::set<Uuid> reported;
+    auto block = arrangedBlock(project.clips, source);
     for (double time : times) {
         const double lo = std::max(time - reach.before, 0.0);
         const double hi = std::min(time + reach.after, limit);
         if (!(lo < hi)) continue;
+        if (block) {
+            const std::size_t from = *block;
+            reported.insert(markArranged(project, from, source, time, lo, hi));
+            const auto& clips = project.clips;
+            if (clips.size() - from > 1 && !arranged(clips, clips.size() - 2)) block.reset();
+            continue;
+        }
         const auto touching = std::ranges::find_if(project.clips, [&](const Clip& clip) {
             return clip.source == source && clip.start <= hi && clip.end >= lo;
         });
@@ -103,12 +163,12 @@ std::vector<Uuid> addClips(Project& project, std::vector<double> times, const Uu
         }
         touching->start = std::min(touching->start, lo);
         touching->end = std::max(touching->end, hi);
-        touching->marks.push_back(time);
-        std::ranges::sort(touching->marks);
+        addMark(*touching, time);
         const Uuid widened = touching->id;
         const auto absorbed = mergeTouching(project, source);
         const auto into = absorbed.find(widened);
         reported.insert(into == absorbed.end() ? widened : into->second);
+        block = arrangedBlock(project.clips, source);
     }
     return {reported.begin(), reported.end()};
 }

@@ -176,8 +176,9 @@ std::optional<Value> reply(const Value& message, std::string_view version) {
     const auto idField = message.find("id");
     if (idField == message.end() || idField->is_null()) return std::nullopt;
     const Value& id = *idField;
+    static const Value noParams = Value::object();
     const auto paramsField = message.find("params");
-    const Value params = paramsField != message.end() && paramsField->is_object() ? *paramsField : Value::object();
+    const Value& params = paramsField != message.end() && paramsField->is_object() ? *paramsField : noParams;
     const auto methodField = message.find("method");
     if (methodField == message.end() || !methodField->is_string()) return error(id, -32601, "Method not found");
     const auto& method = methodField->get_ref<const std::string&>();

@@ -20,9 +20,16 @@ public:
 
 enum class Style { pretty, compact };
 
-// Parses a whole document; throws DecodeError with the parser's position when it is not JSON.
+// Parses a whole document; throws DecodeError with the parser's position when it is not JSON,
+// holds a number beyond the range of a double, or nests arrays and objects more than 512 deep.
 Value parse(std::string_view text);
 Value parse(const Bytes& bytes);
+// The same, giving nothing instead of throwing.
+std::optional<Value> parseIfValid(std::string_view text);
+// The members of a top-level object that can be read, as far as the text goes: a member whose
+// value cannot be parsed is left out and the next one is read; an object cut short keeps the
+// members before the cut. Text that is no object at all gives an empty object.
+Value readableMembers(std::string_view text);
 
 // Writes with sorted keys, "/" unescaped and invalid UTF-8 replaced; pretty is indented by 2.
 std::string dump(const Value& value, Style style);

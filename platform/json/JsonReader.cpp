@@ -89,6 +89,13 @@ std::int64_t Reader::integer() const {
     fail("expected a whole number");
 }
 
+std::int64_t Reader::counter() const {
+    constexpr std::int64_t largest = std::int64_t{1} << 53;
+    const auto value = integer();
+    if (value < 0 || value > largest) fail("expected a count from 0 to " + std::to_string(largest));
+    return value;
+}
+
 bool Reader::boolean() const {
     if (!value_->is_boolean()) fail("expected true or false");
     return value_->get<bool>();

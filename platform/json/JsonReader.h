@@ -61,6 +61,9 @@ public:
     std::string string() const;
     double number() const;
     std::int64_t integer() const;
+    // A whole number from 0 to 2^53, the range of a stored counter: counting on from it cannot
+    // overflow, and every JSON reader holds it exactly.
+    std::int64_t counter() const;
     bool boolean() const;
     Uuid uuid() const;
     Bytes base64() const;

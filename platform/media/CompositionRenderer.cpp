@@ -73,7 +73,7 @@ void mixSegment(const TrackSegment& segment, std::int64_t first, std::int64_t en
 // The encoder's pictures are drawn in bands small enough that a band's pixels stay in the
 // processor's cache between drawing and conversion; an even number of rows, as 4:2:0 chroma pairs
 // them.
-constexpr int kBandRows = 32;
+constexpr int kBandRows = 64;
 
 // Frames first … end − 1 made in parallel by the jobs `prepare` gives (asked for in frame order on
 // the calling thread) and handed to `deliver` in order, on the calling thread.

@@ -48,7 +48,7 @@ void MediaFile::keepOnly(int index) {
     }
 }
 
-ffmpeg::CodecContextPtr MediaFile::openDecoder(int index, int threadType) const {
+ffmpeg::CodecContextPtr MediaFile::openDecoder(int index, int threadType, int threads) const {
     const AVCodecParameters* parameters = stream(index)->codecpar;
     const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
     if (!codec) fail(std::string("no decoder for ") + avcodec_get_name(parameters->codec_id));
@@ -58,7 +58,7 @@ ffmpeg::CodecContextPtr MediaFile::openDecoder(int index, int threadType) const 
         fail("preparing the decoder", code);
     }
     decoder->pkt_timebase = stream(index)->time_base;
-    decoder->thread_count = 0;
+    decoder->thread_count = threads;
     decoder->thread_type = threadType;
     if (const int code = avcodec_open2(decoder.get(), codec, nullptr); code < 0) fail("opening the decoder", code);
     return decoder;

@@ -30,8 +30,9 @@ public:
     // a movie does not pay for the others.
     void keepOnly(int index);
 
-    // A decoder opened for the stream; throws MediaError when the codec is unknown.
-    ffmpeg::CodecContextPtr openDecoder(int index, int threadType) const;
+    // A decoder opened for the stream, spreading its work over at most `threads` threads (0 lets
+    // the codec choose: one per core and one more); throws MediaError when the codec is unknown.
+    ffmpeg::CodecContextPtr openDecoder(int index, int threadType, int threads = 0) const;
 
     [[noreturn]] void fail(const std::string& detail) const;
     [[noreturn]] void fail(const std::string& action, int code) const;

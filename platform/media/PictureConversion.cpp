@@ -95,7 +95,9 @@ graphics::PixelBuffer toPixels(const AVFrame& picture, const graphics::PixelBox&
     const int space = picture.colorspace != AVCOL_SPC_UNSPECIFIED ? picture.colorspace
                       : picture.height >= 720                     ? SWS_CS_ITU709
                                                                   : SWS_CS_DEFAULT;
-    SwsContext* context = contextFor({.width = part.width(), .height = part.height(), .from = format, .to = AV_PIX_FMT_BGRA,
+    // A context for the picture's full height converts any number of rows from its top: parts of
+    // one width share it, whatever their height, and take the code a whole picture would.
+    SwsContext* context = contextFor({.width = part.width(), .height = picture.height, .from = format, .to = AV_PIX_FMT_BGRA,
                                       .space = space, .fullRange = picture.color_range == AVCOL_RANGE_JPEG});
     graphics::PixelBuffer pixels = graphics::PixelBuffer::uninitialised(part.width(), part.height());
     const int stride = pixels.stride();

@@ -12,7 +12,11 @@ VideoDecoder::VideoDecoder(const std::filesystem::path& file, Threading threadin
     asset_ = Asset::probe(file_);
     stream_ = file_.stream(*index);
     file_.keepOnly(*index);
-    codec_ = file_.openDecoder(*index, threading == Threading::frames ? FF_THREAD_FRAME : FF_THREAD_SLICE);
+    // Each frame thread holds pictures and a decoding state of its own: reading on needs a few
+    // (a full-HD picture takes each a few milliseconds), not one per core for every open source.
+    constexpr int kFrameThreads = 4;
+    codec_ = threading == Threading::frames ? file_.openDecoder(*index, FF_THREAD_FRAME, kFrameThreads)
+                                            : file_.openDecoder(*index, FF_THREAD_SLICE);
 }
 
 void VideoDecoder::seek(double seconds) {

@@ -14,7 +14,8 @@ namespace tarvi {
 class VideoDecoder {
 public:
     // How the codec spreads work over cores. Slices keep latency at one picture, which suits
-    // seeking for single stills; frames decode several pictures at once, which suits reading on.
+    // seeking for single stills; frames decode several pictures at once (on a few threads),
+    // which suits reading on.
     enum class Threading { slices, frames };
 
     // Opens the file's first picture track; throws MediaError when the file cannot be read or has

@@ -8,13 +8,13 @@ namespace tarvi {
 
 namespace {
 
-// A damaged or missing file reads as no settings at all, so the program keeps working with its
-// built-in defaults; the next write starts the file afresh.
+// A damaged file reads as the settings that can still be read, so one broken value takes only its
+// own key's setting back to the built-in default; a missing or unreadable file reads as no
+// settings at all. The next write keeps what was read.
 json::Value load(const Path& file) {
     if (!Files::exists(file)) return json::Value::object();
     try {
-        auto value = json::parse(Files::read(file));
-        return value.is_object() ? value : json::Value::object();
+        return json::readableMembers(Files::readText(file));
     } catch (const UserError&) {
         return json::Value::object();
     }

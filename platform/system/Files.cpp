@@ -1,6 +1,7 @@
 #include "platform/system/Files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,6 +55,42 @@ FileDescriptor openFile(const Path& path, struct stat& info) {
 }
 
 constexpr std::size_t blockSize = 65536;
+
+constexpr std::string_view temporaryEnding = ".tmp";
+
+Path temporaryFor(const Path& folder, const Path& path) {
+    return folder / ("." + path.filename().string() + "." + Uuid::random().text() + std::string(temporaryEnding));
+}
+
+// Whether the name is one that writeAtomically gives its temporary files: ".NAME.<id>.tmp".
+bool isTemporaryName(std::string_view name) {
+    constexpr std::size_t idLength = 36;
+    if (!name.starts_with('.') || !name.ends_with(temporaryEnding)) return false;
+    name.remove_suffix(temporaryEnding.size());
+    if (name.size() < idLength + 3 || name[name.size() - idLength - 1] != '.') return false;
+    return Uuid::parse(name.substr(name.size() - idLength)).has_value();
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Whether the open file is still the one at the path.
+bool stillAt(int fd, const Path& path) {
+    struct stat opened {}, named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && sameFile(opened, named);
+}
+
+// Makes a new temporary file for path in folder and locks it, so that removeLeftoverTemporaries
+// passes it over while this writer lives; sets temporary to its path.
+FileDescriptor lockedTemporary(const Path& folder, const Path& path, bool privateMode, Path& temporary) {
+    // A cleaner may take a new file in the moment before it is locked; then another name is tried.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        temporary = temporaryFor(folder, path);
+        FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, privateMode ? 0600 : 0644));
+        if (fd.get() < 0) throw FileError(path.string(), "written", errno);
+        if (::flock(fd.get(), LOCK_EX) == 0 && stillAt(fd.get(), temporary)) return fd;
+    }
+    throw FileError(path.string(), "written", EAGAIN);
+}
 
 }  // namespace
 
@@ -117,9 +154,11 @@ void writeAtomically(const Path& path, std::string_view text, std::optional<std:
 
 void writeAtomically(const Path& path, const Bytes& bytes, std::optional<std::filesystem::perms> mode) {
     const Path folder = path.has_parent_path() ? path.parent_path() : Path(".");
-    const Path temporary = folder / ("." + path.filename().string() + "." + Uuid::random().text() + ".tmp");
-    FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode ? 0600 : 0644));
-    if (fd.get() < 0) throw FileError(path.string(), "written", errno);
+    Path temporary;
+    FileDescriptor fd = lockedTemporary(folder, path, mode.has_value(), temporary);
+    // The lock belongs to the open file, not to this descriptor: a second one keeps it held until
+    // the rename, after the first is closed to learn of late write errors.
+    const FileDescriptor holdsLock(::dup(fd.get()));
     try {
         // The mode is set before any byte is written, so no one can read the new file under a
         // wider mode than the one asked for.
@@ -136,6 +175,19 @@ void writeAtomically(const Path& path, const Bytes& bytes, std::optional<std::fi
     // Make the rename itself durable.
     FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) ::fsync(dir.get());
+}
+
+void removeLeftoverTemporaries(const Path& folder) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        const Path candidate = entry->path();
+        if (!isTemporaryName(candidate.filename().string())) continue;
+        const FileDescriptor fd(::open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        // Locked: a writer still owns it. The lock is held through the unlink, so no writer can
+        // take the name back in between.
+        if (fd.get() < 0 || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
+        if (stillAt(fd.get(), candidate)) ::unlink(candidate.c_str());
+    }
 }
 
 void writeNewPrivate(const Path& path, std::initializer_list<std::span<const std::uint8_t>> pieces) {

@@ -28,6 +28,10 @@ void writeAtomically(const Path& path, std::string_view text);
 void writeAtomically(const Path& path, const Bytes& bytes, std::optional<std::filesystem::perms> mode);
 void writeAtomically(const Path& path, std::string_view text, std::optional<std::filesystem::perms> mode);
 
+// Removes the temporary files that writeAtomically left in the folder when its process was killed
+// mid-write. A temporary file that a running writer still owns is kept. Fails quietly.
+void removeLeftoverTemporaries(const Path& folder);
+
 // Makes a new file, readable and writable by the user only, holding the pieces one after
 // another. Fails when something is at the path already. Throws FileError; a partly written
 // file is removed.

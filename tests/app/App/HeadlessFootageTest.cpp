@@ -74,7 +74,8 @@ TEST(HeadlessFootage, AddStreamWithFoundAndGivenMarkers) {
     TemporaryFolder folder;
     ProjectPackage::create(folder.path() / "p.tvproj");
     copyFile(TestMedia::frames(), folder.path() / "rec 1.mp4");
-    Files::writeAtomically(folder.path() / "rec.csv", std::string_view("Time,Name\n0:01,Goal\n"));
+    // One byte that is not UTF-8 (é in Latin-1) is replaced; the markers are read.
+    Files::writeAtomically(folder.path() / "rec.csv", std::string_view("Time,Name\n0:01,Go\xE9l\n"));
     Ran ran = runTarvi(folder.path(), {"--add-stream", "p.tvproj", "rec 1.mp4"});
     EXPECT_EQ(ran.output, "added rec 1.mp4: 1 clips from rec.csv\n");
     // A given marker file that cannot be read: named, without clips.
@@ -83,7 +84,7 @@ TEST(HeadlessFootage, AddStreamWithFoundAndGivenMarkers) {
     const Project project = ProjectPackage::read(folder.path() / "p.tvproj");
     ASSERT_EQ(project.sources.size(), 2u);
     ASSERT_TRUE(project.sources[0].stream);
-    EXPECT_EQ(project.sources[0].stream->markers, "Time,Name\n0:01,Goal\n");
+    EXPECT_EQ(project.sources[0].stream->markers, "Time,Name\n0:01,Go\uFFFDl\n");
     EXPECT_FALSE(project.sources[1].stream);
     ASSERT_EQ(project.clips.size(), 1u);
     EXPECT_EQ(project.clips[0].marks, std::vector<double>{1});

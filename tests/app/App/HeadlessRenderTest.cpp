@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/inotify.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <memory>
 
@@ -78,12 +86,73 @@ TEST(HeadlessRender, ExportTakesTheGivenFrameRateAndRefusesOnesThatCannotBe) {
     EXPECT_NE(probe(folder.path() / "out.mp4").find("r_frame_rate=25/1"), std::string::npos);
     EXPECT_FALSE(Files::exists(folder.path() / "out.srt"));
 
-    for (const std::string rate : {"0", "-5", "inf", "nan"}) {
+    for (const std::string rate : {"0", "0.4", "0.99", "-5", "inf", "nan"}) {
         const auto refused = runTarvi(folder.path(), {"--export", "p.tvproj", "V1", "bad.mp4", "--fps", rate});
-        EXPECT_EQ(refused.output, "error: The frame rate after --fps must be a number above 0.\n") << rate;
+        EXPECT_EQ(refused.output, "error: The frame rate after --fps must be a number of at least 1.\n") << rate;
         EXPECT_EQ(refused.status, 1);
         EXPECT_FALSE(Files::exists(folder.path() / "bad.mp4"));
     }
+}
+
+// Whether a file whose name ends with the ending is made in the folder within a minute; the
+// watch must be set up before the file can be made.
+class CreationWatch {
+public:
+    explicit CreationWatch(const Path& folder) : fd_(inotify_init1(IN_CLOEXEC)) {
+        inotify_add_watch(fd_, folder.c_str(), IN_CREATE);
+    }
+    CreationWatch(const CreationWatch&) = delete;
+    CreationWatch& operator=(const CreationWatch&) = delete;
+    ~CreationWatch() { ::close(fd_); }
+
+    bool await(const std::string& ending) const {
+        alignas(inotify_event) char buffer[4096];
+        pollfd wait{.fd = fd_, .events = POLLIN, .revents = 0};
+        while (::poll(&wait, 1, 60'000) == 1) {
+            const auto got = ::read(fd_, buffer, sizeof buffer);
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0 && std::string(event->name).ends_with(ending)) return true;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return false;
+    }
+
+private:
+    int fd_;
+};
+
+TEST(HeadlessRender, SigtermCancelsTheExportAndLeavesNoPartialMovie) {
+    TemporaryFolder folder;
+    // A minute of pictures from two seconds of footage: long enough to be stopped half-way.
+    writeProject(folder.path(), ntscFootage(folder.path()), std::vector<std::pair<double, double>>(30, {0.0, 2.0}));
+    Files::writeAtomically(folder.path() / "out.mp4", std::string_view("the previous movie"));
+    const CreationWatch watch(folder.path());
+
+    const std::string package = (folder.path() / "p.tvproj").string(), movie = (folder.path() / "out.mp4").string();
+    std::vector<std::string> words = {TARVI_BINARY, "--export", package, "V1", movie};
+    std::vector<char*> arguments;
+    for (auto& word : words) arguments.push_back(word.data());
+    arguments.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, TARVI_BINARY, &quiet, nullptr, arguments.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    ASSERT_EQ(spawned, 0);
+    const bool partialMade = watch.await(".part");
+    ::kill(child, SIGTERM);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+
+    ASSERT_TRUE(partialMade);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(Files::readText(folder.path() / "out.mp4"), "the previous movie");
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        EXPECT_FALSE(entry.path().filename().string().ends_with(".part")) << entry.path();
 }
 
 TEST(HeadlessRender, StillWritesTheValidTimesAndNamesAMissingVideo) {

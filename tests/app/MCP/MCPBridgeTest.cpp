@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -22,8 +29,62 @@ json::Value closedAnswer(int id) { return MCPServer::result(MCPServer::text(MCPS
 std::vector<std::string> answers(const std::string& input, const std::string& address) {
     std::istringstream stream(input);
     std::vector<std::string> out;
-    MCPBridge::loop(stream, [&](const std::string& line) { out.push_back(line); }, address);
+    MCPBridge::loop(
+        stream,
+        [&](const std::string& line) {
+            out.push_back(line);
+            return true;
+        },
+        address);
     return out;
+}
+
+// An address on 127.0.0.1 where connections are refused: the port is held by a socket that never
+// listens, so nothing else can take it while the value lives.
+class RefusingAddress {
+public:
+    RefusingAddress() : socket_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(socket_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            throw std::runtime_error("no loopback port");
+        text_ = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/mcp";
+    }
+    RefusingAddress(const RefusingAddress&) = delete;
+    RefusingAddress& operator=(const RefusingAddress&) = delete;
+    ~RefusingAddress() { ::close(socket_); }
+    const std::string& text() const { return text_; }
+
+private:
+    int socket_;
+    std::string text_;
+};
+
+// The exit status of `tarvi --mcp` reading the input with its standard output a pipe that no one
+// reads any more (-1 when it did not exit normally, a signal for instance).
+int statusWithClosedOutput(const std::filesystem::path& folder, const std::string& input) {
+    const auto inputFile = folder / "input";
+    std::ofstream(inputFile) << input;
+    int output[2];
+    if (::pipe2(output, O_CLOEXEC) != 0) return -2;
+    ::close(output[0]);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, inputFile.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    std::string binary = TARVI_BINARY, flag = "--mcp";
+    char* arguments[] = {binary.data(), flag.data(), nullptr};
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, binary.c_str(), &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(output[1]);
+    if (spawned != 0) return -2;
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 class MCPBridgeTest : public testing::Test {
@@ -87,23 +148,45 @@ TEST_F(MCPBridgeTest, TarviMcpAnswersPingAndEndsWithTheInput) {
     EXPECT_EQ(json::parse(ran.output), json::parse(R"({"jsonrpc":"2.0","id":1,"result":{}})"));
 }
 
+TEST_F(MCPBridgeTest, ACallThatFindsNoHostGetsTheClosedText) {
+    const RefusingAddress nowhere;
+    EXPECT_EQ(answers(call + "\n", nowhere.text()), std::vector{json::dump(closedAnswer(7), json::Style::compact)});
+}
+
+TEST_F(MCPBridgeTest, LinesThatCannotBeReadAreDroppedAndTheNextIsAnswered) {
+    const std::string ping = R"({"jsonrpc":"2.0","id":2,"method":"ping"})";
+    const std::string pong = R"({"id":2,"jsonrpc":"2.0","result":{}})";
+    LoopbackServer host({{.status = 200, .body = "{}"}});
+    for (const std::string& bad : {std::string(R"({"jsonrpc":"2.0","id":1,"method":"ping","params":{"n":1e400}})"),
+                                   "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"ping\",\"params\":" +
+                                       std::string(100'000, '[') + std::string(100'000, ']') + "}"}) {
+        SCOPED_TRACE(bad.substr(0, 60));
+        EXPECT_EQ(answers(bad + "\n" + ping + "\n", host.address()), std::vector{pong});
+    }
+    EXPECT_TRUE(host.requests().empty());
+}
+
+TEST_F(MCPBridgeTest, TarviMcpEndsQuietlyWhenItsOutputIsClosed) {
+    TemporaryFolder folder;
+    EXPECT_EQ(statusWithClosedOutput(folder.path(), R"({"jsonrpc":"2.0","id":1,"method":"ping"})" "\n"), 0);
+}
+
 TEST_F(MCPBridgeTest, TarviMcpWinsOverOtherModesAndAnswersInOrder) {
     TemporaryFolder folder;
     const auto ran = runTarvi(folder.path(), {"--new", "x.tvproj", "--mcp"},
                               "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"initialize\"}\n\n"
-                              "{\"jsonrpc\":\"2.0\",\"method\":\"notifications/initialized\"}\n" +
-                                  call + "\n{\"jsonrpc\":\"2.0\",\"id\":2,\"method\":\"tools/list\"}\n");
+                              "{\"jsonrpc\":\"2.0\",\"method\":\"notifications/initialized\"}\n"
+                              "{\"jsonrpc\":\"2.0\",\"id\":3,\"method\":\"ping\",\"params\":[1e400]}\n"
+                              "{\"jsonrpc\":\"2.0\",\"id\":2,\"method\":\"tools/list\"}\n");
     EXPECT_EQ(ran.status, 0);
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "x.tvproj"));
     std::istringstream lines(ran.output);
     std::vector<json::Value> out;
     for (std::string line; std::getline(lines, line);) out.push_back(json::parse(line));
-    ASSERT_EQ(out.size(), 3u);
+    ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0]["result"]["protocolVersion"], "2025-06-18");
     EXPECT_EQ(out[0]["result"]["serverInfo"], json::parse(R"({"name":"tarvi","version":")" TARVI_VERSION R"("})"));
-    // Nothing listens on the host's port in the tests.
-    EXPECT_EQ(out[1], closedAnswer(7));
-    EXPECT_EQ(out[2]["result"]["tools"].size(), 22u);
+    EXPECT_EQ(out[1]["result"]["tools"].size(), 22u);
 }
 
 }  // namespace

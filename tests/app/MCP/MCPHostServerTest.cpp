@@ -204,8 +204,13 @@ TEST_F(MCPHostServerTest, TheBridgeRelaysACallWithTheToken) {
     std::atomic<bool> finished = false;
     std::thread bridge([&] {
         std::istringstream input(R"({"jsonrpc":"2.0","id":9,"method":"tools/call","params":{"name":"nope"}})" "\n");
-        MCPBridge::loop(input, [&](const std::string& line) { out.push_back(line); },
-                        "http://127.0.0.1:" + std::to_string(port) + "/mcp");
+        MCPBridge::loop(
+            input,
+            [&](const std::string& line) {
+                out.push_back(line);
+                return true;
+            },
+            "http://127.0.0.1:" + std::to_string(port) + "/mcp");
         finished = true;
     });
     // The host answers on this thread while the bridge waits on its own.

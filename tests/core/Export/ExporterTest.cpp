@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "../Render/MediaProject.h"
+#include <algorithm>
+#include <set>
+
 #include "platform/graphics/PixelBuffer.h"
+#include "platform/media/MovieError.h"
 #include "platform/media/FrameReader.h"
 #include "platform/system/Cancelled.h"
 #include "support/TemporaryFolder.h"
@@ -19,9 +23,17 @@ protected:
                       Cut{.source = mediaTest::addSource(project, mediaTest::colourClip(folder.path(), "blue")), .start = 0, .end = 1}};
     }
 
-    void exportTo(const Path& movie, std::stop_token stop = {}) {
-        Exporter::exportVideo(video, project, {}, "", std::nullopt, 30, movie, false, false, false,
+    void exportTo(const Path& movie, std::stop_token stop = {}, bool subtitles = false) {
+        Exporter::exportVideo(video, project, {}, "", std::nullopt, 30, movie, subtitles, false, false,
                               [this](double share) { shares.push_back(share); }, stop);
+    }
+
+    // The names in the folder.
+    std::set<std::string> names() const {
+        std::set<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            found.insert(entry.path().filename().string());
+        return found;
     }
 
     TemporaryFolder folder;
@@ -46,9 +58,57 @@ TEST_F(ExporterTest, SourcesComeOutAtTheirTimesInOrder) {
     const auto [red1, blue1] = centre(1.5);
     EXPECT_LT(red1, 60);
     EXPECT_GT(blue1, 200);
-    for (double share : shares) {
-        EXPECT_GE(share, 0);
-        EXPECT_LE(share, 1);
+    ASSERT_FALSE(shares.empty());
+    EXPECT_TRUE(std::ranges::is_sorted(shares));
+    EXPECT_GE(shares.front(), 0);
+    EXPECT_EQ(shares.back(), 1);
+}
+
+TEST_F(ExporterTest, AnExportOntoItsOwnFootageIsRefusedBeforeAnythingIsWritten) {
+    const Path red = folder.path() / "red.mp4";
+    const Bytes footage = Files::read(red);
+    std::filesystem::create_hard_link(red, folder.path() / "hard.mp4");
+    std::filesystem::create_symlink(red, folder.path() / "soft.mp4");
+    std::filesystem::create_symlink(red, folder.path() / "captions.srt");
+    const auto before = names();
+    struct Case {
+        const char* target;
+        bool subtitles;
+    };
+    for (const auto& [target, subtitles] :
+         {Case{"red.mp4", false}, Case{"hard.mp4", false}, Case{"soft.mp4", false}, Case{"captions.mp4", true}}) {
+        SCOPED_TRACE(target);
+        EXPECT_THROW(exportTo(folder.path() / target, {}, subtitles), MovieError);
+        EXPECT_EQ(Files::read(red), footage);
+        EXPECT_EQ(names(), before);
+    }
+    EXPECT_TRUE(shares.empty());
+}
+
+TEST_F(ExporterTest, SubtitlesHoldTheShownCaptionsAtTheirVideoTimes) {
+    const auto say = [&](const Uuid& source, double start, double end, const char* text) {
+        Transcript& transcript = project.transcripts[source].edit();
+        transcript.lines.push_back(Line{.start = start, .end = end, .text = text});
+        return transcript.lines.back().id;
+    };
+    say(video.cuts[0].source, 0.1, 0.5, "Red first");
+    const Uuid hidden = say(video.cuts[0].source, 0.5, 0.9, "never shown");
+    say(video.cuts[1].source, 0.25, 0.75, "Then blue");
+    video.look = Look{};
+    video.look->captions.lines.push_back(CaptionLine{.line = hidden, .hidden = true});
+
+    exportTo(folder.path() / "out.mp4", {}, true);
+    EXPECT_EQ(Files::readText(folder.path() / "out.srt"),
+              "1\n00:00:00,100 --> 00:00:00,500\nRed first\n\n"
+              "2\n00:00:01,250 --> 00:00:01,750\nThen blue\n");
+}
+
+TEST_F(ExporterTest, AMissingFolderIsNamedByTheMovie) {
+    try {
+        exportTo(folder.path() / "gone" / "out.mp4");
+        FAIL();
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.path(), (folder.path() / "gone" / "out.mp4").string());
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <set>
 
 #include "core/Format/ProjectJson.h"
@@ -135,6 +136,16 @@ TEST_F(ProjectPackageTest, MissingTranscriptsAndStrayFiles) {
     EXPECT_TRUE(ProjectPackage::read(package).transcripts.empty());
     ProjectPackage::write(twoSourceProject(), package, &project);
     EXPECT_TRUE(files().contains(stray));
+}
+
+TEST_F(ProjectPackageTest, AWriteRemovesTemporaryFilesOfKilledWriters) {
+    ProjectPackage::write(twoSourceProject(), package);
+    const std::string leftovers[] = {".project.json." + Uuid::random().text() + ".tmp",
+                                     "transcripts/." + Uuid::random().text() + ".json." + Uuid::random().text() + ".tmp"};
+    for (const auto& name : leftovers) std::ofstream(package / name) << "{\"part";
+    const auto before = ProjectPackage::read(package);
+    ProjectPackage::write(before, package, &before);
+    for (const auto& name : leftovers) EXPECT_FALSE(Files::exists(package / name)) << name;
 }
 
 TEST_F(ProjectPackageTest, WritesOnlyWhatChanged) {

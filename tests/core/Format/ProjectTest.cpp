@@ -41,6 +41,25 @@ TEST(Project, RequiredKeysAndTypes) {
                  json::DecodeError);
 }
 
+TEST(Project, CountersMustLeaveRoomToCountOn) {
+    struct Case {
+        const char* value;
+        bool read;
+    };
+    for (const auto& [value, read] : {Case{"0", true}, Case{"9007199254740992", true}, Case{"9007199254740993", false},
+                                      Case{"9223372036854775807", false}, Case{"-1", false}}) {
+        for (const char* key : {"lastClip", "lastBookmark", "lastVideo"}) {
+            SCOPED_TRACE(std::string(key) + " " + value);
+            auto document = json::parse(std::string(emptyProject) + "}");
+            document[key] = json::parse(value);
+            if (read)
+                EXPECT_NO_THROW(decodeProject(json::Reader(document)));
+            else
+                EXPECT_THROW(decodeProject(json::Reader(document)), json::DecodeError);
+        }
+    }
+}
+
 TEST(Project, IdeasKeepAbsentApartFromEmpty) {
     EXPECT_FALSE(decodeFrom(std::string(emptyProject) + R"(,"ideas":null})", decodeProject).ideas);
     const auto withEmptyIdeas = decodeFrom(std::string(emptyProject) + R"(,"ideas":[]})", decodeProject);

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <set>
+
 #include "core/Format/ProjectPackage.h"
 #include "core/History/PackageHistory.h"
 #include "platform/json/Json.h"
@@ -99,11 +104,39 @@ TEST_F(PackageHistoryTest, AStoredPastBeyondTheCapIsReadWhole) {
     EXPECT_EQ(read, history);
 }
 
+// Makes every write of this process past the first `bytes` of a file fail (EFBIG) while it
+// lives, as a full disk would; even the superuser is held to it.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : oldHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        const rlimit limit{.rlim_cur = bytes, .rlim_max = old_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int);
+};
+
 TEST_F(PackageHistoryTest, AFailedWriteLeavesTheOldFile) {
-    const History history({languageStep("One", "\"fi\"")}, {});
-    ProjectPackage::writeHistory(history, package);
-    EXPECT_THROW(ProjectPackage::writeHistory(History(), folder.path() / "missing" / "b.tvproj"), FileError);
-    EXPECT_EQ(ProjectPackage::readHistory(package), history);
+    ProjectPackage::writeHistory(History({languageStep("One", "\"fi\"")}, {}), package);
+    const Bytes old = Files::read(package / "undo.json");
+    const History longer({languageStep("One", "\"fi\""), languageStep("Two", "\"sv\"")}, {});
+    {
+        const FileSizeLimit full(static_cast<rlim_t>(old.size()));
+        EXPECT_THROW(ProjectPackage::writeHistory(longer, package), FileError);
+    }
+    EXPECT_EQ(Files::read(package / "undo.json"), old);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(package)) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), (std::set<std::string>{"project.json", "undo.json"}));
 }
 
 }  // namespace

@@ -144,5 +144,11 @@ TEST(Parts, ApplyAddsATranscriptForAnIdOfNoSource) {
     EXPECT_EQ(std::tuple(project.lastClip, project.lastBookmark, project.lastVideo), std::tuple(4, 5, 6));
 }
 
+TEST(Parts, CountersThatLeaveNoRoomToCountOnDoNotDecode) {
+    EXPECT_TRUE(Parts::decodes({{"counters", data("[9007199254740992,0,0]")}}));
+    EXPECT_FALSE(Parts::decodes({{"counters", data("[9223372036854775807,0,0]")}}));
+    EXPECT_FALSE(Parts::decodes({{"counters", data("[0,0,-1]")}}));
+}
+
 }  // namespace
 }  // namespace tarvi

@@ -72,7 +72,7 @@ TEST(Markers, FindPrefersTheLongestPrefixThenASharedStart) {
     EXPECT_FALSE(Markers::find("/no/such/folder/rec.mp4"));
 }
 
-TEST(Markers, ReadTakesOnlySmallRegularUtf8Files) {
+TEST(Markers, ReadTakesOnlySmallRegularFiles) {
     const TemporaryFolder folder;
     const Path dir = folder.path();
     std::ofstream(dir / "plain.csv") << "0:10,goal\n";
@@ -87,12 +87,13 @@ TEST(Markers, ReadTakesOnlySmallRegularUtf8Files) {
         std::optional<std::size_t> size;
     };
     for (const Case& each : {Case{dir / "plain.csv", 10}, Case{dir / "largest.csv", Markers::largestFile},
-                             Case{dir / "latin.csv", std::nullopt}, Case{dir / "larger.csv", std::nullopt},
+                             Case{dir / "larger.csv", std::nullopt},
                              Case{dir / "pipe.csv", std::nullopt}, Case{dir, std::nullopt},
                              Case{"/dev/zero", std::nullopt}, Case{dir / "absent.csv", std::nullopt}}) {
         const auto text = Markers::read(each.file);
         EXPECT_EQ(text ? std::optional(text->size()) : std::nullopt, each.size) << each.file;
     }
+    EXPECT_EQ(Markers::read(dir / "latin.csv"), "0:10,caf\uFFFD\n");
 }
 
 }  // namespace

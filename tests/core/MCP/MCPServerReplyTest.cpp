@@ -16,6 +16,13 @@ TEST(MCPServerReply, PingKeepsTheIdsKind) {
     EXPECT_EQ((*reply(R"({"jsonrpc":"2.0","id":"a","method":"ping"})"))["id"], "a");
 }
 
+TEST(MCPServerReply, DeeplyNestedParamsAreNotCopied) {
+    Value message = json::parse(R"({"jsonrpc":"2.0","id":1,"method":"ping","params":{}})");
+    Value* inner = &message["params"];
+    for (int level = 0; level < 200'000; ++level) inner = &(*inner)["a"];
+    EXPECT_EQ(*MCPServer::reply(message, "1.2.3"), json::parse(R"({"jsonrpc":"2.0","id":1,"result":{}})"));
+}
+
 TEST(MCPServerReply, NotificationsAndNullIdsGetNoAnswer) {
     EXPECT_FALSE(reply(R"({"jsonrpc":"2.0","method":"ping"})"));
     EXPECT_FALSE(reply(R"({"jsonrpc":"2.0","id":null,"method":"ping"})"));

@@ -29,6 +29,7 @@ TEST_F(PlaybookStore, ListsStockThenTheLibraryByName) {
     put("d.TVPLAY", playbookText("Upper extension"));
     put("e.folder", playbookText("Not a playbook"));
     put("f.tvplay", R"({"name":"Broken","layers":[{"x":1}]})");
+    put("h.tvplay", R"({"name":"Too long","length":1e400,"layers":[{"text":"a"}]})");
     std::filesystem::create_directories(Library::playbooks() / "g.tvplay");
 
     const auto books = Playbooks::library();

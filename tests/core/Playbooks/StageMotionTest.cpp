@@ -117,6 +117,32 @@ TEST(StageMotion, HoldsMoveWhileOn) {
     EXPECT_EQ(hold("Wobble", 0.2, 0), Motion{});
 }
 
+TEST(StageMotion, HoldsGiveTheirExactMotions) {
+    struct Case {
+        const char* word;
+        double t;
+        std::int64_t seed;
+        Motion motion;
+    };
+    const Case cases[] = {
+        {"shake", 0, 0, {.dx = 13.567064966659899, .dy = -14.889004493099476, .rotation = 0.88643501478942111}},
+        {"shake", 0.5, 3, {.dx = 6.2502597502221366, .dy = 5.2802730680088628, .rotation = -0.19420234294245797}},
+        {"float", 0.3, 0, {.dy = 10.501554974826433}},
+        {"pulse", 0.2, 0, {.scale = 1.0542896231479613}},
+        {"sway", 0.7, 0, {.rotation = 2.4557181268217216}},
+    };
+    for (const auto& [word, t, seed, motion] : cases) {
+        SCOPED_TRACE(std::string(word) + " at " + std::to_string(t));
+        const Motion m = hold(word, t, seed);
+        EXPECT_NEAR(m.dx, motion.dx, 1e-9);
+        EXPECT_NEAR(m.dy, motion.dy, 1e-9);
+        EXPECT_NEAR(m.scale, motion.scale, 1e-12);
+        EXPECT_NEAR(m.rotation, motion.rotation, 1e-9);
+        EXPECT_EQ(m.opacity, 1);
+        EXPECT_EQ(m.reveal, 1);
+    }
+}
+
 TEST(StageMotion, MotionsCombine) {
     const Motion a{1, 2, 2, 10, 0.5, 0.8};
     const Motion b{3, 4, 1.5, 5, 0.5, 0.9};
@@ -131,6 +157,19 @@ TEST(StageMotion, BlendWordsAreExact) {
     EXPECT_EQ(pixel(blend(red, grey, std::string("Multiply"))), normal);
     EXPECT_NE(pixel(blend(red, grey, std::string("multiply"))), normal);
     EXPECT_NE(pixel(blend(red, grey, std::string("screen"))), normal);
+}
+
+TEST(StageMotion, BlendsGiveTheirExactPixels) {
+    // (0.8, 0.2, 0.6) over (0.3, 0.7, 0.5): the backdrop's channels fall on both sides of the
+    // half, where overlay and soft light change formula.
+    const graphics::Image picture = graphics::constantColour({0.8, 0.2, 0.6, 1}).cropped({0, 0, 2, 2});
+    const graphics::Image canvas = graphics::constantColour({0.3, 0.7, 0.5, 1}).cropped({0, 0, 2, 2});
+    const std::pair<const char*, std::uint32_t> cases[] = {
+        {"normal", 0xffcc3399}, {"multiply", 0xff3d244d}, {"screen", 0xffdbc2cc},
+        {"overlay", 0xff7a8599}, {"add", 0xffffe6ff},     {"soft", 0xff72938b},
+    };
+    for (const auto& [word, argb] : cases)
+        EXPECT_EQ(blend(picture, canvas, std::string(word)).render({0, 0, 1, 1}).at(0, 0), argb) << word;
 }
 
 }  // namespace

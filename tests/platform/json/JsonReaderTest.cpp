@@ -47,6 +47,31 @@ TEST(JsonReader, TypesAreNotConverted) {
     EXPECT_THROW(Reader(parse("[]"))["x"], DecodeError);
 }
 
+TEST(JsonParse, EveryFaultOfTheTextIsADecodeError) {
+    const std::string deep = std::string(513, '[') + std::string(513, ']');
+    for (const std::string& text : {std::string("{\"length\": 1e400}"), std::string("[-1e400]"),
+                                   std::string("\"\xff\""), std::string("{\"a\": 1"), deep,
+                                   std::string(100'000, '[')}) {
+        SCOPED_TRACE(text.substr(0, 20));
+        EXPECT_THROW(parse(text), DecodeError);
+        EXPECT_FALSE(parseIfValid(text));
+    }
+}
+
+TEST(JsonParse, NestingUpToTheBoundIsRead) {
+    const std::string deepest = std::string(512, '[') + std::string(512, ']');
+    EXPECT_NO_THROW(parse(deepest));
+    // Brackets inside texts are not nesting.
+    const std::string brackets = "\"" + std::string(1000, '[') + "\\\"{\"";
+    EXPECT_EQ(parse(brackets), Value(std::string(1000, '[') + "\"{"));
+    try {
+        parse("{\"a\":" + std::string(600, '{'));
+        FAIL();
+    } catch (const DecodeError& error) {
+        EXPECT_EQ(std::string(error.what()), "nested more than 512 levels deep (at byte 517)");
+    }
+}
+
 TEST(JsonWriter, SortsKeysKeepsSlashesAndRefusesNonFiniteNumbers) {
     Value v = Value::object();
     v["zeta"] = "a/b";

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+
+#include <fstream>
+
 #include "platform/system/Defaults.h"
+#include "platform/system/FileDescriptor.h"
+#include "platform/system/Uuid.h"
 #include "platform/system/Files.h"
 #include "platform/system/UserError.h"
 #include "support/TemporaryFolder.h"
@@ -29,6 +36,28 @@ TEST(Files, FailuresAreFileErrorsNamingTheFile) {
     }
     Files::writeAtomically(folder.path() / "plain", std::string_view("x"));
     EXPECT_THROW(Files::makeFolders(folder.path() / "plain"), FileError);
+}
+
+TEST(Files, LeftoverTemporariesAreRemovedButNotOnesAWriterOwns) {
+    TemporaryFolder folder;
+    const std::string id = Uuid::random().text();
+    const auto put = [&](const std::string& name) { std::ofstream(folder.path() / name) << "x"; };
+    const std::string leftover = ".project.json." + id + ".tmp";
+    const std::string owned = ".undo.json." + Uuid::random().text() + ".tmp";
+    const std::vector<std::string> others = {"project.json", ".project.json.tmp", "project.json." + id + ".tmp",
+                                             ".project.json.not-an-id-not-an-id-not-an-id-not-a.tmp",
+                                             ".movie.mp4." + id + ".part"};
+    put(leftover);
+    put(owned);
+    for (const auto& name : others) put(name);
+    FileDescriptor writer(::open((folder.path() / owned).c_str(), O_WRONLY | O_CLOEXEC));
+    ASSERT_EQ(::flock(writer.get(), LOCK_EX), 0);
+
+    Files::removeLeftoverTemporaries(folder.path());
+    EXPECT_FALSE(Files::exists(folder.path() / leftover));
+    EXPECT_TRUE(Files::exists(folder.path() / owned));
+    for (const auto& name : others) EXPECT_TRUE(Files::exists(folder.path() / name)) << name;
+    Files::removeLeftoverTemporaries(folder.path() / "missing");
 }
 
 Bytes patterned(std::size_t size) {
@@ -97,6 +126,37 @@ TEST(Defaults, KeepsTypesAndSurvivesADamagedFile) {
     EXPECT_FALSE(defaults.boolean("mcp"));
     defaults.set("mcp", false);
     EXPECT_EQ(defaults.boolean("mcp"), false);
+}
+
+TEST(Defaults, ADamagedFileIsReadAsFarAsItCanBe) {
+    TemporaryFolder folder;
+    Defaults defaults(folder.path() / "defaults.json");
+    struct Case {
+        std::string text;
+        std::optional<double> fps;
+        std::optional<std::string> name;
+    };
+    const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+    for (const auto& [text, fps, name] : {
+             Case{R"({"volume": 1e400, "fps": 30})", 30, std::nullopt},
+             Case{R"({"list": )" + deep + R"(, "fps": 30, "name": "n"})", 30, "n"},
+             Case{R"({"fps": 30, "name": "a,}\"b", "cut": {"x": [1, )", 30, "a,}\"b"},
+             Case{R"({"fps": [1e400, {"a": 1}], "name": "n")", std::nullopt, "n"},
+             Case{"[1, 2]", std::nullopt, std::nullopt},
+         }) {
+        SCOPED_TRACE(text.substr(0, 40));
+        Files::writeAtomically(defaults.file(), std::string_view(text));
+        EXPECT_EQ(defaults.number("fps"), fps);
+        EXPECT_EQ(defaults.string("name"), name);
+        EXPECT_FALSE(defaults.jsonText("volume"));
+    }
+    // A write keeps what could be read.
+    defaults.set("volume", 0.5);
+    EXPECT_EQ(defaults.string("name"), std::nullopt);
+    Files::writeAtomically(defaults.file(), std::string_view(R"({"volume": 1e400, "name": "kept"})"));
+    defaults.set("fps", 25.0);
+    EXPECT_EQ(defaults.string("name"), "kept");
+    EXPECT_EQ(defaults.number("fps"), 25);
 }
 
 }  // namespace

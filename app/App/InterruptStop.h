@@ -1,0 +1,27 @@
+#pragma once
+
+#include <stop_token>
+#include <thread>
+
+namespace tarvi {
+
+// Turns Ctrl-C (SIGINT) and SIGTERM into a stop request for as long as it lives, so that a
+// long command line job can cancel cleanly (and remove its partial files) instead of dying
+// mid-write. The signals' previous handling is restored when it ends. One at a time per process;
+// make it on the thread that runs the job, which then watches token().
+class InterruptStop {
+public:
+    InterruptStop();
+    InterruptStop(const InterruptStop&) = delete;
+    InterruptStop& operator=(const InterruptStop&) = delete;
+    ~InterruptStop();
+
+    std::stop_token token() const { return stop_.get_token(); }
+
+private:
+    std::stop_source stop_;
+    int wake_[2] = {-1, -1};
+    std::jthread watcher_;
+};
+
+}  // namespace tarvi
