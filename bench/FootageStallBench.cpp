@@ -7,22 +7,15 @@
 #include <algorithm>
 #include <fstream>
 
-#include <QApplication>
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
 #include <QTimer>
 
 #include "app/Support/EditorHarness.h"
+#include "bench/support/BenchApplication.h"
 
 namespace tarvi::bench {
 namespace {
-
-void needApplication() {
-    static int argc = 1;
-    static char name[] = "tarvi_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-}
 
 // Runs the task to its end with the probe ticking; the widest gap in milliseconds.
 double longestStall(QCoro::Task<> task) {
