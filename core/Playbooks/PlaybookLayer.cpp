@@ -128,9 +128,10 @@ PlaybookLayer PlaybookLayer::fromJson(const PlaybookField& field) {
 json::Value PlaybookLayer::toJson() const {
     json::Value out = json::Value::object();
     for (const auto& [key, member] : layerFields) {
+        const std::string name(key);
         std::visit(
             [&](auto pointer) {
-                if (const auto& slot = this->*pointer) out[std::string(key)] = write(*slot);
+                if (const auto& slot = this->*pointer) out[name] = write(*slot);
             },
             member);
     }
