@@ -11,7 +11,6 @@
 #include "core/Intake/ProjectIntake.h"
 #include "core/Media/SourceFinder.h"
 #include "platform/system/Files.h"
-#include "platform/text/Utf8Repair.h"
 
 namespace tarvi::HeadlessFootage {
 
@@ -21,17 +20,6 @@ namespace {
 Path fileAt(const std::string& argument) { return std::filesystem::absolute(argument); }
 
 bool isOption(const std::string& argument) { return argument.starts_with("--"); }
-
-// The marker file's text, any bytes that are not UTF-8 replaced; nothing when it cannot be read.
-std::optional<std::string> markerText(const Path& file) {
-    try {
-        // A stray byte that is not UTF-8 (a note typed in another encoding) costs only itself,
-        // not every marker of the file.
-        return repairUtf8(Files::readText(file));
-    } catch (const FileError&) {
-        return std::nullopt;
-    }
-}
 
 // The package read with its moved source files followed, so that what is written back carries
 // their new paths too.
@@ -78,7 +66,7 @@ void addStream(const std::vector<std::string>& arguments, std::size_t option) {
     std::optional<std::string> markers;
     if (markerFile) {
         markersName = Files::lastComponent(*markerFile);
-        markers = markerText(*markerFile);
+        markers = Markers::read(*markerFile);
     }
     const Uuid id = ProjectIntake::addStream(project, video, measured.front().length, markersName, markers,
                                              std::nullopt, ClipReach{});

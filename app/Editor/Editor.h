@@ -22,6 +22,7 @@
 #include "app/Editor/Pick.h"
 #include "app/Editor/Player/Playback.h"
 #include "app/Editor/SidebarPick.h"
+#include "app/Editor/Stretch.h"
 #include "app/Editor/TimelineCache.h"
 #include "app/Editor/TimelineRow.h"
 #include "app/Editor/Tool.h"
@@ -41,6 +42,8 @@ namespace tarvi {
 class PackageSaver;
 class Preferences;
 class PreviewVolume;
+struct Said;
+class Transcriber;
 class UiPort;
 
 // What an editor is given to reach the world: each replaceable in tests.
@@ -398,6 +401,53 @@ public:
     // video use it.
     void savePreset(const CaptionStyle& style, const std::string& name);
 
+    // Footage (EditorFootage.cpp). The lengths are read on a worker; each add is one step made
+    // when they are in, so edits made meanwhile stay out of it. The task ends when the footage
+    // is in (callers need not wait for it).
+    QCoro::Task<> addFiles(std::vector<Path> paths, bool transcribe, bool describe);
+    // `note` empty: none.
+    QCoro::Task<> addStream(Path video, std::optional<Path> markers, std::string note, bool transcribe,
+                            bool describe);
+    // Re-tests every source's file on a worker, relinks what moved and updates missing().
+    QCoro::Task<> findSources();
+    // Relinks missing sources to the movie files of a folder (by file name) or to one file.
+    QCoro::Task<> findMissing(Path place);
+
+    // Transcription (EditorTranscription.cpp).
+    std::vector<Stretch> stretches(const std::vector<Uuid>& sources) const;
+    // What the source viewer holds: the held clip, else the whole held source.
+    std::optional<Stretch> heldStretch() const;
+    QCoro::Task<> transcribeHeld(bool paid);
+    QCoro::Task<> transcribe(std::vector<Uuid> clips, bool paid);
+    // Starts the transcription job unless another job runs; `then` runs once after its last stretch.
+    QCoro::Task<> transcribeQueue(std::vector<Stretch> stretches, bool paid, std::function<void()> then = {});
+    // Nothing: the application's default language.
+    void setLanguage(const std::optional<std::string>& code);
+
+    // Describing clips (EditorDescribing.cpp). Asking: the price is stated and confirmed first
+    // and clips with nothing said are refused; without asking the job is queued at once.
+    QCoro::Task<> describeClips(std::vector<Uuid> clips, bool asking);
+    // The source's clips without a description, by start.
+    std::vector<Uuid> undescribed(const Uuid& source) const;
+    // Clips cut into the batches of one request each: at most 20 clips and 2000 s of them, a
+    // longer clip alone.
+    static std::vector<std::vector<Clip>> batches(const std::vector<Clip>& clips);
+
+    // Ideas (EditorIdeas.cpp). The clips a kit may read: those of the source the sidebar shows,
+    // else all.
+    std::vector<Clip> ideaScope() const;
+    // The clips handed to a kit: two or more picked in the browser, in picked order; else none.
+    std::vector<Clip> ideaGiven() const;
+    // A new video from the idea, which leaves the ideas; opened in the timeline.
+    void makeVideo(const Idea& idea, Video::Aspect aspect);
+    void throwAway(const Idea& idea);
+
+    // Marks in the source viewer (EditorMarks.cpp).
+    void dropClipMark();
+    void dropBookmark();
+    void removeBookmark(const Uuid& id);
+    void addNote(const std::string& text);
+
 signals:
     void projectChanged();
     void missingChanged();
@@ -492,6 +542,22 @@ private:
     // Changes the project default or the open video's own style in place; false, changing
     // nothing, when there is no such target or the result cannot be saved.
     bool changeStyleTarget(bool project, const std::function<void(CaptionStyle&)>& change);
+    // The source loaded in the source viewer; nothing, after telling the person, when none is.
+    std::optional<Uuid> sourceToMark();
+    // The clips among the ids that have something said, by source order then start.
+    std::vector<Clip> describable(const std::vector<Uuid>& ids, const Said& said) const;
+    void queueDescribing(std::vector<Uuid> clips, std::string key, std::string model);
+    QCoro::Task<> describe(std::vector<Uuid> ids, std::string key, std::string model, Work::Relabel relabel,
+                           std::stop_token stop);
+    // The transcription job's body, given its engine.
+    QCoro::Task<> transcribeStretches(std::vector<Stretch> stretches, std::shared_ptr<const Transcriber> engine,
+                                      std::function<void()> then, Work::Relabel relabel, std::stop_token stop);
+    // Puts the new lines of a stretch in place, in the live project and in every stored undo
+    // step that holds the source's transcript.
+    void placeLines(const Uuid& source, TimeRange range, const std::vector<Line>& lines);
+    // What follows a step that added footage: the files tested, the sidebar turned, the new
+    // sources queued for transcription and, after it, describing.
+    QCoro::Task<> followFootage(std::vector<Uuid> added, SidebarPick show, bool transcribe, bool describe);
     void saveAndUse(const CaptionStyle& style, const std::string& name);
     void loadSource(const Source* file, TimeRange span, double time);
 

@@ -77,4 +77,19 @@ std::optional<std::string> History::redo(Project& project) {
     return move(future_, past_, project, &Step::after);
 }
 
+void History::changeTranscript(const Uuid& source, const std::function<void(Transcript&)>& change) {
+    const std::string part = std::string(Parts::transcriptPrefix) + source.text();
+    const auto carry = [&](CopyOnWrite<PartData>& side) {
+        const auto held = side->find(part);
+        if (held == side->end()) return;
+        Bytes data = held->second;
+        if (Parts::changeTranscript(data, change)) side.edit()[part] = std::move(data);
+    };
+    for (auto* steps : {&past_, &future_})
+        for (Step& step : *steps) {
+            carry(step.before);
+            carry(step.after);
+        }
+}
+
 }  // namespace tarvi

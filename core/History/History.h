@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,6 +62,12 @@ public:
     std::optional<std::string> undo(Project& project);
     // Redoes the last undone step on the project and gives its name; nothing when there is none.
     std::optional<std::string> redo(Project& project);
+
+    // Changes the source's transcript on every side of every step that holds its part, past and
+    // future, so that a change made outside the history survives undo and redo (a side where the
+    // source had no transcript gets one). Sides whose data does not decode stay as they were;
+    // steps keep their ids.
+    void changeTranscript(const Uuid& source, const std::function<void(Transcript&)>& change);
 
     bool operator==(const History&) const = default;
 

@@ -273,6 +273,21 @@ bool decodes(const PartData& data) {
     return true;
 }
 
+bool changeTranscript(Bytes& data, const std::function<void(Transcript&)>& change) {
+    try {
+        Transcript transcript = TextCoding<std::optional<Transcript>>::decode(
+                                    std::string_view(reinterpret_cast<const char*>(data.data()), data.size()))
+                                    .value_or(Transcript());
+        change(transcript);
+        data = bytesOf(TextCoding<Transcript>::encode(transcript));
+        return true;
+    } catch (const json::DecodeError&) {
+        return false;
+    } catch (const json::EncodeError&) {
+        return false;
+    }
+}
+
 }  // namespace Parts
 
 void Project::apply(const std::map<std::string, Bytes>& data) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -43,6 +44,10 @@ void prepare(const Project& project);
 // Whether every entry that names a part holds data that Project::apply can set that part from;
 // entries that name no part are passed over, as apply passes them over.
 bool decodes(const PartData& parts);
+
+// Changes the transcript that the data of a transcript part holds, in place; null (no transcript)
+// is changed as an empty one. False, leaving the data as it was, when it does not decode.
+bool changeTranscript(Bytes& data, const std::function<void(Transcript&)>& change);
 
 }  // namespace Parts
 

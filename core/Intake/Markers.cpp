@@ -2,8 +2,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <system_error>
+
+#include "platform/text/Utf8Repair.h"
 
 namespace tarvi::Markers {
 
@@ -111,6 +114,25 @@ std::optional<double> timeOf(std::string_view column) {
 }
 
 }  // namespace
+
+std::optional<std::string> read(const std::filesystem::path& file) {
+    std::error_code error;
+    // Asked before opening: opening a pipe would wait for a writer.
+    const auto status = std::filesystem::status(file, error);
+    if (error || !std::filesystem::is_regular_file(status)) return std::nullopt;
+    const auto size = std::filesystem::file_size(file, error);
+    if (error || size > largestFile) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string text(static_cast<std::size_t>(size) + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) return std::nullopt;
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > largestFile) return std::nullopt;
+    // A stray byte that is not UTF-8 (a note typed in another encoding) costs only itself, not
+    // every marker of the file.
+    return repairUtf8(text);
+}
 
 std::vector<double> parse(std::string_view text) {
     std::vector<double> times;

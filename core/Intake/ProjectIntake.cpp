@@ -174,7 +174,10 @@ std::vector<Uuid> addClips(Project& project, std::vector<double> times, const Uu
 }
 
 void replaceLines(Project& project, const Uuid& source, double lower, double upper, const std::vector<Line>& lines) {
-    Transcript& transcript = project.transcripts[source].edit();
+    replaceLines(project.transcripts[source].edit(), lower, upper, lines);
+}
+
+void replaceLines(Transcript& transcript, double lower, double upper, const std::vector<Line>& lines) {
     std::erase_if(transcript.lines, [&](const Line& line) {
         const double middle = (line.start + line.end) / 2;
         return lower <= middle && middle < upper;

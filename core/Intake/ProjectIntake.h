@@ -33,6 +33,8 @@ std::vector<Uuid> addClips(Project& project, std::vector<double> times, const Uu
 // Replaces the source's transcript lines whose middle lies in lower ≤ middle < upper with the new
 // lines, then sorts all lines by start (stable).
 void replaceLines(Project& project, const Uuid& source, double lower, double upper, const std::vector<Line>& lines);
+// The same on one transcript.
+void replaceLines(Transcript& transcript, double lower, double upper, const std::vector<Line>& lines);
 
 }  // namespace ProjectIntake
 

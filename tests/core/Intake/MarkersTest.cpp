@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "core/Intake/Markers.h"
 #include "platform/system/Files.h"
 #include "support/TemporaryFolder.h"
@@ -65,6 +70,30 @@ TEST(Markers, FindPrefersTheLongestPrefixThenASharedStart) {
         }
     }
     EXPECT_FALSE(Markers::find("/no/such/folder/rec.mp4"));
+}
+
+TEST(Markers, ReadTakesOnlySmallRegularFiles) {
+    const TemporaryFolder folder;
+    const Path dir = folder.path();
+    std::ofstream(dir / "plain.csv") << "0:10,goal\n";
+    std::ofstream(dir / "latin.csv") << "0:10,caf\xE9\n";
+    std::ofstream(dir / "largest.csv");
+    std::filesystem::resize_file(dir / "largest.csv", Markers::largestFile);
+    std::ofstream(dir / "larger.csv");
+    std::filesystem::resize_file(dir / "larger.csv", Markers::largestFile + 1);
+    ASSERT_EQ(mkfifo((dir / "pipe.csv").c_str(), 0600), 0);
+    struct Case {
+        Path file;
+        std::optional<std::size_t> size;
+    };
+    for (const Case& each : {Case{dir / "plain.csv", 10}, Case{dir / "largest.csv", Markers::largestFile},
+                             Case{dir / "larger.csv", std::nullopt},
+                             Case{dir / "pipe.csv", std::nullopt}, Case{dir, std::nullopt},
+                             Case{"/dev/zero", std::nullopt}, Case{dir / "absent.csv", std::nullopt}}) {
+        const auto text = Markers::read(each.file);
+        EXPECT_EQ(text ? std::optional(text->size()) : std::nullopt, each.size) << each.file;
+    }
+    EXPECT_EQ(Markers::read(dir / "latin.csv"), "0:10,caf\uFFFD\n");
 }
 
 }  // namespace

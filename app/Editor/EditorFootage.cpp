@@ -1,0 +1,214 @@
+// Footage brought into the open project, and the project's record of where its footage lies.
+// Folder walks, length reading, marker files and file tests run on workers; the project is
+// changed on the main thread, in the state it has when their results arrive.
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <utility>
+
+#include <QCoro/QCoroFuture>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrent>
+
+#include "app/Editor/Editor.h"
+#include "app/Editor/UiPort.h"
+#include "core/Intake/Intake.h"
+#include "core/Intake/Markers.h"
+#include "core/Intake/ProjectIntake.h"
+#include "core/Media/SourceFinder.h"
+#include "platform/system/FileBookmark.h"
+
+namespace tarvi {
+
+namespace {
+
+// A plain file not longer than this gets one clip over its whole length.
+constexpr double wholeUpTo = 600;
+// Clips around each stream marker.
+constexpr ClipReach markerReach{.before = 150, .after = 60};
+
+std::vector<Path> filesOf(const std::vector<Intake::Measured>& measured) {
+    std::vector<Path> files;
+    files.reserve(measured.size());
+    for (const auto& each : measured) files.push_back(each.url);
+    return files;
+}
+
+// A new place for a missing source, found on a worker.
+struct Relink {
+    std::string path;
+    std::optional<Bytes> bookmark;
+};
+
+// The new places of the missing sources (id and file name, in project order): by file name among
+// the movie files of a folder, or the one chosen file for the first of them.
+std::map<Uuid, Relink> relinks(const Path& place, const std::vector<std::pair<Uuid, std::string>>& missing) {
+    std::error_code error;
+    const bool folder = std::filesystem::is_directory(place, error);
+    const std::vector<Path> candidates = folder ? Intake::videos({place}) : std::vector<Path>{place};
+    std::map<Uuid, Relink> found;
+    for (const auto& [id, name] : missing) {
+        const Path* match = nullptr;
+        if (folder) {
+            for (const Path& candidate : candidates)
+                if (Files::lastComponent(candidate) == name) {
+                    match = &candidate;
+                    break;
+                }
+        } else if (found.empty()) {
+            match = &candidates.front();
+        }
+        if (match) found.emplace(id, Relink{match->string(), FileBookmark::make(*match)});
+    }
+    return found;
+}
+
+// A stream recording measured, with its marker file's text.
+struct StreamRead {
+    std::vector<Intake::Measured> measured;
+    std::optional<std::string> markerText;
+};
+
+// The sources as their files were found, and the ids of those not found.
+struct Found {
+    std::vector<Source> sources;
+    std::set<Uuid> missing;
+};
+
+}  // namespace
+
+QCoro::Task<> Editor::addFiles(std::vector<Path> paths, bool transcribe, bool describe) {
+    QPointer<Editor> self(this);
+    // The future is held by name: GCC destroys a temporary awaited in a coroutine twice.
+    auto walking = QtConcurrent::run([paths] { return Intake::videos(paths); });
+    const std::vector<Path> videos = co_await walking;
+    if (!self) co_return;
+    if (videos.empty()) {
+        refuse(QStringLiteral("No video files there"));
+        co_return;
+    }
+    auto measuring = QtConcurrent::run([videos] { return Intake::lengths(videos); });
+    const auto measured = co_await measuring;
+    if (!self) co_return;
+    if (measured.empty()) {
+        refuse(QStringLiteral("Those files could not be read"));
+        co_return;
+    }
+    const std::string group = Intake::groupName(filesOf(measured));
+    std::vector<Uuid> added;
+    edit("Add Footage", [&](Project& project) {
+        added = ProjectIntake::add(project, measured, group, Source::Kind::file, wholeUpTo);
+    });
+    co_await followFootage(added, SidebarPick::of(SidebarPick::Kind::sources), transcribe, describe);
+}
+
+QCoro::Task<> Editor::addStream(Path video, std::optional<Path> markers, std::string note, bool transcribe,
+                                bool describe) {
+    QPointer<Editor> self(this);
+    // The marker file is read only for a recording that could be.
+    auto reading = QtConcurrent::run([video, markers] {
+        StreamRead read{Intake::lengths({video}), std::nullopt};
+        if (!read.measured.empty() && markers) read.markerText = Markers::read(*markers);
+        return read;
+    });
+    const StreamRead read = co_await reading;
+    if (!self) co_return;
+    if (read.measured.empty()) {
+        refuse(QString::fromStdString(Files::lastComponent(video) + " could not be read"));
+        co_return;
+    }
+    const std::optional<std::string> markersName =
+        markers ? std::optional(Files::lastComponent(*markers)) : std::nullopt;
+    Uuid added;
+    edit("Add Stream", [&](Project& project) {
+        added = ProjectIntake::addStream(project, video, read.measured.front().length, markersName, read.markerText,
+                                         note.empty() ? std::nullopt : std::optional(note), markerReach);
+    });
+    std::vector<Uuid> addedOnes{added};
+    co_await followFootage(std::move(addedOnes), SidebarPick::ofSource(added), transcribe, describe);
+}
+
+QCoro::Task<> Editor::followFootage(std::vector<Uuid> added, SidebarPick show, bool transcribe, bool describe) {
+    QPointer<Editor> self(this);
+    co_await findSources();
+    if (!self) co_return;
+    if (!added.empty()) setSidebar(std::move(show));
+    if (!transcribe) co_return;
+    co_await transcribeQueue(stretches(added), false);
+    if (!self || !describe) co_return;
+    // Queued behind the transcription, so it reads the new lines.
+    std::vector<Uuid> clips;
+    for (const Clip& each : project_.clips)
+        if (std::ranges::find(added, each.source) != added.end()) clips.push_back(each.id);
+    co_await describeClips(std::move(clips), false);
+}
+
+QCoro::Task<> Editor::findSources() {
+    QPointer<Editor> self(this);
+    std::vector<Source> seen = project_.sources;
+    auto testing = QtConcurrent::run([seen] {
+        Project tested;
+        tested.sources = seen;
+        std::set<Uuid> missing = SourceFinder::find(tested);
+        return Found{std::move(tested.sources), std::move(missing)};
+    });
+    const Found found = co_await testing;
+    if (!self) co_return;
+
+    const Batch batch(*this);
+    // Only what the test found is put back, and only on sources nobody relinked meanwhile.
+    std::map<Uuid, std::pair<const Source*, const Source*>> results;
+    for (std::size_t i = 0; i < seen.size(); ++i) results.emplace(seen[i].id, std::pair(&seen[i], &found.sources[i]));
+    apply([&results](Project& project) {
+        for (Source& live : project.sources) {
+            const auto result = results.find(live.id);
+            if (result == results.end()) continue;
+            const auto& [before, after] = result->second;
+            if (live.path != before->path || live.bookmark != before->bookmark) continue;
+            live.path = after->path;
+            live.bookmark = after->bookmark;
+        }
+    });
+
+    std::set<Uuid> missing;
+    for (const Uuid& id : missing_)
+        if (!results.contains(id) && project_.source(id)) missing.insert(id);  // added after the test began
+    for (const Uuid& id : found.missing)
+        if (project_.source(id)) missing.insert(id);
+    bool cameBack = false;
+    for (const Uuid& id : missing_)
+        if (!missing.contains(id) && results.contains(id)) cameBack = true;
+    for (const Uuid& id : missing) filmstrips_.erase(id);
+    setMissing(std::move(missing));
+    if (cameBack) reloadVideo(playback_->time(), false);
+}
+
+QCoro::Task<> Editor::findMissing(Path place) {
+    QPointer<Editor> self(this);
+    std::vector<std::pair<Uuid, std::string>> wanted;
+    for (const Source& each : project_.sources)
+        if (missing_.contains(each.id)) wanted.emplace_back(each.id, each.name());
+    auto looking = QtConcurrent::run([place, wanted] { return relinks(place, wanted); });
+    const auto found = co_await looking;
+    if (!self) co_return;
+
+    std::size_t count = 0;
+    edit("Find Missing Files", [&](Project& project) {
+        for (Source& each : project.sources) {
+            const auto relink = found.find(each.id);
+            if (relink == found.end()) continue;
+            each.path = relink->second.path;
+            each.bookmark = relink->second.bookmark;
+            ++count;
+        }
+    });
+    co_await findSources();
+    if (!self) co_return;
+    if (count == 0)
+        setToast(QStringLiteral("None of the missing files were there"));
+    else
+        setToast(QStringLiteral("Found %1 missing file%2").arg(count).arg(count == 1 ? "" : "s"));
+}
+
+}  // namespace tarvi

@@ -1,0 +1,61 @@
+// The longest stall of the main loop while the editor tests where 500 sources' files are (50 of
+// them gone): a 1 ms probe timer measures the widest gap between its turns. The file tests run
+// on a worker; only the merge of their results is the main thread's.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include <QCoro/QCoroTask>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include "app/Support/EditorHarness.h"
+#include "bench/support/BenchApplication.h"
+
+namespace tarvi::bench {
+namespace {
+
+// Runs the task to its end with the probe ticking; the widest gap in milliseconds.
+double longestStall(QCoro::Task<> task) {
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = clock.elapsed();
+    qint64 widest = 0;
+    QTimer probe;
+    probe.setInterval(1);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        widest = std::max(widest, now - last);
+        last = now;
+    });
+    probe.start();
+    QCoro::waitFor(std::move(task));
+    widest = std::max(widest, clock.elapsed() - last);
+    return static_cast<double>(widest);
+}
+
+void findingSources(benchmark::State& state) {
+    needApplication();
+    TemporaryFolder footage;
+    Project project;
+    for (int i = 0; i < 500; ++i) {
+        Source source{.path = (footage.path() / ("clip-" + std::to_string(i) + ".mov")).string(), .length = 60};
+        // Every tenth file is gone.
+        if (i % 10 != 0) std::ofstream(source.path) << "footage";
+        project.sources.push_back(source);
+    }
+    EditorHarness harness(project);
+    double stall = 0;
+    for (auto _ : state) {
+        harness.editor->setMissing({});
+        stall = std::max(stall, longestStall(harness.editor->findSources()));
+    }
+    state.counters["longest_stall_ms"] = stall;
+    state.counters["missing"] = static_cast<double>(harness.editor->missing().size());
+}
+BENCHMARK(findingSources)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+}  // namespace tarvi::bench
