@@ -12,7 +12,7 @@ Project longSource() {
     return project;
 }
 
-class EditorMarksTest : public testing::Test {
+class MarkCommandsTest : public testing::Test {
 protected:
     EditorHarness h{longSource()};
     Editor& editor = *h.editor;
@@ -29,7 +29,7 @@ protected:
     const std::vector<Note>& notes() const { return editor.project().transcripts.at(source)->notes; }
 };
 
-TEST_F(EditorMarksTest, MarksNeedASourceInTheViewer) {
+TEST_F(MarkCommandsTest, MarksNeedASourceInTheViewer) {
     for (const auto& command : {&Editor::dropClipMark, &Editor::dropBookmark}) {
         (editor.*command)();
         EXPECT_EQ(editor.toast(), "Look through a source in the source viewer first");
@@ -39,7 +39,7 @@ TEST_F(EditorMarksTest, MarksNeedASourceInTheViewer) {
     EXPECT_TRUE(steps().empty());
 }
 
-TEST_F(EditorMarksTest, AClipMarkOnAWholeSourceMakesAClipAroundThePlayhead) {
+TEST_F(MarkCommandsTest, AClipMarkOnAWholeSourceMakesAClipAroundThePlayhead) {
     struct Case {
         double at;
         double start;
@@ -58,7 +58,7 @@ TEST_F(EditorMarksTest, AClipMarkOnAWholeSourceMakesAClipAroundThePlayhead) {
     EXPECT_EQ(h.ui.beeps, 0);
 }
 
-TEST_F(EditorMarksTest, AClipMarkInAHeldClipWidensItAndHoldsIt) {
+TEST_F(MarkCommandsTest, AClipMarkInAHeldClipWidensItAndHoldsIt) {
     editor.holdSource(source, 400);
     editor.dropClipMark();
     const Uuid made = editor.project().clips.at(0).id;
@@ -72,7 +72,7 @@ TEST_F(EditorMarksTest, AClipMarkInAHeldClipWidensItAndHoldsIt) {
     EXPECT_EQ(editor.toast(), std::nullopt);
 }
 
-TEST_F(EditorMarksTest, BookmarksTakeTheSpanOrThePlayheadAndNeverReuseNumbers) {
+TEST_F(MarkCommandsTest, BookmarksTakeTheSpanOrThePlayheadAndNeverReuseNumbers) {
     editor.holdSource(source, 40);
     editor.setRange(TimeRange{12, 20});
     editor.dropBookmark();
@@ -95,7 +95,7 @@ TEST_F(EditorMarksTest, BookmarksTakeTheSpanOrThePlayheadAndNeverReuseNumbers) {
                                                  "Add Bookmark"}));
 }
 
-TEST_F(EditorMarksTest, NotesKeepTheirTextAndOrder) {
+TEST_F(MarkCommandsTest, NotesKeepTheirTextAndOrder) {
     editor.holdSource(source, 0);
     editor.addNote("nothing marked");
     editor.setRange(TimeRange{5, 9});
