@@ -4,23 +4,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 
 #include "app/Editor/Editor.h"
 #include "app/Support/DocumentHarness.h"
+#include "bench/support/BenchApplication.h"
 #include "bench/support/LargeProject.h"
 #include "core/Format/ProjectPackage.h"
 
 namespace tarvi::bench {
 namespace {
-
-void needApplication() {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "tarvi_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-}
 
 void openToShownWindow(benchmark::State& state) {
     needApplication();

@@ -4,9 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 
 #include "app/Support/EditorHarness.h"
+#include "bench/support/BenchApplication.h"
 #include "core/Playbooks/Playbooks.h"
 #include "core/Render/Plan.h"
 #include "core/Render/PlanBox.h"
@@ -46,14 +46,6 @@ Project draggedProject() {
     video.look = std::move(look);
     project.videos.push_back(std::move(video));
     return project;
-}
-
-// The editor's signals and coroutines need an application object.
-void needApplication() {
-    static int argc = 1;
-    static char name[] = "tarvi_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
 }
 
 void dragLook(benchmark::State& state) {

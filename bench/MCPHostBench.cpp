@@ -11,19 +11,12 @@
 
 #include "app/Editor/QtClock.h"
 #include "app/MCP/MCPHost.h"
+#include "bench/support/BenchApplication.h"
 #include "core/MCP/MCPRequestReader.h"
 #include "support/TemporaryFolder.h"
 
 namespace tarvi::bench {
 namespace {
-
-QCoreApplication& application() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
 
 // One request on its own connection, answered by the host on this thread.
 QByteArray exchange(std::uint16_t port, const QByteArray& request) {
@@ -40,7 +33,7 @@ QByteArray exchange(std::uint16_t port, const QByteArray& request) {
 }
 
 void pingRoundTrip(benchmark::State& state) {
-    application();
+    needApplication();
     TemporaryFolder folder;
     Defaults defaults(folder.path() / "defaults.json");
     Preferences preferences(defaults);

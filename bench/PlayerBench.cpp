@@ -17,6 +17,7 @@
 #include "app/Editor/Player/Playback.h"
 #include "app/Editor/Player/SilentSoundOutput.h"
 #include "app/Editor/QtClock.h"
+#include "bench/support/BenchApplication.h"
 #include "core/Playbooks/Playbooks.h"
 #include "core/Render/VideoComposition.h"
 #include "platform/system/LargeBlocks.h"
@@ -30,10 +31,7 @@ constexpr double kLength = 60;
 constexpr double kPreviewScale = 0.5;
 
 QCoreApplication& application() {
-    static int argc = 1;
-    static char name[] = "tarvi_bench_PlayerBench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
+    QCoreApplication& app = bench::needApplication();
     // As the program itself does at start.
     static const bool mapped = (mapLargeBlocks(), true);
     (void)mapped;

@@ -1,14 +1,16 @@
 #include "bench/support/BenchApplication.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 namespace tarvi::bench {
 
-void needApplication() {
+QCoreApplication& needApplication() {
     static int argc = 1;
     static char name[] = "tarvi_bench";
     static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
+    if (!QCoreApplication::instance()) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication application(argc, argv);
+    return application;
 }
 
 }  // namespace tarvi::bench

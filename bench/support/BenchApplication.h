@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QCoreApplication>
+
 namespace tarvi::bench {
 
-// Makes the application object that signals, timers and coroutines need, once per process.
-void needApplication();
+// The application object that signals, timers, coroutines and offscreen windows need, made once
+// per process.
+QCoreApplication& needApplication();
 
 }  // namespace tarvi::bench

@@ -1,9 +1,9 @@
 #include "bench/support/BenchEditor.h"
 
-#include <QCoreApplication>
 #include <QThreadPool>
 
 #include "app/Support/FakeMediaPlayer.h"
+#include "bench/support/BenchApplication.h"
 #include "core/Format/ProjectPackage.h"
 #include "core/History/PackageHistory.h"
 #include "platform/system/UserError.h"
@@ -11,13 +11,6 @@
 namespace tarvi::bench {
 
 namespace {
-
-void needApplication() {
-    static int argc = 1;
-    static char name[] = "tarvi_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
-}
 
 class NoVolume final : public PreviewVolume::Store {
 public:
