@@ -272,6 +272,7 @@ QCoro::Task<> ProjectWindowController::addFiles() {
     std::vector<Path> chosen = co_await editor_.ui().openPanel({.title = QStringLiteral("Add"), .many = true});
     if (window && !chosen.empty()) window->present(EditorSheets::AddFiles{std::move(chosen)});
 }
+
 void ProjectWindowController::newVideo() { present(EditorSheets::NewVideo{}); }
 
 void ProjectWindowController::exportVideo() {
