@@ -90,7 +90,9 @@ bool ProjectWindowController::keyDown(const QKeyEvent& event, std::optional<Comm
 void ProjectWindowController::keyUp(std::optional<Command> command) {
     const std::optional<Tool> tool = command ? toolOf(*command) : std::nullopt;
     if (!tool || !held_ || held_->tool != *tool) return;
-    if (clock_.now() - held_->at > kSpringSeconds) editor_.setTool(held_->back);
+    // Times are sums of doubles: a hold of exactly the threshold may read a hair above it.
+    constexpr double kTimeResolution = 1e-6;
+    if (clock_.now() - held_->at > kSpringSeconds + kTimeResolution) editor_.setTool(held_->back);
     held_.reset();
 }
 
