@@ -114,6 +114,64 @@ TEST_F(ProjectWindowKeysTest, AKeyRunsItsCommandOnlyWhenNothingElseClaimsIt) {
     }
 }
 
+TEST_F(ProjectWindowKeysTest, EachStandardKeyRunsItsOwnCommand) {
+    // The fake players load files that are not there.
+    editor.setMissing({});
+    harness.finishAll();
+    const Clip clip = editor.project().clips[0];
+    editor.hold(clip.id);
+
+    // Adding to the end and inserting at the playhead (at 0) place the held clip.
+    const std::size_t cuts = editor.video()->cuts.size();
+    press(Qt::Key_E);
+    press(Qt::Key_W);
+    const std::vector<Cut>& placed = editor.video()->cuts;
+    ASSERT_EQ(placed.size(), cuts + 2);
+    for (const Cut* each : {&placed.front(), &placed.back()}) {
+        EXPECT_EQ(each->source, clip.source);
+        EXPECT_DOUBLE_EQ(each->start, clip.start);
+        EXPECT_DOUBLE_EQ(each->end, clip.end);
+    }
+
+    // Commands that make a step, told by its name.
+    const struct {
+        int key;
+        const char* step;
+    } steps[] = {
+        {Qt::Key_F, "Favourite"},   {Qt::Key_U, "Clear Rating"},   {Qt::Key_1, "Cut to Split"},
+        {Qt::Key_2, "Cut to Content"}, {Qt::Key_3, "Cut to Face"}, {Qt::Key_Z, "Punch In"},
+        {Qt::Key_M, "Add Clip Mark"}, {Qt::Key_P, "Add Bookmark"},
+    };
+    for (const auto& each : steps) {
+        press(each.key);
+        EXPECT_EQ(editor.history().undoName(), each.step) << QKeySequence(each.key).toString().toStdString();
+    }
+    EXPECT_TRUE(recorder->pressed.empty());
+}
+
+TEST_F(ProjectWindowKeysTest, TransportSwitchAndMarkKeysActOnTheEditor) {
+    harness.finishAll();
+    const bool skimming = editor.skimming();
+    const bool snapping = editor.snapping();
+    press(Qt::Key_J);
+    EXPECT_FLOAT_EQ(editor.playback().rate(), -1);
+    press(Qt::Key_K);
+    EXPECT_FLOAT_EQ(editor.playback().rate(), 0);
+    press(Qt::Key_Space);
+    EXPECT_NE(editor.playback().rate(), 0);
+    press(Qt::Key_S);
+    press(Qt::Key_N);
+    EXPECT_EQ(editor.skimming(), !skimming);
+    EXPECT_EQ(editor.snapping(), !snapping);
+
+    const Clip clip = editor.project().clips[1];
+    editor.hold(clip.id);
+    press(Qt::Key_X);
+    ASSERT_TRUE(editor.range().has_value());
+    EXPECT_DOUBLE_EQ(editor.range()->lower, clip.start);
+    EXPECT_DOUBLE_EQ(editor.range()->upper, clip.end);
+}
+
 TEST_F(ProjectWindowKeysTest, KeysOfAnotherWindowAreLeftToIt) {
     EditorHarness otherHarness;
     auto other = shownWindow(otherHarness);
