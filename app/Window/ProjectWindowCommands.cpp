@@ -42,6 +42,44 @@ QString withName(const QString& verb, const std::optional<std::string>& name) {
     return name ? verb + QLatin1Char(' ') + QString::fromStdString(*name) : verb;
 }
 
+// The menu actions the window answers, with what each does.
+struct Answer {
+    MenuAction action;
+    void (*perform)(ProjectWindowController& window, const QAction& item);
+};
+
+constexpr Answer answers[] = {
+    {MenuAction::undoStep, [](ProjectWindowController& window, const QAction&) { window.undoStep(); }},
+    {MenuAction::redoStep, [](ProjectWindowController& window, const QAction&) { window.redoStep(); }},
+    {MenuAction::newVideo, [](ProjectWindowController& window, const QAction&) { window.newVideo(); }},
+    {MenuAction::newVideoFromSelection,
+     [](ProjectWindowController& window, const QAction&) { window.newVideoFromSelection(); }},
+    {MenuAction::addFiles, [](ProjectWindowController& window, const QAction&) { window.addFiles(); }},
+    {MenuAction::addStream, [](ProjectWindowController& window, const QAction&) { window.addStream(); }},
+    {MenuAction::findMissingFiles, [](ProjectWindowController& window, const QAction&) { window.findMissingFiles(); }},
+    {MenuAction::exportVideo, [](ProjectWindowController& window, const QAction&) { window.exportVideo(); }},
+    {MenuAction::splitAtPlayhead, [](ProjectWindowController& window, const QAction&) { window.splitAtPlayhead(); }},
+    {MenuAction::runCommand, [](ProjectWindowController& window, const QAction& item) { window.runCommand(item); }},
+    {MenuAction::toggleFraming, [](ProjectWindowController& window, const QAction&) { window.toggleFraming(); }},
+    {MenuAction::transcribeOnThisComputer,
+     [](ProjectWindowController& window, const QAction&) { window.transcribeOnThisComputer(); }},
+    {MenuAction::transcribeWithScribe,
+     [](ProjectWindowController& window, const QAction&) { window.transcribeWithScribe(); }},
+    {MenuAction::describeClip, [](ProjectWindowController& window, const QAction&) { window.describeClip(); }},
+    {MenuAction::stopWork, [](ProjectWindowController& window, const QAction&) { window.stopWork(); }},
+    {MenuAction::zoomIn, [](ProjectWindowController& window, const QAction&) { window.zoomIn(); }},
+    {MenuAction::zoomOut, [](ProjectWindowController& window, const QAction&) { window.zoomOut(); }},
+    {MenuAction::zoomToFit, [](ProjectWindowController& window, const QAction&) { window.zoomToFit(); }},
+    {MenuAction::toggleSidebarPane, [](ProjectWindowController& window, const QAction&) { window.toggleSidebarPane(); }},
+    {MenuAction::toggleInspector, [](ProjectWindowController& window, const QAction&) { window.toggleInspector(); }},
+};
+
+const Answer* answerTo(MenuAction action) {
+    for (const Answer& answer : answers)
+        if (answer.action == action) return &answer;
+    return nullptr;
+}
+
 }  // namespace
 
 bool ProjectWindowController::keysTakenElsewhere(Qt::KeyboardModifiers modifiers) const {
@@ -164,31 +202,7 @@ void ProjectWindowController::describeClip() {
     if (const auto& clip = editor_.heldClip(); clip && editor_.held()) editor_.describeClips({*clip}, true);
 }
 
-bool ProjectWindowController::answers(MenuAction action) const {
-    switch (action) {
-    case MenuAction::undoStep:
-    case MenuAction::redoStep:
-    case MenuAction::newVideo:
-    case MenuAction::newVideoFromSelection:
-    case MenuAction::addFiles:
-    case MenuAction::addStream:
-    case MenuAction::findMissingFiles:
-    case MenuAction::exportVideo:
-    case MenuAction::splitAtPlayhead:
-    case MenuAction::runCommand:
-    case MenuAction::toggleFraming:
-    case MenuAction::transcribeOnThisComputer:
-    case MenuAction::transcribeWithScribe:
-    case MenuAction::describeClip:
-    case MenuAction::stopWork:
-    case MenuAction::zoomIn:
-    case MenuAction::zoomOut:
-    case MenuAction::zoomToFit:
-    case MenuAction::toggleSidebarPane:
-    case MenuAction::toggleInspector: return true;
-    default: return false;
-    }
-}
+bool ProjectWindowController::answers(MenuAction action) const { return answerTo(action) != nullptr; }
 
 bool ProjectWindowController::validateMenuItem(QAction& item) {
     const auto action = actionOf(item);
@@ -230,31 +244,8 @@ bool ProjectWindowController::validateMenuItem(QAction& item) {
 }
 
 void ProjectWindowController::perform(const QAction& item) {
-    const auto action = actionOf(item);
-    if (!action) return;
-    switch (*action) {
-    case MenuAction::undoStep: undoStep(); break;
-    case MenuAction::redoStep: redoStep(); break;
-    case MenuAction::newVideo: newVideo(); break;
-    case MenuAction::newVideoFromSelection: newVideoFromSelection(); break;
-    case MenuAction::addFiles: addFiles(); break;
-    case MenuAction::addStream: addStream(); break;
-    case MenuAction::findMissingFiles: findMissingFiles(); break;
-    case MenuAction::exportVideo: exportVideo(); break;
-    case MenuAction::splitAtPlayhead: splitAtPlayhead(); break;
-    case MenuAction::runCommand: runCommand(item); break;
-    case MenuAction::toggleFraming: toggleFraming(); break;
-    case MenuAction::transcribeOnThisComputer: transcribeOnThisComputer(); break;
-    case MenuAction::transcribeWithScribe: transcribeWithScribe(); break;
-    case MenuAction::describeClip: describeClip(); break;
-    case MenuAction::stopWork: stopWork(); break;
-    case MenuAction::zoomIn: zoomIn(); break;
-    case MenuAction::zoomOut: zoomOut(); break;
-    case MenuAction::zoomToFit: zoomToFit(); break;
-    case MenuAction::toggleSidebarPane: toggleSidebarPane(); break;
-    case MenuAction::toggleInspector: toggleInspector(); break;
-    default: break;
-    }
+    if (const auto action = actionOf(item))
+        if (const Answer* answer = answerTo(*action)) answer->perform(*this, item);
 }
 
 }  // namespace tarvi
