@@ -93,8 +93,8 @@ void AIPane::buildKeySection(SettingsForm& form) {
     line->addWidget(new SymbolLabel(QStringLiteral("checkmark.circle.fill"),
                                     given_ ? QStringLiteral("A key is given to this copy")
                                            : QStringLiteral("A key is saved in your keyring"),
-                                    SettingsForm::good(), SettingsForm::callout()));
-    line->addStretch(1);
+                                    SettingsForm::good(), SettingsForm::callout()),
+                    1);
     progress_ = new QProgressBar;
     progress_->setRange(0, 0);
     progress_->setTextVisible(false);
@@ -133,8 +133,9 @@ void AIPane::buildModelSection(SettingsForm& form) {
         });
         section->addRow(QString::fromUtf8(model.title), field, field->toolTip());
     }
-    auto* link = new QLabel(QStringLiteral("<a href=\"%1/models\">Models on OpenRouter</a>")
-                                .arg(QString::fromUtf8(standardOpenRouterAddress)));
+    auto* link = new QLabel(
+        QStringLiteral("<a href=\"%1/models\" style=\"color: %2; text-decoration: none;\">Models on OpenRouter</a>")
+            .arg(QString::fromUtf8(standardOpenRouterAddress), Theme::accent().name()));
     link->setFont(SettingsForm::callout());
     link->setOpenExternalLinks(true);
     section->addWide(link);

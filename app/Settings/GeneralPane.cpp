@@ -1,6 +1,5 @@
 #include "app/Settings/GeneralPane.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -11,6 +10,7 @@
 #include "app/Settings/Preferences.h"
 #include "app/Settings/Settings.h"
 #include "app/Settings/SettingsForm.h"
+#include "app/Settings/Switch.h"
 #include "app/Window/ElidedLabel.h"
 #include "app/Window/Theme.h"
 #include "platform/system/HomeFolder.h"
@@ -34,11 +34,10 @@ QLabel* secondaryText(const QString& text, const QFont& font) {
 }
 
 // A switch of the updater, which this build does not have: shown, never on, never changed.
-QCheckBox* updaterSwitch(const QString& title) {
-    auto* box = new QCheckBox;
-    box->setAccessibleName(title);
-    box->setEnabled(false);
-    return box;
+Switch* updaterSwitch(const QString& title) {
+    auto* off = new Switch(title);
+    off->setEnabled(false);
+    return off;
 }
 
 }  // namespace

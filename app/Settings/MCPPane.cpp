@@ -1,18 +1,18 @@
 #include "app/Settings/MCPPane.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QStackedWidget>
-#include <QToolButton>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/MCP/MCPHost.h"
 #include "app/Settings/Preferences.h"
 #include "app/Settings/SettingsForm.h"
+#include "app/Settings/Switch.h"
 #include "app/Settings/SymbolLabel.h"
 #include "app/Window/Theme.h"
 #include "core/MCP/MCPServer.h"
@@ -70,10 +70,9 @@ void MCPPane::showEvent(QShowEvent* event) {
 
 void MCPPane::buildClaude(FormSection& section) {
     const QString title = QStringLiteral("Let Claude Connect");
-    on_ = new QCheckBox;
-    on_->setAccessibleName(title);
+    on_ = new Switch(title);
     on_->setChecked(preferences_.boolean(key).value_or(false));
-    connect(on_, &QCheckBox::toggled, this, &MCPPane::switched);
+    connect(on_, &Switch::toggled, this, &MCPPane::switched);
     section.addRow(title, on_,
                    QStringLiteral("Claude Desktop, Claude Code or another MCP app can read the open project and make "
                                   "changes you can undo, on your Claude plan. Only this computer can connect, on port ") +
@@ -93,11 +92,9 @@ void MCPPane::buildClaude(FormSection& section) {
     other_ = coloured(QStringLiteral("Starts another copy"), SettingsForm::rowFont(), SettingsForm::warning());
     state_->addWidget(other_);
     line->addWidget(state_);
-    auto* install = new QToolButton;
-    install->setText(QStringLiteral("Install…"));
+    auto* install = new QPushButton(QStringLiteral("Install…"));
     install->setToolTip(QStringLiteral("Writes Tarvi into Claude Desktop's config, keeping everything else in it; the "
                                        "old file is kept beside it, ending .backup"));
-    install->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(install);
     install_ = menu->addAction(QString(), this, &MCPPane::setUp);
     install->setMenu(menu);

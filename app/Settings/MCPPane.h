@@ -7,11 +7,9 @@
 
 #include "app/MCP/ClaudeSetup.h"
 
-class QCheckBox;
 class QComboBox;
 class QLabel;
 class QStackedWidget;
-class QToolButton;
 
 namespace tarvi {
 
@@ -19,6 +17,7 @@ class FormSection;
 class MCPHost;
 class Preferences;
 class SymbolLabel;
+class Switch;
 struct MCPTool;
 
 // The settings' MCP tab: the switch of the assistant's server ("mcp") with the reason it could not
@@ -49,7 +48,7 @@ private:
     ClaudeSetup::State desktop_;
     QString said_;
 
-    QCheckBox* on_ = nullptr;
+    Switch* on_ = nullptr;
     QWidget* problemRow_ = nullptr;
     SymbolLabel* problem_ = nullptr;
     QStackedWidget* state_ = nullptr;

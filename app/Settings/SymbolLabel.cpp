@@ -19,6 +19,7 @@ SymbolLabel::SymbolLabel(QString symbol, const QString& text, const QColor& colo
     setFont(font);
     text_->setFont(font);
     text_->setWordWrap(true);
+    text_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette palette = text_->palette();
     palette.setColor(QPalette::WindowText, colour);
     text_->setPalette(palette);

@@ -1,0 +1,35 @@
+#include <QDir>
+#include <QFileInfo>
+
+#include "app/Settings/SettingsTabs.h"
+#include "app/Window/Theme.h"
+#include "app/Settings/SettingsFixture.h"
+#include "app/Support/WaitFor.h"
+
+namespace tarvi {
+namespace {
+
+// Pictures of every settings pane as a person sees it, written to the build folder's
+// "pictures/settings" folder for a look by eye after a change.
+TEST_F(SettingsFixture, PicturesOfEveryPane) {
+    const QString pictures = QFileInfo(QStringLiteral(TARVI_BINARY)).absolutePath() + "/pictures/settings";
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    preferences.set("captionFonts", "DejaVu Serif, Comic Neue");
+    preferences.set("soundsFolder", (folder.path() / "home" / "Sounds of the city at night").string());
+    keyStore.put("sk-or-v1-abc");
+
+    SettingsTabs window(services());
+    window.setPalette(Theme::palette());
+    window.show();
+    ASSERT_TRUE(waitFor([&] { return shows(*window.pane(SettingsTabs::Tab::ai), "Test Key"); }));
+    for (const SettingsTabs::Tab tab : SettingsTabs::tabs) {
+        window.select(tab);
+        QCoreApplication::processEvents();
+        const QImage picture = window.grab().toImage();
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_TRUE(picture.save(pictures + "/" + SettingsTabs::name(tab) + ".png"));
+    }
+}
+
+}  // namespace
+}  // namespace tarvi
