@@ -38,6 +38,8 @@ QWidget* rowAround(QWidget* section, QWidget* label, QWidget* content, const QSt
     if (label != nullptr) line->addWidget(label, 0, Qt::AlignVCenter);
     if (span == FormSection::Span::fill) line->addWidget(content, 1, Qt::AlignVCenter);
     else line->addWidget(content, 1, Qt::AlignRight | Qt::AlignVCenter);
+    // Shown at once, also when added to a section already on screen.
+    row->setVisible(true);
     return row;
 }
 

@@ -9,9 +9,11 @@
 namespace tarvi {
 namespace {
 
+class SettingsPicturesTest : public SettingsFixture {};
+
 // Pictures of every settings pane as a person sees it, written to the build folder's
 // "pictures/settings" folder for a look by eye after a change.
-TEST_F(SettingsFixture, PicturesOfEveryPane) {
+TEST_F(SettingsPicturesTest, PicturesOfEveryPane) {
     const QString pictures = QFileInfo(QStringLiteral(TARVI_BINARY)).absolutePath() + "/pictures/settings";
     ASSERT_TRUE(QDir().mkpath(pictures));
     preferences.set("captionFonts", "DejaVu Serif, Comic Neue");
