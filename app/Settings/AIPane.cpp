@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "app/Settings/Keychain.h"
 #include "app/Settings/Preferences.h"
 #include "app/Settings/SettingsForm.h"
 #include "app/Settings/SymbolLabel.h"
@@ -66,8 +67,10 @@ AIPane::AIPane(Preferences& preferences, KeyStore& store, QWidget* parent)
     buildKeySection(*form);
     buildModelSection(*form);
     connect(&queue_, &KeyQueue::written, this, &AIPane::written);
+    // A key in the environment takes the store's place, so it is known at once.
+    if (given_) saved_ = Keychain::openRouter().has_value();
+    else readSaved();
     refresh();
-    readSaved();
 }
 
 AIPane::~AIPane() { stop_.request_stop(); }
