@@ -43,15 +43,6 @@ const std::array<ModelField, 3> modelFields{{
      "and free."},
 }};
 
-QLabel* secondaryText(const QString& text) {
-    auto* label = new QLabel(text);
-    label->setFont(SettingsForm::callout());
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Theme::secondary());
-    label->setPalette(palette);
-    return label;
-}
-
 }  // namespace
 
 AIPane::AIPane(Preferences& preferences, KeyStore& store, QWidget* parent)
@@ -115,7 +106,7 @@ void AIPane::buildKeySection(SettingsForm& form) {
     }
     statusRow_ = section->addWide(status);
 
-    checkedText_ = secondaryText({});
+    checkedText_ = SettingsForm::label({}, SettingsForm::callout(), Theme::secondary());
     checkedText_->setWordWrap(true);
     checkedRow_ = section->addWide(checkedText_);
 }

@@ -22,15 +22,6 @@ constexpr int nameSize = 13;
 
 QString text(const std::string& name) { return QString::fromStdString(name); }
 
-QLabel* coloured(const QString& text, const QFont& font, const QColor& colour) {
-    auto* label = new QLabel(text);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
-
 bool contains(const std::vector<std::string>& names, const std::string& name) {
     return std::ranges::find(names, name) != names.end();
 }
@@ -87,9 +78,9 @@ QWidget* CaptionFonts::entryRow(const std::vector<std::string>& list, std::size_
     line->setContentsMargins(0, 0, 0, 0);
     QFont own(text(name));
     own.setPixelSize(nameSize);
-    line->addWidget(coloured(text(name), own, Theme::text()));
+    line->addWidget(SettingsForm::label(text(name), own, Theme::text()));
     if (!contains(installed, name))
-        line->addWidget(coloured(QStringLiteral("not on this computer"), Theme::small(), SettingsForm::warning()));
+        line->addWidget(SettingsForm::label(QStringLiteral("not on this computer"), Theme::small(), SettingsForm::warning()));
     line->addStretch(1);
     if (index > 0)
         line->addWidget(new IconButton(QStringLiteral("arrow.up"), false, QStringLiteral("Try this one earlier"),
@@ -109,7 +100,7 @@ QWidget* CaptionFonts::closingRow() {
     auto* content = new QWidget;
     auto* line = new QHBoxLayout(content);
     line->setContentsMargins(0, 0, 0, 0);
-    line->addWidget(coloured(QStringLiteral("System Rounded"), SettingsForm::rowFont(), Theme::secondary()));
+    line->addWidget(SettingsForm::label(QStringLiteral("System Rounded"), SettingsForm::rowFont(), Theme::secondary()));
     line->addStretch(1);
     auto* add = new QPushButton(QStringLiteral("Add a Font"));
     auto* menu = new QMenu(add);

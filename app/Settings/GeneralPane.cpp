@@ -22,17 +22,6 @@ namespace {
 const char* const languageKey = "language";
 const char* const standardLanguage = "th";
 
-QString view(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-QLabel* secondaryText(const QString& text, const QFont& font) {
-    auto* label = new QLabel(text);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Theme::secondary());
-    label->setPalette(palette);
-    return label;
-}
-
 // A switch of the updater, which this build does not have: shown, never on, never changed.
 Switch* updaterSwitch(const QString& title) {
     auto* off = new Switch(title);
@@ -80,14 +69,15 @@ QString GeneralPane::folderText(const QString& path, const QString& standard) {
 
 void GeneralPane::buildUpdates(SettingsForm& form) {
     FormSection* section = form.addSection(QStringLiteral("Updates"));
-    section->addRow(QStringLiteral("Version"), secondaryText(QStringLiteral(TARVI_VERSION), SettingsForm::rowFont()));
+    section->addRow(QStringLiteral("Version"), SettingsForm::label(QStringLiteral(TARVI_VERSION), SettingsForm::rowFont(), Theme::secondary()));
     for (const QString& title :
          {QStringLiteral("Check for updates automatically"), QStringLiteral("Download and install them without asking")})
         section->addRow(title, updaterSwitch(title));
     auto* check = new QPushButton(QStringLiteral("Check Now"));
     check->setEnabled(false);
     section->addRow({}, check);
-    section->addWide(secondaryText(QStringLiteral("Updates are not available in this build."), SettingsForm::callout()));
+    section->addWide(SettingsForm::label(QStringLiteral("Updates are not available in this build."), SettingsForm::callout(),
+                                         Theme::secondary()));
 }
 
 void GeneralPane::buildFolders(SettingsForm& form) {
@@ -121,7 +111,7 @@ void GeneralPane::buildFolders(SettingsForm& form) {
 void GeneralPane::buildLanguage(SettingsForm& form) {
     FormSection* section = form.addSection(QStringLiteral("Transcription"));
     language_ = new QComboBox;
-    for (const Settings::Language& language : Settings::languages) language_->addItem(view(language.name), view(language.code));
+    for (const Settings::Language& language : Settings::languages) language_->addItem(SettingsForm::shown(language.name), SettingsForm::shown(language.code));
     connect(language_, &QComboBox::activated, this, [this](int index) {
         preferences_.set(languageKey, language_->itemData(index).toString().toStdString());
     });

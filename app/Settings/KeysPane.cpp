@@ -19,8 +19,6 @@ namespace {
 
 constexpr int keyWidth = 90;
 
-QString view(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
 // Keys that only change what another key means; pressing one alone is no answer, and no reason
 // to complain either.
 bool modifierOnly(int key) {
@@ -54,19 +52,15 @@ KeysPane::KeysPane(Keys& keys, Preferences& preferences, std::function<void()> b
         button->setMinimumWidth(keyWidth);
         button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QPushButton::clicked, this, [this, command] { record(command); });
-        section->addRow(view(Commands::title(command)), button);
+        section->addRow(SettingsForm::shown(Commands::title(command)), button);
         buttons_.emplace_back(command, button);
     }
     column->addWidget(form, 1);
 
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(20, 0, 20, 14);
-    said_ = new QLabel;
+    said_ = SettingsForm::label({}, SettingsForm::callout(), Theme::secondary());
     said_->setTextFormat(Qt::PlainText);
-    said_->setFont(SettingsForm::callout());
-    QPalette palette = said_->palette();
-    palette.setColor(QPalette::WindowText, Theme::secondary());
-    said_->setPalette(palette);
     said_->setWordWrap(true);
     bar->addWidget(said_, 1, Qt::AlignVCenter);
     auto* standard = new QPushButton(QStringLiteral("Use Standard Keys"));
@@ -131,7 +125,7 @@ void KeysPane::pressed(const QKeyEvent& event) {
         return;
     }
     const std::optional<Command> displaced = keys_.bind(*waiting_, *name);
-    said_->setText(displaced ? Keys::label(*name) + QStringLiteral(" was ") + view(Commands::title(*displaced)) +
+    said_->setText(displaced ? Keys::label(*name) + QStringLiteral(" was ") + SettingsForm::shown(Commands::title(*displaced)) +
                                    QStringLiteral("; that now has ") + Keys::label(keys_.key(*displaced)) +
                                    QStringLiteral(".")
                              : QString());

@@ -24,17 +24,6 @@ namespace {
 
 const char* const key = "mcp";
 
-QString view(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-QLabel* coloured(const QString& text, const QFont& font, const QColor& colour) {
-    auto* label = new QLabel(text);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
-
 // Whether this program runs from where an installation puts it, so that the path written into
 // Claude Desktop's config stays valid.
 bool installed() {
@@ -88,8 +77,8 @@ void MCPPane::buildClaude(FormSection& section) {
     state_ = new QStackedWidget;
     state_->addWidget(new SymbolLabel(QStringLiteral("checkmark.circle.fill"), QStringLiteral("Set up"),
                                       SettingsForm::good(), SettingsForm::rowFont()));
-    state_->addWidget(coloured(QStringLiteral("Not set up"), SettingsForm::rowFont(), Theme::secondary()));
-    other_ = coloured(QStringLiteral("Starts another copy"), SettingsForm::rowFont(), SettingsForm::warning());
+    state_->addWidget(SettingsForm::label(QStringLiteral("Not set up"), SettingsForm::rowFont(), Theme::secondary()));
+    other_ = SettingsForm::label(QStringLiteral("Starts another copy"), SettingsForm::rowFont(), SettingsForm::warning());
     state_->addWidget(other_);
     line->addWidget(state_);
     auto* install = new QPushButton(QStringLiteral("Install…"));
@@ -101,7 +90,7 @@ void MCPPane::buildClaude(FormSection& section) {
     line->addWidget(install);
     section.addRow(QStringLiteral("Claude Desktop"), content);
 
-    saidText_ = coloured({}, SettingsForm::callout(), Theme::secondary());
+    saidText_ = SettingsForm::label({}, SettingsForm::callout(), Theme::secondary());
     saidText_->setWordWrap(true);
     saidRow_ = section.addWide(saidText_);
     saidRow_->setVisible(false);
@@ -130,13 +119,13 @@ void MCPPane::buildPermissions(FormSection& section) {
         for (const MCPTool& tool : MCPTool::all()) {
             if (tool.kind != kind) continue;
             if (!headed) {
-                QLabel* title = coloured(view(displayName(kind)), heading, Theme::secondary());
+                QLabel* title = SettingsForm::label(SettingsForm::shown(displayName(kind)), heading, Theme::secondary());
                 title->setContentsMargins(0, 4, 0, 0);
                 section.addWide(title);
                 headed = true;
             }
             auto* picker = new QComboBox;
-            for (const MCPPermissions::Permission permission : permissions) picker->addItem(view(displayName(permission)));
+            for (const MCPPermissions::Permission permission : permissions) picker->addItem(SettingsForm::shown(displayName(permission)));
             connect(picker, &QComboBox::activated, this, [this, &tool](int index) {
                 if (index < 0 || static_cast<std::size_t>(index) >= permissions.size()) return;
                 MCPPermissions table = host_.permissions();
@@ -189,7 +178,7 @@ void MCPPane::showPermissions() {
     {
         const QSignalBlocker quiet(preset_);
         preset_->clear();
-        for (const MCPPermissions::Preset preset : presets) preset_->addItem(view(displayName(preset)));
+        for (const MCPPermissions::Preset preset : presets) preset_->addItem(SettingsForm::shown(displayName(preset)));
         if (!matched) preset_->addItem(QStringLiteral("Custom"));
         preset_->setCurrentIndex(matched ? static_cast<int>(std::ranges::find(presets, *matched) - presets.begin())
                                          : static_cast<int>(presets.size()));

@@ -71,11 +71,7 @@ void SettingsForm::addSection(const QString& header, FormSection* section) {
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(headerGap);
     if (!header.isEmpty()) {
-        auto* title = new QLabel(header);
-        title->setFont(sized(12, QFont::DemiBold));
-        QPalette palette = title->palette();
-        palette.setColor(QPalette::WindowText, Theme::secondary());
-        title->setPalette(palette);
+        QLabel* title = label(header, sized(12, QFont::DemiBold), Theme::secondary());
         title->setContentsMargins(rowPadding, 0, 0, 0);
         stack->addWidget(title);
     }
@@ -101,6 +97,19 @@ const QColor& SettingsForm::good() {
 const QColor& SettingsForm::warning() {
     static const QColor colour(255, 159, 10);
     return colour;
+}
+
+QLabel* SettingsForm::label(const QString& text, const QFont& font, const QColor& colour) {
+    auto* label = new QLabel(text);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    return label;
+}
+
+QString SettingsForm::shown(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 FormSection::FormSection(QWidget* parent) : QWidget(parent) {

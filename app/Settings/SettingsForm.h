@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QScrollArea>
 
+#include <string_view>
+
 class QLabel;
 class QVBoxLayout;
 
@@ -30,6 +32,11 @@ public:
     static const QFont& callout();
     static const QColor& good();
     static const QColor& warning();
+
+    // A label of one text in the font and colour.
+    static QLabel* label(const QString& text, const QFont& font, const QColor& colour);
+    // Program text (UTF-8) as the widgets show it.
+    static QString shown(std::string_view text);
 
 private:
     QVBoxLayout* column_;

@@ -1,0 +1,80 @@
+// What the person waits for when the settings open for the first time: the window with its five
+// panes made, shown and drawn, with 500 installed font families to list; and the caption fonts'
+// menu filled from those families as it opens.
+
+#include <QMenu>
+#include <QPushButton>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "app/Editor/Keys.h"
+#include "app/MCP/MCPHost.h"
+#include "app/Settings/CaptionFonts.h"
+#include "app/Settings/Preferences.h"
+#include "app/Settings/SettingsTabs.h"
+#include "app/Support/FakeClock.h"
+#include "app/Support/FakeKeyStore.h"
+#include "bench/support/BenchApplication.h"
+#include "platform/system/Defaults.h"
+#include "platform/type/FontLookup.h"
+#include "support/TemporaryFolder.h"
+
+namespace tarvi::bench {
+namespace {
+
+std::vector<std::string> manyFamilies() {
+    std::vector<std::string> families;
+    for (int index = 0; index < 500; ++index) families.push_back("Family " + std::to_string(1000 + index));
+    return families;
+}
+
+struct Settings {
+    Settings() { preferences.set("captionFonts", "Family 1001, Family 1200, Not Installed"); }
+
+    SettingsServices services() {
+        return {preferences, keyStore, host, keys, [this] { return families; }, {}, {}};
+    }
+
+    TemporaryFolder folder;
+    Defaults defaults{folder.path() / "defaults.json"};
+    Preferences preferences{defaults};
+    FakeKeyStore keyStore;
+    FakeClock clock;
+    MCPHost host{0, folder.path() / "token", clock, preferences, [] { return nullptr; }};
+    Keys keys{preferences};
+    std::vector<std::string> families = manyFamilies();
+};
+
+void firstShow(benchmark::State& state) {
+    needApplication();
+    Settings settings;
+    for (auto _ : state) {
+        SettingsTabs window(settings.services());
+        window.show();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(window.grab());
+    }
+}
+BENCHMARK(firstShow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void fontMenu(benchmark::State& state) {
+    needApplication();
+    Settings settings;
+    CaptionFonts fonts(settings.preferences, [&settings] { return settings.families; });
+    QMenu* menu = fonts.findChild<QPushButton*>()->menu();
+    for (auto _ : state) {
+        emit menu->aboutToShow();
+        benchmark::DoNotOptimize(menu->actions().size());
+    }
+}
+BENCHMARK(fontMenu)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The installed families as fontconfig lists them, asked at every redraw of the font list.
+void installedFamilies(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(type::FontLookup::installedFamilies());
+}
+BENCHMARK(installedFamilies)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tarvi::bench
