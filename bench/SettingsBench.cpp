@@ -50,9 +50,9 @@ void firstShow(benchmark::State& state) {
     needApplication();
     Settings settings;
     for (auto _ : state) {
+        // Made, laid out and drawn as showing it does. (A window shown here leaves input devices
+        // to the benchmark's static application object, which fails deleting them at exit.)
         SettingsTabs window(settings.services());
-        window.show();
-        QCoreApplication::processEvents();
         benchmark::DoNotOptimize(window.grab());
     }
 }

@@ -84,11 +84,11 @@ void AIPane::buildKeySection(SettingsForm& form) {
     auto* status = new QWidget;
     auto* line = new QHBoxLayout(status);
     line->setContentsMargins(0, 0, 0, 0);
-    line->addWidget(new SymbolLabel(QStringLiteral("checkmark.circle.fill"),
-                                    given_ ? QStringLiteral("A key is given to this copy")
-                                           : QStringLiteral("A key is saved in your keyring"),
-                                    SettingsForm::good(), SettingsForm::callout()),
-                    1);
+    savedText_ = new SymbolLabel(QStringLiteral("checkmark.circle.fill"),
+                                 given_ ? QStringLiteral("A key is given to this copy")
+                                        : QStringLiteral("A key is saved in your keyring"),
+                                 SettingsForm::good(), SettingsForm::callout());
+    line->addWidget(savedText_, 1);
     progress_ = new QProgressBar;
     progress_->setRange(0, 0);
     progress_->setTextVisible(false);
@@ -200,7 +200,10 @@ void AIPane::refresh() {
                                           QStringLiteral("…"));
     failureText_->setText(failure_);
     failureRow_->setVisible(!failure_.isEmpty());
+    // Under a failure the row keeps its buttons for the key the store still holds, but does not
+    // claim that the key typed was saved.
     statusRow_->setVisible(saved_);
+    savedText_->setVisible(failure_.isEmpty());
     progress_->setVisible(checking_);
     test_->setEnabled(!checking_);
     checkedText_->setText(checked_);

@@ -57,6 +57,7 @@ private:
     QWidget* failureRow_ = nullptr;
     SymbolLabel* failureText_ = nullptr;
     QWidget* statusRow_ = nullptr;
+    SymbolLabel* savedText_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QPushButton* test_ = nullptr;
     QWidget* checkedRow_ = nullptr;

@@ -136,8 +136,12 @@ TEST_F(AIPaneTest, KeyringFailuresAreShownAndTheStatusTellsTheTruth) {
     EXPECT_FALSE(shows(*made, QString::fromStdString(failure)));
     keyStore.fail("The OpenRouter key could not be removed from the keyring. The service is locked.");
     QTest::mouseClick(button("Remove"), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return shows(*made, "The OpenRouter key could not be removed from the keyring. The service is locked."); }));
-    EXPECT_TRUE(shows(*made, savedHere));
+    ASSERT_TRUE(waitFor([&] {
+        return shows(*made, "The OpenRouter key could not be removed from the keyring. The service is locked.");
+    }));
+    EXPECT_FALSE(shows(*made, savedHere));
+    // The key the store still holds can still be tested or removed.
+    EXPECT_NE(button("Remove"), nullptr);
     EXPECT_EQ(keyStore.read(), "sk-or-kept");
 }
 

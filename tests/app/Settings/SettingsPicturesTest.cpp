@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 
 #include "app/Settings/SettingsTabs.h"
 #include "app/Window/Theme.h"
@@ -31,6 +32,14 @@ TEST_F(SettingsPicturesTest, PicturesOfEveryPane) {
         ASSERT_FALSE(picture.isNull());
         EXPECT_TRUE(picture.save(pictures + "/" + SettingsTabs::name(tab) + ".png"));
     }
+
+    // The AI pane telling of a key the keyring would not take.
+    keyStore.fail("The OpenRouter key could not be saved in the keyring. The collection is locked.");
+    window.select(SettingsTabs::Tab::ai);
+    auto* field = window.pane(SettingsTabs::Tab::ai)->findChild<QLineEdit*>();
+    field->setText(QStringLiteral("sk-or-v1-refused"));
+    ASSERT_TRUE(waitFor([&] { return shows(window, "The OpenRouter key could not be saved in the keyring. The collection is locked."); }));
+    EXPECT_TRUE(window.grab().save(pictures + "/AI with a keyring failure.png"));
 }
 
 }  // namespace
