@@ -1,49 +1,27 @@
 // What the person waits for when the settings open for the first time: the window with its five
-// panes made, shown and drawn, with 500 installed font families to list; and the caption fonts'
+// panes made, laid out and drawn, with 500 installed font families to list; and the caption fonts'
 // menu filled from those families as it opens.
 
 #include <QMenu>
 #include <QPushButton>
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
-#include "app/Editor/Keys.h"
-#include "app/MCP/MCPHost.h"
 #include "app/Settings/CaptionFonts.h"
-#include "app/Settings/Preferences.h"
 #include "app/Settings/SettingsTabs.h"
-#include "app/Support/FakeClock.h"
-#include "app/Support/FakeKeyStore.h"
+#include "app/Support/SettingsWorld.h"
 #include "bench/support/BenchApplication.h"
-#include "platform/system/Defaults.h"
 #include "platform/type/FontLookup.h"
-#include "support/TemporaryFolder.h"
 
 namespace tarvi::bench {
 namespace {
 
-std::vector<std::string> manyFamilies() {
-    std::vector<std::string> families;
-    for (int index = 0; index < 500; ++index) families.push_back("Family " + std::to_string(1000 + index));
-    return families;
-}
-
-struct Settings {
-    Settings() { preferences.set("captionFonts", "Family 1001, Family 1200, Not Installed"); }
-
-    SettingsServices services() {
-        return {preferences, keyStore, host, keys, [this] { return families; }, {}, {}};
+// The settings' private world with 500 installed families, three of them listed (one missing).
+struct Settings : SettingsWorld {
+    Settings() {
+        families.clear();
+        for (int index = 0; index < 500; ++index) families.push_back("Family " + std::to_string(1000 + index));
+        preferences.set("captionFonts", "Family 1001, Family 1200, Not Installed");
     }
-
-    TemporaryFolder folder;
-    Defaults defaults{folder.path() / "defaults.json"};
-    Preferences preferences{defaults};
-    FakeKeyStore keyStore;
-    FakeClock clock;
-    MCPHost host{0, folder.path() / "token", clock, preferences, [] { return nullptr; }};
-    Keys keys{preferences};
-    std::vector<std::string> families = manyFamilies();
 };
 
 void firstShow(benchmark::State& state) {

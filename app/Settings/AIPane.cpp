@@ -50,11 +50,7 @@ AIPane::AIPane(Preferences& preferences, KeyStore& store, QWidget* parent)
       preferences_(preferences),
       queue_(store),
       given_(std::getenv("OPENROUTER_API_KEY") != nullptr) {
-    setFixedSize(size);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* form = new SettingsForm;
-    column->addWidget(form);
+    SettingsForm* form = SettingsForm::filling(*this, size);
     buildKeySection(*form);
     buildModelSection(*form);
     connect(&queue_, &KeyQueue::written, this, &AIPane::written);

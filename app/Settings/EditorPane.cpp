@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
 
 #include "app/Settings/Preferences.h"
 #include "app/Window/ThinSlider.h"
@@ -20,11 +19,7 @@ constexpr int valueWidth = 44;
 
 EditorPane::EditorPane(Preferences& preferences, CaptionFonts::Families installed, QWidget* parent)
     : QWidget(parent), preferences_(preferences) {
-    setFixedSize(size);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* form = new SettingsForm;
-    column->addWidget(form);
+    SettingsForm* form = SettingsForm::filling(*this, size);
     form->addSection(QStringLiteral("Captions"), new CaptionFonts(preferences_, std::move(installed)));
 
     FormSection* shots = form->addSection(QStringLiteral("Shots"));

@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "app/Settings/Preferences.h"
 #include "app/Settings/Settings.h"
@@ -33,11 +32,7 @@ Switch* updaterSwitch(const QString& title) {
 
 GeneralPane::GeneralPane(Preferences& preferences, FolderChooser choose, QWidget* parent)
     : QWidget(parent), preferences_(preferences), choose_(std::move(choose)) {
-    setFixedSize(size);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* form = new SettingsForm;
-    column->addWidget(form);
+    SettingsForm* form = SettingsForm::filling(*this, size);
     buildUpdates(*form);
     buildFolders(*form);
     buildLanguage(*form);

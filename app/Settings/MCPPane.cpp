@@ -7,7 +7,6 @@
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "app/MCP/MCPHost.h"
 #include "app/Settings/Preferences.h"
@@ -37,11 +36,7 @@ constexpr auto permissions = allCases<MCPPermissions::Permission>();
 
 MCPPane::MCPPane(Preferences& preferences, MCPHost& host, QWidget* parent)
     : QWidget(parent), preferences_(preferences), host_(host), desktop_(ClaudeSetup::desktop()) {
-    setFixedSize(size);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* form = new SettingsForm;
-    column->addWidget(form);
+    SettingsForm* form = SettingsForm::filling(*this, size);
     buildClaude(*form->addSection(QStringLiteral("Claude")));
     buildPermissions(*form->addSection(QStringLiteral("What Claude May Do")));
     connect(&host_, &MCPHost::problemChanged, this, &MCPPane::showProblem);

@@ -59,6 +59,15 @@ SettingsForm::SettingsForm(QWidget* parent) : QScrollArea(parent) {
     viewport()->setAutoFillBackground(false);
 }
 
+SettingsForm* SettingsForm::filling(QWidget& pane, QSize size) {
+    pane.setFixedSize(size);
+    auto* column = new QVBoxLayout(&pane);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* form = new SettingsForm;
+    column->addWidget(form);
+    return form;
+}
+
 FormSection* SettingsForm::addSection(const QString& header) {
     auto* section = new FormSection;
     addSection(header, section);

@@ -21,6 +21,9 @@ class SettingsForm : public QScrollArea {
 public:
     explicit SettingsForm(QWidget* parent = nullptr);
 
+    // A form that fills `pane`, which it fixes at `size`.
+    static SettingsForm* filling(QWidget& pane, QSize size);
+
     // A new section at the end, under its header (none when empty).
     FormSection* addSection(const QString& header = {});
     // The section, which the form takes, at the end under its header.

@@ -24,10 +24,7 @@ protected:
     QPushButton* buttonIn(const QString& title, const QString& text) { return find<QPushButton>(*row(title), text); }
     QString home() const { return QString::fromStdString((folder.path() / "home").string()); }
 
-    GeneralPane pane{preferences, [this](QWidget*, const QString& start) {
-                         startedIn.push_back(start);
-                         return chosenFolder;
-                     }};
+    GeneralPane pane{preferences, services().chooseFolder};
 };
 
 TEST_F(GeneralPaneTest, UnsetFoldersShowTheirStandardPlaces) {

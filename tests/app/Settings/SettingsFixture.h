@@ -6,42 +6,17 @@
 #include <QLabel>
 #include <QWidget>
 
-#include <optional>
-#include <string>
 #include <vector>
 
-#include "app/Editor/Keys.h"
-#include "app/MCP/MCPHost.h"
-#include "app/Settings/Preferences.h"
-#include "app/Settings/SettingsTabs.h"
-#include "app/Settings/SymbolLabel.h"
-#include "app/Support/FakeClock.h"
-#include "app/Support/FakeKeyStore.h"
-#include "platform/system/Defaults.h"
+#include "app/Support/SettingsWorld.h"
 #include "support/ScopedEnvironment.h"
-#include "support/TemporaryFolder.h"
 
 namespace tarvi {
 
-// The settings panes over a private home, private user defaults, a key store in memory, a host
-// on a port of the system's choosing and a made-up list of installed fonts.
-class SettingsFixture : public testing::Test {
+// The settings panes in a private world (SettingsWorld) under a private home, with no key in the
+// environment, and ways to read what they show.
+class SettingsFixture : public testing::Test, public SettingsWorld {
 protected:
-    SettingsServices services() {
-        return SettingsServices{
-            .preferences = preferences,
-            .keyStore = keyStore,
-            .host = host,
-            .keys = keys,
-            .fontFamilies = [this] { return families; },
-            .chooseFolder = [this](QWidget*, const QString& start) {
-                startedIn.push_back(start);
-                return chosenFolder;
-            },
-            .beep = [this] { ++beeps; },
-        };
-    }
-
     // The texts a person can read in `root` now: labels, buttons and symbol labels that are shown.
     static std::vector<QString> shownTexts(const QWidget& root) {
         std::vector<QString> texts;
@@ -69,21 +44,12 @@ protected:
         return nullptr;
     }
 
-    TemporaryFolder folder;
+    // The home and the runtime folder are private too: Claude Desktop's config and the
+    // assistant's token are looked for there.
     ScopedEnvironment home{"HOME", (folder.path() / "home").string()};
     ScopedEnvironment runtime{"XDG_RUNTIME_DIR", (folder.path() / "run").string()};
     ScopedEnvironment config{"XDG_CONFIG_HOME", (folder.path() / "config").string()};
     ScopedEnvironment noKey{"OPENROUTER_API_KEY", std::nullopt};
-    Defaults defaults{folder.path() / "defaults.json"};
-    Preferences preferences{defaults};
-    FakeKeyStore keyStore;
-    FakeClock clock;
-    MCPHost host{0, folder.path() / "token", clock, preferences, [] { return nullptr; }};
-    Keys keys{preferences};
-    std::vector<std::string> families{"DejaVu Sans", "DejaVu Serif", ".Hidden UI", "Noto Sans Thai"};
-    std::optional<QString> chosenFolder;
-    std::vector<QString> startedIn;
-    int beeps = 0;
 };
 
 }  // namespace tarvi

@@ -2,6 +2,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <memory>
+
 #include "app/Settings/KeysPane.h"
 #include "app/Settings/SettingsFixture.h"
 #include "app/Settings/SettingsTabs.h"
@@ -90,11 +92,11 @@ TEST_F(SettingsTabsTest, ShowMakesOneWindowThatKeepsItsStateWhenClosed) {
     EXPECT_EQ(made->tab(), Tab::keys);
     EXPECT_EQ(made->windowTitle(), "Keys");
     EXPECT_TRUE(shows(*made->pane(Tab::keys), said));
-    // Put the shared key table back for any later test in this process, and let the shared
-    // settings reach their file before the private home goes.
+    // Put the shared key table back for any later test in this process, let the shared settings
+    // reach their file before the private home goes, and end the window as quitting does.
     Keys::shared().setBindings({});
     Preferences::shared().flush();
-    made->close();
+    const std::unique_ptr<SettingsTabs> quitting(made);
 }
 
 }  // namespace
