@@ -58,8 +58,7 @@ QIcon tabIcon(const QString& symbol) {
 
 }  // namespace
 
-SettingsTabs::SettingsTabs(SettingsServices services, QWidget* parent)
-    : QWidget(parent), services_(std::move(services)) {
+SettingsTabs::SettingsTabs(SettingsServices services, QWidget* parent) : QWidget(parent) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -98,11 +97,11 @@ SettingsTabs::SettingsTabs(SettingsServices services, QWidget* parent)
     column->addWidget(bar_);
 
     panes_ = new QStackedWidget;
-    panes_->addWidget(new GeneralPane(services_.preferences, services_.chooseFolder));
-    panes_->addWidget(new EditorPane(services_.preferences, services_.fontFamilies));
-    panes_->addWidget(new AIPane(services_.preferences, services_.keyStore));
-    panes_->addWidget(new MCPPane(services_.preferences, services_.host));
-    panes_->addWidget(new KeysPane(services_.keys, services_.preferences, services_.beep));
+    panes_->addWidget(new GeneralPane(services.preferences, std::move(services.chooseFolder)));
+    panes_->addWidget(new EditorPane(services.preferences, std::move(services.fontFamilies)));
+    panes_->addWidget(new AIPane(services.preferences, services.keyStore));
+    panes_->addWidget(new MCPPane(services.preferences, services.host));
+    panes_->addWidget(new KeysPane(services.keys, services.preferences, std::move(services.beep)));
     column->addWidget(panes_);
 
     connect(buttons_, &QButtonGroup::idClicked, this, [this](int id) { select(static_cast<Tab>(id)); });

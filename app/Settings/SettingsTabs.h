@@ -52,7 +52,6 @@ public:
     static QString name(Tab tab);
 
 private:
-    SettingsServices services_;
     Tab tab_ = Tab::general;
     QWidget* bar_ = nullptr;
     QButtonGroup* buttons_ = nullptr;
