@@ -72,9 +72,12 @@ void MCPPane::buildClaude(FormSection& section) {
     state_ = new QStackedWidget;
     state_->addWidget(new SymbolLabel(QStringLiteral("checkmark.circle.fill"), QStringLiteral("Set up"),
                                       SettingsForm::good(), SettingsForm::rowFont()));
-    state_->addWidget(SettingsForm::label(QStringLiteral("Not set up"), SettingsForm::rowFont(), Theme::secondary()));
+    QLabel* missing = SettingsForm::label(QStringLiteral("Not set up"), SettingsForm::rowFont(), Theme::secondary());
     other_ = SettingsForm::label(QStringLiteral("Starts another copy"), SettingsForm::rowFont(), SettingsForm::warning());
-    state_->addWidget(other_);
+    for (QLabel* state : {missing, other_}) {
+        state->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        state_->addWidget(state);
+    }
     line->addWidget(state_);
     auto* install = new QPushButton(QStringLiteral("Install…"));
     install->setToolTip(QStringLiteral("Writes Tarvi into Claude Desktop's config, keeping everything else in it; the "
