@@ -67,35 +67,43 @@ TEST_F(SettingsTabsTest, AnotherTabOrClosingEndsWaitingForAKey) {
     EXPECT_FALSE(SettingsWindow::recording());
 }
 
-TEST_F(SettingsTabsTest, ShowMakesOneWindowThatKeepsItsStateWhenClosed) {
-    // The window is made over the application's own services: those of this private home, with
-    // no key to look up.
+TEST_F(SettingsTabsTest, ClosingHidesTheWindowWithItsTabAndPanesAsTheyWere) {
+    SettingsTabs window(services());
+    window.show();
+    recordIn(window);
+    QTest::keyClick(&window, Qt::Key_L);
+    const QString said = QStringLiteral("L was Play Forward, Faster Each Press; that now has Space.");
+    ASSERT_TRUE(shows(*window.pane(Tab::keys), said));
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+    window.show();
+    EXPECT_EQ(window.tab(), Tab::keys);
+    EXPECT_EQ(window.windowTitle(), "Keys");
+    EXPECT_TRUE(shows(*window.pane(Tab::keys), said));
+}
+
+TEST_F(SettingsTabsTest, ShowMakesOneWindowAndBringsItBack) {
+    // The window is made over the application's own services, which this test only reads: no
+    // key to look up, the private home for Claude Desktop's config.
     const ScopedEnvironment emptyKey("OPENROUTER_API_KEY", "");
     ASSERT_EQ(SettingsWindow::window(), nullptr);
     SettingsWindow::show();
     SettingsTabs* made = SettingsWindow::window();
     ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->tab(), Tab::general);
     SettingsWindow::show();
     EXPECT_EQ(SettingsWindow::window(), made);
     EXPECT_TRUE(made->isVisible());
 
-    recordIn(*made);
-    QTest::keyClick(made, Qt::Key_L);
-    const QString said = QStringLiteral("L was Play Forward, Faster Each Press; that now has Space.");
-    EXPECT_TRUE(shows(*made->pane(Tab::keys), said));
+    QTest::mouseClick(made->button(Tab::editor), Qt::LeftButton);
     made->close();
     EXPECT_FALSE(made->isVisible());
-
     SettingsWindow::show();
     EXPECT_EQ(SettingsWindow::window(), made);
     EXPECT_TRUE(made->isVisible());
-    EXPECT_EQ(made->tab(), Tab::keys);
-    EXPECT_EQ(made->windowTitle(), "Keys");
-    EXPECT_TRUE(shows(*made->pane(Tab::keys), said));
-    // Put the shared key table back for any later test in this process, let the shared settings
-    // reach their file before the private home goes, and end the window as quitting does.
-    Keys::shared().setBindings({});
-    Preferences::shared().flush();
+    EXPECT_EQ(made->tab(), Tab::editor);
+    EXPECT_EQ(made->windowTitle(), "Editor");
+    // Ended as quitting the application ends it.
     const std::unique_ptr<SettingsTabs> quitting(made);
 }
 
