@@ -8,6 +8,7 @@
 #include "app/App/Updater.h"
 #include "app/Editor/Work.h"
 #include "app/Settings/Preferences.h"
+#include "app/Settings/SettingsWindow.h"
 #include "app/Settings/StoredPaths.h"
 #include "app/Window/ProjectController.h"
 #include "app/Window/StartWindow.h"
@@ -72,5 +73,7 @@ void AppDelegate::willTerminate() {
 }
 
 bool AppDelegate::shouldQuitAfterLastWindowClosed() { return Work::running() == 0; }
+
+void AppDelegate::showSettings() { SettingsWindow::show(); }
 
 }  // namespace tarvi

@@ -64,7 +64,7 @@ public:
     virtual QCoro::Task<std::vector<Path>> openPanel(OpenRequest request) = 0;
     // Where to save, or nothing when cancelled.
     virtual QCoro::Task<std::optional<Path>> savePanel(SaveRequest request) = 0;
-    // The settings window, on the named pane when one is given.
+    // The settings window; `pane` names the tab the request is about.
     virtual void showSettings(const QString& pane) = 0;
     // Replaces what the clipboard holds with the plain text.
     virtual void copyToClipboard(const QString& text) = 0;

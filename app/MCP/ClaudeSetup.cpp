@@ -53,8 +53,7 @@ void addToDesktop() {
         // Usually there is no config yet: a new one is written.
     }
     if (old) {
-        config = json::parse(*old);
-        if (!config.is_object()) throw UserError("Claude Desktop's config could not be read, so it was left as it is.");
+        // The old file is kept beside the new one, and beside an unreadable one that stays as it is.
         Path backup = file;
         backup += ".backup";
         std::error_code ignored;
@@ -62,6 +61,11 @@ void addToDesktop() {
         std::error_code error;
         std::filesystem::copy_file(file, backup, error);
         if (error) throw FileError(backup.string(), "written", error.value());
+        const std::optional<json::Value> read =
+            json::parseIfValid(std::string_view(reinterpret_cast<const char*>(old->data()), old->size()));
+        if (!read || !read->is_object())
+            throw UserError("Claude Desktop's config could not be read, so it was left as it is.");
+        config = *read;
         mode = std::filesystem::status(file, ignored).permissions();
         if (ignored) mode.reset();
     }

@@ -28,9 +28,9 @@ std::string command();
 State desktop();
 
 // Writes the entry that starts this program with "--mcp", keeping every other key and server, a
-// backup of the old file beside it (".backup" appended) and the old file's permissions. Throws
-// UserError (the JSON reader's or the file system's, or the config's own message for a config that
-// is not an object); the config is then left as it was.
+// backup of the old file beside it (".backup" appended) and the old file's permissions. A config
+// that is not a JSON object is backed up the same way and left as it is. Throws UserError (the
+// file system's, or "Claude Desktop's config could not be read, so it was left as it is.").
 void addToDesktop();
 
 }  // namespace tarvi::ClaudeSetup

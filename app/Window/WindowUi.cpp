@@ -9,6 +9,8 @@
 
 #include <qcoro/qcorosignal.h>
 
+#include "app/Settings/SettingsWindow.h"
+
 namespace tarvi {
 
 namespace {
@@ -89,7 +91,8 @@ QCoro::Task<std::optional<Path>> WindowUi::savePanel(SaveRequest request) {
 }
 
 void WindowUi::showSettings(const QString&) {
-    // The settings window is built elsewhere; until then the request has nowhere to go.
+    // The window opens on the tab it showed last, whatever the request was about.
+    SettingsWindow::show();
 }
 
 void WindowUi::copyToClipboard(const QString& text) { QApplication::clipboard()->setText(text); }

@@ -18,8 +18,7 @@ constexpr auto sendTimeout = 900s;
 constexpr auto checkTimeout = 60s;
 constexpr auto pricesTimeout = 60s;
 
-// Every OpenRouter key starts with it; the web site is where the user copies a key from.
-constexpr std::string_view keyPrefix = "sk-or-";
+// Where the user copies a key from.
 constexpr std::string_view website = "openrouter.ai";
 
 json::Value bodyOf(const Ask& ask, const std::string& model) {

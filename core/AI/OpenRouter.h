@@ -2,6 +2,7 @@
 
 #include <stop_token>
 #include <string>
+#include <string_view>
 
 #include "core/AI/Ask.h"
 #include "core/AI/OpenRouterAddress.h"
@@ -23,6 +24,9 @@ public:
 
         bool operator==(const Answer&) const = default;
     };
+
+    // Every OpenRouter key starts with it.
+    static constexpr std::string_view keyPrefix = "sk-or-";
 
     // `address` is where the API lives, without a trailing "/".
     explicit OpenRouter(std::string key, std::string address = openRouterAddress());

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace tarvi::type::FontLookup {
 namespace {
@@ -54,6 +55,26 @@ bool isInstalled(std::string_view family) {
     const std::lock_guard lock(mutex);
     known[key] = installed;
     return installed;
+}
+
+std::vector<std::string> installedFamilies() {
+    FcInitBringUptoDate();
+    const std::unique_ptr<FcPattern, FcDeleter> pattern(FcPatternCreate());
+    const std::unique_ptr<FcObjectSet, FcDeleter> objects(FcObjectSetBuild(FC_FAMILY, nullptr));
+    const std::unique_ptr<FcFontSet, FcDeleter> fonts(FcFontList(nullptr, pattern.get(), objects.get()));
+    std::vector<std::string> families;
+    if (!fonts) return families;
+    for (int i = 0; i < fonts->nfont; ++i) {
+        FcChar8* name = nullptr;
+        if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &name) == FcResultMatch)
+            families.emplace_back(reinterpret_cast<const char*>(name));
+    }
+    std::ranges::sort(families, [](const std::string& a, const std::string& b) {
+        const std::string left = folded(a), right = folded(b);
+        return left != right ? left < right : a < b;
+    });
+    families.erase(std::unique(families.begin(), families.end()), families.end());
+    return families;
 }
 
 int weightFor(double trait) {

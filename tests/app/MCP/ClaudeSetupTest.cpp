@@ -58,19 +58,20 @@ TEST_F(ClaudeSetupTest, ServersOfTheWrongTypeAreReplaced) {
     EXPECT_EQ(json::parse(Files::read(config))["mcpServers"], (json::Value{{"tarvi", entry()}}));
 }
 
-TEST_F(ClaudeSetupTest, AConfigThatIsNoObjectIsLeftAlone) {
+TEST_F(ClaudeSetupTest, AConfigThatIsNoObjectIsLeftAloneWithABackup) {
     for (const auto* text : {"{broken", "[1]"}) {
         SCOPED_TRACE(text);
         writeConfig(text);
-        EXPECT_THROW(ClaudeSetup::addToDesktop(), UserError);
+        std::string said = "no failure";
+        try {
+            ClaudeSetup::addToDesktop();
+        } catch (const UserError& error) {
+            said = error.what();
+        }
+        EXPECT_EQ(said, "Claude Desktop's config could not be read, so it was left as it is.");
         EXPECT_EQ(Files::readText(config), text);
-        EXPECT_FALSE(Files::exists(backup));
+        EXPECT_EQ(Files::readText(backup), text);
         EXPECT_EQ(ClaudeSetup::desktop().kind, ClaudeSetup::State::Kind::missing);
-    }
-    try {
-        ClaudeSetup::addToDesktop();
-    } catch (const UserError& error) {
-        EXPECT_STREQ(error.what(), "Claude Desktop's config could not be read, so it was left as it is.");
     }
 }
 

@@ -1,0 +1,177 @@
+#include <QAction>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/Settings/KeysPane.h"
+#include "app/Settings/SettingsFixture.h"
+#include "app/Settings/SettingsWindow.h"
+
+namespace tarvi {
+namespace {
+
+// A window of the application that is not the settings: it counts the keys it receives and the
+// times its Ctrl+I item fires.
+class OtherWindow : public QWidget {
+public:
+    OtherWindow() {
+        item.setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
+        item.setShortcutContext(Qt::ApplicationShortcut);
+        addAction(&item);
+        QObject::connect(&item, &QAction::triggered, [this] { ++fired; });
+        setFocusPolicy(Qt::StrongFocus);
+    }
+    QAction item;
+    int fired = 0;
+    int keys = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent*) override { ++keys; }
+};
+
+class KeysPaneTest : public SettingsFixture {
+protected:
+    void SetUp() override { pane.show(); }
+
+    QPushButton* keyOf(const char* title) {
+        QWidget* found = nullptr;
+        for (QLabel* label : pane.findChildren<QLabel*>())
+            if (label->text() == QString::fromUtf8(title)) found = label->parentWidget();
+        return found == nullptr ? nullptr : found->findChild<QPushButton*>();
+    }
+    QString said() {
+        for (const QString& text : shownTexts(pane))
+            if (text.contains(QStringLiteral(" was "))) return text;
+        return {};
+    }
+    void record(const char* title) {
+        QPushButton* button = keyOf(title);
+        ASSERT_NE(button, nullptr) << title;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    KeysPane pane{keys, preferences, [this] { ++beeps; }};
+};
+
+TEST_F(KeysPaneTest, ShowsEachCommandsKey) {
+    for (const auto& [title, label] : std::vector<std::pair<const char*, QString>>{
+             {"Play or Pause", "Space"}, {"Remove Cut, or Reject Clip", "Backspace"}, {"Cut to Split", "1"},
+             {"Play Backward, Faster Each Press", "J"}}) {
+        SCOPED_TRACE(title);
+        ASSERT_NE(keyOf(title), nullptr);
+        EXPECT_EQ(keyOf(title)->text(), label);
+    }
+}
+
+TEST_F(KeysPaneTest, ATakenKeyIsTradedAndSaid) {
+    record("Play or Pause");
+    EXPECT_EQ(keyOf("Play or Pause")->text(), QStringLiteral("Press a key…"));
+    EXPECT_TRUE(SettingsWindow::recording());
+    QTest::keyClick(&pane, Qt::Key_J);
+    EXPECT_FALSE(SettingsWindow::recording());
+    EXPECT_EQ(keyOf("Play or Pause")->text(), "J");
+    EXPECT_EQ(keyOf("Play Backward, Faster Each Press")->text(), "Space");
+    EXPECT_EQ(said(), QStringLiteral("J was Play Backward, Faster Each Press; that now has Space."));
+    EXPECT_EQ(preferences.stringMap("keys"),
+              (std::map<std::string, std::string>{{"play", "j"}, {"backward", "space"}}));
+
+    // A free key clears the line and leaves the old key to nobody; the command's own key too.
+    record("Stop");
+    QTest::keyClick(&pane, Qt::Key_Q);
+    EXPECT_EQ(said(), QString());
+    EXPECT_EQ(keys.command("k"), std::nullopt);
+    record("Stop");
+    QTest::keyClick(&pane, Qt::Key_Q);
+    EXPECT_EQ(keyOf("Stop")->text(), "Q");
+}
+
+TEST_F(KeysPaneTest, KeysThatCannotBeBoundBeepAndKeepWaiting) {
+    record("Mark Start");
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down,
+                              Qt::Key_F5, Qt::Key_Home, Qt::Key_Enter}) {
+        SCOPED_TRACE(key);
+        const int before = beeps;
+        QTest::keyClick(&pane, key);
+        EXPECT_EQ(beeps, before + 1);
+        EXPECT_EQ(keyOf("Mark Start")->text(), QStringLiteral("Press a key…"));
+        EXPECT_TRUE(SettingsWindow::recording());
+    }
+    // A modifier pressed on its way to a combination is no answer and no fault.
+    const int before = beeps;
+    QTest::keyPress(&pane, Qt::Key_Control);
+    EXPECT_EQ(beeps, before);
+    EXPECT_TRUE(SettingsWindow::recording());
+    EXPECT_EQ(keys.key(Command::markStart), "i");
+}
+
+TEST_F(KeysPaneTest, EscapeEndsWaitingAndKeepsTheMessage) {
+    record("Play or Pause");
+    QTest::keyClick(&pane, Qt::Key_J);
+    record("Mark End");
+    QTest::keyClick(&pane, Qt::Key_Escape);
+    EXPECT_FALSE(SettingsWindow::recording());
+    EXPECT_EQ(keyOf("Mark End")->text(), "O");
+    EXPECT_EQ(said(), QStringLiteral("J was Play Backward, Faster Each Press; that now has Space."));
+}
+
+TEST_F(KeysPaneTest, AKeyWithControlHeldBindsTheKeyItself) {
+    record("Mark the Whole Clip");
+    QTest::keyClick(&pane, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(keys.key(Command::markClip), "k");
+    EXPECT_EQ(keys.key(Command::stop), "x");
+}
+
+TEST_F(KeysPaneTest, WhileWaitingOtherWindowsGetNoKeyAndNoShortcut) {
+    OtherWindow other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QTest::keyClick(&other, Qt::Key_I, Qt::ControlModifier);
+    ASSERT_EQ(other.fired, 1);
+    other.keys = 0;  // QTest presses Ctrl on its own first
+
+    record("Hand Tool");
+    QTest::keyClick(&other, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(other.fired, 1);
+    EXPECT_EQ(other.keys, 0);
+    EXPECT_EQ(keys.key(Command::hand), "i");
+
+    // Waiting over, the other window has its keys again.
+    QTest::keyClick(&other, Qt::Key_Z);
+    EXPECT_EQ(other.keys, 1);
+}
+
+TEST_F(KeysPaneTest, ASecondRowTakesOverTheWaiting) {
+    record("Mark Start");
+    record("Mark End");
+    EXPECT_EQ(keyOf("Mark Start")->text(), "I");
+    EXPECT_EQ(keyOf("Mark End")->text(), QStringLiteral("Press a key…"));
+    QTest::keyClick(&pane, Qt::Key_M);
+    EXPECT_EQ(keys.key(Command::markEnd), "m");
+    EXPECT_EQ(keys.key(Command::markStart), "i");
+    EXPECT_FALSE(SettingsWindow::recording());
+    // Only one monitor was installed: nothing is waiting for the next key.
+    QTest::keyClick(&pane, Qt::Key_Y);
+    EXPECT_EQ(keys.command("y"), std::nullopt);
+}
+
+TEST_F(KeysPaneTest, LeavingTheScreenEndsWaiting) {
+    record("Blade Tool");
+    pane.hide();
+    EXPECT_FALSE(SettingsWindow::recording());
+    EXPECT_EQ(pane.waiting(), std::nullopt);
+    pane.show();
+    EXPECT_EQ(keyOf("Blade Tool")->text(), "B");
+}
+
+TEST_F(KeysPaneTest, UseStandardKeysPutsEveryKeyBack) {
+    record("Play or Pause");
+    QTest::keyClick(&pane, Qt::Key_J);
+    QTest::mouseClick(find<QPushButton>(pane, QStringLiteral("Use Standard Keys")), Qt::LeftButton);
+    EXPECT_EQ(keyOf("Play or Pause")->text(), "Space");
+    EXPECT_EQ(keyOf("Play Backward, Faster Each Press")->text(), "J");
+    EXPECT_EQ(preferences.jsonText("keys"), std::nullopt);
+    EXPECT_EQ(said(), QString());
+}
+
+}  // namespace
+}  // namespace tarvi
