@@ -11,6 +11,7 @@
 #include <QTextEdit>
 
 #include "app/App/Updater.h"
+#include "app/Settings/SettingsWindow.h"
 #include "app/Window/ProjectController.h"
 #include "app/Window/ProjectWindowController.h"
 #include "app/Window/TextInput.h"
@@ -132,9 +133,16 @@ void Application::bringAllToFront() {
     if (active) active->raise();
 }
 
-bool Delegate::answers(MenuAction action) const { return action == MenuAction::checkForUpdates; }
+bool Delegate::answers(MenuAction action) const {
+    return action == MenuAction::checkForUpdates || action == MenuAction::showSettings;
+}
 
-void Delegate::perform(const QAction&) { Updater::controller().checkForUpdates(QApplication::activeWindow()); }
+void Delegate::perform(const QAction& item) {
+    if (actionOf(item) == MenuAction::showSettings)
+        SettingsWindow::show();
+    else
+        Updater::controller().checkForUpdates(QApplication::activeWindow());
+}
 
 bool Controller::answers(MenuAction action) const {
     return action == MenuAction::newDocument || action == MenuAction::openDocument ||

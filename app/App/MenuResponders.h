@@ -73,7 +73,7 @@ private:
     std::function<void()> quit_;
 };
 
-// The application's delegate: checking for updates.
+// The application's delegate: the settings window and checking for updates.
 class Delegate final : public MenuResponder {
 public:
     bool answers(MenuAction action) const override;

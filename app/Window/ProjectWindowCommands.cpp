@@ -9,7 +9,7 @@
 #include "app/Editor/Editor.h"
 #include "app/Editor/Keys.h"
 #include "app/Editor/UiPort.h"
-#include "app/Settings/KeyRecording.h"
+#include "app/Settings/SettingsWindow.h"
 #include "app/Window/ProjectWindowController.h"
 #include "app/Window/TextInput.h"
 
@@ -84,7 +84,7 @@ const Answer* answerTo(MenuAction action) {
 
 bool ProjectWindowController::keysTakenElsewhere(Qt::KeyboardModifiers modifiers) const {
     if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return true;
-    if (keyRecordingActive() || TextInput::takesText(focusWidget())) return true;
+    if (SettingsWindow::recording() || TextInput::takesText(focusWidget())) return true;
     for (const QDialog* sheet : findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
         if (sheet->isVisible()) return true;
     return false;

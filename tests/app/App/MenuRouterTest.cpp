@@ -166,7 +166,7 @@ TEST_F(MenuRouterTest, WithOnlyTheStartWindowTheApplicationItemsWork) {
     ASSERT_NE(start, nullptr);
     activate(*start);
     EXPECT_EQ(start->findChild<QMenuBar*>(), nullptr);
-    for (const char* usable : {"newDocument", "openDocument", "quit", "about", "close"})
+    for (const char* usable : {"newDocument", "openDocument", "quit", "about", "close", "showSettings"})
         EXPECT_TRUE(item(usable).isEnabled()) << usable;
     for (const char* unusable : {"undoStep", "exportVideo", "duplicateDocument", "showInFiles", "addFiles", "hideOthers",
                                  "cut", "runCommand"})

@@ -55,7 +55,9 @@ TEST_F(EditorSoundsTest, MutingCuesTogether) {
         const auto before = steps().size();
         editor.toggleMuteSounds(ids);
         EXPECT_EQ(steps().size(), before + (step.empty() ? 0 : 1));
-        if (!step.empty()) EXPECT_EQ(steps().back(), step);
+        if (!step.empty()) {
+            EXPECT_EQ(steps().back(), step);
+        }
         EXPECT_EQ(look().sounds[0].muted, first);
         EXPECT_EQ(look().music[0].muted, second);
     }

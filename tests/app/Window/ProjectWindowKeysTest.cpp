@@ -10,7 +10,7 @@
 #include <QWindow>
 
 #include "app/Editor/Keys.h"
-#include "app/Settings/KeyRecording.h"
+#include "app/Settings/SettingsWindow.h"
 #include "app/Support/EditorHarness.h"
 #include "app/Window/ProjectWindowController.h"
 
@@ -56,7 +56,7 @@ protected:
         recorder->setFocus();
     }
     void TearDown() override {
-        setKeyRecordingActive(false);
+        SettingsWindow::setRecording(false);
         Keys::shared().setBindings(bindings);
     }
 
@@ -102,7 +102,7 @@ TEST_F(ProjectWindowKeysTest, AKeyRunsItsCommandOnlyWhenNothingElseClaimsIt) {
             sheet->setWindowModality(Qt::WindowModal);
             sheet->show();
         }
-        setKeyRecordingActive(each.claim == Claim::recording);
+        SettingsWindow::setRecording(each.claim == Claim::recording);
 
         press(each.key, each.modifiers);
         release(each.key, each.modifiers);
@@ -114,7 +114,7 @@ TEST_F(ProjectWindowKeysTest, AKeyRunsItsCommandOnlyWhenNothingElseClaimsIt) {
         if (each.claim == Claim::none) {
             EXPECT_EQ(recorder->pressed.size(), each.runs ? 0u : 1u) << label;
         }
-        setKeyRecordingActive(false);
+        SettingsWindow::setRecording(false);
     }
 }
 
