@@ -93,21 +93,25 @@ Scene scene(const Item& item, Editor& editor, double offset) {
     return made;
 }
 
+QImage picture(const graphics::Image& frame, double width) {
+    const graphics::Rect extent = frame.extent();
+    if (!std::isfinite(width) || extent.isEmpty() || extent.isInfinite()) return {};
+    const double wide = std::clamp(2 * width, 1.0, kWidestPicture);
+    const double scale = wide / std::max(extent.width, 1.0);
+    const graphics::Image scaled = frame.transformed(graphics::Affine::scale(scale, scale));
+    const graphics::Rect shown = scaled.extent();
+    const graphics::Rect region{shown.x, shown.y, std::round(wide),
+                                std::clamp(std::round(shown.height), 1.0, kWidestPicture * 4)};
+    return frameImage(std::make_shared<const graphics::PixelBuffer>(scaled.render(region)));
+}
+
 QImage render(const Scene& scene, double width) {
-    if (!std::isfinite(width) || !std::isfinite(scene.time)) return {};
+    if (!std::isfinite(scene.time)) return {};
     try {
         CaptionCache captions;
-        const graphics::Image picture = Stills::frame(scene.video, scene.project, scene.missing, scene.fonts,
-                                                      scene.package, scene.time, nullptr, captions);
-        const graphics::Rect extent = picture.extent();
-        if (extent.isEmpty() || extent.isInfinite()) return {};
-        const double wide = std::clamp(2 * width, 1.0, kWidestPicture);
-        const double scale = wide / std::max(extent.width, 1.0);
-        const graphics::Image scaled = picture.transformed(graphics::Affine::scale(scale, scale));
-        const graphics::Rect shown = scaled.extent();
-        const graphics::Rect region{shown.x, shown.y, std::round(wide),
-                                    std::clamp(std::round(shown.height), 1.0, kWidestPicture * 4)};
-        return frameImage(std::make_shared<const graphics::PixelBuffer>(scaled.render(region)));
+        return picture(Stills::frame(scene.video, scene.project, scene.missing, scene.fonts, scene.package, scene.time,
+                                     nullptr, captions),
+                       width);
     } catch (const std::exception&) {
         // The card keeps what it showed; a frame that cannot be drawn says nothing.
         return {};

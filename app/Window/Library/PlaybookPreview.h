@@ -12,6 +12,7 @@
 #include "core/Format/Project.h"
 #include "core/Format/Shot.h"
 #include "core/Playbooks/Book.h"
+#include "platform/graphics/Image.h"
 
 namespace tarvi {
 
@@ -59,6 +60,10 @@ struct Scene {
 // playhead, and the moment `offset` seconds after it, no later than 0.05 s before the end.
 // Main thread; the editor's project is not touched.
 Scene scene(const Item& item, Editor& editor, double offset);
+
+// A rendered frame scaled to 2 × `width` pixels wide, the aspect kept; a null image when it has
+// no area. Thread-safe.
+QImage picture(const graphics::Image& frame, double width);
 
 // The scene's frame scaled to 2 × `width` pixels wide, the aspect kept; a null image when it
 // cannot be drawn. Reads footage: call it on a worker. Thread-safe.
