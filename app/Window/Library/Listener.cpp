@@ -3,11 +3,18 @@
 #include <cmath>
 
 #include "app/Editor/PreviewVolume.h"
+#include "app/Editor/QtClock.h"
+#include "app/Window/Library/PcmListenerBackend.h"
 
 namespace tarvi {
 
 Listener::Listener(std::unique_ptr<ListenerBackend> backend, Clock& clock, PreviewVolume& volume, QObject* parent)
     : QObject(parent), backend_(std::move(backend)), clock_(clock), volume_(volume) {}
+
+std::unique_ptr<Listener> Listener::standard() {
+    QtClock& clock = QtClock::shared();
+    return std::make_unique<Listener>(std::make_unique<PcmListenerBackend>(clock), clock, PreviewVolume::shared());
+}
 
 Listener::~Listener() {
     timer_.cancel();

@@ -23,6 +23,8 @@ public:
     static constexpr double kTick = 1.0 / 30;
 
     Listener(std::unique_ptr<ListenerBackend> backend, Clock& clock, PreviewVolume& volume, QObject* parent = nullptr);
+    // The application's: the sound device (or a silent output), the process's clock and volume.
+    static std::unique_ptr<Listener> standard();
     ~Listener() override;
 
     // The file playing; none when nothing plays.
