@@ -114,7 +114,8 @@ class SoundBrowserTest : public LookEditorTest {
 protected:
     static void tone(const Path& file, double seconds) {
         std::filesystem::create_directories(file.parent_path());
-        TestMedia::ffmpeg("-f lavfi -i sine=frequency=300:duration=" + std::to_string(seconds) + " -af volume=3 -ar 8000 -ac 1 \"" +
+        const auto milliseconds = static_cast<long>(std::lround(seconds * 1000));
+        TestMedia::ffmpeg("-f lavfi -i sine=frequency=300:duration=" + std::to_string(milliseconds) + "ms -af volume=3 -ar 8000 -ac 1 \"" +
                           file.string() + "\"");
     }
 
