@@ -53,30 +53,27 @@ private:
     const QImage& picture_;
 };
 
-// What one draw needs, taken on the main thread.
+// What one draw needs, taken on the main thread: the preview video at the moment to draw, and the
+// edited playbook placed as its one overlay.
 struct Drawing {
-    Video video;
-    Project project;
-    std::set<Uuid> missing;
-    std::optional<Path> package;
-    std::string fonts;
+    PlaybookPreview::Scene scene;
     Book book;
     Overlay overlay;
-    double playhead = 0;
 };
 
 // The frame of the drawing, or none when the renderer failed (the old picture then stays).
 std::optional<QImage> drawn(const Drawing& drawing) {
+    const PlaybookPreview::Scene& scene = drawing.scene;
     try {
-        Plan plan(drawing.video, drawing.project, drawing.fonts, drawing.package);
-        if (const auto start = VideoTime::onVideo(drawing.overlay.source, drawing.overlay.at, drawing.video.cuts)) {
+        Plan plan(scene.video, scene.project, scene.fonts, scene.package);
+        if (const auto start = VideoTime::onVideo(drawing.overlay.source, drawing.overlay.at, scene.video.cuts)) {
             PlacedOverlay placed(*start, *start + drawing.overlay.length, drawing.overlay, drawing.book,
                                  drawing.book.values(std::nullopt));
             plan.overlays = {std::move(placed)};
         }
         CaptionCache captions;
-        const graphics::Image frame = Stills::frame(drawing.video, drawing.project, drawing.missing, drawing.fonts,
-                                                    drawing.package, drawing.playhead + kPreviewAhead, &plan, captions);
+        const graphics::Image frame =
+            Stills::frame(scene.video, scene.project, scene.missing, scene.fonts, scene.package, scene.time, &plan, captions);
         return PlaybookPreview::picture(frame, kPreviewWidth);
     } catch (const std::exception&) {
         return std::nullopt;
@@ -204,14 +201,17 @@ void PlaybookEditor::draw() {
     if (!where) return;
 
     Drawing drawing{
-        .video = *open,
-        .project = editor_.project(),
-        .missing = editor_.missing(),
-        .package = editor_.package(),
-        .fonts = editor_.captionFonts(),
+        .scene =
+            {
+                .video = *open,
+                .project = editor_.project(),
+                .missing = editor_.missing(),
+                .package = editor_.package(),
+                .fonts = editor_.captionFonts(),
+                .time = playhead + kPreviewAhead,
+            },
         .book = Book{*playbook, book_ ? book_->folder : std::nullopt},
         .overlay = {},
-        .playhead = playhead,
     };
     drawing.overlay.playbook = *playbook->id;
     drawing.overlay.version = playbook->version.value_or(1);
@@ -220,7 +220,7 @@ void PlaybookEditor::draw() {
     drawing.overlay.length = playbook->naturalLength();
     Look look = open->look.value_or(Look{});
     look.overlays = {drawing.overlay};
-    drawing.video.look = std::move(look);
+    drawing.scene.video.look = std::move(look);
 
     const std::uint64_t draw = ++draws_;
     QtConcurrent::run([drawing = std::move(drawing)] { return drawn(drawing); })
