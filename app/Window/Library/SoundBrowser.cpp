@@ -77,6 +77,8 @@ SoundBrowser::SoundBrowser(Editor& editor, bool music, std::unique_ptr<Listener>
     folderList_->setSelectionMode(QAbstractItemView::SingleSelection);
     QPalette paneColours = Theme::palette();
     paneColours.setColor(QPalette::Base, Theme::pane());
+    paneColours.setColor(QPalette::Highlight, Theme::raised());
+    paneColours.setColor(QPalette::HighlightedText, Theme::text());
     folderList_->setPalette(paneColours);
     layout->addWidget(folderList_);
     layout->addWidget(divider());
