@@ -23,6 +23,7 @@
 #include "app/Window/Library/PlaybookGrid.h"
 #include "app/Window/Library/PreviewQueue.h"
 #include "app/Window/Library/SoundBrowser.h"
+#include "app/Window/Library/SoundMeasures.h"
 #include "bench/support/BenchApplication.h"
 #include "bench/support/BenchEditor.h"
 #include "core/Playbooks/Library.h"
