@@ -93,7 +93,7 @@ PlaybookCards::PlaybookCards(Editor& editor, Kind kind, Keys& keys, QWidget* par
     // The previews follow the stopped playhead by quarter seconds, and the open video.
     const auto follow = [this] {
         const PlaybookCard::JobKey key = PlaybookCard::keyOf(editor_);
-        for (const Shown& shown : cards_) shown.card->setJobKey(key);
+        for (const auto& card : cards_) card->setJobKey(key);
     };
     connect(&editor_.playback(), &Playback::timeChanged, this, follow);
     connect(&editor_.playback(), &Playback::rateChanged, this, follow);
@@ -125,8 +125,8 @@ void PlaybookCards::outdated() {
 QString PlaybookCards::keyHint(Command command) const { return Keys::label(keys_.key(command)); }
 
 std::unique_ptr<PlaybookCard> PlaybookCards::take(const PlaybookPreview::Item& item) {
-    for (Shown& shown : cards_)
-        if (shown.card && shown.card->item() == item) return std::move(shown.card);
+    for (auto& card : cards_)
+        if (card && card->item() == item) return std::move(card);
     return nullptr;
 }
 
@@ -152,21 +152,19 @@ std::unique_ptr<PlaybookCard> PlaybookCards::makeCard(PlaybookPreview::Item item
 
 void PlaybookCards::rebuild() {
     outdated_ = false;
-    std::vector<Shown> made;
+    std::vector<std::unique_ptr<PlaybookCard>> made;
     if (kind_ == Kind::layouts) {
         for (const BuiltIn& builtIn : kBuiltIns)
-            made.push_back({makeCard(PlaybookPreview::Item::layout(builtIn.layout), QString::fromUtf8(builtIn.name),
-                                     QString::fromUtf8(builtIn.about), keyHint(builtIn.command)),
-                            builtIn.command});
+            made.push_back(makeCard(PlaybookPreview::Item::layout(builtIn.layout), QString::fromUtf8(builtIn.name),
+                                    QString::fromUtf8(builtIn.about), keyHint(builtIn.command)));
     }
     for (const Book& book : Playbooks::library()) {
         if (!lists(kind_, book.playbook)) continue;
-        made.push_back({makeCard(PlaybookPreview::Item::book(book), QString::fromStdString(book.playbook.name),
-                                 QString::fromStdString(book.playbook.about.value_or("")), std::nullopt),
-                        std::nullopt});
+        made.push_back(makeCard(PlaybookPreview::Item::book(book), QString::fromStdString(book.playbook.name),
+                                QString::fromStdString(book.playbook.about.value_or("")), std::nullopt));
     }
     std::vector<PlaybookCard*> shown;
-    for (const Shown& each : made) shown.push_back(each.card.get());
+    for (const auto& card : made) shown.push_back(card.get());
     const Video* open = editor_.video();
     grid_->setAspect(open ? std::optional(open->aspect) : std::nullopt);
     grid_->setCards(std::move(shown));
@@ -199,9 +197,9 @@ void PlaybookCards::revealLibrary() {
 std::unique_ptr<QMenu> PlaybookCards::menu(std::size_t index) {
     auto menu = std::make_unique<QMenu>(this);
     if (index >= cards_.size()) return menu;
-    const PlaybookPreview::Item item = cards_[index].card->item();
+    const PlaybookPreview::Item item = cards_[index]->item();
     const Book* book = item.asBook();
-    const QString name = cards_[index].card->name();
+    const QString name = cards_[index]->name();
     const auto add = [&menu](const QString& text, std::function<void()> action) {
         connect(menu->addAction(text), &QAction::triggered, menu.get(), std::move(action));
     };

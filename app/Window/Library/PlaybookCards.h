@@ -47,12 +47,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    struct Shown {
-        std::unique_ptr<PlaybookCard> card;
-        // The layout's command for a built-in card.
-        std::optional<Command> command;
-    };
-
     // Lists the library again when shown, else when next shown.
     void outdated();
     void rebuild();
@@ -71,7 +65,7 @@ private:
     PreviewQueue* queue_;
     QScrollArea* scroll_;
     PlaybookGrid* grid_;
-    std::vector<Shown> cards_;
+    std::vector<std::unique_ptr<PlaybookCard>> cards_;
     bool outdated_ = true;
 };
 

@@ -31,7 +31,6 @@ public:
     virtual void ask(Drawing drawing);
 
     int running() const { return running_; }
-    std::size_t waiting() const { return waiting_.size(); }
 
 private:
     void next();

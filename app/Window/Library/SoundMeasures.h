@@ -46,7 +46,6 @@ public:
     void forgetAway();
 
     std::size_t running() const { return running_.size(); }
-    std::size_t waiting() const { return waiting_.size(); }
 
 signals:
     void measured(const Path& file);
