@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Editor/Editor.h"
 #include "app/Window/Browser/CardGrid.h"
 #include "app/Window/Theme.h"
 
@@ -33,6 +34,9 @@ CardScroll::CardScroll(Editor& editor, QWidget* parent)
     colours.setColor(QPalette::Base, Theme::pane());
     viewport()->setPalette(colours);
     viewport()->setBackgroundRole(QPalette::Window);
+    // What every card shows beside its own record: held or picked, how strongly, missing or not.
+    for (auto changed : {&Editor::heldChanged, &Editor::inspectorChanged, &Editor::missingChanged})
+        connect(&editor_, changed, viewport(), qOverload<>(&QWidget::update));
 }
 
 QPointF CardScroll::toContent(const QPointF& point) const { return point + QPointF(0, verticalScrollBar()->value()); }

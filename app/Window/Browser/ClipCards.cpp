@@ -38,8 +38,6 @@ bool meet(const QRectF& a, const QRectF& b) {
 ClipCards::ClipCards(Editor& editor, QWidget* parent) : CardScroll(editor, parent) {
     takePicks();
     connect(&editor_, &Editor::pickedClipsChanged, this, &ClipCards::takePicks);
-    for (auto changed : {&Editor::heldChanged, &Editor::inspectorChanged, &Editor::missingChanged})
-        connect(&editor_, changed, viewport(), qOverload<>(&QWidget::update));
 }
 
 void ClipCards::takePicks() {

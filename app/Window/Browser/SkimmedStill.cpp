@@ -80,10 +80,10 @@ std::optional<std::int64_t> SkimmedStill::skimSecond(TimeRange span, double x, d
 
 void SkimmedStill::request(const Uuid& card, State& state, const Asked& asked, bool skim) {
     (skim ? state.skim : state.rest) = asked;
-    std::optional<QFuture<QImage>> loading = load_(asked.source, asked.second);
-    if (!loading) return;
     const std::uint64_t ticket = ++tickets_;
     (skim ? state.skimTicket : state.restTicket) = ticket;
+    std::optional<QFuture<QImage>> loading = load_(asked.source, asked.second);
+    if (!loading) return;
     loading->then(this, [this, card, ticket, skim](QImage picture) {
         const auto found = states_.find(card);
         if (found == states_.end()) return;
@@ -91,27 +91,40 @@ void SkimmedStill::request(const Uuid& card, State& state, const Asked& asked, b
         // Only the card's newest request of this kind may show.
         if ((skim ? arrived.skimTicket : arrived.restTicket) != ticket) return;
         (skim ? arrived.skimmed : arrived.still) = std::move(picture);
-        repaint(card);
+        repaint();
     });
 }
 
-void SkimmedStill::repaint(const Uuid&) {
+void SkimmedStill::repaint() {
     if (view_) view_->update();
+}
+
+SkimmedStill::State& SkimmedStill::stateOf(const Uuid& card) {
+    auto found = states_.find(card);
+    if (found == states_.end()) {
+        // Pictures of cards long out of sight go, so that scrolling through thousands of cards
+        // keeps only those near the view.
+        if (states_.size() >= 2 * kept)
+            std::erase_if(states_, [this](const auto& entry) { return entry.second.painted + kept < paints_; });
+        found = states_.try_emplace(card).first;
+    }
+    found->second.painted = ++paints_;
+    return found->second;
 }
 
 void SkimmedStill::hover(const Uuid& card, double x, double width, const Shown& shown) {
     hovered_ = card;
     x_ = std::clamp(std::isfinite(x) ? x : 0.0, 0.0, std::max(width, 0.0));
-    repaint(card);
+    repaint();
     const std::optional<std::int64_t> second = skimSecond(shown.span, x_, width);
     if (!second) return;
-    State& state = states_[card];
+    State& state = stateOf(card);
     const Asked asked{shown.source, *second};
     if (state.skim != asked) request(card, state, asked, true);
 }
 
 void SkimmedStill::leave() {
-    if (const std::optional<Uuid> left = std::exchange(hovered_, std::nullopt)) repaint(*left);
+    if (std::exchange(hovered_, std::nullopt)) repaint();
 }
 
 const QPainterPath& SkimmedStill::rounded(const QSizeF& size) {
@@ -132,7 +145,7 @@ const QPainterPath& SkimmedStill::rounded(const QSizeF& size) {
 }
 
 void SkimmedStill::paint(QPainter& painter, const QRectF& box, const Uuid& card, const Shown& shown) {
-    State& state = states_[card];
+    State& state = stateOf(card);
     const bool missing = editor_.missing().contains(shown.source);
     if (!missing) {
         if (const auto second = wholeSecond(shown.rest)) {

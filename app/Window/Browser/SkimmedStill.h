@@ -80,11 +80,17 @@ private:
         std::optional<Asked> skim;
         std::uint64_t restTicket = 0;
         std::uint64_t skimTicket = 0;
+        // When the card was last drawn or skimmed, counted in card paints.
+        std::uint64_t painted = 0;
     };
+    // How many card paints back a card's pictures are kept at least.
+    static constexpr std::uint64_t kept = 150;
 
     // Asks for a picture for the card; `skim` chooses which of its two it fills.
     void request(const Uuid& card, State& state, const Asked& asked, bool skim);
-    void repaint(const Uuid& card);
+    void repaint();
+    // The card's entry, made when it has none; marked as just painted.
+    State& stateOf(const Uuid& card);
     const QPainterPath& rounded(const QSizeF& size);
 
     Editor& editor_;
@@ -92,6 +98,7 @@ private:
     Load load_;
     std::unordered_map<Uuid, State> states_;
     std::uint64_t tickets_ = 0;
+    std::uint64_t paints_ = 0;
     std::optional<Uuid> hovered_;
     double x_ = 0;
     // The corners outside the rounded outline and the picked border, for the last size drawn, so

@@ -22,8 +22,6 @@ double headerHeight() { return std::ceil(QFontMetricsF(Theme::title()).height())
 }  // namespace
 
 SourceCards::SourceCards(Editor& editor, QWidget* parent) : CardScroll(editor, parent) {
-    for (auto changed : {&Editor::heldChanged, &Editor::inspectorChanged, &Editor::missingChanged})
-        connect(&editor_, changed, viewport(), qOverload<>(&QWidget::update));
     refresh();
 }
 

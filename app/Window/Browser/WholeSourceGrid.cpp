@@ -9,8 +9,6 @@ namespace tarvi {
 
 WholeSourceGrid::WholeSourceGrid(Editor& editor, const Source& source, QWidget* parent)
     : CardScroll(editor, parent), card_(std::in_place, editor, source) {
-    for (auto changed : {&Editor::heldChanged, &Editor::inspectorChanged, &Editor::missingChanged})
-        connect(&editor_, changed, viewport(), qOverload<>(&QWidget::update));
     relayout();
 }
 

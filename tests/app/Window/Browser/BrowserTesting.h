@@ -54,6 +54,8 @@ inline QString picturesFolder() {
 }
 
 inline void savePicture(QWidget& widget, const QString& name) {
+    // A page put into a shown window is shown, and the one it replaces removed, by the event loop.
+    QApplication::processEvents();
     widget.grab().save(picturesFolder() + "/" + name + ".png");
 }
 

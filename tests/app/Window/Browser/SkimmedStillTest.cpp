@@ -120,6 +120,17 @@ TEST_F(SkimmedStillTest, SkimmingAsksPerWholeSecondAndTheNewestAnswerWins) {
     EXPECT_EQ(asked.size(), 3u);
 }
 
+TEST_F(SkimmedStillTest, PicturesOfCardsLongOutOfSightAreLetGo) {
+    painted(shown);
+    answer(0);
+    QImage canvas(160, 90, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&canvas);
+    for (int i = 0; i < 1000; ++i) stills.paint(painter, QRectF(0, 0, 160, 90), Uuid::random(), shown);
+    const std::size_t before = asked.size();
+    painted(shown);
+    EXPECT_EQ(asked.size(), before + 1);
+}
+
 TEST_F(SkimmedStillTest, AMissingSourceAsksNothingAndShowsItsSign) {
     editor.setMissing({shown.source});
     const QImage canvas = painted(shown);
