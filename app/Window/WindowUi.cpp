@@ -10,6 +10,7 @@
 #include <qcoro/qcorosignal.h>
 
 #include "app/Settings/SettingsWindow.h"
+#include "app/Window/FileManager.h"
 
 namespace tarvi {
 
@@ -96,6 +97,8 @@ void WindowUi::showSettings(const QString&) {
 }
 
 void WindowUi::copyToClipboard(const QString& text) { QApplication::clipboard()->setText(text); }
+
+void WindowUi::reveal(const Path& item) { FileManager::show(item); }
 
 void WindowUi::requestAttention() {
     if (window_) QApplication::alert(window_);
