@@ -203,7 +203,7 @@ void CutView::paintName(QPainter& painter, const QRectF& line, double from, doub
     }
     const double x = line.left() + namePadding;
     if (x > to || x + text_.size().width() < from) return;
-    painter.setFont(TimelineStyle::nameFont());
+    TimelineStyle::useFont(painter, TimelineStyle::nameFont());
     painter.setPen(TimelineStyle::pen(Theme::text()));
     painter.drawStaticText(QPointF(x, line.center().y() - text_.size().height() / 2), text_);
 }

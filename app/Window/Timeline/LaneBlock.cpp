@@ -53,7 +53,7 @@ void LaneBlock::paint(QPainter& painter, const QRectF& frame, bool picked, bool 
             text_.setTextFormat(Qt::PlainText);
             text_.prepare(QTransform(), TimelineStyle::blockFont());
         }
-        painter.setFont(TimelineStyle::blockFont());
+        TimelineStyle::useFont(painter, TimelineStyle::blockFont());
         painter.setPen(TimelineStyle::pen(Theme::text()));
         painter.drawStaticText(QPointF(frame.left() + labelPadding, frame.center().y() - text_.size().height() / 2),
                                text_);

@@ -50,7 +50,7 @@ void Ruler::paint(QPainter& painter, double length, double scale, double width, 
     if (!(right > from)) return;
     painter.fillRect(QRectF(from, 0, right - from, height), Theme::header());
     const double stride = step(scale);
-    painter.setFont(TimelineStyle::rulerFont());
+    TimelineStyle::useFont(painter, TimelineStyle::rulerFont());
     ticks(length, scale, width, from, to, [&](double time, double x, bool labelled) {
         painter.setPen(TimelineStyle::pen(Theme::secondary()));
         painter.drawLine(QPointF(x + 0.5, height - majorTick), QPointF(x + 0.5, height));

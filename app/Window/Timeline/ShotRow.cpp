@@ -88,7 +88,7 @@ void ShotRow::paint(QPainter& painter, double rowTop, double scale, double from,
         painter.setBrush(TimelineStyle::brush(Theme::faded(Theme::shot(), inertOpacity)));
         painter.drawRoundedRect(frame, radius, radius);
         if (frame.width() > 2 * padding) {
-            painter.setFont(TimelineStyle::inertFont());
+            TimelineStyle::useFont(painter, TimelineStyle::inertFont());
             painter.setPen(TimelineStyle::pen(Theme::tertiary()));
             const QStaticText& text = splitText();
             // Cut off at the block's end like any label: drawn only where it fits whole.

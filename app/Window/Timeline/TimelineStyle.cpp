@@ -43,6 +43,10 @@ const QFont& rulerFont() {
     return font;
 }
 
+void useFont(QPainter& painter, const QFont& font) {
+    if (painter.font() != font) painter.setFont(font);
+}
+
 // The few colours the timeline uses, each kept once: the maps stay small.
 const QPen& pen(const QColor& colour, double width) {
     static std::map<std::tuple<QRgb, double>, QPen> pens;

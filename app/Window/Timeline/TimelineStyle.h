@@ -3,6 +3,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
+#include <QPainter>
 #include <QPen>
 
 // The fonts, pens and brushes the timeline's rows draw with, each made once on first use so that a
@@ -16,6 +17,9 @@ const QFont& inertFont();
 const QFont& nameFont();
 // Ruler labels: 9 points.
 const QFont& rulerFont();
+
+// Makes the font the painter's, unless it is already: setting a font copies it each time.
+void useFont(QPainter& painter, const QFont& font);
 
 // A pen of a colour and width; the same colour and width give the same pen.
 const QPen& pen(const QColor& colour, double width = 1);

@@ -42,6 +42,9 @@ void TrackLayout::updateCuts(const Video& video, double quietLeast) {
                            read_->quietLeast == quietLeast;
     if (!sameReads) read_ = Read{project.clips, project.sources, project.transcripts, editor_.missing(), quietLeast};
 
+    // A change of the look alone leaves every cut view as it was.
+    if (sameReads && std::ranges::equal(cuts_, video.cuts, {}, &CutView::cut)) return;
+
     // The cut views kept by id, reused for a cut that is unchanged while the reads are.
     std::map<Uuid, CutView> kept;
     if (sameReads)
