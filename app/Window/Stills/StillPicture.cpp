@@ -14,9 +14,11 @@ using Holder = Filmstrip::Still;
 
 void release(void* holder) { std::unique_ptr<Holder>(static_cast<Holder*>(holder)); }
 
-// The part of the picture that fills the cell with its proportions kept: the middle of it,
-// as wide or as high as the cell's shape allows.
-QRectF cropOf(const QImage& picture, const QRectF& cell) {
+}  // namespace
+
+double cellWidth(double height) { return height * 16 / 9; }
+
+QRectF crop(const QImage& picture, const QSizeF& cell) {
     const double pictureWidth = picture.width();
     const double pictureHeight = picture.height();
     const double scale = std::max(cell.width() / pictureWidth, cell.height() / pictureHeight);
@@ -24,10 +26,6 @@ QRectF cropOf(const QImage& picture, const QRectF& cell) {
     const double height = cell.height() / scale;
     return {(pictureWidth - width) / 2, (pictureHeight - height) / 2, width, height};
 }
-
-}  // namespace
-
-double cellWidth(double height) { return height * 16 / 9; }
 
 QImage image(const Filmstrip::Still& still) {
     if (!still || still->width <= 0 || still->height <= 0 || still->pixels.empty()) return {};
@@ -48,10 +46,10 @@ void paint(QPainter& painter, const QRectF& cell, const QImage& picture, const Q
         return;
     }
     // The crop of the whole cell, narrowed in the same proportion as the cell is to what shows.
-    const QRectF crop = cropOf(picture, cell);
-    const double across = crop.width() / cell.width();
-    const double down = crop.height() / cell.height();
-    const QRectF source(crop.x() + (shown.x() - cell.x()) * across, crop.y() + (shown.y() - cell.y()) * down,
+    const QRectF whole = crop(picture, cell.size());
+    const double across = whole.width() / cell.width();
+    const double down = whole.height() / cell.height();
+    const QRectF source(whole.x() + (shown.x() - cell.x()) * across, whole.y() + (shown.y() - cell.y()) * down,
                         shown.width() * across, shown.height() * down);
     painter.drawImage(shown, picture, source);
 }

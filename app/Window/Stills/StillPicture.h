@@ -19,6 +19,10 @@ double cellWidth(double height);
 // image lives; a null image for no still.
 QImage image(const Filmstrip::Still& still);
 
+// The part of the picture that fills a cell of that size with its proportions kept: its middle,
+// as wide or as high as the cell's shape allows.
+QRectF crop(const QImage& picture, const QSizeF& cell);
+
 // Draws the part of the cell that lies inside `visible`: the picture filling the whole cell and
 // cropped to it, or the raised fill when the picture is null. Nothing outside `visible` is
 // touched, so a strip needs no clipping.
