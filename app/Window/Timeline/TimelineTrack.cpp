@@ -102,7 +102,9 @@ void TimelineTrack::relayout() {
 
 void TimelineTrack::changed() {
     bands_ = geometry_.rows();
-    setMinimumHeight(static_cast<int>(std::ceil(geometry_.height())));
+    // Band heights stored by other means than the form may be anything.
+    constexpr double tallest = 1e6;
+    setMinimumHeight(static_cast<int>(std::ceil(std::clamp(geometry_.height(), 0.0, tallest))));
     playheadX_ = editor_.playback().time() * scale();
     wantStills();
     update();
