@@ -300,6 +300,8 @@ public:
     void drag(const std::string& name, const std::function<void(Project&)>& change);
     // Records the open drag as one step; also cancels a pending endDragSoon().
     void closeDrag();
+    // Records the open drag as one step under `name`, as a gesture that opened it ends.
+    void endDrag(const std::string& name);
     // Records the open drag 0.7 s after the last call.
     void endDragSoon(const std::string& name);
 

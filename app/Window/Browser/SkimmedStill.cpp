@@ -8,6 +8,7 @@
 
 #include "app/Editor/Editor.h"
 #include "app/Window/Browser/CardSymbols.h"
+#include "app/Window/Stills/StillPicture.h"
 #include "app/Window/Theme.h"
 #include "core/Intake/Filmstrip.h"
 
@@ -22,42 +23,17 @@ constexpr double missingSymbolSide = 22;
 // Whole seconds within this bound fit a signed 64-bit number with room to spare.
 constexpr double largestSecond = 9.0e18;
 
-void releaseStill(void* held) { std::unique_ptr<Filmstrip::Still>(static_cast<Filmstrip::Still*>(held)); }
-
-// An image over the still's own pixels, keeping the still alive as long as the image lives.
-QImage imageOf(Filmstrip::Still still) {
-    if (!still || still->width <= 0 || still->height <= 0) return {};
-    const QImage::Format format =
-        still->layout == PixelLayout::bgra ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB888;
-    const auto* pixels = still->pixels.data();
-    const int width = still->width;
-    const int height = still->height;
-    const int stride = still->stride;
-    auto held = std::make_unique<Filmstrip::Still>(std::move(still));
-    QImage image(pixels, width, height, stride, format, &releaseStill, held.get());
-    held.release();
-    return image;
-}
-
 std::optional<QFuture<QImage>> loadFromFilmstrip(Editor& editor, const Uuid& source, std::int64_t second) {
     std::shared_ptr<Filmstrip> strip = editor.filmstrip(source);
     if (!strip) return std::nullopt;
     return QtConcurrent::run([strip = std::move(strip), second] {
         try {
-            return imageOf(strip->make(second));
+            return StillPicture::image(strip->make(second));
         } catch (const std::exception&) {
             // A still that cannot be made leaves the placeholder.
             return QImage();
         }
     });
-}
-
-// The part of the picture that fills a box of the given proportions, centred.
-QRectF filling(const QImage& picture, const QSizeF& box) {
-    const QSizeF size = picture.size();
-    const double scale = std::max(box.width() / size.width(), box.height() / size.height());
-    const QSizeF shown(box.width() / scale, box.height() / scale);
-    return {(size.width() - shown.width()) / 2, (size.height() - shown.height()) / 2, shown.width(), shown.height()};
 }
 
 }  // namespace
@@ -166,7 +142,7 @@ void SkimmedStill::paint(QPainter& painter, const QRectF& box, const Uuid& card,
     painter.fillRect(area, raised);
     const bool skimming = hovered_ == card;
     const QImage& picture = skimming && !state.skimmed.isNull() ? state.skimmed : state.still;
-    if (!picture.isNull()) painter.drawImage(area, picture, filling(picture, area.size()));
+    if (!picture.isNull()) painter.drawImage(area, picture, StillPicture::crop(picture, area.size()));
     if (missing)
         CardSymbols::paint(painter, area, missingSymbolSide, QStringLiteral("questionmark.folder"), Theme::tertiary());
     if (skimming) painter.fillRect(QRectF(x_, 0, skimLineWidth, area.height()), skimmer);
