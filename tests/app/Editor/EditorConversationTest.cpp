@@ -277,5 +277,23 @@ TEST_F(EditorConversationTest, TheConfirmationStatesThePriceOfTheOpeningRequest)
     EXPECT_FALSE(editor.work().busy());
 }
 
+TEST_F(EditorConversationTest, WordsAndAnOpenVideoAreAskedForBeforeTheKey) {
+    const ScopedEnvironment noKey("OPENROUTER_API_KEY", "");
+    QCoro::waitFor(editor.cutToInstruction(QStringLiteral(" \n "), Video::Aspect::vertical));
+    EXPECT_EQ(editor.toast(), "Say what the video should be");
+    QCoro::waitFor(editor.reviseCuts(QString()));
+    EXPECT_EQ(editor.toast(), "Say how the cuts should change");
+    EXPECT_TRUE(h.ui.settingsShown.empty());
+    QCoro::waitFor(editor.findIdeas(QString(), Video::Aspect::vertical));
+    EXPECT_EQ(editor.toast(), "Add your OpenRouter key in Settings ▸ AI to use the AI");
+    EXPECT_EQ(h.ui.settingsShown, std::vector<QString>{"AI"});
+    editor.setOpenVideo(std::nullopt);
+    QCoro::waitFor(editor.reviseCuts(QStringLiteral("tighter")));
+    EXPECT_EQ(editor.toast(), "Open a video to revise");
+    EXPECT_EQ(h.ui.beeps, 4);
+    EXPECT_TRUE(h.ui.confirmations.empty());
+    EXPECT_FALSE(editor.work().busy());
+}
+
 }  // namespace
 }  // namespace tarvi
