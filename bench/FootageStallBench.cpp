@@ -7,34 +7,12 @@
 #include <algorithm>
 #include <fstream>
 
-#include <QCoro/QCoroTask>
-#include <QElapsedTimer>
-#include <QTimer>
-
 #include "app/Support/EditorHarness.h"
 #include "bench/support/BenchApplication.h"
+#include "bench/support/StallProbe.h"
 
 namespace tarvi::bench {
 namespace {
-
-// Runs the task to its end with the probe ticking; the widest gap in milliseconds.
-double longestStall(QCoro::Task<> task) {
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = clock.elapsed();
-    qint64 widest = 0;
-    QTimer probe;
-    probe.setInterval(1);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        widest = std::max(widest, now - last);
-        last = now;
-    });
-    probe.start();
-    QCoro::waitFor(std::move(task));
-    widest = std::max(widest, clock.elapsed() - last);
-    return static_cast<double>(widest);
-}
 
 void findingSources(benchmark::State& state) {
     needApplication();

@@ -2,6 +2,7 @@
 // conversation's request, lets the model ask to read more clips, logs every request and hands the
 // final answer to the command's finish.
 
+#include <memory>
 #include <utility>
 #include <variant>
 
@@ -27,6 +28,7 @@ QString roundLabel(const std::string& title, int rounds) {
 }
 
 // A reply read into the conversation on a worker: the conversation after it and what came of it.
+// Handed back by pointer, as what a future holds is copied on the main thread.
 struct ReadOn {
     Reading reading;
     Reading::Next next;
@@ -41,10 +43,10 @@ QCoro::Task<> Editor::converse(Reading reading, std::string title, QString quest
     if (self && agreed) {
         work_->queue(QString::fromStdString(title),
                      [self, reading = std::move(reading), title, finish = std::move(finish), key = *agreed->key,
-                      model = agreed->model](Work::Relabel relabel, std::stop_token stop) -> QCoro::Task<> {
+                      model = agreed->model](Work::Relabel relabel, std::stop_token stop) mutable -> QCoro::Task<> {
                          if (self)
-                             co_await self->conversation(reading, title, finish, key, model, std::move(relabel),
-                                                         std::move(stop));
+                             co_await self->conversation(std::move(reading), title, finish, key, model,
+                                                         std::move(relabel), std::move(stop));
                      });
     }
 }
@@ -84,11 +86,11 @@ QCoro::Task<> Editor::conversation(Reading reading, std::string title, Conversat
         if (asking) {
             auto readingOn = QtConcurrent::run([reading = std::move(reading), reply = answered.answer->text]() mutable {
                 Reading::Next next = reading.next(reply);
-                return ReadOn{std::move(reading), std::move(next)};
+                return std::make_shared<ReadOn>(std::move(reading), std::move(next));
             });
-            ReadOn read = co_await readingOn;
-            reading = std::move(read.reading);
-            const auto* answer = std::get_if<Reading::Answered>(&read.next);
+            const std::shared_ptr<ReadOn> read = co_await readingOn;
+            reading = std::move(read->reading);
+            const auto* answer = std::get_if<Reading::Answered>(&read->next);
             if (self && answer && !stop.stop_requested()) finish(answer->object, reading, model);
             asking = self && !answer && !stop.stop_requested();
         }

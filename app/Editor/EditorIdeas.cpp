@@ -2,6 +2,7 @@
 // clips those kits work on; ideas made into videos or thrown away.
 
 #include <algorithm>
+#include <memory>
 
 #include <QCoro/QCoroFuture>
 #include <QPointer>
@@ -74,10 +75,11 @@ QCoro::Task<> Editor::findIdeas(QString instruction, Video::Aspect aspect) {
     QPointer<Editor> self(this);
     const std::string trimmed = instruction.trimmed().toStdString();
     const std::optional<std::string> asked = trimmed.empty() ? std::nullopt : std::optional(trimmed);
+    // Built on a worker and handed back by pointer: what a future holds is copied on the main thread.
     auto building = QtConcurrent::run([scope = ideaScope(), given = ideaGiven(), asked, aspect, copy = project_] {
-        return Ideas::reading(scope, given, asked, aspect, copy, Said(copy));
+        return std::make_shared<Reading>(Ideas::reading(scope, given, asked, aspect, copy, Said(copy)));
     });
-    Reading reading = co_await building;
+    const std::shared_ptr<Reading> reading = co_await building;
     // The job calls the finish only while the editor is there.
     ConversationFinish finish = [this, asked](const json::Value& answer, const Reading& ended, const std::string& model) {
         const std::vector<Idea> found = Ideas::ideas(answer, ended, asked, runBy(model));
@@ -92,7 +94,7 @@ QCoro::Task<> Editor::findIdeas(QString instruction, Video::Aspect aspect) {
         setSidebar(SidebarPick::of(SidebarPick::Kind::ideas));
         announce(*this, found.size() == 1 ? QStringLiteral("1 idea") : QStringLiteral("%1 ideas").arg(found.size()));
     };
-    if (self) co_await converse(std::move(reading), "Find ideas", QStringLiteral("Find ideas?"), std::move(finish));
+    if (self) co_await converse(std::move(*reading), "Find ideas", QStringLiteral("Find ideas?"), std::move(finish));
 }
 
 QCoro::Task<> Editor::cutToInstruction(QString instruction, Video::Aspect aspect) {
@@ -102,9 +104,9 @@ QCoro::Task<> Editor::cutToInstruction(QString instruction, Video::Aspect aspect
     } else {
         QPointer<Editor> self(this);
         auto building = QtConcurrent::run([asked, scope = ideaScope(), given = ideaGiven(), aspect, copy = project_] {
-            return CutToInstruction::reading(asked, scope, given, aspect, copy, Said(copy));
+            return std::make_shared<Reading>(CutToInstruction::reading(asked, scope, given, aspect, copy, Said(copy)));
         });
-        Reading reading = co_await building;
+        const std::shared_ptr<Reading> reading = co_await building;
         ConversationFinish finish = [this, aspect](const json::Value& object, const Reading& ended,
                                                    const std::string& model) {
             const CutToInstruction::Answer answer = CutToInstruction::answer(object, ended, nullptr);
@@ -121,7 +123,7 @@ QCoro::Task<> Editor::cutToInstruction(QString instruction, Video::Aspect aspect
             announce(*this, QString::fromStdString(answer.note.empty() ? "Made “" + made->title + "”" : answer.note));
         };
         if (self)
-            co_await converse(std::move(reading), "Cut to instruction", QStringLiteral("Make a video to your words?"),
+            co_await converse(std::move(*reading), "Cut to instruction", QStringLiteral("Make a video to your words?"),
                               std::move(finish));
     }
 }
@@ -137,9 +139,9 @@ QCoro::Task<> Editor::reviseCuts(QString instruction) {
         QPointer<Editor> self(this);
         const Video revised = *open;
         auto building = QtConcurrent::run([asked, revised, scope = ideaScope(), copy = project_] {
-            return CutToInstruction::revising(revised, asked, scope, copy, Said(copy));
+            return std::make_shared<Reading>(CutToInstruction::revising(revised, asked, scope, copy, Said(copy)));
         });
-        Reading reading = co_await building;
+        const std::shared_ptr<Reading> reading = co_await building;
         ConversationFinish finish = [this, revised](const json::Value& object, const Reading& ended,
                                                     const std::string& model) {
             const CutToInstruction::Answer answer = CutToInstruction::answer(object, ended, &revised);
@@ -156,7 +158,7 @@ QCoro::Task<> Editor::reviseCuts(QString instruction) {
             if (!answer.note.empty()) announce(*this, QString::fromStdString(answer.note));
         };
         if (self)
-            co_await converse(std::move(reading), "Revise " + revised.tag(),
+            co_await converse(std::move(*reading), "Revise " + revised.tag(),
                               QString::fromStdString("Revise the cuts of “" + revised.title + "”?"), std::move(finish));
     }
 }

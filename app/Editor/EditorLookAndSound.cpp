@@ -1,6 +1,7 @@
 // The open video given its look or its sound effects by one AI request each, and a kit's request
 // copied for an outside assistant.
 
+#include <algorithm>
 #include <utility>
 
 #include <QCoro/QCoroFuture>
@@ -79,16 +80,41 @@ KeptSounds keepSounds(const std::vector<std::string>& names, const Path& library
     return kept;
 }
 
-// The changed copy made live as the AI run's one step, its run recorded on the video; the summary
-// told with the beep.
-void takeRun(Editor& editor, Project changed, const Uuid& video, KitId kit, const std::string& model,
-             const std::string& step, const std::string& summary) {
-    for (Video& each : changed.videos)
-        if (each.id == video) each.ran(kit, Run{.at = Date::now(), .by = Run::By::app, .with = model});
-    editor.closeDrag();
-    const Project before = std::exchange(editor.project(), std::move(changed));
-    editor.commit(step, before);
-    editor.setToast(QString::fromStdString(summary));
+// What a kit's reply made of a video's look, worked out on a copy of the project.
+struct Applied {
+    std::optional<Look> look;
+    std::string summary;
+    std::optional<std::string> failure;
+};
+
+// Applies the reply with `apply` to a copy of the project and gives the video's look after it.
+// Blocks: the kits index the whole transcript.
+Applied applyToCopy(Project project, const Uuid& video,
+                    const std::function<std::string(Project&)>& apply) {
+    Applied applied;
+    try {
+        applied.summary = apply(project);
+        const auto changed = std::ranges::find(project.videos, video, &Video::id);
+        if (changed != project.videos.end()) applied.look = changed->look;
+    } catch (const std::exception& error) {
+        applied.failure = error.what();
+    }
+    return applied;
+}
+
+// Puts the new look on the video as the AI run's one step, the run recorded on it, and tells the
+// summary with the beep. Only the look is put back: edits made meanwhile to the rest stay.
+void takeRun(Editor& editor, Applied applied, const Uuid& video, KitId kit, const std::string& model,
+             const std::string& step) {
+    if (applied.failure) throw UserError(*applied.failure);
+    editor.edit(step, [&](Project& project) {
+        for (Video& each : project.videos)
+            if (each.id == video) {
+                each.look = std::move(applied.look);
+                each.ran(kit, Run{.at = Date::now(), .by = Run::By::app, .with = model});
+            }
+    });
+    editor.setToast(QString::fromStdString(applied.summary));
     editor.ui().beep();
 }
 
@@ -119,9 +145,14 @@ QCoro::Task<> Editor::lookByAI() {
             }
             if (self && !stop.stop_requested()) {
                 for (const std::string& failure : failures) self->refuse(QString::fromStdString(failure));
-                Project changed = self->project_;
-                const std::string summary = LookKit::apply(reply, asked, changed, library.layouts, library.overlays);
-                takeRun(*self, std::move(changed), asked.id, KitId::look, model, "Look by AI", summary);
+                auto applying = QtConcurrent::run([reply, asked, library, copy = self->project_] {
+                    return applyToCopy(copy, asked.id, [&](Project& project) {
+                        return LookKit::apply(reply, asked, project, library.layouts, library.overlays);
+                    });
+                });
+                Applied applied = co_await applying;
+                if (self && !stop.stop_requested())
+                    takeRun(*self, std::move(applied), asked.id, KitId::look, model, "Look by AI");
             }
         };
         if (self) co_await once(std::move(built.second), "Look for " + asked.tag(), itsQuestion(asked, "look"), std::move(finish));
@@ -154,9 +185,14 @@ QCoro::Task<> Editor::soundByAI() {
             }
             if (self && !stop.stop_requested()) {
                 for (const std::string& failure : kept.failures) self->refuse(QString::fromStdString(failure));
-                Project changed = self->project_;
-                const std::string summary = SoundKit::apply(reply, asked, changed, kept.references);
-                takeRun(*self, std::move(changed), asked.id, KitId::sound, model, "Sound by AI", summary);
+                auto applying = QtConcurrent::run([reply, asked, sounds = kept.references, copy = self->project_] {
+                    return applyToCopy(copy, asked.id, [&](Project& project) {
+                        return SoundKit::apply(reply, asked, project, sounds);
+                    });
+                });
+                Applied applied = co_await applying;
+                if (self && !stop.stop_requested())
+                    takeRun(*self, std::move(applied), asked.id, KitId::sound, model, "Sound by AI");
             }
         };
         if (self && !listed.second)

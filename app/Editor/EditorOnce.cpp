@@ -24,9 +24,10 @@ QCoro::Task<> Editor::once(Ask ask, std::string title, QString question, OnceFin
     if (self && agreed) {
         work_->queue(QString::fromStdString(title),
                      [self, ask = std::move(ask), title, finish = std::move(finish), key = *agreed->key,
-                      model = agreed->model](Work::Relabel relabel, std::stop_token stop) -> QCoro::Task<> {
+                      model = agreed->model](Work::Relabel relabel, std::stop_token stop) mutable -> QCoro::Task<> {
                          if (self)
-                             co_await self->request(ask, title, finish, key, model, std::move(relabel), std::move(stop));
+                             co_await self->request(std::move(ask), title, finish, key, model, std::move(relabel),
+                                                    std::move(stop));
                      });
     }
 }
