@@ -37,8 +37,8 @@ struct Bench {
     std::function<bool()> jobDone() const {
         return [this] { return !editor.work().busy(); };
     }
-    void report(benchmark::State& state, double stall) const {
-        state.counters["longest_stall_ms"] = stall;
+    void report(benchmark::State& state, const Stall& stall) const {
+        stall.report(state);
         state.counters["steps"] = static_cast<double>(editor.history().past().size());
     }
 };
@@ -54,10 +54,10 @@ void threeRoundConversation(benchmark::State& state) {
     replies.push_back(OpenRouterStandIn::completion(
         R"({"ideas":[{"title":"Jump","cuts":[{"from":")" + firstLine(bench.said, clips[0]) + R"(","to":")" +
         firstLine(bench.said, clips[0]) + R"("}]}]})"));
-    double stall = 0;
+    Stall stall;
     for (auto _ : state) {
         OpenRouterStandIn ai(replies);
-        stall = std::max(stall, longestStall(bench.editor.findIdeas(QString(), Video::Aspect::vertical), bench.jobDone()));
+        stall.widen(longestStall(bench.editor.findIdeas(QString(), Video::Aspect::vertical), bench.jobDone()));
         if (ai.server.requests().size() != 4) state.SkipWithError("the conversation did not make four requests");
     }
     bench.report(state, stall);
@@ -80,10 +80,10 @@ void lookRun(benchmark::State& state) {
             }
     const Reply reply =
         OpenRouterStandIn::completion(R"({"shots":[)" + shots + R"(],"big":[")" + first + R"("]})");
-    double stall = 0;
+    Stall stall;
     for (auto _ : state) {
         OpenRouterStandIn ai({reply});
-        stall = std::max(stall, longestStall(bench.editor.lookByAI(), bench.jobDone()));
+        stall.widen(longestStall(bench.editor.lookByAI(), bench.jobDone()));
     }
     if (bench.editor.history().past().empty()) state.SkipWithError("no look was applied");
     bench.report(state, stall);
@@ -114,13 +114,13 @@ void describingClips(benchmark::State& state) {
     EditorHarness::settle();
     std::vector<Uuid> ids;
     for (const Clip& each : editor.project().clips) ids.push_back(each.id);
-    double stall = 0;
+    Stall stall;
     for (auto _ : state) {
         OpenRouterStandIn ai({OpenRouterStandIn::completion(R"({"clips":[{"clip":"C001","title":"The jump"}]})")});
-        stall = std::max(stall, longestStall(editor.describeClips(ids, true), [&] { return !editor.work().busy(); }));
+        stall.widen(longestStall(editor.describeClips(ids, true), [&] { return !editor.work().busy(); }));
         state.counters["requests"] = static_cast<double>(ai.server.requests().size());
     }
-    state.counters["longest_stall_ms"] = stall;
+    stall.report(state);
 }
 BENCHMARK(describingClips)->Unit(benchmark::kMillisecond)->Iterations(3);
 

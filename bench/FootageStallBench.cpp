@@ -25,12 +25,12 @@ void findingSources(benchmark::State& state) {
         project.sources.push_back(source);
     }
     EditorHarness harness(project);
-    double stall = 0;
+    Stall stall;
     for (auto _ : state) {
         harness.editor->setMissing({});
-        stall = std::max(stall, longestStall(harness.editor->findSources()));
+        stall.widen(longestStall(harness.editor->findSources()));
     }
-    state.counters["longest_stall_ms"] = stall;
+    stall.report(state);
     state.counters["missing"] = static_cast<double>(harness.editor->missing().size());
 }
 BENCHMARK(findingSources)->Unit(benchmark::kMillisecond)->Iterations(5);
