@@ -99,8 +99,8 @@ Project describable() {
     for (int i = 0; i < 300; ++i)
         project.clips.push_back(Clip{.number = i + 1, .source = source.id, .start = 48.0 * i, .end = 48.0 * (i + 1)});
     for (int k = 0; k < 3600; ++k)
-        transcript.lines.push_back(
-            Line{.start = 4.0 * k, .end = 4.0 * k + 3.5, .text = "and then we jump across the gap, nobody saw it coming"});
+        transcript.lines.push_back(Line{
+            .start = 4.0 * k, .end = 4.0 * k + 3.5, .text = "and then we jump across the gap, nobody saw it coming"});
     project.transcripts.emplace(source.id, transcript);
     project.lastClip = 300;
     return project;

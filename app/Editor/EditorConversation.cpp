@@ -66,15 +66,7 @@ QCoro::Task<> Editor::conversation(Reading reading, std::string title, Conversat
         auto sending = QtConcurrent::run(
             [client, ask = reading.ask, model, stop] { return KitAsking::send(client, ask, model, stop); });
         KitAsking::Answered answered = co_await sending;
-        record.ended = Date::now();
-        if (answered.answer) {
-            record.state = "done";
-            record.cost = answered.answer->cost;
-            record.reply = answered.answer->text;
-        } else {
-            record.state = stop.stop_requested() ? "stopped" : "failed";
-            record.error = answered.error;
-        }
+        KitAsking::end(record, answered, stop.stop_requested());
         if (self && package_) {
             auto logging = QtConcurrent::run([record, package = *package_] { Activity::log(record, package); });
             co_await logging;

@@ -81,7 +81,8 @@ QCoro::Task<> Editor::findIdeas(QString instruction, Video::Aspect aspect) {
     });
     const std::shared_ptr<Reading> reading = co_await building;
     // The job calls the finish only while the editor is there.
-    ConversationFinish finish = [this, asked](const json::Value& answer, const Reading& ended, const std::string& model) {
+    ConversationFinish finish = [this, asked](const json::Value& answer, const Reading& ended,
+                                              const std::string& model) {
         const std::vector<Idea> found = Ideas::ideas(answer, ended, asked, runBy(model));
         if (found.empty()) {
             refuse(QStringLiteral("No ideas came back that hold up; Activity has the answer"));

@@ -155,7 +155,9 @@ QCoro::Task<> Editor::lookByAI() {
                     takeRun(*self, std::move(applied), asked.id, KitId::look, model, "Look by AI");
             }
         };
-        if (self) co_await once(std::move(built.second), "Look for " + asked.tag(), itsQuestion(asked, "look"), std::move(finish));
+        if (self)
+            co_await once(std::move(built.second), "Look for " + asked.tag(), itsQuestion(asked, "look"),
+                          std::move(finish));
     } else {
         refuse(QStringLiteral("Open a video first"));
     }
@@ -198,7 +200,8 @@ QCoro::Task<> Editor::soundByAI() {
         if (self && !listed.second)
             refuse(QStringLiteral("The sound library is empty: Settings ▸ General ▸ Sounds"));
         else if (self)
-            co_await once(std::move(*listed.second), "Sound for " + asked.tag(), itsQuestion(asked, "sound"), std::move(finish));
+            co_await once(std::move(*listed.second), "Sound for " + asked.tag(), itsQuestion(asked, "sound"),
+                          std::move(finish));
     } else {
         refuse(QStringLiteral("Open a video first"));
     }

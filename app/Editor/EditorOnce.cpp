@@ -42,15 +42,7 @@ QCoro::Task<> Editor::request(Ask ask, std::string title, OnceFinish finish, std
     });
     auto [text, answered] = co_await sending;
     record.request = std::move(text);
-    record.ended = Date::now();
-    if (answered.answer) {
-        record.state = "done";
-        record.cost = answered.answer->cost;
-        record.reply = answered.answer->text;
-    } else {
-        record.state = stop.stop_requested() ? "stopped" : "failed";
-        record.error = answered.error;
-    }
+    KitAsking::end(record, answered, stop.stop_requested());
     if (self && package_) {
         auto logging = QtConcurrent::run([record, package = *package_] { Activity::log(record, package); });
         co_await logging;

@@ -51,6 +51,18 @@ Answered send(const OpenRouter& client, const Ask& ask, const std::string& model
     }
 }
 
+void end(Activity& record, const Answered& answered, bool stopped) {
+    record.ended = Date::now();
+    if (answered.answer) {
+        record.state = "done";
+        record.cost = answered.answer->cost;
+        record.reply = answered.answer->text;
+    } else {
+        record.state = stopped ? "stopped" : "failed";
+        record.error = answered.error;
+    }
+}
+
 QCoro::Task<std::optional<Credentials>> agree(Editor& editor, Defaults& settings, Ask ask, QString question,
                                               bool conversation) {
     QPointer<Editor> self(&editor);
@@ -69,8 +81,10 @@ QCoro::Task<std::optional<Credentials>> agree(Editor& editor, Defaults& settings
         if (self) {
             QString message = priceSentence(price, found.model, conversation);
             if (conversation)
-                message += QStringLiteral(" Each clip it asks to read costs a little more; Activity says what it came to.");
-            UiPort::Confirmation confirmation{.title = std::move(question), .message = message, .action = QStringLiteral("Go")};
+                message +=
+                    QStringLiteral(" Each clip it asks to read costs a little more; Activity says what it came to.");
+            UiPort::Confirmation confirmation{
+                .title = std::move(question), .message = message, .action = QStringLiteral("Go")};
             const bool yes = co_await editor.ui().confirm(std::move(confirmation));
             if (self && yes) agreed = std::move(found);
         }

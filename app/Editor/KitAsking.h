@@ -7,6 +7,7 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include "core/AI/Activity.h"
 #include "core/AI/Ask.h"
 #include "core/AI/OpenRouter.h"
 #include "platform/system/Defaults.h"
@@ -44,6 +45,10 @@ QString priceSentence(const std::optional<double>& price, const std::string& mod
 
 // Sends one request; a failure or a stop comes back as its description. Blocks.
 Answered send(const OpenRouter& client, const Ask& ask, const std::string& model, std::stop_token stop);
+
+// Ends the activity record of a request with what it gave: "done" with the cost and reply, else
+// "stopped" or "failed" with the failure's description.
+void end(Activity& record, const Answered& answered, bool stopped);
 
 // Asks the person to agree to the price of a kit's request (a conversation's opening one, which
 // says that reading more costs more) under the question, with the "Go" button. The key and model

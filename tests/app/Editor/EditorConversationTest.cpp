@@ -32,9 +32,10 @@ Project talk() {
         const double start = 10.0 * i;
         project.clips.push_back(Clip{.number = i + 1, .source = source.id, .start = start, .end = start + 10});
         for (int k = 0; k < 2; ++k)
-            transcript.lines.push_back(Line{.start = start + 1 + 4 * k,
-                                            .end = start + 4 + 4 * k,
-                                            .text = "clip " + std::to_string(i + 1) + " line " + std::to_string(k + 1)});
+            transcript.lines.push_back(
+                Line{.start = start + 1 + 4 * k,
+                     .end = start + 4 + 4 * k,
+                     .text = "clip " + std::to_string(i + 1) + " line " + std::to_string(k + 1)});
     }
     project.transcripts.emplace(source.id, transcript);
     project.lastClip = 3;
@@ -119,8 +120,9 @@ TEST_F(EditorConversationTest, TheModelReadsThreeTimesThenItsIdeasAreAdded) {
 }
 
 TEST_F(EditorConversationTest, AnswersWithoutAnUsableIdeaChangeNothing) {
-    for (const std::string& answer : {std::string("No JSON here."), std::string(R"({"ideas":[{"title":"Unread",)"
-                                                                                 R"("cuts":[{"from":"C03.01","to":"C03.02"}]}]})")}) {
+    for (const std::string& answer :
+         {std::string("No JSON here."), std::string(R"({"ideas":[{"title":"Unread",)"
+                                                    R"("cuts":[{"from":"C03.01","to":"C03.02"}]}]})")}) {
         OpenRouterStandIn ai({completion(answer)});
         QCoro::waitFor(editor.findIdeas(QString(), Video::Aspect::horizontal));
         finish();
@@ -155,12 +157,22 @@ TEST_F(EditorConversationTest, CutsToInstructionAndRevisionsAreApplied) {
         std::vector<QString> toasts;
     };
     for (const Case& each : {
-             Case{"a made video", false, "{\"title\":\"Hello\"," + cutsOfC01 + "}", {"Cut to Instruction"}, {"Made “Hello”"}},
-             Case{"a made video with a note", false, "{\"note\":\"Kept it short\"," + cutsOfC01 + "}",
-                  {"Cut to Instruction"}, {"Kept it short"}},
+             Case{"a made video",
+                  false,
+                  "{\"title\":\"Hello\"," + cutsOfC01 + "}",
+                  {"Cut to Instruction"},
+                  {"Made “Hello”"}},
+             Case{"a made video with a note",
+                  false,
+                  "{\"note\":\"Kept it short\"," + cutsOfC01 + "}",
+                  {"Cut to Instruction"},
+                  {"Kept it short"}},
              Case{"nothing made", false, R"({"cuts":[]})", {}, {"Nothing in the footage matched that."}},
              Case{"a silent revision", true, "{" + cutsOfC01 + "}", {"Revise Cuts"}, {}},
-             Case{"a revision with a note", true, "{\"note\":\"Tighter\"," + cutsOfC01 + "}", {"Revise Cuts"},
+             Case{"a revision with a note",
+                  true,
+                  "{\"note\":\"Tighter\"," + cutsOfC01 + "}",
+                  {"Revise Cuts"},
                   {"Tighter"}},
          }) {
         SCOPED_TRACE(each.name);

@@ -27,7 +27,8 @@ Project talk() {
     transcript.lines = {Line{.start = 1, .end = 4, .text = "first"}, Line{.start = 5, .end = 8, .text = "second"}};
     project.transcripts.emplace(source.id, transcript);
     project.lastClip = 1;
-    project.videos.push_back(Video{.number = 1, .title = "Talk", .cuts = {Cut{.source = source.id, .start = 0, .end = 10}}});
+    project.videos.push_back(
+        Video{.number = 1, .title = "Talk", .cuts = {Cut{.source = source.id, .start = 0, .end = 10}}});
     project.lastVideo = 1;
     return project;
 }

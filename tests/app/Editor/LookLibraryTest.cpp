@@ -18,7 +18,9 @@ Book book(std::string id, std::optional<std::string> kind, std::optional<std::in
 
 TEST(LookLibrary, OffersTheFirstFortyOverlaysButKnowsThemAll) {
     std::vector<Book> library{book("wide", "layout", 4), book("top", "layout")};
-    for (int i = 0; i < 55; ++i) library.push_back(book("o" + std::to_string(i), i % 2 == 0 ? std::nullopt : std::optional<std::string>("generator")));
+    for (int i = 0; i < 55; ++i)
+        library.push_back(
+            book("o" + std::to_string(i), i % 2 == 0 ? std::nullopt : std::optional<std::string>("generator")));
     library.push_back(book("o50", std::nullopt, 9, 1.5));
     library.push_back(book("top", "layout", 7));
 
