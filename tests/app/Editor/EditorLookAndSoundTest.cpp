@@ -193,10 +193,11 @@ TEST_F(EditorLookAndSoundTest, RefusalsComeBeforeTheKey) {
     EXPECT_EQ(h.ui.settingsShown, std::vector<QString>{"AI"});
 
     editor.setOpenVideo(std::nullopt);
-    for (const auto& command : {&Editor::lookByAI, &Editor::soundByAI}) {
-        QCoro::waitFor((editor.*command)());
-        EXPECT_EQ(editor.toast(), "Open a video first");
-    }
+    QCoro::waitFor(editor.lookByAI());
+    EXPECT_EQ(editor.toast(), "Open a video first");
+    editor.setToast(std::nullopt);
+    QCoro::waitFor(editor.soundByAI());
+    EXPECT_EQ(editor.toast(), "Open a video first");
     EXPECT_EQ(h.ui.beeps, 4);
     EXPECT_TRUE(h.ui.confirmations.empty());
     EXPECT_FALSE(editor.work().busy());
