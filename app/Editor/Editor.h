@@ -459,8 +459,6 @@ public:
     // One-request runs on the open video (EditorLookAndSound.cpp), each one step when applied.
     QCoro::Task<> lookByAI();
     QCoro::Task<> soundByAI();
-    // Puts the kit's request for an outside assistant on the clipboard.
-    void copyPrompt(KitId kit, const std::string& picked, const std::optional<std::string>& asking);
 
     // Marks in the source viewer (EditorMarks.cpp).
     void dropClipMark();

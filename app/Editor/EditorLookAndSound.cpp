@@ -1,5 +1,4 @@
-// The open video given its look or its sound effects by one AI request each, and a kit's request
-// copied for an outside assistant.
+// The open video given its look or its sound effects by one AI request each.
 
 #include <algorithm>
 #include <utility>
@@ -13,7 +12,6 @@
 #include "app/Editor/LookLibrary.h"
 #include "app/Editor/UiPort.h"
 #include "app/Settings/Preferences.h"
-#include "core/AI/Kit.h"
 #include "core/AI/Kits/LookKit.h"
 #include "core/AI/Kits/SoundKit.h"
 #include "core/AI/Reply.h"
@@ -205,13 +203,6 @@ QCoro::Task<> Editor::soundByAI() {
     } else {
         refuse(QStringLiteral("Open a video first"));
     }
-}
-
-void Editor::copyPrompt(KitId kit, const std::string& picked, const std::optional<std::string>& asking) {
-    const Kit& chosen = Toolkit::kit(kit);
-    services_.ui.copyToClipboard(QString::fromStdString(
-        chosen.prompt(picked, asking ? std::optional<std::string_view>(*asking) : std::nullopt)));
-    setToast(QString::fromStdString("Copied the prompt for “" + chosen.name + "”"));
 }
 
 }  // namespace tarvi
