@@ -50,9 +50,10 @@ std::int64_t frameAt(const CompositionRenderer& renderer, double time) {
 
 // Frames of the composition, a black one where a frame cannot be drawn, so that one bad frame
 // does not stop the preview.
-std::shared_ptr<const graphics::PixelBuffer> frameOf(CompositionRenderer& renderer, std::int64_t k) {
+std::shared_ptr<const graphics::PixelBuffer> frameOf(CompositionRenderer& renderer, std::int64_t k,
+                                                     double tolerance = 0) {
     try {
-        return std::make_shared<const graphics::PixelBuffer>(renderer.frame(k));
+        return std::make_shared<const graphics::PixelBuffer>(renderer.frame(k, tolerance));
     } catch (const std::exception&) {
         const PixelSize size = renderer.settings().renderSize;
         return std::make_shared<const graphics::PixelBuffer>(size.width, size.height);
@@ -157,7 +158,7 @@ void PictureWorker::drawNow(const Drawing& drawing, std::stop_token stop) {
         if (drawing.tolerance > 0 && nearEnough) return;
         lastRenderer_ = drawing.renderer;
         lastTime_ = renderer.frameTime(k);
-        drawn_(drawing.request, lastTime_, frameOf(renderer, k));
+        drawn_(drawing.request, lastTime_, frameOf(renderer, k, drawing.tolerance));
         return;
     }
     const double duration = renderer.settings().frameDuration.seconds();
@@ -249,12 +250,14 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
     const auto most = static_cast<std::int64_t>(std::clamp<std::size_t>(kBackwardCache / frameBytes, 2, 3 * second));
     std::int64_t stretch = std::min(most, static_cast<std::int64_t>(second));
     const double speed = std::abs(static_cast<double>(drawing.rate));
-    double drawSeconds = 0;
+    // Drawing time per frame of the last stretch, to foresee how long the next one takes: the
+    // first stretch is shorter than the rest, so its whole time would end the next too late.
+    double secondsPerFrame = 0;
     std::vector<std::pair<std::int64_t, std::shared_ptr<const graphics::PixelBuffer>>> cache;
     for (std::int64_t last = from; last >= 0;) {
         // The stretch that ends where the playhead will be once it is drawn, drawn forward so
         // that its pictures decode in order.
-        last = std::min(last, frameAt(renderer, playhead_ - drawSeconds * speed));
+        last = std::min(last, frameAt(renderer, playhead_ - secondsPerFrame * static_cast<double>(stretch) * speed));
         const auto started = std::chrono::steady_clock::now();
         const std::int64_t first = std::max<std::int64_t>(last % stride, last - (stretch - 1) * stride);
         cache.clear();
@@ -278,7 +281,8 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
                 cache.emplace_back(k, frameOf(renderer, k));
             }
         }
-        drawSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const double drawSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        secondsPerFrame = drawSeconds / static_cast<double>(std::max<std::size_t>(1, cache.size()));
         stretch = most;
         for (auto entry = cache.rbegin(); entry != cache.rend(); ++entry) {
             if (!roomToHandOn(stop)) return;
