@@ -77,12 +77,14 @@ std::shared_ptr<const DecodedPicture> DecodeAhead::at(double seconds, double tol
     const double window = std::isfinite(tolerance) && tolerance > 0 ? std::min(tolerance, kReadOnLimit) : 0.0;
     const auto within = [&](const DecodedPicture& picture) { return std::abs(picture.time - seconds) <= window + kSlack; };
     if (window > 0 && current_ && within(*current_)) return current_;
-    // Reading stops at the earliest time that will do, or moves on from the key picture at or
-    // before the latest.
+    // Reading stops at the earliest time that will do. With a tolerance it reads on only that
+    // far past what is decoded; further, the key picture at or before the latest time that will
+    // do is often inside the window, and then one picture is all it costs.
     const double earliest = seconds - window;
     const bool behind = !current_ || earliest < current_->time - kSlack;
     const double reach = !ahead_.empty() ? ahead_.back()->time : current_ ? current_->time : 0;
-    if (!started_ || behind || earliest > reach + kReadOnLimit) restart(seconds + window);
+    const double readOn = window > 0 ? window : kReadOnLimit;
+    if (!started_ || behind || earliest > reach + readOn) restart(seconds + window);
     const auto takeAhead = [this] {
         current_ = std::move(ahead_.front());
         ahead_.pop_front();
