@@ -12,6 +12,7 @@
 #include "app/Editor/QtClock.h"
 #include "app/Editor/Work.h"
 #include "app/MCP/MCPHost.h"
+#include "platform/media/DecoderCache.h"
 #include "app/Settings/Preferences.h"
 #include "app/Window/ProjectController.h"
 #include "app/Window/StartWindow.h"
@@ -50,11 +51,16 @@ int main(int& argc, char** argv) {
     const bool pictures = Arguments::value(arguments, "--pictures").has_value();
     Clock& clock = QtClock::shared();
     Preferences& preferences = Preferences::shared();
+    // The video and source viewers of every window read through one bounded set of decoders.
+    auto decoders = std::make_shared<DecoderCache>();
     ProjectController controller(DocumentServices{
         .clock = clock,
         .preferences = preferences,
         .volume = PreviewVolume::shared(),
-        .makePlayer = [&clock] { return std::make_shared<CompositionPlayer>(clock, SoundOutput::standard(clock)); },
+        .makePlayer =
+            [&clock, decoders] {
+                return std::make_shared<CompositionPlayer>(clock, SoundOutput::standard(clock), decoders);
+            },
         .dropUnsaved = pictures ? std::function<bool(const QString&)>() : askToDrop,
     });
     QObject::connect(&controller, &ProjectController::nothingOpen, &controller,

@@ -135,14 +135,14 @@ double CompositionRenderer::frameTime(std::int64_t k) const {
     return static_cast<double>(k) * settings_.frameDuration.seconds();
 }
 
-std::function<graphics::Image()> CompositionRenderer::prepare(std::int64_t k) {
+std::function<graphics::Image()> CompositionRenderer::prepare(std::int64_t k, double tolerance) {
     const double time = frameTime(k);
     const CompositionInstruction* instruction = settings_.instructionAt(ticksOf(time));
     auto sources = std::make_shared<std::map<int, std::optional<graphics::Image>>>();
     if (instruction != nullptr)
         for (int track : instruction->requiredSourceTrackIds) {
             const auto found = pictures_.find(track);
-            (*sources)[track] = found == pictures_.end() ? std::nullopt : found->second->at(time);
+            (*sources)[track] = found == pictures_.end() ? std::nullopt : found->second->at(time, tolerance);
         }
     return [this, instruction, time, sources] {
         const FrameRequest request(instruction, time, settings_.renderSize, [sources](int track) {
@@ -158,7 +158,9 @@ graphics::PixelBuffer CompositionRenderer::rendered(const graphics::Image& frame
     return frame.render({0, 0, static_cast<double>(size.width), static_cast<double>(size.height)});
 }
 
-graphics::PixelBuffer CompositionRenderer::frame(std::int64_t k) { return rendered(prepare(k)()); }
+graphics::PixelBuffer CompositionRenderer::frame(std::int64_t k, double tolerance) {
+    return rendered(prepare(k, tolerance)());
+}
 
 void CompositionRenderer::frames(std::int64_t first, std::int64_t end,
                                  const std::function<void(std::int64_t, graphics::PixelBuffer&&)>& deliver,

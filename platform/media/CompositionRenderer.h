@@ -47,8 +47,9 @@ public:
     // The composition time in seconds at which frame k shows.
     double frameTime(std::int64_t k) const;
 
-    // Frame k. Throws what the compositor or a source file throws.
-    graphics::PixelBuffer frame(std::int64_t k);
+    // Frame k. With a tolerance, its source pictures may be any within that many seconds of the
+    // frame's time, the ones cheapest to decode. Throws what the compositor or a source file throws.
+    graphics::PixelBuffer frame(std::int64_t k, double tolerance = 0);
     // Frames first … end − 1 drawn in parallel and handed to `deliver` in order, on the calling
     // thread. Throws Cancelled when stopped, or the first failure of a frame.
     void frames(std::int64_t first, std::int64_t end, const std::function<void(std::int64_t, graphics::PixelBuffer&&)>& deliver,
@@ -70,7 +71,7 @@ public:
 private:
     // Reads the sources of frame k (in frame order when called in frame order) and returns the
     // drawing that remains, which may run on any thread.
-    std::function<graphics::Image()> prepare(std::int64_t k);
+    std::function<graphics::Image()> prepare(std::int64_t k, double tolerance = 0);
     // The frame's pixels over the whole render size.
     graphics::PixelBuffer rendered(const graphics::Image& frame) const;
 

@@ -1,5 +1,8 @@
 #include "platform/media/DecodeAhead.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace tarvi {
 
 namespace {
@@ -69,11 +72,19 @@ void DecodeAhead::waitForAhead(std::unique_lock<std::mutex>& guard) {
     if (ahead_.empty() && failure_) std::rethrow_exception(failure_);
 }
 
-std::shared_ptr<const DecodedPicture> DecodeAhead::at(double seconds) {
+std::shared_ptr<const DecodedPicture> DecodeAhead::at(double seconds, double tolerance) {
     std::unique_lock guard(lock_);
-    const bool behind = !current_ || seconds < current_->time - kSlack;
+    const double window = std::isfinite(tolerance) && tolerance > 0 ? std::min(tolerance, kReadOnLimit) : 0.0;
+    const auto within = [&](const DecodedPicture& picture) { return std::abs(picture.time - seconds) <= window + kSlack; };
+    if (window > 0 && current_ && within(*current_)) return current_;
+    // Reading stops at the earliest time that will do. With a tolerance it reads on only that
+    // far past what is decoded; further, the key picture at or before the latest time that will
+    // do is often inside the window, and then one picture is all it costs.
+    const double earliest = seconds - window;
+    const bool behind = !current_ || earliest < current_->time - kSlack;
     const double reach = !ahead_.empty() ? ahead_.back()->time : current_ ? current_->time : 0;
-    if (!started_ || behind || seconds > reach + kReadOnLimit) restart(seconds);
+    const double readOn = window > 0 ? window : kReadOnLimit;
+    if (!started_ || behind || earliest > reach + readOn) restart(seconds + window);
     const auto takeAhead = [this] {
         current_ = std::move(ahead_.front());
         ahead_.pop_front();
@@ -81,8 +92,13 @@ std::shared_ptr<const DecodedPicture> DecodeAhead::at(double seconds) {
     };
     for (;;) {
         waitForAhead(guard);
-        if (ahead_.empty() || ahead_.front()->time > seconds + kSlack) break;
+        if (ahead_.empty() || ahead_.front()->time > earliest + kSlack) break;
         takeAhead();
+    }
+    // Short of the window, the next picture will do when it starts inside it.
+    if (window > 0 && (!current_ || !within(*current_))) {
+        waitForAhead(guard);
+        if (!ahead_.empty() && within(*ahead_.front())) takeAhead();
     }
     // A time before the first picture the seek found shows that picture.
     if (!current_ && !ahead_.empty()) takeAhead();

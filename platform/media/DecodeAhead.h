@@ -27,9 +27,11 @@ public:
     DecodeAhead& operator=(const DecodeAhead&) = delete;
 
     // The picture showing at the source time (seconds): the last one starting at or before it,
-    // the first one for a time before all. Nothing when the track has no picture. Throws
-    // MediaError when the file cannot be read there.
-    std::shared_ptr<const DecodedPicture> at(double seconds);
+    // the first one for a time before all. With a tolerance, any picture starting within it of
+    // the time will do, and the cheapest is taken: the one showing, or the first the decoder
+    // meets from the key picture before the window's end. Nothing when the track has no picture.
+    // Throws MediaError when the file cannot be read there.
+    std::shared_ptr<const DecodedPicture> at(double seconds, double tolerance = 0);
 
 private:
     void decode(std::stop_token stop);

@@ -21,9 +21,10 @@ public:
     // The track and the cache must outlive the reader; `client` is the reader's id in the cache.
     TrackPictures(const CompositionTrack& track, DecoderCache& decoders, std::uint64_t client);
 
-    // The picture showing at composition time (seconds), or nothing where the track has no span or no
-    // picture. Throws MediaError when a file cannot be read.
-    std::optional<graphics::Image> at(double time);
+    // The picture showing at composition time (seconds), or within `tolerance` of it the one
+    // cheapest to reach; nothing where the track has no span or no picture. Throws MediaError
+    // when a file cannot be read.
+    std::optional<graphics::Image> at(double time, double tolerance = 0);
 
 private:
     const CompositionTrack& track_;

@@ -50,9 +50,10 @@ std::int64_t frameAt(const CompositionRenderer& renderer, double time) {
 
 // Frames of the composition, a black one where a frame cannot be drawn, so that one bad frame
 // does not stop the preview.
-std::shared_ptr<const graphics::PixelBuffer> frameOf(CompositionRenderer& renderer, std::int64_t k) {
+std::shared_ptr<const graphics::PixelBuffer> frameOf(CompositionRenderer& renderer, std::int64_t k,
+                                                     double tolerance = 0) {
     try {
-        return std::make_shared<const graphics::PixelBuffer>(renderer.frame(k));
+        return std::make_shared<const graphics::PixelBuffer>(renderer.frame(k, tolerance));
     } catch (const std::exception&) {
         const PixelSize size = renderer.settings().renderSize;
         return std::make_shared<const graphics::PixelBuffer>(size.width, size.height);
@@ -60,7 +61,7 @@ std::shared_ptr<const graphics::PixelBuffer> frameOf(CompositionRenderer& render
 }
 
 // Bytes of drawn frames a backward run may hold at once.
-constexpr std::size_t kBackwardCache = 192u << 20;
+constexpr std::size_t kBackwardCache = 384u << 20;
 
 }  // namespace
 
@@ -157,7 +158,7 @@ void PictureWorker::drawNow(const Drawing& drawing, std::stop_token stop) {
         if (drawing.tolerance > 0 && nearEnough) return;
         lastRenderer_ = drawing.renderer;
         lastTime_ = renderer.frameTime(k);
-        drawn_(drawing.request, lastTime_, frameOf(renderer, k));
+        drawn_(drawing.request, lastTime_, frameOf(renderer, k, drawing.tolerance));
         return;
     }
     const double duration = renderer.settings().frameDuration.seconds();
@@ -167,6 +168,11 @@ void PictureWorker::drawNow(const Drawing& drawing, std::stop_token stop) {
         drawForward(drawing, k, stride, stop);
     else
         drawBackward(drawing, k, stride, stop);
+}
+
+bool PictureWorker::roomNow() {
+    std::lock_guard guard(lock_);
+    return !halted_ && queued_ < kQueued;
 }
 
 bool PictureWorker::roomToHandOn(std::stop_token stop) {
@@ -243,21 +249,39 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
     const std::size_t frameBytes =
         std::max<std::size_t>(1, static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4);
     // A second of frames first, so that the first picture comes soon; then up to three at a
-    // time, as many as the cache holds, so that a group of pictures is decoded once for many
-    // frames.
+    // time, as many as the cache holds beside the stretch being shown, so that a group of
+    // pictures is decoded once for many frames.
     const auto second = static_cast<std::size_t>(std::ceil(1.0 / duration));
-    const auto most = static_cast<std::int64_t>(std::clamp<std::size_t>(kBackwardCache / frameBytes, 2, 3 * second));
+    const auto most =
+        static_cast<std::int64_t>(std::clamp<std::size_t>(kBackwardCache / 2 / frameBytes, 2, 3 * second));
     std::int64_t stretch = std::min(most, static_cast<std::int64_t>(second));
     const double speed = std::abs(static_cast<double>(drawing.rate));
-    double drawSeconds = 0;
-    std::vector<std::pair<std::int64_t, std::shared_ptr<const graphics::PixelBuffer>>> cache;
+    // Drawing time per frame of the last stretch, to foresee how long the next one takes: the
+    // first stretch is shorter than the rest, so its whole time would end the next too late.
+    double secondsPerFrame = 0;
+    using Frames = std::vector<std::pair<std::int64_t, std::shared_ptr<const graphics::PixelBuffer>>>;
+    // The stretch drawn last, handed on from its end while the next one is drawn, so that the
+    // pictures keep coming while a group of pictures decodes.
+    Frames showing;
+    // Hands on what the main thread has room for (all of it when `wait`); false when halted.
+    const auto show = [&](bool wait) {
+        while (!showing.empty()) {
+            if (wait ? !roomToHandOn(stop) : !roomNow()) return !wait && !interrupted(stop);
+            auto [k, picture] = std::move(showing.back());
+            showing.pop_back();
+            // Frames the playhead has already passed going back are dropped here.
+            if (renderer.frameTime(k) - playhead_ > duration) continue;
+            handOn(drawing, k, std::move(picture));
+        }
+        return true;
+    };
     for (std::int64_t last = from; last >= 0;) {
         // The stretch that ends where the playhead will be once it is drawn, drawn forward so
         // that its pictures decode in order.
-        last = std::min(last, frameAt(renderer, playhead_ - drawSeconds * speed));
+        last = std::min(last, frameAt(renderer, playhead_ - secondsPerFrame * static_cast<double>(stretch) * speed));
         const auto started = std::chrono::steady_clock::now();
         const std::int64_t first = std::max<std::int64_t>(last % stride, last - (stretch - 1) * stride);
-        cache.clear();
+        Frames cache;
         if (stride == 1) {
             std::stop_source run;
             std::stop_callback ending(stop, [&run] { run.request_stop(); });
@@ -265,7 +289,7 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
                 renderer.frames(
                     first, last + 1,
                     [&](std::int64_t k, graphics::PixelBuffer&& pixels) {
-                        if (interrupted(stop)) run.request_stop();
+                        if (!show(false) || interrupted(stop)) run.request_stop();
                         cache.emplace_back(k, std::make_shared<const graphics::PixelBuffer>(std::move(pixels)));
                     },
                     run.get_token());
@@ -274,20 +298,18 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
             }
         } else {
             for (std::int64_t k = first; k <= last; k += stride) {
-                if (interrupted(stop)) return;
+                if (!show(false) || interrupted(stop)) return;
                 cache.emplace_back(k, frameOf(renderer, k));
             }
         }
-        drawSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const double drawSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        secondsPerFrame = drawSeconds / static_cast<double>(std::max<std::size_t>(1, cache.size()));
         stretch = most;
-        for (auto entry = cache.rbegin(); entry != cache.rend(); ++entry) {
-            if (!roomToHandOn(stop)) return;
-            // Frames the playhead has already passed going back are dropped here.
-            if (renderer.frameTime(entry->first) - playhead_ > duration) continue;
-            handOn(drawing, entry->first, std::move(entry->second));
-        }
+        if (!show(true)) return;
+        showing = std::move(cache);
         last = first - stride;
     }
+    show(true);
 }
 
 }  // namespace tarvi

@@ -39,7 +39,7 @@ public:
     // `tolerance` of it does instead; or frame after frame from it in the rate's direction,
     // skipping frames so that about 30 a second are drawn at fast rates. Backward, frames are
     // drawn forward a stretch at a time into a bounded cache and handed on from its end, so
-    // each group of pictures is decoded once.
+    // each group of pictures is decoded once; a stretch is handed on while the next is drawn.
     void draw(std::uint64_t request, Renderer renderer, double time, float rate, double tolerance = 0);
     // Stops drawing after the picture in hand.
     void halt();
@@ -72,6 +72,8 @@ private:
     void drawBackward(const Drawing& drawing, std::int64_t from, std::int64_t stride, std::stop_token stop);
     // Waits for room in the main thread's queue; false when the run is to stop.
     bool roomToHandOn(std::stop_token stop);
+    // Whether the main thread's queue has room now, without waiting.
+    bool roomNow();
     void handOn(const Drawing& drawing, std::int64_t k, std::shared_ptr<const graphics::PixelBuffer> picture);
     bool interrupted(std::stop_token stop);
 

@@ -1,0 +1,41 @@
+#include "platform/media/DecodeAhead.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "support/TestMedia.h"
+
+namespace tarvi {
+namespace {
+
+// TestMedia::frames() runs at 25 fps with a key picture every 0.4 s.
+struct Case {
+    const char* what;
+    std::vector<std::pair<double, double>> asked;  // (seconds, tolerance) in turn
+    double shown;                                   // the time of the picture the last answer shows
+};
+
+TEST(DecodeAhead, ATolerancePicksTheCheapestPictureWithinIt) {
+    const std::vector<Case> cases = {
+        {"exactly, the picture showing", {{1.1, 0}}, 1.08},
+        {"a key picture inside the window", {{0.85, 0.1}}, 0.8},
+        {"the window's first picture after its key", {{1.05, 0.1}}, 0.96},
+        {"far ahead, a key picture inside the window rather than reading on", {{0.4, 0}, {1.25, 0.1}}, 1.2},
+        {"the picture showing, when near enough ahead", {{1.0, 0}, {1.05, 0.1}}, 1.0},
+        {"the picture showing, when near enough behind", {{1.0, 0}, {0.95, 0.1}}, 1.0},
+        {"exactly again, once the tolerance is gone", {{1.0, 0.1}, {1.05, 0}}, 1.04},
+        {"before the first picture, the first", {{-0.05, 0.1}}, 0},
+    };
+    for (const Case& c : cases) {
+        DecodeAhead pictures(TestMedia::frames());
+        std::shared_ptr<const DecodedPicture> answer;
+        for (const auto& [seconds, tolerance] : c.asked) answer = pictures.at(seconds, tolerance);
+        ASSERT_TRUE(answer) << c.what;
+        EXPECT_NEAR(answer->time, c.shown, 1e-3) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace tarvi
