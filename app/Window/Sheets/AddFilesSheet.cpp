@@ -79,7 +79,7 @@ AddFilesSheet::AddFilesSheet(Editor& editor, Preferences& preferences, std::vect
     connect(add_, &QPushButton::clicked, this, &AddFilesSheet::add);
     stack().addLayout(buttons(add_));
 
-    connect(options_, &IntakeOptions::knownChanged, this, &AddFilesSheet::follow);
+    connect(options_, &IntakeOptions::changed, this, &AddFilesSheet::follow);
     follow();
     search(QPointer(this), std::move(urls));
 }

@@ -50,7 +50,6 @@ void IntakeOptions::take(const Answers& answers) {
     if (answers.whisperMissing) whisperMissing_ = QString::fromStdString(*answers.whisperMissing);
     hasKey_ = answers.hasKey;
     follow();
-    emit knownChanged();
 }
 
 bool IntakeOptions::transcribeNow() const { return transcribe_->isChecked() && known_ && !whisperMissing_; }
@@ -71,6 +70,7 @@ void IntakeOptions::follow() {
     describe_->setToolTip(hasKey_ ? QStringLiteral("Once transcribed, each clip gets a title and a summary from the "
                                                    "model for light work, charged to your OpenRouter key")
                                   : QStringLiteral("Add your OpenRouter key in Settings ▸ AI to describe clips"));
+    emit changed();
 }
 
 }  // namespace tarvi

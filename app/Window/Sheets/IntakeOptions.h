@@ -54,8 +54,8 @@ public:
     bool describeNow() const;
 
 signals:
-    // The computer has answered.
-    void knownChanged();
+    // The computer has answered, or a switch has changed.
+    void changed();
 
 private:
     struct Answers {

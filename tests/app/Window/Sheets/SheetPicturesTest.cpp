@@ -12,6 +12,7 @@
 #include "app/Support/EditorHarness.h"
 #include "app/Support/WaitFor.h"
 #include "app/Window/Sheets/AddFilesSheet.h"
+#include "app/Window/Sheets/AddStreamSheet.h"
 #include "app/Window/Theme.h"
 
 namespace tarvi {
@@ -69,6 +70,23 @@ TEST_F(SheetPicturesTest, AddFiles) {
                                     false));
     ASSERT_TRUE(waitFor([&] { return missing.ready(); }));
     save(missing, "add-files-empty");
+}
+
+TEST_F(SheetPicturesTest, AddStream) {
+    const Path place = harness.folder.path() / "Streams";
+    touch(place / "2026-03-07 Evening stream.mkv");
+    std::filesystem::create_directories(place);
+    std::ofstream(place / "2026-03-07 Evening stream.csv") << "0:10\n0:20\n1:02:03\n";
+    AddStreamSheet found(editor, harness.preferences, place / "2026-03-07 Evening stream.mkv",
+                         answering(std::nullopt, false));
+    found.show();
+    ASSERT_TRUE(waitFor([&] { return found.settled(); }));
+    save(found, "add-stream");
+
+    AddStreamSheet empty(editor, harness.preferences, std::nullopt, answering(std::nullopt, true));
+    empty.show();
+    ASSERT_TRUE(waitFor([&] { return empty.settled(); }));
+    save(empty, "add-stream-empty");
 }
 
 }  // namespace
