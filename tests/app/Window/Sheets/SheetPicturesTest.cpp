@@ -13,6 +13,7 @@
 #include "app/Support/WaitFor.h"
 #include "app/Window/Sheets/AddFilesSheet.h"
 #include "app/Window/Sheets/AddStreamSheet.h"
+#include "app/Window/Sheets/NewVideoSheet.h"
 #include "app/Window/Theme.h"
 
 namespace tarvi {
@@ -87,6 +88,11 @@ TEST_F(SheetPicturesTest, AddStream) {
     empty.show();
     ASSERT_TRUE(waitFor([&] { return empty.settled(); }));
     save(empty, "add-stream-empty");
+}
+
+TEST_F(SheetPicturesTest, NewVideo) {
+    NewVideoSheet sheet(editor);
+    save(sheet, "new-video");
 }
 
 }  // namespace
