@@ -1,5 +1,6 @@
 #include "app/Window/Sheets/Sheet.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -16,19 +17,26 @@ constexpr int kHeadlineSize = 13;
 
 }  // namespace
 
-Sheet::Sheet(int width, int spacing, QWidget* parent) : QDialog(parent) {
+Sheet::Sheet(int width, int spacing, QWidget* parent) : QDialog(parent), stack_(new QVBoxLayout(this)) {
     setWindowModality(Qt::WindowModal);
     setFont(Theme::font());
-    // The body keeps the width; the sheet's height follows the body's content as it changes.
-    auto* body = new QWidget;
-    body->setFixedWidth(width);
-    stack_ = new QVBoxLayout(body);
+    setFixedWidth(width);
     stack_->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     stack_->setSpacing(spacing);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(body);
-    outer->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+bool Sheet::event(QEvent* event) {
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show) fit();
+    return handled;
+}
+
+void Sheet::fit() {
+    // The height follows the content at the sheet's width, wrapped texts included.
+    stack_->activate();
+    const int height = stack_->hasHeightForWidth() ? stack_->totalHeightForWidth(width())
+                                                    : stack_->totalSizeHint().height();
+    if (height > 0 && height != this->height()) setFixedHeight(height);
 }
 
 void Sheet::reject() { cancel(); }
@@ -51,9 +59,9 @@ QPushButton* Sheet::plainButton(const QString& title) {
 QHBoxLayout* Sheet::buttons(QPushButton* confirm) {
     auto* row = new QHBoxLayout;
     row->addStretch();
-    QPushButton* cancelButton = plainButton(QStringLiteral("Cancel"));
-    connect(cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
-    row->addWidget(cancelButton);
+    cancelButton_ = plainButton(QStringLiteral("Cancel"));
+    connect(cancelButton_, &QPushButton::clicked, this, [this] { cancel(); });
+    row->addWidget(cancelButton_);
     confirm->setDefault(true);
     row->addWidget(confirm);
     return row;

@@ -26,6 +26,8 @@ public:
     void reject() override;
 
 protected:
+    bool event(QEvent* event) override;
+
     QVBoxLayout& stack() const { return *stack_; }
     // Calls the presenter's close action.
     void dismiss() const { close_(); }
@@ -39,9 +41,14 @@ protected:
     QHBoxLayout* buttons(QPushButton* confirm);
     // A button that Return never presses.
     static QPushButton* plainButton(const QString& title);
+    // The "Cancel" of buttons(); null before.
+    QPushButton* cancelButton() const { return cancelButton_; }
 
 private:
+    void fit();
+
     QVBoxLayout* stack_;
+    QPushButton* cancelButton_ = nullptr;
     CloseSheet close_;
 };
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -13,8 +14,10 @@
 #include "app/Support/WaitFor.h"
 #include "app/Window/Sheets/AddFilesSheet.h"
 #include "app/Window/Sheets/AddStreamSheet.h"
+#include "app/Window/Sheets/ExportSheet.h"
 #include "app/Window/Sheets/NewVideoSheet.h"
 #include "app/Window/Theme.h"
+#include "platform/system/UserError.h"
 
 namespace tarvi {
 namespace {
@@ -93,6 +96,30 @@ TEST_F(SheetPicturesTest, AddStream) {
 TEST_F(SheetPicturesTest, NewVideo) {
     NewVideoSheet sheet(editor);
     save(sheet, "new-video");
+}
+
+TEST_F(SheetPicturesTest, Export) {
+    Video video = editor.project().videos.front();
+    video.title = "Talk 1/2: Q&A";
+    video.cuts.front().muted = true;
+    video.look = Look();
+    video.look->mix = Mix();
+    video.look->mix->muted = std::vector{Monitoring::Lane::sounds};
+    const ExportSheet::Services failing{
+        .sourceRate = [](const Video&, const Project&, const std::set<Uuid>&) { return 60.0; },
+        .exportVideo = [](const ExportJob&, const Exporter::Progress&,
+                          std::stop_token) { throw UserError("“talk.mp4” could not be written: No space left on device."); },
+    };
+    ExportSheet sheet(editor, harness.preferences, video, failing);
+    sheet.show();
+    ASSERT_TRUE(waitFor([&] { return sheet.sourceRate().has_value(); }));
+    save(sheet, "export");
+
+    harness.ui.saveAnswer = harness.folder.path() / "talk.mp4";
+    for (auto* button : sheet.findChildren<QPushButton*>())
+        if (button->text() == "Export…") button->click();
+    ASSERT_TRUE(waitFor([&] { return sheet.problem().has_value(); }));
+    save(sheet, "export-failed");
 }
 
 }  // namespace
