@@ -19,6 +19,10 @@
 #include "app/Window/CloseSheet.h"
 #include "app/Window/PaneHeader.h"
 #include "app/Window/PanePlaceholder.h"
+#include "app/Window/Sheets/AddFilesSheet.h"
+#include "app/Window/Sheets/AddStreamSheet.h"
+#include "app/Window/Sheets/ExportSheet.h"
+#include "app/Window/Sheets/NewVideoSheet.h"
 #include "app/Window/TextInput.h"
 #include "app/Window/Theme.h"
 #include "app/Window/ViewerFold.h"
@@ -34,17 +38,6 @@ constexpr double kZoomStep = 1.5;
 
 std::string splitKey(const QString& name) { return "split." + name.toStdString(); }
 std::string frameKey(const QString& name) { return "frame." + name.toStdString(); }
-
-QString sheetName(const EditorSheet& sheet) {
-    struct Names {
-        QString operator()(const EditorSheets::Playbook&) const { return QStringLiteral("Playbook"); }
-        QString operator()(const EditorSheets::AddFiles&) const { return QStringLiteral("Add Files"); }
-        QString operator()(const EditorSheets::AddStream&) const { return QStringLiteral("Add Stream"); }
-        QString operator()(const EditorSheets::NewVideo&) const { return QStringLiteral("New Video"); }
-        QString operator()(const EditorSheets::Export&) const { return QStringLiteral("Export"); }
-    };
-    return std::visit(Names{}, sheet);
-}
 
 // The sidebar pane: its header over the list still to come.
 QWidget* sidebar() {
@@ -270,7 +263,38 @@ void ProjectWindowController::exportVideo() {
 }
 
 void ProjectWindowController::present(const EditorSheet& sheet) {
-    auto* dialog = new SheetPlaceholder(sheetName(sheet), this);
+    // Each sheet is made for this showing and gone when it closes; it closes itself through the
+    // CloseSheet it is given.
+    const auto closing = [](Sheet* made) {
+        made->setCloseSheet({[made = QPointer(made)] {
+            if (made) made->done(QDialog::Accepted);
+        }});
+        return made;
+    };
+    struct Make {
+        ProjectWindowController& window;
+        std::function<Sheet*(Sheet*)> closing;
+        QDialog* operator()(const EditorSheets::Playbook&) const { return new SheetPlaceholder("Playbook", &window); }
+        QDialog* operator()(const EditorSheets::AddFiles& files) const {
+            return closing(new AddFilesSheet(window.editor_, window.preferences_, files.files,
+                                             IntakeChecks::ofThisComputer(), &window));
+        }
+        QDialog* operator()(const EditorSheets::AddStream& stream) const {
+            return closing(new AddStreamSheet(window.editor_, window.preferences_, stream.recording,
+                                              IntakeChecks::ofThisComputer(), &window));
+        }
+        QDialog* operator()(const EditorSheets::NewVideo&) const {
+            return closing(new NewVideoSheet(window.editor_, &window));
+        }
+        QDialog* operator()(const EditorSheets::Export&) const {
+            const Video* open = window.editor_.video();
+            if (!open) return nullptr;
+            return closing(new ExportSheet(window.editor_, window.preferences_, *open, ExportSheet::Services::ofMedia(),
+                                           &window));
+        }
+    };
+    QDialog* dialog = std::visit(Make{*this, closing}, sheet);
+    if (!dialog) return;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->open();
