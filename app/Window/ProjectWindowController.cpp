@@ -21,8 +21,10 @@
 #include "app/Window/PanePlaceholder.h"
 #include "app/Window/Sheets/AddFilesSheet.h"
 #include "app/Window/Sheets/AddStreamSheet.h"
+#include "app/Window/Sheets/Dashboard.h"
 #include "app/Window/Sheets/ExportSheet.h"
 #include "app/Window/Sheets/NewVideoSheet.h"
+#include "app/Window/Sheets/WindowTitle.h"
 #include "app/Window/TextInput.h"
 #include "app/Window/Theme.h"
 #include "app/Window/ViewerFold.h"
@@ -32,7 +34,6 @@ namespace tarvi {
 
 namespace {
 
-constexpr int kToolbarHeight = 38;
 constexpr double kMaximumZoom = 40;
 constexpr double kZoomStep = 1.5;
 
@@ -81,18 +82,15 @@ ProjectWindowController::ProjectWindowController(Editor& editor, Clock& clock, P
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto* toolbar = new QWidget;
-    toolbar->setObjectName(QStringLiteral("Toolbar"));
-    toolbar->setFixedHeight(kToolbarHeight);
-    toolbar->setAutoFillBackground(true);
-    QPalette toolbarColours = toolbar->palette();
-    toolbarColours.setColor(QPalette::Window, Theme::header());
-    toolbar->setPalette(toolbarColours);
-    auto* toolbarLayout = new QHBoxLayout(toolbar);
-    toolbarLayout->setContentsMargins(12, 0, 12, 0);
-    title_ = new QLabel;
-    title_->setFont(Theme::title());
-    toolbarLayout->addWidget(title_, 0, Qt::AlignCenter);
+    title_ = new WindowTitle(this);
+    // The toolbar does not keep its maker; the window does, for its whole life.
+    dashboard_ = new Dashboard(editor_, *title_,
+                               {.addFiles = [this] { addFiles(); },
+                                .exportVideo = [this] { present(EditorSheets::Export{}); },
+                                .toggleSidebar = [this] { toggleSidebarPane(); },
+                                .toggleInspector = [this] { toggleInspector(); }},
+                               this);
+    QWidget* toolbar = dashboard_->toolbar();
     layout->addWidget(toolbar);
     layout->addWidget(buildPanes(), 1);
 
@@ -182,7 +180,7 @@ QWidget* ProjectWindowController::buildPanes() {
     // The timeline keeps its height when the window is resized.
     timeline->setStretchFactor(0, 1);
     timeline->setStretchFactor(1, 0);
-    timeline->setSizes({kSize.height() - kToolbarHeight - 300, 300});
+    timeline->setSizes({kSize.height() - Dashboard::kHeight - 300, 300});
 
     for (QSplitter* split : {timeline, panes, viewers, browser}) {
         if (const auto state = preferences_.string(splitKey(split->objectName())))
