@@ -17,13 +17,13 @@
 #include "app/Editor/Editor.h"
 #include "app/Settings/Preferences.h"
 #include "app/Window/CloseSheet.h"
-#include "app/Window/PaneHeader.h"
 #include "app/Window/PanePlaceholder.h"
 #include "app/Window/Sheets/AddFilesSheet.h"
 #include "app/Window/Sheets/AddStreamSheet.h"
 #include "app/Window/Sheets/Dashboard.h"
 #include "app/Window/Sheets/ExportSheet.h"
 #include "app/Window/Sheets/NewVideoSheet.h"
+#include "app/Window/Sheets/SidebarView.h"
 #include "app/Window/Sheets/WindowTitle.h"
 #include "app/Window/TextInput.h"
 #include "app/Window/Theme.h"
@@ -39,18 +39,6 @@ constexpr double kZoomStep = 1.5;
 
 std::string splitKey(const QString& name) { return "split." + name.toStdString(); }
 std::string frameKey(const QString& name) { return "frame." + name.toStdString(); }
-
-// The sidebar pane: its header over the list still to come.
-QWidget* sidebar() {
-    auto* pane = new QWidget;
-    pane->setObjectName(QStringLiteral("Sidebar"));
-    auto* layout = new QVBoxLayout(pane);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(new PaneHeader(QStringLiteral("Browse")));
-    layout->addWidget(new PanePlaceholder(QStringLiteral("Sidebar"), Theme::pane()), 1);
-    return pane;
-}
 
 // A sheet whose view is not built yet: its name and a way to close it.
 class SheetPlaceholder : public QDialog {
@@ -158,7 +146,7 @@ QWidget* ProjectWindowController::buildPanes() {
     viewers->addWidget(videoViewer);
     viewers->setMinimumWidth(640);
 
-    QWidget* side = sidebar();
+    auto* side = new SidebarView(editor_);
     side->setMinimumWidth(180);
     side->setMaximumWidth(320);
     auto* inspector = new PanePlaceholder(QStringLiteral("Inspector"), Theme::pane());
