@@ -40,6 +40,14 @@ constexpr double kZoomStep = 1.5;
 std::string splitKey(const QString& name) { return "split." + name.toStdString(); }
 std::string frameKey(const QString& name) { return "frame." + name.toStdString(); }
 
+// The sheet closes itself through the CloseSheet it is given.
+Sheet* closing(Sheet* made) {
+    made->setCloseSheet({[made = QPointer(made)] {
+        if (made) made->done(QDialog::Accepted);
+    }});
+    return made;
+}
+
 // A sheet whose view is not built yet: its name and a way to close it.
 class SheetPlaceholder : public QDialog {
 public:
@@ -249,17 +257,9 @@ void ProjectWindowController::exportVideo() {
 }
 
 void ProjectWindowController::present(const EditorSheet& sheet) {
-    // Each sheet is made for this showing and gone when it closes; it closes itself through the
-    // CloseSheet it is given.
-    const auto closing = [](Sheet* made) {
-        made->setCloseSheet({[made = QPointer(made)] {
-            if (made) made->done(QDialog::Accepted);
-        }});
-        return made;
-    };
+    // Each sheet is made for this showing and is gone once it has closed itself.
     struct Make {
         ProjectWindowController& window;
-        std::function<Sheet*(Sheet*)> closing;
         QDialog* operator()(const EditorSheets::Playbook&) const { return new SheetPlaceholder("Playbook", &window); }
         QDialog* operator()(const EditorSheets::AddFiles& files) const {
             return closing(new AddFilesSheet(window.editor_, window.preferences_, files.files,
@@ -279,7 +279,7 @@ void ProjectWindowController::present(const EditorSheet& sheet) {
                                            &window));
         }
     };
-    QDialog* dialog = std::visit(Make{*this, closing}, sheet);
+    QDialog* dialog = std::visit(Make{*this}, sheet);
     if (!dialog) return;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
