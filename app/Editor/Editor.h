@@ -240,6 +240,9 @@ public:
     // Clears the mark range and the timeline picks and takes the select tool.
     void clear();
     void copyID(const QString& text);
+    // Copies the kit's request for an assistant about the picked things (and what the person
+    // asks, when given).
+    void copyPrompt(KitId kit, const std::string& picked, const std::optional<std::string>& asking = std::nullopt);
     // The player the transport keys drive.
     Playback& transport();
 

@@ -15,13 +15,16 @@
 #include <QWindow>
 
 #include "app/Editor/Editor.h"
+#include "app/Editor/UiPort.h"
 #include "app/Settings/Preferences.h"
+#include "app/Window/Browser/BrowserView.h"
 #include "app/Window/CloseSheet.h"
 #include "app/Window/PanePlaceholder.h"
 #include "app/Window/Sheets/AddFilesSheet.h"
 #include "app/Window/Sheets/AddStreamSheet.h"
 #include "app/Window/Sheets/Dashboard.h"
 #include "app/Window/Sheets/ExportSheet.h"
+#include "app/Window/Sheets/FileTypes.h"
 #include "app/Window/Sheets/NewVideoSheet.h"
 #include "app/Window/Sheets/SidebarView.h"
 #include "app/Window/Sheets/WindowTitle.h"
@@ -39,6 +42,10 @@ constexpr double kZoomStep = 1.5;
 
 std::string splitKey(const QString& name) { return "split." + name.toStdString(); }
 std::string frameKey(const QString& name) { return "frame." + name.toStdString(); }
+
+UiPort::OpenRequest footageRequest() {
+    return {.title = QStringLiteral("Add Files"), .extensions = FileTypes::movies(), .folders = true, .many = true};
+}
 
 // The sheet closes itself through the CloseSheet it is given.
 Sheet* closing(Sheet* made) {
@@ -140,8 +147,9 @@ QWidget* ProjectWindowController::buildPanes() {
 
     auto* sourceViewer = new PanePlaceholder(QStringLiteral("Source Viewer"), Theme::window());
     sourceViewer->setMinimumHeight(200);
-    auto* browserView = new PanePlaceholder(QStringLiteral("Browser"), Theme::pane());
+    auto* browserView = new BrowserView(editor_, preferences_);
     browserView->setMinimumHeight(160);
+    connect(browserView, &BrowserView::addFilesAsked, this, &ProjectWindowController::addFiles);
     browser->addWidget(sourceViewer);
     browser->addWidget(browserView);
     browser->setCollapsible(0, true);
@@ -250,6 +258,16 @@ void ProjectWindowController::redoStep() { editor_.redo(); }
 void ProjectWindowController::stopWork() { editor_.work().stop(); }
 void ProjectWindowController::toggleFraming() { editor_.setFraming(!editor_.framing()); }
 void ProjectWindowController::addStream() { present(EditorSheets::AddStream{}); }
+
+QCoro::Task<> ProjectWindowController::addFiles() {
+    const QPointer window(this);
+    // Held by name: GCC 12 destroys temporaries of an awaited expression twice.
+    UiPort::OpenRequest request = footageRequest();
+    auto asking = editor_.ui().openPanel(std::move(request));
+    std::vector<Path> chosen = co_await asking;
+    if (window && !chosen.empty()) window->present(EditorSheets::AddFiles{std::move(chosen)});
+}
+
 void ProjectWindowController::newVideo() { present(EditorSheets::NewVideo{}); }
 
 void ProjectWindowController::exportVideo() {
