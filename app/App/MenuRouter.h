@@ -7,7 +7,7 @@
 #include <QMenu>
 #include <QObject>
 
-#include "app/App/MenuResponder.h"
+#include "app/App/MenuResponders.h"
 
 class QWidget;
 
@@ -51,9 +51,6 @@ public:
 
 private:
     class Chain;
-    class ApplicationResponder;
-    class DelegateResponder;
-    class ControllerResponder;
 
     void dressAll();
     // Lets a window without a bar take the shortcuts that work everywhere.
@@ -64,9 +61,9 @@ private:
     std::vector<std::unique_ptr<QMenu>> menus_;
     std::vector<QAction*> items_;       // every item with an action, submenus' included
     std::vector<QAction*> everywhere_;  // the shortcuts of windows without a bar
-    std::unique_ptr<ApplicationResponder> application_;
-    std::unique_ptr<DelegateResponder> delegate_;
-    std::unique_ptr<ControllerResponder> controllerResponder_;
+    MenuResponders::Application application_;
+    MenuResponders::Delegate delegate_;
+    MenuResponders::Controller documentController_;
 };
 
 }  // namespace tarvi

@@ -14,26 +14,29 @@ QString text(std::string_view words) {
     return QString::fromUtf8(words.data(), static_cast<qsizetype>(words.size()));
 }
 
+QAction* addItem(QMenu& menu, const QString& title, MenuAction action, const QKeySequence& keys = {}) {
+    QAction* made = menu.addAction(title);
+    made->setObjectName(text(rawValue(action)));
+    made->setShortcut(keys);
+    return made;
+}
+
 // Fills one menu, item by item in its order.
 class Builder {
 public:
     explicit Builder(const QString& title) : menu_(std::make_unique<QMenu>(title)) {}
 
     Builder& item(const QString& title, MenuAction action, const QKeySequence& keys = {}) {
-        QAction* made = menu_->addAction(title);
-        made->setObjectName(text(rawValue(action)));
-        made->setShortcut(keys);
+        addItem(*menu_, title, action, keys);
         return *this;
     }
     // An item that can show a check mark.
     Builder& toggle(const QString& title, MenuAction action, const QKeySequence& keys = {}) {
-        item(title, action, keys);
-        menu_->actions().constLast()->setCheckable(true);
+        addItem(*menu_, title, action, keys)->setCheckable(true);
         return *this;
     }
     Builder& command(Command command) {
-        QAction* made = menu_->addAction(text(Commands::title(command)));
-        made->setObjectName(text(rawValue(MenuAction::runCommand)));
+        QAction* made = addItem(*menu_, text(Commands::title(command)), MenuAction::runCommand);
         made->setData(text(rawValue(command)));
         made->setCheckable(command == Command::skimming || command == Command::snapping);
         return *this;
@@ -77,8 +80,7 @@ std::unique_ptr<QMenu> file() {
         .item(QStringLiteral("Open…"), MenuAction::openDocument, ctrl(Qt::Key_O));
     // The recent projects are listed above Clear Menu by the router when the submenu opens.
     QMenu* recent = file.menu().addMenu(QStringLiteral("Open Recent"));
-    QAction* clear = recent->addAction(QStringLiteral("Clear Menu"));
-    clear->setObjectName(text(rawValue(MenuAction::clearRecentDocuments)));
+    addItem(*recent, QStringLiteral("Clear Menu"), MenuAction::clearRecentDocuments);
     return file.separator()
         .item(QStringLiteral("Add Files…"), MenuAction::addFiles, ctrl(Qt::Key_I))
         .item(QStringLiteral("Add Stream…"), MenuAction::addStream)

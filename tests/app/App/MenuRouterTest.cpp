@@ -12,6 +12,7 @@
 #include "app/Editor/Keys.h"
 #include "app/Support/DocumentHarness.h"
 #include "app/Support/EditorHarness.h"
+#include "app/Support/WaitFor.h"
 #include "app/Window/ProjectWindowController.h"
 #include "app/Window/StartView.h"
 #include "app/Window/StartWindow.h"
@@ -135,6 +136,11 @@ TEST_F(MenuRouterTest, ShortcutsReachTheWindowsActions) {
     EXPECT_TRUE(inspector->isVisible());
     QTest::keyClick(window.windowHandle(), Qt::Key_I, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_FALSE(inspector->isVisible());
+
+    // The document answers: Ctrl+Shift+S opens a copy beside the package.
+    QTest::keyClick(window.windowHandle(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(waitFor([&] { return controller.documents().size() == 2; }));
+    EXPECT_NE(controller.document(harness.folder.path() / "Keys copy.tvproj"), nullptr);
 }
 
 TEST_F(MenuRouterTest, CommandItemsShowTheirKeysAndSwitches) {

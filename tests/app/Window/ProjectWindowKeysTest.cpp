@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
@@ -91,12 +93,12 @@ TEST_F(ProjectWindowKeysTest, AKeyRunsItsCommandOnlyWhenNothingElseClaimsIt) {
         editor.setTool(Tool::select);
         recorder->pressed.clear();
         recorder->setFocus();
-        auto* field = new QLineEdit(window->split("Panes")->widget(2));
+        const auto field = std::make_unique<QLineEdit>(window->split("Panes")->widget(2));
         field->show();
-        QDialog* sheet = nullptr;
+        std::unique_ptr<QDialog> sheet;
         if (each.claim == Claim::textField) field->setFocus();
         if (each.claim == Claim::sheet) {
-            sheet = new QDialog(window.get());
+            sheet = std::make_unique<QDialog>(window.get());
             sheet->setWindowModality(Qt::WindowModal);
             sheet->show();
         }
@@ -106,11 +108,13 @@ TEST_F(ProjectWindowKeysTest, AKeyRunsItsCommandOnlyWhenNothingElseClaimsIt) {
         release(each.key, each.modifiers);
 
         EXPECT_EQ(editor.tool(), each.runs ? Tool::blade : Tool::select) << label;
-        if (each.claim == Claim::textField) EXPECT_EQ(field->text(), "b") << label;
-        if (each.claim == Claim::none) EXPECT_EQ(recorder->pressed.size(), each.runs ? 0u : 1u) << label;
+        if (each.claim == Claim::textField) {
+            EXPECT_EQ(field->text(), "b") << label;
+        }
+        if (each.claim == Claim::none) {
+            EXPECT_EQ(recorder->pressed.size(), each.runs ? 0u : 1u) << label;
+        }
         setKeyRecordingActive(false);
-        delete sheet;
-        delete field;
     }
 }
 
