@@ -43,11 +43,15 @@ public:
         QStringList extensions;  // empty: any file
         bool folders = false;
         bool many = false;
+        // Where the panel opens; absent: where it opens by itself.
+        std::optional<Path> folder;
     };
     struct SaveRequest {
         QString title;
         QString name;  // the suggested file name
         QStringList extensions;
+        // Where the panel opens; absent: where it opens by itself.
+        std::optional<Path> folder;
     };
 
     virtual ~UiPort() = default;

@@ -11,11 +11,17 @@
 #include "app/Editor/UiPort.h"
 #include "app/Settings/SettingsWindow.h"
 #include "app/Window/ProjectWindowController.h"
+#include "app/Window/Sheets/FileTypes.h"
 #include "app/Window/TextInput.h"
 
 namespace tarvi {
 
 namespace {
+
+// Movie files and folders, several at once.
+UiPort::OpenRequest footageRequest() {
+    return {.title = QStringLiteral("Add Files"), .extensions = FileTypes::movies(), .folders = true, .many = true};
+}
 
 std::optional<Tool> toolOf(Command command) {
     switch (command) {
@@ -180,8 +186,10 @@ void ProjectWindowController::runCommand(const QAction& item) {
 
 QCoro::Task<> ProjectWindowController::addFiles() {
     QPointer<ProjectWindowController> self(this);
-    const std::vector<Path> chosen = co_await editor_.ui().openPanel(
-        UiPort::OpenRequest{.title = QStringLiteral("Add Files"), .folders = true, .many = true});
+    // Held by name: GCC 12 destroys temporaries of an awaited expression twice.
+    UiPort::OpenRequest request = footageRequest();
+    auto asking = editor_.ui().openPanel(std::move(request));
+    const std::vector<Path> chosen = co_await asking;
     if (self && !chosen.empty()) self->present(EditorSheets::AddFiles{chosen});
 }
 

@@ -70,6 +70,7 @@ QCoro::Task<std::vector<Path>> WindowUi::openPanel(OpenRequest request) {
                         : request.many                   ? QFileDialog::ExistingFiles
                                                          : QFileDialog::ExistingFile);
     if (const QString filter = filterOf(request.extensions); !filter.isEmpty()) dialog->setNameFilter(filter);
+    if (request.folder) dialog->setDirectory(QString::fromStdString(request.folder->string()));
     dialog->open();
     const int result = co_await qCoro(dialog.data(), &QDialog::finished);
     std::vector<Path> chosen;
@@ -83,7 +84,9 @@ QCoro::Task<std::optional<Path>> WindowUi::savePanel(SaveRequest request) {
     QPointer dialog = new QFileDialog(window_, request.title);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
+    if (request.folder) dialog->setDirectory(QString::fromStdString(request.folder->string()));
     dialog->selectFile(request.name);
+    if (!request.extensions.isEmpty()) dialog->setDefaultSuffix(request.extensions.front());
     if (const QString filter = filterOf(request.extensions); !filter.isEmpty()) dialog->setNameFilter(filter);
     dialog->open();
     const int result = co_await qCoro(dialog.data(), &QDialog::finished);

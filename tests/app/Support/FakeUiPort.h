@@ -14,6 +14,8 @@ public:
     int beeps = 0;
     std::vector<Confirmation> confirmations;
     std::vector<TextRequest> textRequests;
+    std::vector<OpenRequest> openRequests;
+    std::vector<SaveRequest> saveRequests;
     std::vector<QString> settingsShown;
     std::vector<QString> clipboard;
     std::vector<Path> revealed;
@@ -35,8 +37,14 @@ public:
         textRequests.push_back(std::move(request));
         co_return text;
     }
-    QCoro::Task<std::vector<Path>> openPanel(OpenRequest) override { co_return openAnswer; }
-    QCoro::Task<std::optional<Path>> savePanel(SaveRequest) override { co_return saveAnswer; }
+    QCoro::Task<std::vector<Path>> openPanel(OpenRequest request) override {
+        openRequests.push_back(std::move(request));
+        co_return openAnswer;
+    }
+    QCoro::Task<std::optional<Path>> savePanel(SaveRequest request) override {
+        saveRequests.push_back(std::move(request));
+        co_return saveAnswer;
+    }
     void showSettings(const QString& pane) override { settingsShown.push_back(pane); }
     void copyToClipboard(const QString& copied) override { clipboard.push_back(copied); }
     void reveal(const Path& item) override { revealed.push_back(item); }
