@@ -101,6 +101,8 @@ public:
     const std::optional<Path>& package() const { return package_; }
     // The window the editor reaches the person through.
     UiPort& ui() const { return services_.ui; }
+    // The preview level and mute every window shares.
+    PreviewVolume& volume() const { return services_.volume; }
     Playback& playback() { return *playback_; }
     Playback& source() { return *source_; }
     Work& work() { return *work_; }

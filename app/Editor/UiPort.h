@@ -43,11 +43,15 @@ public:
         QStringList extensions;  // empty: any file
         bool folders = false;
         bool many = false;
+        // Where the panel opens; absent: where it opens by itself.
+        std::optional<Path> folder;
     };
     struct SaveRequest {
         QString title;
         QString name;  // the suggested file name
         QStringList extensions;
+        // Where the panel opens; absent: where it opens by itself.
+        std::optional<Path> folder;
     };
 
     virtual ~UiPort() = default;
@@ -64,6 +68,8 @@ public:
     virtual QCoro::Task<std::vector<Path>> openPanel(OpenRequest request) = 0;
     // Where to save, or nothing when cancelled.
     virtual QCoro::Task<std::optional<Path>> savePanel(SaveRequest request) = 0;
+    // Shows the file or folder selected in the desktop's file manager.
+    virtual void showInFiles(const Path& item) = 0;
     // The settings window, on the named pane when one is given.
     virtual void showSettings(const QString& pane) = 0;
     // Replaces what the clipboard holds with the plain text.

@@ -178,13 +178,6 @@ void ProjectWindowController::runCommand(const QAction& item) {
     if (const auto command = commandOf(item)) run(*command);
 }
 
-QCoro::Task<> ProjectWindowController::addFiles() {
-    QPointer<ProjectWindowController> self(this);
-    const std::vector<Path> chosen = co_await editor_.ui().openPanel(
-        UiPort::OpenRequest{.title = QStringLiteral("Add Files"), .folders = true, .many = true});
-    if (self && !chosen.empty()) self->present(EditorSheets::AddFiles{chosen});
-}
-
 QCoro::Task<> ProjectWindowController::findMissingFiles() {
     QPointer<ProjectWindowController> self(this);
     const std::vector<Path> chosen = co_await editor_.ui().openPanel(UiPort::OpenRequest{

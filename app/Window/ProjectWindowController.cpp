@@ -19,8 +19,15 @@
 #include "app/Settings/Preferences.h"
 #include "app/Window/Browser/BrowserView.h"
 #include "app/Window/CloseSheet.h"
-#include "app/Window/PaneHeader.h"
 #include "app/Window/PanePlaceholder.h"
+#include "app/Window/Sheets/AddFilesSheet.h"
+#include "app/Window/Sheets/AddStreamSheet.h"
+#include "app/Window/Sheets/Dashboard.h"
+#include "app/Window/Sheets/ExportSheet.h"
+#include "app/Window/Sheets/FileTypes.h"
+#include "app/Window/Sheets/NewVideoSheet.h"
+#include "app/Window/Sheets/SidebarView.h"
+#include "app/Window/Sheets/WindowTitle.h"
 #include "app/Window/TextInput.h"
 #include "app/Window/Theme.h"
 #include "app/Window/ViewerFold.h"
@@ -30,34 +37,22 @@ namespace tarvi {
 
 namespace {
 
-constexpr int kToolbarHeight = 38;
 constexpr double kMaximumZoom = 40;
 constexpr double kZoomStep = 1.5;
 
 std::string splitKey(const QString& name) { return "split." + name.toStdString(); }
 std::string frameKey(const QString& name) { return "frame." + name.toStdString(); }
 
-QString sheetName(const EditorSheet& sheet) {
-    struct Names {
-        QString operator()(const EditorSheets::Playbook&) const { return QStringLiteral("Playbook"); }
-        QString operator()(const EditorSheets::AddFiles&) const { return QStringLiteral("Add Files"); }
-        QString operator()(const EditorSheets::AddStream&) const { return QStringLiteral("Add Stream"); }
-        QString operator()(const EditorSheets::NewVideo&) const { return QStringLiteral("New Video"); }
-        QString operator()(const EditorSheets::Export&) const { return QStringLiteral("Export"); }
-    };
-    return std::visit(Names{}, sheet);
+UiPort::OpenRequest footageRequest() {
+    return {.title = QStringLiteral("Add Files"), .extensions = FileTypes::movies(), .folders = true, .many = true};
 }
 
-// The sidebar pane: its header over the list still to come.
-QWidget* sidebar() {
-    auto* pane = new QWidget;
-    pane->setObjectName(QStringLiteral("Sidebar"));
-    auto* layout = new QVBoxLayout(pane);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(new PaneHeader(QStringLiteral("Browse")));
-    layout->addWidget(new PanePlaceholder(QStringLiteral("Sidebar"), Theme::pane()), 1);
-    return pane;
+// The sheet closes itself through the CloseSheet it is given.
+Sheet* closing(Sheet* made) {
+    made->setCloseSheet({[made = QPointer(made)] {
+        if (made) made->done(QDialog::Accepted);
+    }});
+    return made;
 }
 
 // A sheet whose view is not built yet: its name and a way to close it.
@@ -90,18 +85,15 @@ ProjectWindowController::ProjectWindowController(Editor& editor, Clock& clock, P
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto* toolbar = new QWidget;
-    toolbar->setObjectName(QStringLiteral("Toolbar"));
-    toolbar->setFixedHeight(kToolbarHeight);
-    toolbar->setAutoFillBackground(true);
-    QPalette toolbarColours = toolbar->palette();
-    toolbarColours.setColor(QPalette::Window, Theme::header());
-    toolbar->setPalette(toolbarColours);
-    auto* toolbarLayout = new QHBoxLayout(toolbar);
-    toolbarLayout->setContentsMargins(12, 0, 12, 0);
-    title_ = new QLabel;
-    title_->setFont(Theme::title());
-    toolbarLayout->addWidget(title_, 0, Qt::AlignCenter);
+    title_ = new WindowTitle(this);
+    // The toolbar does not keep its maker; the window does, for its whole life.
+    dashboard_ = new Dashboard(editor_, *title_,
+                               {.addFiles = [this] { addFiles(); },
+                                .exportVideo = [this] { present(EditorSheets::Export{}); },
+                                .toggleSidebar = [this] { toggleSidebarPane(); },
+                                .toggleInspector = [this] { toggleInspector(); }},
+                               this);
+    QWidget* toolbar = dashboard_->toolbar();
     layout->addWidget(toolbar);
     layout->addWidget(buildPanes(), 1);
 
@@ -170,7 +162,7 @@ QWidget* ProjectWindowController::buildPanes() {
     viewers->addWidget(videoViewer);
     viewers->setMinimumWidth(640);
 
-    QWidget* side = sidebar();
+    auto* side = new SidebarView(editor_);
     side->setMinimumWidth(180);
     side->setMaximumWidth(320);
     auto* inspector = new PanePlaceholder(QStringLiteral("Inspector"), Theme::pane());
@@ -192,7 +184,7 @@ QWidget* ProjectWindowController::buildPanes() {
     // The timeline keeps its height when the window is resized.
     timeline->setStretchFactor(0, 1);
     timeline->setStretchFactor(1, 0);
-    timeline->setSizes({kSize.height() - kToolbarHeight - 300, 300});
+    timeline->setSizes({kSize.height() - Dashboard::kHeight - 300, 300});
 
     for (QSplitter* split : {timeline, panes, viewers, browser}) {
         if (const auto state = preferences_.string(splitKey(split->objectName())))
@@ -274,7 +266,30 @@ void ProjectWindowController::exportVideo() {
 }
 
 void ProjectWindowController::present(const EditorSheet& sheet) {
-    auto* dialog = new SheetPlaceholder(sheetName(sheet), this);
+    // Each sheet is made for this showing and is gone once it has closed itself.
+    struct Make {
+        ProjectWindowController& window;
+        QDialog* operator()(const EditorSheets::Playbook&) const { return new SheetPlaceholder("Playbook", &window); }
+        QDialog* operator()(const EditorSheets::AddFiles& files) const {
+            return closing(new AddFilesSheet(window.editor_, window.preferences_, files.files,
+                                             IntakeChecks::ofThisComputer(), &window));
+        }
+        QDialog* operator()(const EditorSheets::AddStream& stream) const {
+            return closing(new AddStreamSheet(window.editor_, window.preferences_, stream.recording,
+                                              IntakeChecks::ofThisComputer(), &window));
+        }
+        QDialog* operator()(const EditorSheets::NewVideo&) const {
+            return closing(new NewVideoSheet(window.editor_, &window));
+        }
+        QDialog* operator()(const EditorSheets::Export&) const {
+            const Video* open = window.editor_.video();
+            if (!open) return nullptr;
+            return closing(new ExportSheet(window.editor_, window.preferences_, *open, ExportSheet::Services::ofMedia(),
+                                           &window));
+        }
+    };
+    QDialog* dialog = std::visit(Make{*this}, sheet);
+    if (!dialog) return;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->open();

@@ -19,9 +19,11 @@
 
 namespace tarvi {
 
+class Dashboard;
 class Editor;
 class Preferences;
 class ViewerFold;
+class WindowTitle;
 
 // The one window of a project document: the toolbar, the nested split panes (sidebar, browser,
 // source viewer, video viewer, inspector, timeline), the toast line and the sheets the editor asks
@@ -127,7 +129,8 @@ private:
     Editor& editor_;
     Clock& clock_;
     Preferences& preferences_;
-    QLabel* title_ = nullptr;
+    WindowTitle* title_ = nullptr;
+    Dashboard* dashboard_ = nullptr;
     QLabel* toast_ = nullptr;
     ViewerFold* fold_ = nullptr;
     QString frameName_;

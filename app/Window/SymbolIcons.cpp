@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPixmap>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -177,6 +178,21 @@ void paint(QPainter& painter, const QRectF& box, double side, QStringView symbol
     mask.setDevicePixelRatio(scale);
     painter.drawImage(square.topLeft(), mask);
     painter.restore();
+}
+
+QIcon icon(QStringView symbol, int side, const QColor& colour) {
+    QIcon made;
+    // Drawn for the common screen densities, so the icon stays sharp where it lands.
+    for (const int density : {1, 2, 3}) {
+        QPixmap picture(side * density, side * density);
+        picture.setDevicePixelRatio(density);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        paint(painter, QRectF(0, 0, side, side), side, symbol, colour);
+        painter.end();
+        made.addPixmap(picture);
+    }
+    return made;
 }
 
 }  // namespace tarvi::SymbolIcons

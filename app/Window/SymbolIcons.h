@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 #include <QRectF>
 #include <QString>
 #include <QStringView>
@@ -19,5 +20,8 @@ std::optional<QString> resourceFor(QStringView symbol);
 
 // Draws `symbol` as a square of `side` pixels centred in `box`, in `colour` (its alpha included).
 void paint(QPainter& painter, const QRectF& box, double side, QStringView symbol, const QColor& colour);
+
+// `symbol` as an icon of `side` pixels in `colour`, for the toolkit's own buttons, lists and menus.
+QIcon icon(QStringView symbol, int side, const QColor& colour);
 
 }  // namespace tarvi::SymbolIcons

@@ -9,6 +9,8 @@
 
 #include <qcoro/qcorosignal.h>
 
+#include "app/Window/FileManager.h"
+
 namespace tarvi {
 
 namespace {
@@ -67,6 +69,7 @@ QCoro::Task<std::vector<Path>> WindowUi::openPanel(OpenRequest request) {
                         : request.many                   ? QFileDialog::ExistingFiles
                                                          : QFileDialog::ExistingFile);
     if (const QString filter = filterOf(request.extensions); !filter.isEmpty()) dialog->setNameFilter(filter);
+    if (request.folder) dialog->setDirectory(QString::fromStdString(request.folder->string()));
     dialog->open();
     const int result = co_await qCoro(dialog.data(), &QDialog::finished);
     std::vector<Path> chosen;
@@ -80,13 +83,17 @@ QCoro::Task<std::optional<Path>> WindowUi::savePanel(SaveRequest request) {
     QPointer dialog = new QFileDialog(window_, request.title);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
+    if (request.folder) dialog->setDirectory(QString::fromStdString(request.folder->string()));
     dialog->selectFile(request.name);
+    if (!request.extensions.isEmpty()) dialog->setDefaultSuffix(request.extensions.front());
     if (const QString filter = filterOf(request.extensions); !filter.isEmpty()) dialog->setNameFilter(filter);
     dialog->open();
     const int result = co_await qCoro(dialog.data(), &QDialog::finished);
     if (!dialog || result != QDialog::Accepted || dialog->selectedFiles().isEmpty()) co_return std::nullopt;
     co_return Path(dialog->selectedFiles().front().toStdString());
 }
+
+void WindowUi::showInFiles(const Path& item) { FileManager::show(item); }
 
 void WindowUi::showSettings(const QString&) {
     // The settings window is built elsewhere; until then the request has nowhere to go.

@@ -22,6 +22,7 @@ public:
     QCoro::Task<std::optional<QString>> askText(TextRequest request) override;
     QCoro::Task<std::vector<Path>> openPanel(OpenRequest request) override;
     QCoro::Task<std::optional<Path>> savePanel(SaveRequest request) override;
+    void showInFiles(const Path& item) override;
     void showSettings(const QString& pane) override;
     void copyToClipboard(const QString& text) override;
     void requestAttention() override;

@@ -31,7 +31,7 @@ std::string extensionOf(const Path& path) {
 }
 
 // The file types that count as movies: video containers, not sound-only ones.
-constexpr std::string_view movieExtensions[] = {
+constexpr std::string_view movieTypes[] = {
     "3g2", "3gp", "3gp2", "3gpp", "asf", "avi", "dif", "dv", "f4v", "flv", "m1v", "m2t", "m2ts", "m2v",
     "m4v", "mkv", "mov", "mp4", "mpe", "mpeg", "mpg", "mts", "mxf", "ogv", "qt", "ts", "webm", "wmv"};
 
@@ -67,8 +67,10 @@ void collectFolder(const Path& folder, std::vector<Path>& result) {
 }  // namespace
 
 bool isMovie(const Path& path) {
-    return std::ranges::find(movieExtensions, extensionOf(path)) != std::end(movieExtensions);
+    return std::ranges::find(movieTypes, extensionOf(path)) != std::end(movieTypes);
 }
+
+std::span<const std::string_view> movieExtensions() { return movieTypes; }
 
 std::vector<Path> videos(const std::vector<Path>& paths) {
     std::vector<Path> result;

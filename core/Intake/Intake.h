@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarvi {
@@ -27,6 +29,8 @@ std::vector<Path> videos(const std::vector<Path>& paths);
 
 // Whether the name says movie: its extension, in any case, is one of the movie types.
 bool isMovie(const Path& path);
+// The extensions of the movie types, in lower case, without the dot.
+std::span<const std::string_view> movieExtensions();
 
 // The files whose length can be read, in the given order, one after the other. Cloud files whose
 // contents are not here are left out, their download started.

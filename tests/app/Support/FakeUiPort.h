@@ -14,6 +14,9 @@ public:
     int beeps = 0;
     std::vector<Confirmation> confirmations;
     std::vector<TextRequest> textRequests;
+    std::vector<OpenRequest> openRequests;
+    std::vector<SaveRequest> saveRequests;
+    std::vector<Path> shownInFiles;
     std::vector<QString> settingsShown;
     std::vector<QString> clipboard;
     int attentionRequests = 0;
@@ -34,8 +37,15 @@ public:
         textRequests.push_back(std::move(request));
         co_return text;
     }
-    QCoro::Task<std::vector<Path>> openPanel(OpenRequest) override { co_return openAnswer; }
-    QCoro::Task<std::optional<Path>> savePanel(SaveRequest) override { co_return saveAnswer; }
+    QCoro::Task<std::vector<Path>> openPanel(OpenRequest request) override {
+        openRequests.push_back(std::move(request));
+        co_return openAnswer;
+    }
+    QCoro::Task<std::optional<Path>> savePanel(SaveRequest request) override {
+        saveRequests.push_back(std::move(request));
+        co_return saveAnswer;
+    }
+    void showInFiles(const Path& item) override { shownInFiles.push_back(item); }
     void showSettings(const QString& pane) override { settingsShown.push_back(pane); }
     void copyToClipboard(const QString& copied) override { clipboard.push_back(copied); }
     Modifiers modifiers() const override { return held; }

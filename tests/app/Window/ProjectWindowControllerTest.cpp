@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -102,6 +103,34 @@ TEST_F(ProjectWindowControllerTest, AToastShowsForAMoment) {
     harness.clock.advance(ProjectWindowController::kToastSeconds);
     EXPECT_FALSE(toast->isVisible());
     EXPECT_EQ(editor.toast(), std::nullopt);
+}
+
+TEST_F(ProjectWindowControllerTest, EachSheetIsShownOverTheWindowAndClosesItself) {
+    const auto shown = [&]() -> QDialog* {
+        for (auto* dialog : window->findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+            if (dialog->isVisible()) return dialog;
+        return nullptr;
+    };
+    const struct {
+        EditorSheet sheet;
+        const char* type;
+    } cases[] = {{EditorSheets::AddFiles{{harness.folder.path()}}, "tarvi::AddFilesSheet"},
+                 {EditorSheets::AddStream{}, "tarvi::AddStreamSheet"},
+                 {EditorSheets::NewVideo{}, "tarvi::NewVideoSheet"},
+                 {EditorSheets::Export{}, "tarvi::ExportSheet"}};
+    for (const auto& each : cases) {
+        editor.present(each.sheet);
+        QPointer<QDialog> dialog = shown();
+        ASSERT_NE(dialog, nullptr) << each.type;
+        EXPECT_STREQ(dialog->metaObject()->className(), each.type);
+        EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(dialog, nullptr) << each.type;
+    }
+    editor.setOpenVideo(std::nullopt);
+    editor.present(EditorSheets::Export{});
+    EXPECT_EQ(shown(), nullptr);
 }
 
 }  // namespace
