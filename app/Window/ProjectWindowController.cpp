@@ -19,6 +19,7 @@
 #include "app/Settings/Preferences.h"
 #include "app/Window/Browser/BrowserView.h"
 #include "app/Window/CloseSheet.h"
+#include "app/Window/Inspector/InspectorView.h"
 #include "app/Window/PanePlaceholder.h"
 #include "app/Window/Sheets/AddFilesSheet.h"
 #include "app/Window/Sheets/AddStreamSheet.h"
@@ -165,7 +166,7 @@ QWidget* ProjectWindowController::buildPanes() {
     auto* side = new SidebarView(editor_);
     side->setMinimumWidth(180);
     side->setMaximumWidth(320);
-    auto* inspector = new PanePlaceholder(QStringLiteral("Inspector"), Theme::pane());
+    auto* inspector = new InspectorView(editor_);
     inspector->setMinimumWidth(300);
     inspector->setMaximumWidth(420);
     panes->addWidget(side);
@@ -258,6 +259,15 @@ void ProjectWindowController::redoStep() { editor_.redo(); }
 void ProjectWindowController::stopWork() { editor_.work().stop(); }
 void ProjectWindowController::toggleFraming() { editor_.setFraming(!editor_.framing()); }
 void ProjectWindowController::addStream() { present(EditorSheets::AddStream{}); }
+
+QCoro::Task<> ProjectWindowController::addFiles() {
+    const QPointer window(this);
+    // Held by name: GCC 12 destroys temporaries of an awaited expression twice.
+    UiPort::OpenRequest request = footageRequest();
+    auto asking = editor_.ui().openPanel(std::move(request));
+    std::vector<Path> chosen = co_await asking;
+    if (window && !chosen.empty()) window->present(EditorSheets::AddFiles{std::move(chosen)});
+}
 
 void ProjectWindowController::newVideo() { present(EditorSheets::NewVideo{}); }
 

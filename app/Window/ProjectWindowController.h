@@ -8,8 +8,6 @@
 #include <QSplitter>
 #include <QWidget>
 
-#include <QCoro/QCoroTask>
-
 #include "app/App/MenuResponder.h"
 #include "app/Editor/Clock.h"
 #include "app/Editor/Command.h"
@@ -66,10 +64,10 @@ public:
     void stopWork();
     void toggleFraming();
     void addStream();
-    void newVideo();
-    void exportVideo();
     // Asks which files or folders to add, then shows the add-files sheet for them.
     QCoro::Task<> addFiles();
+    void newVideo();
+    void exportVideo();
     QCoro::Task<> findMissingFiles();
     void newVideoFromSelection();
     void splitAtPlayhead();
