@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class QFormLayout;
+class QLabel;
+class QWidget;
+
+namespace tarvi {
+
+// The inspectors' form: two columns of label and value in the theme's font, laid on `owner`.
+QFormLayout* inspectorForm(QWidget& owner);
+// A value text for a form row, in the theme's text colour, selectable by mouse.
+QLabel* formValue(const QString& text);
+// A text in the theme's secondary colour.
+QLabel* secondaryText(const QString& text);
+
+}  // namespace tarvi
