@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/Editor/Editor.h"
+#include "app/Window/Inspector/ClipInspector.h"
 #include "app/Window/Inspector/FootageSection.h"
 #include "app/Window/Inspector/InspectorForm.h"
 #include "app/Window/PanePlaceholder.h"
@@ -126,7 +127,7 @@ void PickedInspector::refresh() {
 std::unique_ptr<QWidget> PickedInspector::build(const Choice& choice) {
     switch (choice.shown) {
         case Shown::clips: return pending("Clips Inspector");
-        case Shown::clip: return pending("Clip Inspector");
+        case Shown::clip: return std::make_unique<ClipInspector>(editor_, *choice.item);
         case Shown::source: return pending("Source Inspector");
         case Shown::footage: {
             auto footage = std::make_unique<FootageSection>(editor_, *choice.item);
