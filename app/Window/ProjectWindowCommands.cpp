@@ -11,11 +11,17 @@
 #include "app/Editor/UiPort.h"
 #include "app/Settings/KeyRecording.h"
 #include "app/Window/ProjectWindowController.h"
+#include "app/Window/Sheets/FileTypes.h"
 #include "app/Window/TextInput.h"
 
 namespace tarvi {
 
 namespace {
+
+// Movie files and folders, several at once.
+UiPort::OpenRequest footageRequest() {
+    return {.title = QStringLiteral("Add Files"), .extensions = FileTypes::movies(), .folders = true, .many = true};
+}
 
 std::optional<Tool> toolOf(Command command) {
     switch (command) {
@@ -176,6 +182,15 @@ void ProjectWindowController::run(Command command) {
 
 void ProjectWindowController::runCommand(const QAction& item) {
     if (const auto command = commandOf(item)) run(*command);
+}
+
+QCoro::Task<> ProjectWindowController::addFiles() {
+    QPointer<ProjectWindowController> self(this);
+    // Held by name: GCC 12 destroys temporaries of an awaited expression twice.
+    UiPort::OpenRequest request = footageRequest();
+    auto asking = editor_.ui().openPanel(std::move(request));
+    const std::vector<Path> chosen = co_await asking;
+    if (self && !chosen.empty()) self->present(EditorSheets::AddFiles{chosen});
 }
 
 QCoro::Task<> ProjectWindowController::findMissingFiles() {

@@ -25,7 +25,6 @@
 #include "app/Window/Sheets/AddStreamSheet.h"
 #include "app/Window/Sheets/Dashboard.h"
 #include "app/Window/Sheets/ExportSheet.h"
-#include "app/Window/Sheets/FileTypes.h"
 #include "app/Window/Sheets/NewVideoSheet.h"
 #include "app/Window/Sheets/SidebarView.h"
 #include "app/Window/Sheets/WindowTitle.h"
@@ -43,10 +42,6 @@ constexpr double kZoomStep = 1.5;
 
 std::string splitKey(const QString& name) { return "split." + name.toStdString(); }
 std::string frameKey(const QString& name) { return "frame." + name.toStdString(); }
-
-UiPort::OpenRequest footageRequest() {
-    return {.title = QStringLiteral("Add Files"), .extensions = FileTypes::movies(), .folders = true, .many = true};
-}
 
 // The sheet closes itself through the CloseSheet it is given.
 Sheet* closing(Sheet* made) {
@@ -259,15 +254,6 @@ void ProjectWindowController::redoStep() { editor_.redo(); }
 void ProjectWindowController::stopWork() { editor_.work().stop(); }
 void ProjectWindowController::toggleFraming() { editor_.setFraming(!editor_.framing()); }
 void ProjectWindowController::addStream() { present(EditorSheets::AddStream{}); }
-
-QCoro::Task<> ProjectWindowController::addFiles() {
-    const QPointer window(this);
-    // Held by name: GCC 12 destroys temporaries of an awaited expression twice.
-    UiPort::OpenRequest request = footageRequest();
-    auto asking = editor_.ui().openPanel(std::move(request));
-    std::vector<Path> chosen = co_await asking;
-    if (window && !chosen.empty()) window->present(EditorSheets::AddFiles{std::move(chosen)});
-}
 
 void ProjectWindowController::newVideo() { present(EditorSheets::NewVideo{}); }
 

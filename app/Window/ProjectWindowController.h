@@ -64,10 +64,10 @@ public:
     void stopWork();
     void toggleFraming();
     void addStream();
-    // Asks which files or folders to add, then shows the add-files sheet for them.
-    QCoro::Task<> addFiles();
     void newVideo();
     void exportVideo();
+    // Asks which files or folders to add, then shows the add-files sheet for them.
+    QCoro::Task<> addFiles();
     QCoro::Task<> findMissingFiles();
     void newVideoFromSelection();
     void splitAtPlayhead();

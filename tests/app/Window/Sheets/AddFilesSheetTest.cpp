@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 
 #include <QCheckBox>
@@ -90,12 +92,18 @@ TEST_F(AddFilesSheetTest, WithoutMoviesNothingCanBeAdded) {
     EXPECT_EQ(closed, 0);
 }
 
-TEST_F(AddFilesSheetTest, AddWaitsForTheSearch) {
+TEST_F(AddFilesSheetTest, AddWaitsForTheComputersAnswers) {
     touch(place / "a.mov");
-    AddFilesSheet shown(editor, harness.preferences, {place}, answering(std::nullopt, true));
+    std::atomic<bool> answer = false;
+    IntakeChecks slow{.whisperMissing = [] { return std::optional<std::string>(); },
+                      .hasKey = [&answer] {
+                          while (!answer) std::this_thread::yield();
+                          return true;
+                      }};
+    AddFilesSheet shown(editor, harness.preferences, {place}, slow);
     EXPECT_FALSE(shown.ready());
     EXPECT_FALSE(button(shown, "Add")->isEnabled());
-    EXPECT_NE(label(shown, "Add Files"), nullptr);
+    answer = true;
     EXPECT_TRUE(waitFor([&] { return shown.ready(); }));
     EXPECT_TRUE(button(shown, "Add")->isEnabled());
 }
