@@ -33,16 +33,6 @@ int ratingIndex(const std::optional<std::int64_t>& rating) {
     return 1;
 }
 
-QLabel* coloured(const QString& words, const QColor& colour, const QFont& font) {
-    auto* label = new QLabel(words);
-    label->setFont(font);
-    label->setWordWrap(true);
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, colour);
-    label->setPalette(colours);
-    return label;
-}
-
 QVBoxLayout* paddedColumn(QWidget& owner) {
     auto* column = new QVBoxLayout(&owner);
     column->setContentsMargins(12, 4, 12, 8);
@@ -125,19 +115,19 @@ std::unique_ptr<QWidget> ClipInspector::description() const {
     const Clip* clip = editor_.clip(clip_);
     if (!clip) return widget;
     if (!clip->summary) {
-        column->addWidget(coloured(QStringLiteral("Not described yet"), Theme::secondary(), Theme::font()));
+        column->addWidget(themedText(QStringLiteral("Not described yet"), Theme::secondary(), Theme::font()));
     } else {
         const Clip::Summary& summary = *clip->summary;
-        column->addWidget(coloured(text(summary.title), Theme::text(), Theme::title()));
-        if (!summary.summary.empty()) column->addWidget(coloured(text(summary.summary), Theme::text(), Theme::font()));
+        column->addWidget(themedText(text(summary.title), Theme::text(), Theme::title()));
+        if (!summary.summary.empty()) column->addWidget(themedText(text(summary.summary), Theme::text(), Theme::font()));
         QStringList traits;
         for (const auto& trait : {summary.energy, summary.kind})
             if (trait && !trait->empty()) traits << text(*trait);
-        if (!traits.isEmpty()) column->addWidget(coloured(traits.join(QStringLiteral(" · ")), Theme::secondary(), Theme::font()));
+        if (!traits.isEmpty()) column->addWidget(themedText(traits.join(QStringLiteral(" · ")), Theme::secondary(), Theme::font()));
         if (summary.unsure) {
             QFont italic = Theme::font();
             italic.setItalic(true);
-            column->addWidget(coloured(text(*summary.unsure), Theme::secondary(), italic));
+            column->addWidget(themedText(text(*summary.unsure), Theme::secondary(), italic));
         }
     }
     column->addWidget(new KitRuns(*clip));
@@ -151,7 +141,7 @@ std::unique_ptr<QWidget> ClipInspector::said() const {
     const Clip* clip = editor_.clip(clip_);
     const std::vector<SaidEntry> entries = clip ? saidIn(*clip, editor_.project()) : std::vector<SaidEntry>();
     if (entries.empty()) {
-        column->addWidget(coloured(QStringLiteral("Not transcribed yet"), Theme::secondary(), Theme::font()));
+        column->addWidget(themedText(QStringLiteral("Not transcribed yet"), Theme::secondary(), Theme::font()));
         return widget;
     }
     // The theme's font draws its digits at one width already.
@@ -160,8 +150,8 @@ std::unique_ptr<QWidget> ClipInspector::said() const {
         const SaidEntry& entry = entries[index];
         auto* row = new QHBoxLayout;
         row->setSpacing(6);
-        row->addWidget(coloured(text(Timecode::clock(entry.start)), Theme::tertiary(), digits), 0, Qt::AlignTop);
-        QLabel* words = coloured(text(entry.text), entry.note ? Theme::secondary() : Theme::text(), Theme::font());
+        row->addWidget(themedText(text(Timecode::clock(entry.start)), Theme::tertiary(), digits), 0, Qt::AlignTop);
+        QLabel* words = themedText(text(entry.text), entry.note ? Theme::secondary() : Theme::text(), Theme::font());
         words->setMaximumHeight(words->fontMetrics().lineSpacing() * 2);
         row->addWidget(words, 1, Qt::AlignTop);
         column->addLayout(row);

@@ -6,18 +6,15 @@
 #include "app/Window/Theme.h"
 
 namespace tarvi {
-namespace {
-
-QLabel* coloured(const QString& text, const QColor& colour) {
+QLabel* themedText(const QString& text, const QColor& colour, const QFont& font) {
     auto* label = new QLabel(text);
-    label->setFont(Theme::font());
+    label->setFont(font);
+    label->setWordWrap(true);
     QPalette colours = label->palette();
     colours.setColor(QPalette::WindowText, colour);
     label->setPalette(colours);
     return label;
 }
-
-}  // namespace
 
 QFormLayout* inspectorForm(QWidget& owner) {
     auto* form = new QFormLayout(&owner);
@@ -31,11 +28,11 @@ QFormLayout* inspectorForm(QWidget& owner) {
 }
 
 QLabel* formValue(const QString& text) {
-    QLabel* label = coloured(text, Theme::text());
+    QLabel* label = themedText(text, Theme::text(), Theme::font());
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }
 
-QLabel* secondaryText(const QString& text) { return coloured(text, Theme::secondary()); }
+QLabel* secondaryText(const QString& text) { return themedText(text, Theme::secondary(), Theme::font()); }
 
 }  // namespace tarvi

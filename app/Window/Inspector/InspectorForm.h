@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QColor;
+class QFont;
 class QFormLayout;
 class QLabel;
 class QWidget;
@@ -12,6 +14,8 @@ namespace tarvi {
 QFormLayout* inspectorForm(QWidget& owner);
 // A value text for a form row, in the theme's text colour, selectable by mouse.
 QLabel* formValue(const QString& text);
+// A text that wraps, in the given colour and font.
+QLabel* themedText(const QString& text, const QColor& colour, const QFont& font);
 // A text in the theme's secondary colour.
 QLabel* secondaryText(const QString& text);
 
