@@ -93,14 +93,11 @@ void Activity::log(const Activity& activity, const Path& package) {
     [[maybe_unused]] const auto written = ::write(fd.get(), line.data(), line.size());
 }
 
-std::vector<Activity> Activity::read(const Path& package) {
-    std::string text;
-    try {
-        text = Files::readText(package / "activity.jsonl");
-    } catch (const FileError&) {
-        return {};
-    }
-    std::vector<Activity> entries;
+namespace {
+
+// The lines of the log, without their breaks; empty lines left out.
+std::vector<std::string_view> linesOf(std::string_view text) {
+    std::vector<std::string_view> lines;
     std::size_t lineStart = 0;
     for (std::size_t at = 0; at <= text.size();) {
         const std::size_t breakLength = at < text.size() ? lineBreakAt(text, at) : 1;
@@ -108,12 +105,37 @@ std::vector<Activity> Activity::read(const Path& package) {
             ++at;
             continue;
         }
-        if (at > lineStart)
-            if (auto entry = decodeLine(std::string_view(text).substr(lineStart, at - lineStart)))
-                entries.push_back(std::move(*entry));
+        if (at > lineStart) lines.push_back(text.substr(lineStart, at - lineStart));
         at += breakLength;
         lineStart = at;
     }
+    return lines;
+}
+
+std::string logText(const Path& package) {
+    try {
+        return Files::readText(package / "activity.jsonl");
+    } catch (const FileError&) {
+        return {};
+    }
+}
+
+}  // namespace
+
+std::vector<Activity> Activity::read(const Path& package) {
+    const std::string text = logText(package);
+    std::vector<Activity> entries;
+    for (const std::string_view line : linesOf(text))
+        if (auto entry = decodeLine(line)) entries.push_back(std::move(*entry));
+    return entries;
+}
+
+std::vector<Activity> Activity::newest(const Path& package, std::size_t count) {
+    const std::string text = logText(package);
+    const std::vector<std::string_view> lines = linesOf(text);
+    std::vector<Activity> entries;
+    for (auto line = lines.rbegin(); line != lines.rend() && entries.size() < count; ++line)
+        if (auto entry = decodeLine(*line)) entries.push_back(std::move(*entry));
     return entries;
 }
 

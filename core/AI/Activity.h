@@ -34,6 +34,8 @@ struct Activity {
     // Every readable entry of "activity.jsonl" in the package folder, in file order. A missing or
     // unreadable file reads as no entries; a damaged line hides only itself.
     static std::vector<Activity> read(const Path& package);
+    // The last `count` readable entries, the newest first; only those are decoded.
+    static std::vector<Activity> newest(const Path& package, std::size_t count);
 };
 
 }  // namespace tarvi

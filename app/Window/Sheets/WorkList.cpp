@@ -66,12 +66,6 @@ WorkList::WorkList(Editor& editor, QWidget* parent)
     });
 }
 
-std::vector<Activity> WorkList::newest(std::vector<Activity> log) {
-    std::reverse(log.begin(), log.end());
-    if (log.size() > kShown) log.resize(kShown);
-    return log;
-}
-
 QString WorkList::costText(const std::optional<double>& cost) {
     return cost ? QString::fromStdString(NumberText::formatted("$%.3f", *cost)) : QStringLiteral("Free");
 }
@@ -129,7 +123,7 @@ void WorkList::refresh() {
         stack_->addWidget(divider);
     }
     const std::vector<Activity> entries =
-        editor_.package() ? newest(Activity::read(*editor_.package())) : std::vector<Activity>();
+        editor_.package() ? Activity::newest(*editor_.package(), kShown) : std::vector<Activity>();
     if (entries.empty()) stack_->addWidget(text(QStringLiteral("Nothing has run in this project yet"), Theme::font(), Theme::secondary()));
     for (const Activity& entry : entries) stack_->addWidget(row(entry));
 }

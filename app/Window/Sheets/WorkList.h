@@ -31,8 +31,6 @@ public:
     // Reads the log and builds the list again.
     void refresh();
 
-    // The entries listed from a log in file order: the newest twelve, newest first.
-    static std::vector<Activity> newest(std::vector<Activity> log);
     // "$0.012", or "Free" without a cost.
     static QString costText(const std::optional<double>& cost);
     // The engine, when known, and the start, joined by " · ".

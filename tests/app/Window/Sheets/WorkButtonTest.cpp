@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <fstream>
 
 #include <QLabel>
 #include <QPushButton>
@@ -50,13 +51,14 @@ protected:
 };
 
 TEST_F(WorkButtonTest, TheNewestTwelveAreListedNewestFirst) {
-    std::vector<Activity> log;
-    for (int i = 1; i <= 30; ++i) log.push_back(entry("Run " + std::to_string(i)));
-    const auto listed = WorkList::newest(log);
+    EXPECT_TRUE(Activity::newest(harness.package, WorkList::kShown).empty());
+    for (int i = 1; i <= 30; ++i) Activity::log(entry("Run " + std::to_string(i)), harness.package);
+    // A damaged line hides only itself.
+    std::ofstream(harness.package / "activity.jsonl", std::ios::app) << "{not json\n";
+    const auto listed = Activity::newest(harness.package, WorkList::kShown);
     ASSERT_EQ(listed.size(), 12u);
     EXPECT_EQ(listed.front().title, "Run 30");
     EXPECT_EQ(listed.back().title, "Run 19");
-    EXPECT_TRUE(WorkList::newest({}).empty());
 }
 
 TEST_F(WorkButtonTest, TextsOfAnEntry) {
