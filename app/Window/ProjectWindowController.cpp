@@ -19,6 +19,7 @@
 #include "app/Settings/Preferences.h"
 #include "app/Window/Browser/BrowserView.h"
 #include "app/Window/CloseSheet.h"
+#include "app/Window/Inspector/InspectorView.h"
 #include "app/Window/Library/PlaybookEditor.h"
 #include "app/Window/PaneHeader.h"
 #include "app/Window/PanePlaceholder.h"
@@ -163,7 +164,7 @@ QWidget* ProjectWindowController::buildPanes() {
     auto* side = new SidebarView(editor_);
     side->setMinimumWidth(180);
     side->setMaximumWidth(320);
-    auto* inspector = new PanePlaceholder(QStringLiteral("Inspector"), Theme::pane());
+    auto* inspector = new InspectorView(editor_);
     inspector->setMinimumWidth(300);
     inspector->setMaximumWidth(420);
     panes->addWidget(side);

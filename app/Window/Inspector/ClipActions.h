@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QWidget>
+
+#include <vector>
+
+#include "platform/system/Uuid.h"
+
+namespace tarvi {
+
+class Editor;
+
+// Describe, copy the describing prompt, and transcribe, for the given clips. None of its controls
+// is ever disabled: the editor says why when it refuses.
+class ClipActions : public QWidget {
+    Q_OBJECT
+public:
+    ClipActions(Editor& editor, std::vector<Uuid> clips, QWidget* parent = nullptr);
+
+private:
+    void copyPrompt();
+
+    Editor& editor_;
+    std::vector<Uuid> clips_;
+};
+
+}  // namespace tarvi

@@ -1,0 +1,151 @@
+#include "app/Window/Inspector/PickedInspector.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "app/Editor/Editor.h"
+#include "app/Window/Inspector/ClipInspector.h"
+#include "app/Window/Inspector/FootageSection.h"
+#include "app/Window/Inspector/InspectorForm.h"
+#include "app/Window/PanePlaceholder.h"
+#include "app/Window/Theme.h"
+
+namespace tarvi {
+namespace {
+
+using Shown = PickedInspector::Shown;
+using Choice = PickedInspector::Choice;
+
+template <typename Item>
+bool holds(const std::vector<Item>& items, const Uuid& id) {
+    return std::ranges::any_of(items, [&id](const Item& item) { return item.id == id; });
+}
+
+// The choice among the timeline's items, in either state of what is followed.
+std::optional<Choice> timelineChoice(const Editor& editor) {
+    const Video* video = editor.video();
+    if (video) {
+        if (const auto cut = editor.pickedCut())
+            if (const auto index = video->indexOf(*cut))
+                return Choice{video->cuts[*index].generator ? Shown::generator : Shown::footage, *cut};
+    }
+    const auto& pick = editor.picked();
+    if (pick && pick->kind == Pick::Kind::caption) return Choice{Shown::caption, pick->id};
+    if (pick && video && video->look) {
+        const Look& look = *video->look;
+        switch (pick->kind) {
+            case Pick::Kind::shot:
+                if (holds(look.shots, pick->id)) return Choice{Shown::shot, pick->id};
+                break;
+            case Pick::Kind::overlay:
+                if (holds(look.overlays, pick->id)) return Choice{Shown::overlay, pick->id};
+                break;
+            case Pick::Kind::sound:
+                if (holds(look.sounds, pick->id)) return Choice{Shown::sound, pick->id};
+                break;
+            case Pick::Kind::music:
+                if (holds(look.music, pick->id)) return Choice{Shown::music, pick->id};
+                break;
+            case Pick::Kind::cut:
+            case Pick::Kind::caption: break;
+        }
+    }
+    if (video) return Choice{Shown::video, video->id};
+    return std::nullopt;
+}
+
+// Stands in for an inspector whose view is not built yet.
+std::unique_ptr<QWidget> pending(const char* name) {
+    auto view = std::make_unique<PanePlaceholder>(QString::fromUtf8(name), Theme::pane());
+    view->setMinimumHeight(120);
+    return view;
+}
+
+}  // namespace
+
+PickedInspector::PickedInspector(Editor& editor, QWidget* parent) : QWidget(parent), editor_(editor) {
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* inner = new QWidget;
+    column_ = new QVBoxLayout(inner);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+    column_->addStretch(1);
+    scroll->setWidget(inner);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+
+    for (auto signal : {&Editor::pickedClipsChanged, &Editor::inspectorChanged, &Editor::heldChanged,
+                        &Editor::picksChanged, &Editor::openVideoChanged})
+        connect(&editor_, signal, this, &PickedInspector::refresh);
+    // A cut's footage rows read the project; the other inspectors follow it themselves.
+    connect(&editor_, &Editor::projectChanged, this, [this] {
+        if (choice_ && choice_->shown == Shown::footage) choice_.reset();
+        refresh();
+    });
+    refresh();
+}
+
+PickedInspector::Choice PickedInspector::choice() const {
+    if (editor_.inspecting() == Inspecting::browser) {
+        const auto& picked = editor_.pickedClips();
+        const auto live = std::ranges::count_if(picked, [this](const Uuid& id) { return editor_.clip(id) != nullptr; });
+        if (live > 1) return {Shown::clips, std::nullopt};
+        if (const Clip* held = editor_.held()) return {Shown::clip, held->id};
+        if (const auto& source = editor_.heldSource())
+            if (editor_.project().source(*source)) return {Shown::source, *source};
+    }
+    return timelineChoice(editor_).value_or(Choice{});
+}
+
+void PickedInspector::reveal(const Clip& clip) {
+    const Uuid id = clip.id;
+    editor_.setSidebar(SidebarPick::ofSource(clip.source));
+    editor_.hold(id);
+}
+
+void PickedInspector::refresh() {
+    const Choice now = choice();
+    if (choice_ == now) return;
+    choice_ = now;
+    if (shown_) {
+        column_->removeWidget(shown_);
+        // Deleted once the signal that led here is through: it may come from the view itself.
+        shown_->hide();
+        shown_->deleteLater();
+    }
+    shown_ = build(now).release();
+    column_->insertWidget(0, shown_);
+}
+
+std::unique_ptr<QWidget> PickedInspector::build(const Choice& choice) {
+    switch (choice.shown) {
+        case Shown::clips: return pending("Clips Inspector");
+        case Shown::clip: return std::make_unique<ClipInspector>(editor_, *choice.item);
+        case Shown::source: return pending("Source Inspector");
+        case Shown::footage: {
+            auto footage = std::make_unique<FootageSection>(editor_, *choice.item);
+            connect(footage.get(), &FootageSection::revealAsked, this, &PickedInspector::reveal);
+            return footage;
+        }
+        case Shown::generator: return pending("Generator Inspector");
+        case Shown::shot: return pending("Shot Inspector");
+        case Shown::overlay: return pending("Overlay Inspector");
+        case Shown::sound:
+        case Shown::music: return pending("Sound Inspector");
+        case Shown::caption: return pending("Caption Inspector");
+        case Shown::video: return pending("Video Inspector");
+        case Shown::nothing: break;
+    }
+    QLabel* nothing = secondaryText(QStringLiteral("Nothing picked"));
+    nothing->setContentsMargins(12, 12, 12, 12);
+    return std::unique_ptr<QWidget>(nothing);
+}
+
+}  // namespace tarvi
