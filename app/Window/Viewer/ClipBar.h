@@ -25,6 +25,8 @@ public:
     // The x of a source time on the bar.
     double xOf(double time) const;
     ScrubStrip& strip() const { return *strip_; }
+    // The tooltip at a point: the front-most bookmark's note or tag, else a clip's title.
+    std::optional<QString> tipAt(const QPointF& point) const;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -43,7 +45,6 @@ private:
     void movePlayhead();
     QRectF playheadRect() const;
     QRectF bookmarkRect(double at) const;
-    std::optional<QString> tipAt(const QPointF& point) const;
     void drawMarks(QPainter& painter) const;
 
     Editor& editor_;
