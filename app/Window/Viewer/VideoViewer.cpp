@@ -90,7 +90,7 @@ VideoViewer::VideoViewer(Editor& editor, QWidget* parent)
     connect(&Keys::shared(), &Keys::bindingsChanged, this, &VideoViewer::refresh);
     connect(edge_.get(), &Playback::frameChanged, this, [this] {
         // A frame of the wanted source is in: show it from now on.
-        if (edgeTime_ && !edgeView_->playback() && edge_->source() && editor_.edge() &&
+        if (shownEdge_ && !edgeView_->playback() && edge_->source() && editor_.edge() &&
             edge_->source() == editor_.edge()->source && !editor_.missing().contains(editor_.edge()->source))
             edgeView_->setPlayback(edge_.get());
     });
@@ -186,10 +186,9 @@ void VideoViewer::drawProblem(QPainter& painter) const {
 }
 
 void VideoViewer::followEdge() {
-    std::optional<double> time;
-    if (const auto& edge = editor_.edge()) time = edge->time;
-    if (time == edgeTime_) return;
-    edgeTime_ = time;
+    // The source counts as well as the time: the same time of other footage is another frame.
+    if (editor_.edge() == shownEdge_) return;
+    shownEdge_ = editor_.edge();
     showEdge();
 }
 

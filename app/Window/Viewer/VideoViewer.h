@@ -5,9 +5,10 @@
 #include <memory>
 #include <optional>
 
+#include "app/Editor/Editor.h"
+
 namespace tarvi {
 
-class Editor;
 class FocusLine;
 class MarkLayer;
 class PaneHeader;
@@ -53,7 +54,7 @@ private:
 
     Editor& editor_;
     std::unique_ptr<Playback> edge_;
-    std::optional<double> edgeTime_;
+    std::optional<Editor::Edge> shownEdge_;
     // The missing file named over the picture, to notice when the playhead crosses into another.
     std::optional<QString> shownMissing_;
     PaneHeader* header_;
