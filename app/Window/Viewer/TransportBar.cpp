@@ -1,6 +1,7 @@
 #include "app/Window/Viewer/TransportBar.h"
 
 #include <QAbstractButton>
+#include <algorithm>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPainter>
@@ -22,7 +23,7 @@ constexpr int controlsHeight = 28;
 constexpr int belowPadding = 2;
 constexpr QSize buttonSize{30, 24};
 constexpr double symbolSide = 16;  // a symbol of the 14-point system font
-constexpr int timeWidth = 160;
+constexpr int gapAround = 6;
 
 const QFont& timeFont() {
     static const QFont font = [] {
@@ -117,7 +118,12 @@ QRect TransportBar::controls() const {
 
 QRect TransportBar::timeRect() const {
     const QRect row = controls();
-    return QRect(row.center().x() - timeWidth / 2, row.top(), timeWidth, row.height());
+    const int width = QFontMetrics(timeFont()).horizontalAdvance(timeText()) + 2;
+    int left = row.center().x() - width / 2;
+    // In a narrow pane the time gives way to the length rather than run under it.
+    left = std::min(left, length_->x() - gapAround - width);
+    left = std::max(left, play_->geometry().right() + gapAround);
+    return QRect(left, row.top(), width, row.height());
 }
 
 void TransportBar::resizeEvent(QResizeEvent*) { place(); }
