@@ -28,6 +28,7 @@
 #include "app/Editor/Tool.h"
 #include "app/Editor/Viewer.h"
 #include "app/Editor/Work.h"
+#include "core/AI/KitId.h"
 #include "core/Editing/Monitoring.h"
 #include "core/Format/Project.h"
 #include "core/Format/TimeRange.h"
@@ -297,6 +298,8 @@ public:
     void drag(const std::string& name, const std::function<void(Project&)>& change);
     // Records the open drag as one step; also cancels a pending endDragSoon().
     void closeDrag();
+    // Records the open drag under the name, whoever opened it; nothing when none is open.
+    void commitDrag(const std::string& name);
     // Records the open drag 0.7 s after the last call.
     void endDragSoon(const std::string& name);
 
@@ -315,6 +318,8 @@ public:
     // Rebuilds the open video for the video player and loads it at `time` (only its sound when
     // remixing and the player can take it); `then` runs after the load. Only the latest call loads.
     void reloadVideo(double time, bool remixing, std::function<void()> then = {});
+    // A further preview player on the window's services, for a view's own use.
+    std::unique_ptr<Playback> makePlayback();
     // Holds a clip (or nothing) in the source viewer at `time`, its start when absent.
     void hold(const std::optional<Uuid>& clip, std::optional<double> time = std::nullopt);
     // Holds a whole source in the source viewer.
@@ -514,8 +519,6 @@ private:
     // length (unbounded for a source the project lacks). The cut after it; null when the open
     // video has no such cut.
     const Cut* dragCut(const Uuid& cut, const std::function<void(Video&, double)>& rule);
-    // Records the open drag under the name.
-    void commitDrag(const std::string& name);
     // Undo (back) or redo, with its toast.
     void stepAndTell(bool back);
     QCoro::Task<> rebuild(std::uint64_t generation, double time, bool remixing, std::function<void()> then);

@@ -72,6 +72,8 @@ PaneHeader::PaneHeader(const QString& title, const std::optional<QString>& subti
     if (trailing) row->addWidget(trailing, 0, Qt::AlignVCenter);
 }
 
+void PaneHeader::setTitle(const QString& title) { title_->setText(title); }
+
 void PaneHeader::setSubtitle(const std::optional<QString>& subtitle) {
     subtitle_->setText(subtitle.value_or(QString()));
     subtitle_->setVisible(subtitle.has_value());

@@ -25,6 +25,7 @@ public:
     explicit PaneHeader(const QString& title, const std::optional<QString>& subtitle = std::nullopt,
                         std::optional<Back> back = std::nullopt, QWidget* trailing = nullptr, QWidget* parent = nullptr);
 
+    void setTitle(const QString& title);
     void setSubtitle(const std::optional<QString>& subtitle);
 
 protected:

@@ -23,6 +23,8 @@
 #include "app/Window/PaneHeader.h"
 #include "app/Window/PanePlaceholder.h"
 #include "app/Window/Theme.h"
+#include "app/Window/Viewer/SourceViewer.h"
+#include "app/Window/Viewer/VideoViewer.h"
 #include "app/Window/ViewerFold.h"
 #include "app/Window/WindowOrder.h"
 
@@ -153,7 +155,7 @@ QWidget* ProjectWindowController::buildPanes() {
     auto* viewers = makeSplit(QStringLiteral("Viewers"), Qt::Horizontal);
     auto* browser = makeSplit(QStringLiteral("Browser"), Qt::Vertical);
 
-    auto* sourceViewer = new PanePlaceholder(QStringLiteral("Source Viewer"), Theme::window());
+    auto* sourceViewer = new SourceViewer(editor_);
     sourceViewer->setMinimumHeight(200);
     auto* browserView = new BrowserView(editor_, preferences_);
     browserView->setMinimumHeight(160);
@@ -164,7 +166,7 @@ QWidget* ProjectWindowController::buildPanes() {
     browser->setMinimumWidth(360);
     browser->setSizes({1, 1});
 
-    auto* videoViewer = new PanePlaceholder(QStringLiteral("Video Viewer"), Theme::window());
+    auto* videoViewer = new VideoViewer(editor_);
     videoViewer->setMinimumWidth(260);
     viewers->addWidget(browser);
     viewers->addWidget(videoViewer);

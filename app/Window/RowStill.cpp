@@ -1,0 +1,68 @@
+#include "app/Window/RowStill.h"
+
+#include <QCoro/QCoroFuture>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrent>
+
+#include <cmath>
+#include <limits>
+
+#include "app/Editor/Editor.h"
+#include "app/Window/Stills.h"
+
+namespace tarvi {
+namespace {
+
+constexpr double cornerRadius = 3;
+
+// The whole second a still is made of; 0 for a time no whole number holds.
+std::int64_t secondOf(double at) {
+    const double whole = std::floor(at);
+    if (!std::isfinite(whole) || whole < 0 || whole > static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+        return 0;
+    return static_cast<std::int64_t>(whole);
+}
+
+}  // namespace
+
+RowStill::RowStill(Editor& editor, const Uuid& source, double at, QWidget* parent)
+    : QWidget(parent), editor_(editor), source_(source), second_(secondOf(at)) {
+    setFixedSize(stillSize);
+    load(++run_, source_, second_);
+}
+
+void RowStill::setMoment(const Uuid& source, double at) {
+    const std::int64_t second = secondOf(at);
+    if (source == source_ && second == second_) return;
+    source_ = source;
+    second_ = second;
+    load(++run_, source_, second_);
+}
+
+QCoro::Task<> RowStill::load(std::uint64_t run, Uuid source, std::int64_t second) {
+    const std::shared_ptr<Filmstrip> strip = editor_.missing().contains(source) ? nullptr : editor_.filmstrip(source);
+    if (strip) {
+        QPointer<RowStill> self(this);
+        QFuture<Filmstrip::Still> making = QtConcurrent::run([strip, second] { return strip->make(second); });
+        const Filmstrip::Still made = co_await making;
+        // A newer moment asked for meanwhile wins; its own load shows it.
+        if (self && run == run_) {
+            still_ = Stills::filled(Stills::image(made), stillSize);
+            update();
+            emit loaded();
+        }
+    }
+}
+
+void RowStill::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath rounded;
+    rounded.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+    painter.setClipPath(rounded);
+    Stills::paint(painter, QRectF(rect()), still_);
+}
+
+}  // namespace tarvi
