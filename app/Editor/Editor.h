@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <QCoro/QCoroTask>
 #include <QFuture>
 #include <QObject>
@@ -43,6 +45,8 @@ namespace tarvi {
 class PackageSaver;
 class Preferences;
 class PreviewVolume;
+struct Ask;
+struct Reading;
 struct Said;
 class Transcriber;
 class UiPort;
@@ -449,6 +453,18 @@ public:
     // A new video from the idea, which leaves the ideas; opened in the timeline.
     void makeVideo(const Idea& idea, Video::Aspect aspect);
     void throwAway(const Idea& idea);
+    // Conversations with a model over the scope's transcripts: each states its price first, runs
+    // as one queued job and applies its answer as one step. The tasks end once the job is queued.
+    QCoro::Task<> findIdeas(QString instruction, Video::Aspect aspect);
+    QCoro::Task<> cutToInstruction(QString instruction, Video::Aspect aspect);
+    // Revises the open video's cuts.
+    QCoro::Task<> reviseCuts(QString instruction);
+
+    // One-request runs on the open video (EditorLookAndSound.cpp), each one step when applied.
+    QCoro::Task<> lookByAI();
+    QCoro::Task<> soundByAI();
+    // Puts the kit's request for an outside assistant on the clipboard.
+    void copyPrompt(KitId kit, const std::string& picked, const std::optional<std::string>& asking);
 
     // Marks in the source viewer (EditorMarks.cpp).
     void dropClipMark();
@@ -565,6 +581,19 @@ private:
     // sources queued for transcription and, after it, describing.
     QCoro::Task<> followFootage(std::vector<Uuid> added, SidebarPick show, bool transcribe, bool describe);
     void saveAndUse(const CaptionStyle& style, const std::string& name);
+    // The AI kit drivers (EditorConversation.cpp, EditorOnce.cpp): the key checked, the price
+    // confirmed under `question`, one job queued under `title`. A conversation's finish gets the
+    // final answer object, the conversation as it ended and the model id; a one-request run's
+    // finish gets the reply's object (empty when it holds none) and the model id, and throws to
+    // report a reply it cannot apply. Neither finish runs after Stop.
+    using ConversationFinish = std::function<void(const nlohmann::json&, const Reading&, const std::string&)>;
+    using OnceFinish = std::function<QCoro::Task<>(nlohmann::json, std::string, std::stop_token)>;
+    QCoro::Task<> converse(Reading reading, std::string title, QString question, ConversationFinish finish);
+    QCoro::Task<> conversation(Reading reading, std::string title, ConversationFinish finish, std::string key,
+                               std::string model, Work::Relabel relabel, std::stop_token stop);
+    QCoro::Task<> once(Ask ask, std::string title, QString question, OnceFinish finish);
+    QCoro::Task<> request(Ask ask, std::string title, OnceFinish finish, std::string key, std::string model,
+                          Work::Relabel relabel, std::stop_token stop);
     void loadSource(const Source* file, TimeRange span, double time);
 
     EditorServices services_;

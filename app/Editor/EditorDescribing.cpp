@@ -11,14 +11,13 @@
 #include <QtConcurrent/QtConcurrent>
 
 #include "app/Editor/Editor.h"
+#include "app/Editor/KitAsking.h"
 #include "app/Editor/UiPort.h"
-#include "app/Settings/Keychain.h"
-#include "app/Settings/Settings.h"
+#include "app/Settings/Preferences.h"
 #include "core/AI/Activity.h"
 #include "core/AI/Kits/DescribeClips.h"
 #include "core/AI/OpenRouter.h"
 #include "core/AI/Prices.h"
-#include "core/AI/Pricing.h"
 #include "core/AI/Said.h"
 
 namespace tarvi {
@@ -43,33 +42,16 @@ std::string rangeText(const std::vector<Clip>& batch) {
     return batch.front().tag() + " to " + batch.back().tag();
 }
 
-// The key and the light model, read on a worker (keyring, user defaults).
-struct Credentials {
-    std::optional<std::string> key;
-    std::string model;
-};
-
 // The price of the requests, when the model's price is known.
-std::optional<double> estimate(const std::vector<Ask>& asks, std::size_t clips, const std::string& model) {
-    const auto price = Prices::price(model);
+std::optional<double> estimate(const std::vector<Ask>& asks, std::size_t clips, const std::string& model,
+                               const Defaults& settings) {
+    const auto price = Prices::price(model, settings);
     if (!price || asks.empty()) return std::nullopt;
     const long long reply = replyTokensPerClip * static_cast<long long>(clips) / static_cast<long long>(asks.size());
     double total = 0;
     for (const Ask& ask : asks) total += price->estimate(ask.text(), static_cast<int>(ask.thinking + reply));
     return total;
 }
-
-QString upperFirst(const std::string& text) {
-    QString upper = QString::fromStdString(text);
-    if (!upper.isEmpty()) upper[0] = upper[0].toUpper();
-    return upper;
-}
-
-// What one batch's request gave.
-struct Answered {
-    std::optional<OpenRouter::Answer> answer;
-    std::string error;
-};
 
 }  // namespace
 
@@ -124,8 +106,9 @@ std::vector<Uuid> Editor::undescribed(const Uuid& source) const {
 QCoro::Task<> Editor::describeClips(std::vector<Uuid> clips, bool asking) {
     QPointer<Editor> self(this);
     // Futures are held by name: GCC destroys a temporary awaited in a coroutine twice.
-    auto reading = QtConcurrent::run([] { return Credentials{Keychain::openRouter(), Settings::model(Ask::Model::cheap)}; });
-    const Credentials credentials = co_await reading;
+    Defaults& settings = services_.preferences.store();
+    auto reading = QtConcurrent::run([&settings] { return KitAsking::credentials(Ask::Model::cheap, settings); });
+    const KitAsking::Credentials credentials = co_await reading;
     if (!self) co_return;
     if (!credentials.key) {
         services_.ui.showSettings(QStringLiteral("AI"));
@@ -147,23 +130,20 @@ QCoro::Task<> Editor::describeClips(std::vector<Uuid> clips, bool asking) {
                                  : QStringLiteral("Transcribe the clips first: nothing is said in them yet"));
         co_return;
     }
-    auto pricing = QtConcurrent::run([chosen, copy, said, model = credentials.model] {
-        Prices::refresh(model);
+    auto pricing = QtConcurrent::run([chosen, copy, said, model = credentials.model, &settings] {
+        Prices::refresh(model, settings);
         std::vector<Ask> asks;
         for (const auto& batch : batches(chosen)) asks.push_back(DescribeClips::ask(batch, copy, said));
-        return estimate(asks, chosen.size(), model);
+        return estimate(asks, chosen.size(), model, settings);
     });
     const std::optional<double> price = co_await pricing;
     if (!self) co_return;
 
-    const QString model = QString::fromStdString(credentials.model);
     UiPort::Confirmation question{
         .title = chosen.size() == 1 ? QString::fromStdString("Describe " + chosen.front().tag() + "?")
                                     : QStringLiteral("Describe %1 clips?").arg(chosen.size()),
-        .message = price ? upperFirst(Pricing::about(*price)) + QStringLiteral(", from your OpenRouter key, on ") +
-                               model + QStringLiteral(".")
-                         : QStringLiteral("From your OpenRouter key, on ") + model +
-                               QStringLiteral(". Its cost is not known yet; Activity will say what it was."),
+        .message = KitAsking::priceSentence(price, credentials.model, false) +
+                   (price ? QString() : QStringLiteral(" Its cost is not known yet; Activity will say what it was.")),
         .action = QStringLiteral("Describe")};
     const bool agreed = co_await services_.ui.confirm(std::move(question));
     if (!self || !agreed) co_return;
@@ -203,13 +183,10 @@ QCoro::Task<> Editor::describe(std::vector<Uuid> ids, std::string key, std::stri
                                       .arg(cut.size()));
         Activity record{.kind = "describe", .title = "Describe " + range, .engine = model, .started = Date::now()};
         const Project now = project_;
-        auto asking = QtConcurrent::run([batch, now, said, client, model, stop]() -> std::pair<Ask, Answered> {
+        auto asking = QtConcurrent::run([batch, now, said, client, model, stop] {
             Ask ask = DescribeClips::ask(batch, now, said);
-            try {
-                return {ask, Answered{client.send(ask, model, stop), {}}};
-            } catch (const std::exception& error) {
-                return {ask, Answered{std::nullopt, error.what()}};
-            }
+            KitAsking::Answered answered = KitAsking::send(client, ask, model, stop);
+            return std::pair{std::move(ask), std::move(answered)};
         });
         auto [ask, answered] = co_await asking;
         if (!self) co_return;

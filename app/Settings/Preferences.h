@@ -54,6 +54,11 @@ public:
     // Blocks until every change made so far is in the file.
     void flush();
 
+    // The file store underneath, for core code that reads settings or keeps its own cache there
+    // (models, library folders, the price table). Its writes bypass this memory; the writer's
+    // key-by-key merge leaves them in place.
+    Defaults& store() const { return store_; }
+
 signals:
     // The value under the key differs from what it was.
     void changed(const QString& key);

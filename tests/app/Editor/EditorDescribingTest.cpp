@@ -4,8 +4,11 @@
 
 #include "app/Settings/Settings.h"
 #include "app/Support/EditorHarness.h"
+#include "app/Support/OpenRouterStandIn.h"
 #include "app/Support/WaitFor.h"
 #include "core/AI/Activity.h"
+#include "core/AI/Kits/DescribeClips.h"
+#include "core/AI/Said.h"
 #include "support/LoopbackServer.h"
 #include "support/ScopedEnvironment.h"
 
@@ -140,6 +143,40 @@ TEST_F(EditorDescribingTest, NothingSaidIsRefusedBeforeAnyRequest) {
     EXPECT_EQ(h.ui.beeps, 2);
     EXPECT_TRUE(h.ui.confirmations.empty());
     EXPECT_TRUE(server->requests().empty());
+}
+
+TEST_F(EditorDescribingTest, AskingStatesThePriceOfEveryBatch) {
+    serve({{200, R"({"data":[]})"}});
+    const std::string model = Settings::model(Ask::Model::cheap, h.defaults);
+    const Said said(editor.project());
+    const auto cut = Editor::batches(editor.project().clips);
+    ASSERT_EQ(cut.size(), 2u);
+    // Each of the two requests gets a reply of 200 tokens per clip of the average batch: 2100.
+    double replied = 2 * 2100;
+    double read = 0;
+    for (const auto& batch : cut) {
+        const Ask ask = DescribeClips::ask(batch, editor.project(), said);
+        replied += ask.thinking;
+        read += 0.7 * static_cast<double>(ask.text().size());
+    }
+    // 34 cents of reply and reasoning, 10 of request text.
+    OpenRouterStandIn::price(h.defaults, model, Price{0.10 / read, 0.34 / replied});
+    h.ui.agree = false;
+    QCoro::waitFor(editor.describeClips(ids(), true));
+    h.defaults.remove("prices");
+    std::vector<Uuid> one{editor.project().clips[0].id};
+    QCoro::waitFor(editor.describeClips(one, true));
+
+    ASSERT_EQ(h.ui.confirmations.size(), 2u);
+    EXPECT_EQ(h.ui.confirmations[0].title, "Describe 21 clips?");
+    EXPECT_EQ(h.ui.confirmations[0].message,
+              "About 44¢, from your OpenRouter key, on " + QString::fromStdString(model) + ".");
+    EXPECT_EQ(h.ui.confirmations[0].action, "Describe");
+    EXPECT_EQ(h.ui.confirmations[1].title, "Describe C01?");
+    EXPECT_EQ(h.ui.confirmations[1].message, "From your OpenRouter key, on " + QString::fromStdString(model) +
+                                                 ". Its cost is not known yet; Activity will say what it was.");
+    EXPECT_EQ(server->requests().size(), 1u);
+    EXPECT_FALSE(editor.work().busy());
 }
 
 TEST_F(EditorDescribingTest, WithoutAKeyTheSettingsOpen) {
