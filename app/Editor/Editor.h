@@ -243,9 +243,6 @@ public:
     // Clears the mark range and the timeline picks and takes the select tool.
     void clear();
     void copyID(const QString& text);
-    // Copies the kit's request for an assistant about the picked things (and what the person
-    // asks, when given).
-    void copyPrompt(KitId kit, const std::string& picked, const std::optional<std::string>& asking = std::nullopt);
     // The player the transport keys drive.
     Playback& transport();
 
@@ -464,7 +461,7 @@ public:
     QCoro::Task<> lookByAI();
     QCoro::Task<> soundByAI();
     // Puts the kit's request for an outside assistant on the clipboard.
-    void copyPrompt(KitId kit, const std::string& picked, const std::optional<std::string>& asking);
+    void copyPrompt(KitId kit, const std::string& picked, const std::optional<std::string>& asking = std::nullopt);
 
     // Marks in the source viewer (EditorMarks.cpp).
     void dropClipMark();
