@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "app/Editor/Editor.h"
+#include "app/Window/RowStills.h"
 #include "app/Window/Stills.h"
 
 namespace tarvi {
@@ -17,35 +18,29 @@ namespace {
 
 constexpr double cornerRadius = 3;
 
-// The whole second a still is made of; 0 for a time no whole number holds.
-std::int64_t secondOf(double at) {
-    const double whole = std::floor(at);
-    if (!std::isfinite(whole) || whole < 0 || whole > static_cast<double>(std::numeric_limits<std::int32_t>::max()))
-        return 0;
-    return static_cast<std::int64_t>(whole);
-}
-
 }  // namespace
 
 RowStill::RowStill(Editor& editor, const Uuid& source, double at, QWidget* parent)
-    : QWidget(parent), editor_(editor), source_(source), second_(secondOf(at)) {
+    : QWidget(parent), editor_(editor), source_(source), second_(RowStills::secondOf(at)) {
     setFixedSize(stillSize);
     load(++run_, source_, second_);
 }
 
 void RowStill::setMoment(const Uuid& source, double at) {
-    const std::int64_t second = secondOf(at);
+    const std::optional<std::int64_t> second = RowStills::secondOf(at);
     if (source == source_ && second == second_) return;
     source_ = source;
     second_ = second;
     load(++run_, source_, second_);
 }
 
-QCoro::Task<> RowStill::load(std::uint64_t run, Uuid source, std::int64_t second) {
-    const std::shared_ptr<Filmstrip> strip = editor_.missing().contains(source) ? nullptr : editor_.filmstrip(source);
+QCoro::Task<> RowStill::load(std::uint64_t run, Uuid source, std::optional<std::int64_t> second) {
+    // A time no whole second holds (a damaged project) loads nothing.
+    const std::shared_ptr<Filmstrip> strip =
+        !second || editor_.missing().contains(source) ? nullptr : editor_.filmstrip(source);
     if (strip) {
         QPointer<RowStill> self(this);
-        QFuture<Filmstrip::Still> making = QtConcurrent::run([strip, second] { return strip->make(second); });
+        QFuture<Filmstrip::Still> making = QtConcurrent::run([strip, second = *second] { return strip->make(second); });
         const Filmstrip::Still made = co_await making;
         // A newer moment asked for meanwhile wins; its own load shows it.
         if (self && run == run_) {

@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroTask>
 #include <cstdint>
+#include <optional>
 
 #include "platform/system/Uuid.h"
 
@@ -35,11 +36,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QCoro::Task<> load(std::uint64_t run, Uuid source, std::int64_t second);
+    QCoro::Task<> load(std::uint64_t run, Uuid source, std::optional<std::int64_t> second);
 
     Editor& editor_;
     Uuid source_;
-    std::int64_t second_ = 0;
+    std::optional<std::int64_t> second_;
     std::uint64_t run_ = 0;
     QImage still_;
 };

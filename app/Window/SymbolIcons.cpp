@@ -1,6 +1,8 @@
 #include "app/Window/SymbolIcons.h"
 
 #include <QFile>
+#include <QIcon>
+#include <QPixmap>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -177,6 +179,16 @@ void paint(QPainter& painter, const QRectF& box, double side, QStringView symbol
     mask.setDevicePixelRatio(scale);
     painter.drawImage(square.topLeft(), mask);
     painter.restore();
+}
+
+QIcon icon(QStringView symbol, const QColor& colour, int side) {
+    QPixmap picture(side * 2, side * 2);
+    picture.setDevicePixelRatio(2);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    SymbolIcons::paint(painter, QRectF(0, 0, side, side), side - 2, symbol, colour);
+    return QIcon(picture);
 }
 
 }  // namespace tarvi::SymbolIcons

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class QIcon;
 class QPainter;
 
 // The symbol names the views use (the names of a well-known symbol set, such as "scissors" or
@@ -19,5 +20,8 @@ std::optional<QString> resourceFor(QStringView symbol);
 
 // Draws `symbol` as a square of `side` pixels centred in `box`, in `colour` (its alpha included).
 void paint(QPainter& painter, const QRectF& box, double side, QStringView symbol, const QColor& colour);
+
+// `symbol` as an icon `side` pixels square (drawn at twice that for sharp screens), in `colour`.
+QIcon icon(QStringView symbol, const QColor& colour, int side = 16);
 
 }  // namespace tarvi::SymbolIcons

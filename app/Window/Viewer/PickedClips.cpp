@@ -20,18 +20,6 @@ namespace {
 constexpr int rowSpacing = 12;
 constexpr int padding = 16;
 constexpr int itemSpacing = 6;
-constexpr int iconSide = 14;
-
-QIcon symbolIcon(QStringView symbol) {
-    QPixmap pixmap(iconSide * 2, iconSide * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    SymbolIcons::paint(painter, QRectF(0, 0, iconSide, iconSide), iconSide, symbol, Theme::text());
-    return QIcon(pixmap);
-}
-
 QLabel* textLabel(const QFont& font, const QColor& colour) {
     auto* label = new QLabel;
     label->setFont(font);
@@ -109,9 +97,9 @@ PickedClips::PickedClips(Editor& editor, std::vector<Clip> clips, QWidget* paren
 
     QPushButton* favourite = button(QStringLiteral("Favourite"), this);
     QPushButton* describe = button(QStringLiteral("Describe…"), this);
-    describe->setIcon(symbolIcon(u"sparkles"));
+    describe->setIcon(SymbolIcons::icon(u"sparkles", Theme::text(), 14));
     QPushButton* copy = button({}, this);
-    copy->setIcon(symbolIcon(u"doc.on.doc"));
+    copy->setIcon(SymbolIcons::icon(u"doc.on.doc", Theme::text(), 14));
     copy->setToolTip(QStringLiteral("Copy Prompt for “Describe Clips”"));
     layout->addLayout(row({favourite, describe, copy}));
     connect(favourite, &QPushButton::clicked, &editor_, [this] { editor_.rate(ids(), 1); });

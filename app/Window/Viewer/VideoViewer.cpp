@@ -10,6 +10,7 @@
 #include "app/Editor/Keys.h"
 #include "app/Window/PaneHeader.h"
 #include "app/Window/SymbolIcons.h"
+#include "app/Window/AspectLabel.h"
 #include "app/Window/Theme.h"
 #include "app/Window/Viewer/FocusLine.h"
 #include "app/Window/Viewer/MarkLayer.h"
@@ -29,16 +30,6 @@ constexpr double labelPadding = 8;
 constexpr double standardPadding = 16;
 constexpr double symbolSide = 14;
 constexpr double symbolGap = 5;
-
-QString aspectName(Video::Aspect aspect) {
-    switch (aspect) {
-        case Video::Aspect::vertical: return QStringLiteral("Vertical 9:16");
-        case Video::Aspect::horizontal: return QStringLiteral("Horizontal 16:9");
-        case Video::Aspect::square: return QStringLiteral("Square 1:1");
-        case Video::Aspect::portrait: return QStringLiteral("Portrait 4:5");
-    }
-    return {};
-}
 
 QColor messageColour() { return QColor(255, 255, 255, static_cast<int>(255 * messageOpacity)); }
 
@@ -109,7 +100,7 @@ QString VideoViewer::title() const {
 std::optional<QString> VideoViewer::subtitle() const {
     const Video* open = editor_.video();
     if (!open) return std::nullopt;
-    return aspectName(open->aspect);
+    return aspectLabel(open->aspect);
 }
 
 std::optional<QString> VideoViewer::missingHere() const {
