@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/Editor/Editor.h"
+#include "app/Editor/UiPort.h"
 #include "app/Window/Browser/ExistingClips.h"
 #include "app/Window/Browser/PageLabel.h"
 #include "app/Window/SymbolIcons.h"

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "app/Editor/Editor.h"
+#include "app/Editor/UiPort.h"
 #include "app/Window/Browser/ExistingClips.h"
 #include "app/Window/Browser/PageLabel.h"
 #include "app/Window/IconButton.h"
@@ -96,22 +97,22 @@ TryPrompts::TryPrompts(Editor& editor, std::function<void(const std::string&)> u
     refresh();
 }
 
-PromptIdeas::Slots TryPrompts::slots(const Editor& editor) {
+PromptIdeas::Slots TryPrompts::fill(const Editor& editor) {
     const Project& project = editor.project();
-    PromptIdeas::Slots slots;
-    if (const Video* open = editor.video()) slots.pickedVideo = open->tag();
+    PromptIdeas::Slots filled;
+    if (const Video* open = editor.video()) filled.pickedVideo = open->tag();
     const Clip* held = editor.held();
-    if (held) slots.pickedClip = held->tag();
-    for (const Clip* clip : existingClips(project, editor.pickedClips())) slots.pickedClips.push_back(clip->tag());
+    if (held) filled.pickedClip = held->tag();
+    for (const Clip* clip : existingClips(project, editor.pickedClips())) filled.pickedClips.push_back(clip->tag());
     const SidebarPick& sidebar = editor.sidebar();
     const std::optional<Uuid> sourceOfPick =
         sidebar.kind == SidebarPick::Kind::source ? sidebar.source : (held ? std::optional(held->source) : std::nullopt);
     if (sourceOfPick)
-        if (const Source* source = project.source(*sourceOfPick)) slots.pickedSource = fileName(source->path);
-    for (const Video& video : project.videos) slots.videos.push_back(video.tag());
+        if (const Source* source = project.source(*sourceOfPick)) filled.pickedSource = fileName(source->path);
+    for (const Video& video : project.videos) filled.videos.push_back(video.tag());
     for (const Clip& clip : project.clips)
-        if (clip.rating != -1) slots.clips.push_back(clip.tag());
-    for (const Source& source : project.sources) slots.sources.push_back(fileName(source.path));
+        if (clip.rating != -1) filled.clips.push_back(clip.tag());
+    for (const Source& source : project.sources) filled.sources.push_back(fileName(source.path));
 
     std::optional<Clip> lined = held ? std::optional(*held) : std::nullopt;
     if (!lined) {
@@ -121,10 +122,10 @@ PromptIdeas::Slots TryPrompts::slots(const Editor& editor) {
     if (lined) {
         const std::string head = lined->tag() + ".";
         for (const auto& [id, tag] : project.tags(lined->source))
-            if (tag.starts_with(head) && tag.find(".n") == std::string::npos) slots.lines.push_back(tag);
-        std::sort(slots.lines.begin(), slots.lines.end());
+            if (tag.starts_with(head) && tag.find(".n") == std::string::npos) filled.lines.push_back(tag);
+        std::sort(filled.lines.begin(), filled.lines.end());
     }
-    return slots;
+    return filled;
 }
 
 void TryPrompts::threeOthers() {
@@ -134,7 +135,7 @@ void TryPrompts::threeOthers() {
 
 void TryPrompts::refresh() {
     SeededRandom random(seed_);
-    std::vector<std::string> chosen = PromptIdeas::choose(count, slots(editor_), random);
+    std::vector<std::string> chosen = PromptIdeas::choose(count, fill(editor_), random);
     if (chosen == shown_ && !texts_.empty()) return;
     shown_ = std::move(chosen);
     while (QLayoutItem* item = rows_->takeAt(0)) {

@@ -30,7 +30,7 @@ public:
     TryPrompts(Editor& editor, std::function<void(const std::string&)> use, QWidget* parent = nullptr);
 
     // What the suggestions are filled from now.
-    static PromptIdeas::Slots slots(const Editor& editor);
+    static PromptIdeas::Slots fill(const Editor& editor);
 
     std::uint64_t seed() const { return seed_; }
     const std::vector<std::string>& suggestions() const { return shown_; }

@@ -3,13 +3,13 @@
 #include <memory>
 #include <optional>
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QStackedWidget>
 
 #include "core/Format/Video.h"
 #include "platform/system/Uuid.h"
 
-class QLineEdit;
 class QMenu;
 
 namespace tarvi {

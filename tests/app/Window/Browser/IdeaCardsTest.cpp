@@ -45,7 +45,7 @@ TEST(IdeaCard, TheDetailsLineCountsCutsNamesClipsAndTellsTheLength) {
         EXPECT_EQ(IdeaCard::details(ideaOf(project, each.spans), project), each.details) << each.details.toStdString();
 
     Idea run = ideaOf(project, {{1, 3}});
-    run.run = Run{.at = Date{}, .by = Run::By::mcp};
+    run.run = tarvi::Run{.at = Date{}, .by = tarvi::Run::By::mcp};
     EXPECT_TRUE(IdeaCard::details(run, project).endsWith(" by MCP"));
     EXPECT_EQ(IdeaCard::details(run, project).count(QStringLiteral(" · ")), 2);
 }

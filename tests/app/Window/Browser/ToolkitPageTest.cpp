@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "app/Support/EditorHarness.h"
+#include "core/Format/RawValue.h"
 #include "app/Window/Browser/BrowserTesting.h"
 #include "app/Window/Browser/KitCard.h"
 #include "app/Window/Browser/RequestComposer.h"
@@ -69,8 +70,12 @@ TEST_F(ToolkitPageTest, KitCardsFollowThePicksAndTheOpenVideo) {
         const KitCard& shown = card(each.kit);
         EXPECT_EQ(KitCard::badge(shown.kit()), each.badge);
         EXPECT_EQ(control(each.kit), each.control);
-        EXPECT_TRUE(copyHelp(each.kit).endsWith(each.copyHelpEnd)) << copyHelp(each.kit).toStdString();
-        EXPECT_EQ(static_cast<bool>(card(each.kit).copyButton()), !each.copyHelpEnd.isEmpty());
+        // Kits not offered over MCP have no "Copy Prompt".
+        if (each.copyHelpEnd.isEmpty())
+            EXPECT_EQ(card(each.kit).copyButton(), nullptr) << rawValue(each.kit);
+        else
+            EXPECT_TRUE(copyHelp(each.kit).endsWith(each.copyHelpEnd))
+                << rawValue(each.kit) << ": " << copyHelp(each.kit).toStdString();
     }
 
     editor.setPickedClips({clip(2), Uuid::random(), clip(0)});
@@ -113,8 +118,8 @@ TEST_F(ToolkitPageTest, AFreshRequestWaitsForWords) {
 
 TEST_F(ToolkitPageTest, ClipsOfOneTitlePutInAreToldApartAndCopiedAsTags) {
     editor.edit("Names", [](Project& project) {
-        project.clips[0].name = "Intro";
-        project.clips[2].name = "Intro";
+        project.clips[0].summary = Clip::Summary{.title = "Intro"};
+        project.clips[2].summary = Clip::Summary{.title = "Intro"};
     });
     editor.setPickedClips({clip(0), clip(2)});
     RequestComposer& composer = page->composer();
@@ -124,8 +129,7 @@ TEST_F(ToolkitPageTest, ClipsOfOneTitlePutInAreToldApartAndCopiedAsTags) {
     ASSERT_FALSE(menu.actions().isEmpty());
     EXPECT_EQ(menu.actions()[0]->text(), QStringLiteral("Picked Clips (2)"));
     menu.actions()[0]->trigger();
-    const std::string first = editor.title(editor.project().clips[0]);
-    EXPECT_EQ(composer.text().toPlainText().toStdString(), "Join “" + first + "”, “" + first + "” (C03)");
+    EXPECT_EQ(composer.text().toPlainText().toStdString(), "Join “Intro”, “Intro” (C03)");
     composer.copy().click();
     EXPECT_EQ(harness.ui.clipboard.back(), QStringLiteral("Join C01, C03"));
     EXPECT_EQ(editor.toast(), QStringLiteral("Copied: paste it into an AI app with Tarvi connected"));
@@ -147,7 +151,7 @@ TEST_F(ToolkitPageTest, SuggestionsFollowTheSeedAndReplaceTheRequest) {
     TryPrompts last(editor, [](const std::string&) {}, std::numeric_limits<std::uint64_t>::max());
     last.threeOthers();
     EXPECT_EQ(last.seed(), 0u);
-    TryPrompts zero(editor, [](const std::string&) {}, 0);
+    TryPrompts zero(editor, [](const std::string&) {}, std::uint64_t{0});
     EXPECT_EQ(last.suggestions(), zero.suggestions());
 
     TryPrompts& shown = page->prompts();
@@ -166,7 +170,7 @@ TEST(TryPromptsSlots, APickedSetComesFirstAndRejectedClipsAreNeverDrawn) {
     Editor& editor = *harness.editor;
     editor.setOpenVideo(std::nullopt);
     editor.hold(editor.project().clips[2].id);
-    const PromptIdeas::Slots held = TryPrompts::slots(editor);
+    const PromptIdeas::Slots held = TryPrompts::fill(editor);
     EXPECT_EQ(held.pickedClip, "C03");
     EXPECT_EQ(held.pickedSource, "footage-0.mov");
     EXPECT_EQ(held.clips, (std::vector<std::string>{"C01", "C03"}));
