@@ -23,9 +23,10 @@ IdeaCards::IdeaCards(Editor& editor, QWidget* parent) : QStackedWidget(parent), 
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QPalette colours = scroll_->palette();
+    QPalette colours = scroll_->viewport()->palette();
     colours.setColor(QPalette::Window, Theme::pane());
-    scroll_->setPalette(colours);
+    scroll_->viewport()->setPalette(colours);
+    scroll_->viewport()->setAutoFillBackground(true);
     addWidget(scroll_);
     connect(&editor_, &Editor::projectChanged, this, &IdeaCards::follow);
     follow();

@@ -26,7 +26,12 @@ ToolkitPage::ToolkitPage(Editor& editor, QWidget* parent) : QScrollArea(parent),
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette colours = viewport()->palette();
+    colours.setColor(QPalette::Window, Theme::pane());
+    viewport()->setPalette(colours);
+    viewport()->setAutoFillBackground(true);
     auto* content = new QWidget;
+    content->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(margin, margin, margin, margin);
     column->setSpacing(spacing);

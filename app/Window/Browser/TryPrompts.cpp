@@ -139,7 +139,11 @@ void TryPrompts::refresh() {
     if (chosen == shown_ && !texts_.empty()) return;
     shown_ = std::move(chosen);
     while (QLayoutItem* item = rows_->takeAt(0)) {
-        if (QWidget* row = item->widget()) row->deleteLater();
+        if (QWidget* row = item->widget()) {
+            // Gone from sight now; deleted once the click that may have come from it has ended.
+            row->hide();
+            row->deleteLater();
+        }
         delete item;  // the layout handed its item over
     }
     texts_.clear();

@@ -71,6 +71,11 @@ TEST_F(IdeaCardsTest, NewestFirstAndMakingOneTakesItAwayUntilUndo) {
     editor.edit("Ideas", [](Project& project) {
         project.ideas = std::vector<Idea>{};
         for (const char* title : {"A", "B", "C"}) project.ideas->push_back(ideaOf(project, {{1, 3}}, title));
+        Idea& full = project.ideas->back();
+        full.hook = "The bridge falls in the first second";
+        full.why = "Everyone remembers the old bridge, and the walk ends where it stood.";
+        full.format = "story";
+        full.instruction = "something about the river";
     });
     ASSERT_EQ(page.currentIndex(), 1);
     QList<IdeaCard*> cards = page.cards();
