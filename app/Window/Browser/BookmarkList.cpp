@@ -1,6 +1,5 @@
 #include "app/Window/Browser/BookmarkList.h"
 
-#include <QAbstractListModel>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -21,27 +20,6 @@ constexpr double gap = 6;
 const std::vector<Bookmark>& bookmarksOf(const Editor& editor) { return editor.project().bookmarks; }
 
 }  // namespace
-
-// The project's bookmarks, each with its tag as help.
-class BookmarkList::Rows : public QAbstractListModel {
-public:
-    Rows(BookmarkList& list, Editor& editor) : QAbstractListModel(&list), editor_(editor) {}
-
-    void reset() {
-        beginResetModel();
-        endResetModel();
-    }
-    int rowCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : static_cast<int>(bookmarksOf(editor_).size());
-    }
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::ToolTipRole) return {};
-        return QString::fromStdString(bookmarksOf(editor_).at(static_cast<std::size_t>(index.row())).tag());
-    }
-
-private:
-    Editor& editor_;
-};
 
 // Paints a bookmark's row: the symbol and the note, then where and when.
 class BookmarkList::Painter : public QStyledItemDelegate {
@@ -74,7 +52,13 @@ private:
 };
 
 BookmarkList::BookmarkList(Editor& editor, QWidget* parent)
-    : RowList(parent), editor_(editor), model_(new Rows(*this, editor)) {
+    : RowList(parent),
+      editor_(editor),
+      model_(new RowModel([this] { return static_cast<int>(bookmarksOf(editor_).size()); },
+                          [this](int row) {
+                              return QString::fromStdString(bookmarksOf(editor_).at(static_cast<std::size_t>(row)).tag());
+                          },
+                          false, this)) {
     setModel(model_);
     setItemDelegate(new Painter(*this, editor));
     setSelectionMode(QAbstractItemView::NoSelection);

@@ -33,11 +33,10 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    class Rows;
     class Painter;
 
     Editor& editor_;
-    Rows* model_;
+    RowModel* model_;
 };
 
 }  // namespace tarvi

@@ -1,6 +1,5 @@
 #include "app/Window/Browser/ClipList.h"
 
-#include <QAbstractListModel>
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QMimeData>
@@ -32,31 +31,6 @@ QString fileName(const std::string& path) {
 }
 
 }  // namespace
-
-// The clips as rows of one column, each with its tag as help.
-class ClipList::Rows : public QAbstractListModel {
-public:
-    explicit Rows(ClipList& list) : QAbstractListModel(&list), list_(list) {}
-
-    void reset(const std::function<void()>& change) {
-        beginResetModel();
-        change();
-        endResetModel();
-    }
-    int rowCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : static_cast<int>(list_.clips_.size());
-    }
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (role == Qt::ToolTipRole) return QString::fromStdString(list_.clips_.at(index.row()).tag());
-        return {};
-    }
-    Qt::ItemFlags flags(const QModelIndex& index) const override {
-        return QAbstractListModel::flags(index) | Qt::ItemIsDragEnabled;
-    }
-
-private:
-    ClipList& list_;
-};
 
 // Paints a clip's row: still, favourite star and title over the source line, then the length.
 class ClipList::Painter : public QStyledItemDelegate {
@@ -106,7 +80,12 @@ private:
 };
 
 ClipList::ClipList(Editor& editor, QWidget* parent)
-    : RowList(parent), editor_(editor), model_(new Rows(*this)), stills_(new RowStills(editor, *viewport())) {
+    : RowList(parent),
+      editor_(editor),
+      model_(new RowModel([this] { return static_cast<int>(clips_.size()); },
+                          [this](int row) { return QString::fromStdString(clips_.at(static_cast<std::size_t>(row)).tag()); },
+                          true, this)),
+      stills_(new RowStills(editor, *viewport())) {
     setModel(model_);
     setItemDelegate(new Painter(*this, editor));
     setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -37,7 +37,6 @@ protected:
     void startDrag(Qt::DropActions actions) override;
 
 private:
-    class Rows;
     class Painter;
 
     // Shows the editor's picks as the selection.
@@ -49,7 +48,7 @@ private:
     std::vector<Clip> clips_;
     std::vector<Uuid> order_;
     std::unordered_map<Uuid, int> rows_;
-    Rows* model_;
+    RowModel* model_;
     RowStills* stills_;
     bool taking_ = false;
 };

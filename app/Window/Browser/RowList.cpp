@@ -28,6 +28,27 @@ RowList::RowList(QWidget* parent) : QListView(parent) {
     setFont(Theme::font());
 }
 
+RowModel::RowModel(std::function<int()> count, std::function<QString(int)> help, bool dragged, QObject* parent)
+    : QAbstractListModel(parent), count_(std::move(count)), help_(std::move(help)), dragged_(dragged) {}
+
+void RowModel::reset(const std::function<void()>& change) {
+    beginResetModel();
+    if (change) change();
+    endResetModel();
+}
+
+int RowModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count_(); }
+
+QVariant RowModel::data(const QModelIndex& index, int role) const {
+    if (role == Qt::ToolTipRole) return help_(index.row());
+    return {};
+}
+
+Qt::ItemFlags RowModel::flags(const QModelIndex& index) const {
+    const Qt::ItemFlags flags = QAbstractListModel::flags(index);
+    return dragged_ ? flags | Qt::ItemIsDragEnabled : flags;
+}
+
 namespace RowPainting {
 
 QRectF background(QPainter& painter, const QStyleOptionViewItem& option) {

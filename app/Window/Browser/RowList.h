@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+
+#include <QAbstractListModel>
 #include <QListView>
 #include <QStyledItemDelegate>
 
@@ -17,6 +20,23 @@ public:
     static constexpr int inset = 8;
 
     explicit RowList(QWidget* parent = nullptr);
+};
+
+// The rows of a list: how many there are now and each one's help text; the painting is the
+// delegate's. A reset tells the view that everything changed.
+class RowModel : public QAbstractListModel {
+public:
+    RowModel(std::function<int()> count, std::function<QString(int)> help, bool dragged, QObject* parent);
+
+    void reset(const std::function<void()>& change = {});
+    int rowCount(const QModelIndex& parent) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    std::function<int()> count_;
+    std::function<QString(int)> help_;
+    bool dragged_;
 };
 
 // Paints the parts every list row has. Main thread only.

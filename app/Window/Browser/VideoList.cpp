@@ -1,6 +1,5 @@
 #include "app/Window/Browser/VideoList.h"
 
-#include <QAbstractListModel>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -43,28 +42,6 @@ QRectF titleBox(const QRectF& content, double right) {
 }
 
 }  // namespace
-
-// The project's videos, each with its tag and ratio as help.
-class VideoList::Rows : public QAbstractListModel {
-public:
-    Rows(VideoList& list, Editor& editor) : QAbstractListModel(&list), editor_(editor) {}
-
-    void reset() {
-        beginResetModel();
-        endResetModel();
-    }
-    int rowCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : static_cast<int>(videosOf(editor_).size());
-    }
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::ToolTipRole) return {};
-        const Video& video = videosOf(editor_).at(static_cast<std::size_t>(index.row()));
-        return QString::fromStdString(video.tag() + " · " + std::string(rawValue(video.aspect)));
-    }
-
-private:
-    Editor& editor_;
-};
 
 // Paints a video's row: its still, title over facts line, then its length.
 class VideoList::Painter : public QStyledItemDelegate {
@@ -116,7 +93,12 @@ VideoList::VideoList(Editor& editor, QWidget* parent) : QStackedWidget(parent), 
         if (editor.present) editor.present(EditorSheets::NewVideo{});
     }));
     list_ = new RowList;
-    model_ = new Rows(*this, editor);
+    model_ = new RowModel([this] { return static_cast<int>(videosOf(editor_).size()); },
+                          [this](int row) {
+                              const Video& video = videosOf(editor_).at(static_cast<std::size_t>(row));
+                              return QString::fromStdString(video.tag() + " · " + std::string(rawValue(video.aspect)));
+                          },
+                          false, this);
     stills_ = new RowStills(editor, *list_->viewport());
     list_->setModel(model_);
     list_->setItemDelegate(new Painter(*this, editor));

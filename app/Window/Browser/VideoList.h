@@ -16,6 +16,7 @@ namespace tarvi {
 
 class Editor;
 class RowList;
+class RowModel;
 class RowStills;
 
 // The Video Projects page: one row per video of the project, in its order, the open one selected
@@ -43,7 +44,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    class Rows;
     class Painter;
 
     void follow();
@@ -55,7 +55,7 @@ private:
 
     Editor& editor_;
     RowList* list_;
-    Rows* model_;
+    RowModel* model_;
     RowStills* stills_;
     std::optional<Uuid> renaming_;
     QPointer<QLineEdit> field_;
