@@ -248,9 +248,6 @@ public:
     // Clears the mark range and the timeline picks and takes the select tool.
     void clear();
     void copyID(const QString& text);
-    // Copies the kit's request for an assistant about the picked things (and what the person
-    // asks, when given).
-    void copyPrompt(KitId kit, const std::string& picked, const std::optional<std::string>& asking = std::nullopt);
     // The player the transport keys drive.
     Playback& transport();
 
@@ -309,6 +306,8 @@ public:
     void closeDrag();
     // Records the open drag as one step under `name`, as a gesture that opened it ends.
     void endDrag(const std::string& name);
+    // Records the open drag under the name, whoever opened it; nothing when none is open.
+    void commitDrag(const std::string& name);
     // Records the open drag 0.7 s after the last call.
     void endDragSoon(const std::string& name);
 
@@ -327,6 +326,8 @@ public:
     // Rebuilds the open video for the video player and loads it at `time` (only its sound when
     // remixing and the player can take it); `then` runs after the load. Only the latest call loads.
     void reloadVideo(double time, bool remixing, std::function<void()> then = {});
+    // A further preview player on the window's services, for a view's own use.
+    std::unique_ptr<Playback> makePlayback();
     // Holds a clip (or nothing) in the source viewer at `time`, its start when absent.
     void hold(const std::optional<Uuid>& clip, std::optional<double> time = std::nullopt);
     // Holds a whole source in the source viewer.
@@ -536,8 +537,6 @@ private:
     // length (unbounded for a source the project lacks). The cut after it; null when the open
     // video has no such cut.
     const Cut* dragCut(const Uuid& cut, const std::function<void(Video&, double)>& rule);
-    // Records the open drag under the name.
-    void commitDrag(const std::string& name);
     // Undo (back) or redo, with its toast.
     void stepAndTell(bool back);
     QCoro::Task<> rebuild(std::uint64_t generation, double time, bool remixing, std::function<void()> then);

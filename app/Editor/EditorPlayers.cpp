@@ -65,6 +65,10 @@ void Editor::loadSource(const Source* file, TimeRange span, double time) {
         source_->unload();
 }
 
+std::unique_ptr<Playback> Editor::makePlayback() {
+    return std::make_unique<Playback>(services_.makePlayer(), services_.clock, services_.volume);
+}
+
 void Editor::hold(const std::optional<Uuid>& clip, std::optional<double> time) {
     const Batch batch(*this);
     setHeldClip(clip);

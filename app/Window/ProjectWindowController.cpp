@@ -33,6 +33,8 @@
 #include "app/Window/TextInput.h"
 #include "app/Window/Theme.h"
 #include "app/Window/Timeline/TimelineView.h"
+#include "app/Window/Viewer/SourceViewer.h"
+#include "app/Window/Viewer/VideoViewer.h"
 #include "app/Window/ViewerFold.h"
 #include "app/Window/WindowOrder.h"
 
@@ -144,7 +146,7 @@ QWidget* ProjectWindowController::buildPanes() {
     auto* viewers = makeSplit(QStringLiteral("Viewers"), Qt::Horizontal);
     auto* browser = makeSplit(QStringLiteral("Browser"), Qt::Vertical);
 
-    auto* sourceViewer = new PanePlaceholder(QStringLiteral("Source Viewer"), Theme::window());
+    auto* sourceViewer = new SourceViewer(editor_);
     sourceViewer->setMinimumHeight(200);
     auto* browserView = new BrowserView(editor_, preferences_);
     browserView->setMinimumHeight(160);
@@ -155,7 +157,7 @@ QWidget* ProjectWindowController::buildPanes() {
     browser->setMinimumWidth(360);
     browser->setSizes({1, 1});
 
-    auto* videoViewer = new PanePlaceholder(QStringLiteral("Video Viewer"), Theme::window());
+    auto* videoViewer = new VideoViewer(editor_);
     videoViewer->setMinimumWidth(260);
     viewers->addWidget(browser);
     viewers->addWidget(videoViewer);

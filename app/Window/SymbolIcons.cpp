@@ -1,6 +1,7 @@
 #include "app/Window/SymbolIcons.h"
 
 #include <QFile>
+#include <QIcon>
 #include <QImage>
 #include <QPixmap>
 #include <QPainter>

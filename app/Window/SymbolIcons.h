@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class QIcon;
 class QPainter;
 
 // The symbol names the views use (the names of a well-known symbol set, such as "scissors" or
@@ -23,5 +24,7 @@ void paint(QPainter& painter, const QRectF& box, double side, QStringView symbol
 
 // `symbol` as an icon of `side` pixels in `colour`, for the toolkit's own buttons, lists and menus.
 QIcon icon(QStringView symbol, int side, const QColor& colour);
+// The same, with the colour first and a 16-pixel default, as the browser's pages ask for it.
+inline QIcon icon(QStringView symbol, const QColor& colour, int side = 16) { return icon(symbol, side, colour); }
 
 }  // namespace tarvi::SymbolIcons

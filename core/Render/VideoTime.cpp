@@ -1,6 +1,7 @@
 #include "core/Render/VideoTime.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tarvi::VideoTime {
 
@@ -26,6 +27,15 @@ std::optional<Location> locate(double t, const std::vector<Cut>& cuts) {
     for (; index + 1 < cuts.size() && t >= start + cuts[index].length(); ++index) start += cuts[index].length();
     const Cut& cut = cuts[index];
     return Location{.cut = index, .at = std::min(cut.start + std::max(t - start, 0.0), cut.end)};
+}
+
+std::optional<Location> locate(double t, const std::vector<Cut>& cuts, const std::vector<double>& starts) {
+    if (cuts.empty() || starts.size() != cuts.size()) return locate(t, cuts);
+    // A cut is passed once t reaches the next one's start, the test the running sum makes.
+    const auto next = std::isnan(t) ? starts.begin() + 1 : std::upper_bound(starts.begin() + 1, starts.end(), t);
+    const auto index = static_cast<std::size_t>(next - starts.begin() - 1);
+    const Cut& cut = cuts[index];
+    return Location{.cut = index, .at = std::min(cut.start + std::max(t - starts[index], 0.0), cut.end)};
 }
 
 bool plays(const Cut& cut, const Uuid& source, double t) {

@@ -26,6 +26,9 @@ std::vector<double> starts(const std::vector<Cut>& cuts);
 // The first cut whose span on the video holds t (a boundary belongs to the later cut), else the
 // last cut; the source time is clamped to the cut's own span. Nothing for no cuts.
 std::optional<Location> locate(double t, const std::vector<Cut>& cuts);
+// The same by a binary search over the cuts' video starts (as starts() gives them), for views
+// that locate many times over one cut list.
+std::optional<Location> locate(double t, const std::vector<Cut>& cuts, const std::vector<double>& starts);
 
 // The video time at which time t of the source plays: the first cut of that source with
 // start − 0.001 ≤ t < end − 0.001. The window sits a millisecond early so that a time just before a

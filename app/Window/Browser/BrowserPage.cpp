@@ -6,14 +6,18 @@
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/Keys.h"
+#include "app/Window/Browser/BookmarkList.h"
 #include "app/Window/Browser/ClipCards.h"
+#include "app/Window/Browser/ClipList.h"
 #include "app/Window/Browser/EmptyProject.h"
+#include "app/Window/Browser/IdeaCards.h"
 #include "app/Window/Browser/SourceCards.h"
+#include "app/Window/Browser/ToolkitPage.h"
+#include "app/Window/Browser/VideoList.h"
 #include "app/Window/Browser/WholeSourceGrid.h"
 #include "app/Window/Library/Listener.h"
 #include "app/Window/Library/PlaybookCards.h"
 #include "app/Window/Library/SoundBrowser.h"
-#include "app/Window/PanePlaceholder.h"
 #include "app/Window/Theme.h"
 
 namespace tarvi {
@@ -76,7 +80,6 @@ BrowserPage BrowserPage::of(const Editor& editor, bool list) {
 }
 
 QWidget* BrowserPage::make(Editor& editor) const {
-    const QColor& fill = Theme::pane();
     switch (kind) {
     case Kind::emptyProject: return new EmptyProject(editor);
     case Kind::noClips: return centredLine(QStringLiteral("No clips here"));
@@ -88,12 +91,15 @@ QWidget* BrowserPage::make(Editor& editor) const {
         return cards;
     }
     case Kind::wholeSource: return new WholeSourceGrid(editor, *whole);
-    // Pages still to come: each stands in under its name until it is built.
-    case Kind::clipList: return new PanePlaceholder(QStringLiteral("Clip List"), fill);
-    case Kind::videoList: return new PanePlaceholder(QStringLiteral("Video List"), fill);
-    case Kind::bookmarkList: return new PanePlaceholder(QStringLiteral("Bookmark List"), fill);
-    case Kind::ideaCards: return new PanePlaceholder(QStringLiteral("Idea Cards"), fill);
-    case Kind::toolkit: return new PanePlaceholder(QStringLiteral("Toolkit"), fill);
+    case Kind::clipList: {
+        auto* list = new ClipList(editor);
+        list->show(clips);
+        return list;
+    }
+    case Kind::videoList: return new VideoList(editor);
+    case Kind::bookmarkList: return new BookmarkList(editor);
+    case Kind::ideaCards: return new IdeaCards(editor);
+    case Kind::toolkit: return new ToolkitPage(editor);
     case Kind::layouts: return new PlaybookCards(editor, PlaybookCards::Kind::layouts, Keys::shared());
     case Kind::generators: return new PlaybookCards(editor, PlaybookCards::Kind::generators, Keys::shared());
     case Kind::playbooks: return new PlaybookCards(editor, PlaybookCards::Kind::overlays, Keys::shared());
@@ -110,6 +116,8 @@ void BrowserPage::refresh(QWidget& view) const {
         sources->refresh();
     else if (auto* single = qobject_cast<WholeSourceGrid*>(&view))
         single->show(*whole);
+    else if (auto* list = qobject_cast<ClipList*>(&view))
+        list->show(clips);
 }
 
 }  // namespace tarvi

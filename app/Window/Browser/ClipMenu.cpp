@@ -11,21 +11,6 @@
 
 namespace tarvi {
 
-namespace {
-
-constexpr int iconSide = 16;
-
-QIcon symbolIcon(QStringView symbol) {
-    QPixmap picture(iconSide * 2, iconSide * 2);
-    picture.setDevicePixelRatio(2);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    SymbolIcons::paint(painter, QRectF(0, 0, iconSide, iconSide), iconSide - 2, symbol, Theme::text());
-    return QIcon(picture);
-}
-
-}  // namespace
-
 ClipMenu::ClipMenu(Editor& editor, Clip clip, QWidget* parent) : QMenu(parent), editor_(editor), clip_(std::move(clip)) {
     const std::vector<Uuid>& picked = editor_.pickedClips();
     if (picked.size() >= 2 && std::ranges::find(picked, clip_.id) != picked.end())
@@ -75,17 +60,17 @@ void ClipMenu::build() {
         if (const auto run = clip_.lastRun(KitId::describeClips))
             addAction(QString::fromStdString(run->said(KitId::describeClips)))->setEnabled(false);
     }
-    addAction(symbolIcon(u"sparkles"), QStringLiteral("Describe ") + noun + QStringLiteral("…"),
+    addAction(SymbolIcons::icon(u"sparkles", Theme::text(), 16), QStringLiteral("Describe ") + noun + QStringLiteral("…"),
               [&editor, ids] { editor.describeClips(ids, true); });
     if (single) {
         const std::vector<Uuid> undescribed = editor_.undescribed(clip_.source);
         const bool others = std::ranges::any_of(undescribed, [id](const Uuid& each) { return each != id; });
         if (others) {
-            addAction(symbolIcon(u"sparkles"), QStringLiteral("Describe Every Clip Not Yet Described…"),
+            addAction(SymbolIcons::icon(u"sparkles", Theme::text(), 16), QStringLiteral("Describe Every Clip Not Yet Described…"),
                       [&editor, source = clip_.source] { editor.describeClips(editor.undescribed(source), true); });
         }
     }
-    addAction(symbolIcon(u"doc.on.doc"), QStringLiteral("Copy Prompt for “Describe ") + noun + QStringLiteral("”"),
+    addAction(SymbolIcons::icon(u"doc.on.doc", Theme::text(), 16), QStringLiteral("Copy Prompt for “Describe ") + noun + QStringLiteral("”"),
               [this] { editor_.copyPrompt(KitId::describeClips, tags().toStdString()); });
     addSeparator();
     addAction(QStringLiteral("Copy ID"), [this] { editor_.copyID(tags()); });

@@ -46,6 +46,17 @@ TEST(VideoTime, LocateOnCutsOfNoLengthGivesTheLastFromZeroOn) {
     EXPECT_EQ(VideoTime::locate(-0.5, cuts), (VideoTime::Location{0, 1}));
 }
 
+TEST(VideoTime, LocatingOverTheStartsAgreesWithTheRunningSum) {
+    const Uuid source = Uuid::random();
+    for (const auto& cuts : {cutsOf(source, {{10, 12}, {0, 3}, {20, 25}}), cutsOf(source, {{1, 1}, {4, 4}}),
+                             cutsOf(source, {{0.1, 0.2}, {5, 5}, {0.3, 0.4}, {7, 7.7}}), cutsOf(source, {{3, 9}})}) {
+        const auto starts = VideoTime::starts(cuts);
+        for (const double t : {-1.0, 0.0, 0.05, 0.1, 0.2, 0.8, 1.5, 2.0, 4.0, 5.0, 6.0, 12.0})
+            EXPECT_EQ(VideoTime::locate(t, cuts, starts), VideoTime::locate(t, cuts)) << t;
+    }
+    EXPECT_FALSE(VideoTime::locate(1, {}, {}));
+}
+
 TEST(VideoTime, OnVideoUsesAWindowOneMillisecondEarly) {
     const Uuid source = Uuid::random();
     const Uuid other = Uuid::random();

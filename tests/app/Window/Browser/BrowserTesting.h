@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include "app/Window/Theme.h"
 #include "core/Format/Project.h"
 
 namespace tarvi::BrowserTesting {
@@ -56,7 +57,11 @@ inline QString picturesFolder() {
 inline void savePicture(QWidget& widget, const QString& name) {
     // A page put into a shown window is shown, and the one it replaces removed, by the event loop.
     QApplication::processEvents();
+    // In the application's own palette, as the program runs with it.
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(Theme::palette());
     widget.grab().save(picturesFolder() + "/" + name + ".png");
+    QApplication::setPalette(before);
 }
 
 }  // namespace tarvi::BrowserTesting

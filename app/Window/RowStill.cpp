@@ -1,0 +1,63 @@
+#include "app/Window/RowStill.h"
+
+#include <QCoro/QCoroFuture>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrent>
+
+#include <cmath>
+#include <limits>
+
+#include "app/Editor/Editor.h"
+#include "app/Window/RowStills.h"
+#include "app/Window/Stills.h"
+
+namespace tarvi {
+namespace {
+
+constexpr double cornerRadius = 3;
+
+}  // namespace
+
+RowStill::RowStill(Editor& editor, const Uuid& source, double at, QWidget* parent)
+    : QWidget(parent), editor_(editor), source_(source), second_(RowStills::secondOf(at)) {
+    setFixedSize(stillSize);
+    load(++run_, source_, second_);
+}
+
+void RowStill::setMoment(const Uuid& source, double at) {
+    const std::optional<std::int64_t> second = RowStills::secondOf(at);
+    if (source == source_ && second == second_) return;
+    source_ = source;
+    second_ = second;
+    load(++run_, source_, second_);
+}
+
+QCoro::Task<> RowStill::load(std::uint64_t run, Uuid source, std::optional<std::int64_t> second) {
+    // A time no whole second holds (a damaged project) loads nothing.
+    const std::shared_ptr<Filmstrip> strip =
+        !second || editor_.missing().contains(source) ? nullptr : editor_.filmstrip(source);
+    if (strip) {
+        QPointer<RowStill> self(this);
+        QFuture<Filmstrip::Still> making = QtConcurrent::run([strip, second = *second] { return strip->make(second); });
+        const Filmstrip::Still made = co_await making;
+        // A newer moment asked for meanwhile wins; its own load shows it.
+        if (self && run == run_) {
+            still_ = Stills::filled(Stills::image(made), stillSize);
+            update();
+            emit loaded();
+        }
+    }
+}
+
+void RowStill::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath rounded;
+    rounded.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+    painter.setClipPath(rounded);
+    Stills::paint(painter, QRectF(rect()), still_);
+}
+
+}  // namespace tarvi

@@ -1,0 +1,95 @@
+#include "app/Window/RowStills.h"
+
+#include <QFutureWatcher>
+#include <QPainter>
+#include <QPainterPath>
+#include <QtConcurrent/QtConcurrent>
+
+#include <cmath>
+#include <exception>
+
+#include "app/Editor/Editor.h"
+#include "app/Window/Stills.h"
+
+namespace tarvi {
+
+namespace {
+
+// Whole seconds within this bound fit a signed 64-bit number with room to spare.
+constexpr double largestSecond = 9.0e18;
+// Pictures are kept at twice the row's size, for screens of two pixels a point.
+constexpr QSize keptSize{112, 64};
+
+std::optional<QFuture<QImage>> loadFromFilmstrip(Editor& editor, const Uuid& source, std::int64_t second) {
+    std::shared_ptr<Filmstrip> strip = editor.filmstrip(source);
+    if (!strip) return std::nullopt;
+    return QtConcurrent::run([strip = std::move(strip), second] {
+        try {
+            return Stills::filled(Stills::image(strip->make(second)), keptSize);
+        } catch (const std::exception&) {
+            // A still that cannot be made leaves the placeholder.
+            return QImage();
+        }
+    });
+}
+
+}  // namespace
+
+std::size_t RowStills::KeyHash::operator()(const Key& key) const noexcept {
+    return std::hash<Uuid>{}(key.source) ^ (std::hash<std::int64_t>{}(key.second) * 0x9e3779b97f4a7c15ULL);
+}
+
+RowStills::RowStills(Editor& editor, QWidget& view)
+    : QObject(&view), editor_(editor), view_(&view), load_([&editor](const Uuid& source, std::int64_t second) {
+          return loadFromFilmstrip(editor, source, second);
+      }) {}
+
+std::optional<std::int64_t> RowStills::secondOf(double at) {
+    if (!(std::fabs(at) < largestSecond)) return std::nullopt;
+    return static_cast<std::int64_t>(std::floor(at));
+}
+
+void RowStills::paint(QPainter& painter, const QRectF& box, const Uuid& source, double at) {
+    ++paints_;
+    const QImage* still = nullptr;
+    if (const std::optional<std::int64_t> second = secondOf(at); second && !editor_.missing().contains(source)) {
+        const Key key{source, *second};
+        auto found = entries_.find(key);
+        if (found == entries_.end()) {
+            found = entries_.emplace(key, Entry{}).first;
+            ask(key);
+        }
+        found->second.painted = paints_;
+        still = &found->second.still;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath rounded;
+    rounded.addRoundedRect(box, cornerRadius, cornerRadius);
+    painter.setClipPath(rounded, Qt::IntersectClip);
+    Stills::paint(painter, box, still ? *still : QImage());
+    painter.restore();
+    if (entries_.size() > 2 * kept) forgetOld();
+}
+
+void RowStills::ask(const Key& key) {
+    std::optional<QFuture<QImage>> making = load_(key.source, key.second);
+    if (!making) return;
+    ++loads_;
+    auto* watcher = new QFutureWatcher<QImage>(this);
+    connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, key] {
+        watcher->deleteLater();
+        // An entry forgotten meanwhile stays forgotten; its row asks again when painted.
+        const auto found = entries_.find(key);
+        if (found == entries_.end()) return;
+        found->second.still = watcher->result();
+        if (view_) view_->update();
+    });
+    watcher->setFuture(*making);
+}
+
+void RowStills::forgetOld() {
+    std::erase_if(entries_, [this](const auto& entry) { return entry.second.painted + kept < paints_; });
+}
+
+}  // namespace tarvi

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QImage>
+#include <QRectF>
+
+#include "core/Intake/Filmstrip.h"
+
+class QPainter;
+
+// How strips of pictures draw the stills of a source: each in a 16:9 cell, filling it with its
+// proportions kept and the overflow cut off, over the raised colour until it has arrived.
+namespace tarvi::Stills {
+
+// The width of a 16:9 cell of the height.
+constexpr double cellWidth(double height) { return height * 16.0 / 9.0; }
+
+// The still as an image of its own pixels (copied once); a null image for nothing.
+QImage image(const Filmstrip::Still& still);
+
+// The image scaled to fill a cell of that pixel size, cropped to it: what a strip keeps to draw.
+QImage filled(const QImage& still, QSize cell);
+
+// Fills the cell with the raised colour, then the still over it when there is one, filling the
+// cell and cropped to it.
+void paint(QPainter& painter, const QRectF& cell, const QImage& still);
+
+}  // namespace tarvi::Stills

@@ -1,0 +1,150 @@
+#include "app/Window/Viewer/PickedClips.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/Editor/Editor.h"
+#include "app/Editor/Keys.h"
+#include "app/Editor/Timecode.h"
+#include "app/Window/RowStill.h"
+#include "app/Window/SymbolIcons.h"
+#include "app/Window/Theme.h"
+
+namespace tarvi {
+
+namespace {
+
+constexpr int rowSpacing = 12;
+constexpr int padding = 16;
+constexpr int itemSpacing = 6;
+QLabel* textLabel(const QFont& font, const QColor& colour) {
+    auto* label = new QLabel;
+    label->setFont(font);
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, colour);
+    label->setPalette(colours);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+QPushButton* button(const QString& text, QWidget* parent) {
+    auto* made = new QPushButton(text, parent);
+    made->setFont(Theme::font());
+    made->setFocusPolicy(Qt::NoFocus);
+    return made;
+}
+
+QHBoxLayout* row(std::initializer_list<QWidget*> items) {
+    auto* layout = new QHBoxLayout;
+    layout->setSpacing(itemSpacing);
+    layout->addStretch(1);
+    for (QWidget* item : items) layout->addWidget(item);
+    layout->addStretch(1);
+    return layout;
+}
+
+}  // namespace
+
+QString PickedClips::lengthText(double seconds) {
+    if (seconds < 60) return QString::number(seconds, 'f', 1) + QStringLiteral(" s");
+    return QString::fromStdString(Timecode::clock(seconds));
+}
+
+PickedClips::PickedClips(Editor& editor, std::vector<Clip> clips, QWidget* parent)
+    : QWidget(parent),
+      editor_(editor),
+      more_(textLabel(Theme::small(), QColor(255, 255, 255, 153))),
+      count_(textLabel(QFont(), Qt::white)),
+      total_(textLabel(Theme::font(), QColor(255, 255, 255, 153))),
+      addToEnd_(button({}, this)),
+      insert_(button({}, this)) {
+    QFont heading = Theme::title();
+    heading.setPixelSize(15);
+    heading.setWeight(QFont::DemiBold);
+    count_->setFont(heading);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(padding, padding, padding, padding);
+    layout->setSpacing(rowSpacing);
+    layout->addStretch(1);
+
+    auto* stills = new QHBoxLayout;
+    stills->setSpacing(itemSpacing);
+    stills->addStretch(1);
+    for (int i = 0; i < shownStills; ++i) {
+        auto* still = new RowStill(editor_, Uuid(), 0, this);
+        stills_.push_back(still);
+        stills->addWidget(still);
+    }
+    stills->addWidget(more_);
+    stills->addStretch(1);
+    layout->addLayout(stills);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(count_);
+    texts->addWidget(total_);
+    layout->addLayout(texts);
+
+    QPushButton* newVideo = button(QStringLiteral("New Video"), this);
+    layout->addLayout(row({addToEnd_, insert_, newVideo}));
+    connect(addToEnd_, &QPushButton::clicked, &editor_, [this] { editor_.addToEnd(); });
+    connect(insert_, &QPushButton::clicked, &editor_, [this] { editor_.insertAtPlayhead(); });
+    connect(newVideo, &QPushButton::clicked, &editor_, [this] { editor_.newVideoFromSelection(); });
+
+    QPushButton* favourite = button(QStringLiteral("Favourite"), this);
+    QPushButton* describe = button(QStringLiteral("Describe…"), this);
+    describe->setIcon(SymbolIcons::icon(u"sparkles", Theme::text(), 14));
+    QPushButton* copy = button({}, this);
+    copy->setIcon(SymbolIcons::icon(u"doc.on.doc", Theme::text(), 14));
+    copy->setToolTip(QStringLiteral("Copy Prompt for “Describe Clips”"));
+    layout->addLayout(row({favourite, describe, copy}));
+    connect(favourite, &QPushButton::clicked, &editor_, [this] { editor_.rate(ids(), 1); });
+    connect(describe, &QPushButton::clicked, &editor_, [this] { editor_.describeClips(ids(), true); });
+    connect(copy, &QPushButton::clicked, &editor_, [this] {
+        QStringList tags;
+        for (const Clip& clip : clips_) tags << QString::fromStdString(clip.tag());
+        editor_.copyPrompt(KitId::describeClips, tags.join(QStringLiteral(", ")).toStdString());
+    });
+    layout->addStretch(1);
+
+    connect(&Keys::shared(), &Keys::bindingsChanged, this, &PickedClips::showKeys);
+    showKeys();
+    setClips(std::move(clips));
+}
+
+std::vector<Uuid> PickedClips::ids() const {
+    std::vector<Uuid> ids;
+    for (const Clip& clip : clips_) ids.push_back(clip.id);
+    return ids;
+}
+
+void PickedClips::showKeys() {
+    const auto key = [](Command command) { return Keys::label(Keys::shared().key(command)); };
+    addToEnd_->setText(QStringLiteral("Add to End (%1)").arg(key(Command::addToEnd)));
+    insert_->setText(QStringLiteral("Insert (%1)").arg(key(Command::insert)));
+}
+
+void PickedClips::setClips(std::vector<Clip> clips) {
+    clips_ = std::move(clips);
+    double total = 0;
+    for (const Clip& clip : clips_) total += clip.end - clip.start;
+    for (std::size_t i = 0; i < stills_.size(); ++i) {
+        const bool shown = i < clips_.size();
+        stills_[i]->setVisible(shown);
+        if (shown) {
+            const Clip& clip = clips_[i];
+            stills_[i]->setMoment(clip.source, clip.marks.empty() ? clip.start : clip.marks.front());
+        }
+    }
+    const auto beyond = static_cast<qsizetype>(clips_.size()) - shownStills;
+    more_->setVisible(beyond > 0);
+    more_->setText(QStringLiteral("+") + QString::number(beyond));
+    count_->setText(QString::number(clips_.size()) + QStringLiteral(" clips picked"));
+    total_->setText(lengthText(total) + QStringLiteral(" together, in the order you clicked them"));
+}
+
+}  // namespace tarvi

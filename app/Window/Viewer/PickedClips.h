@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QWidget>
+
+#include <vector>
+
+#include "core/Format/Clip.h"
+
+class QLabel;
+class QPushButton;
+
+namespace tarvi {
+
+class Editor;
+class RowStill;
+
+// What the source viewer shows while several clips are picked in the browser: their stills,
+// how many and how long together, and buttons that act on all of them at once (add to the
+// open video, make a new video, mark as favourites, describe, copy the describing prompt).
+// Every button calls one editor method. Main thread only.
+class PickedClips : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int shownStills = 6;
+
+    PickedClips(Editor& editor, std::vector<Clip> clips, QWidget* parent = nullptr);
+
+    void setClips(std::vector<Clip> clips);
+
+    // A length as the viewers write it: "12.3 s" below a minute, else the clock.
+    static QString lengthText(double seconds);
+
+private:
+    void showKeys();
+    std::vector<Uuid> ids() const;
+
+    Editor& editor_;
+    std::vector<Clip> clips_;
+    std::vector<RowStill*> stills_;
+    QLabel* more_;
+    QLabel* count_;
+    QLabel* total_;
+    QPushButton* addToEnd_;
+    QPushButton* insert_;
+};
+
+}  // namespace tarvi

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <limits>
+
+#include "app/Support/EditorHarness.h"
+#include "core/Format/RawValue.h"
+#include "app/Window/Browser/BrowserTesting.h"
+#include "app/Window/Browser/KitCard.h"
+#include "app/Window/Browser/RequestComposer.h"
+#include "app/Window/Browser/ToolkitPage.h"
+#include "app/Window/Browser/TryPrompts.h"
+
+namespace tarvi {
+namespace {
+
+class ToolkitPageTest : public testing::Test {
+protected:
+    ToolkitPageTest() {
+        page = std::make_unique<ToolkitPage>(editor);
+        page->resize(700, 900);
+        page->show();
+    }
+
+    KitCard& card(KitId id) {
+        for (KitCard* each : page->cards())
+            if (each->kit().id == id) return *each;
+        throw std::logic_error("no such kit");
+    }
+    Uuid clip(int index) const { return editor.project().clips.at(static_cast<std::size_t>(index)).id; }
+    // The waiting line, or the run button's title.
+    QString control(KitId id) {
+        KitCard& shown = card(id);
+        if (!shown.runButton()) return {};
+        return shown.runButton()->isHidden() ? shown.waitingLine()->text() : shown.runButton()->text();
+    }
+    QString copyHelp(KitId id) { return card(id).copyButton() ? card(id).copyButton()->toolTip() : QString(); }
+
+    EditorHarness harness;
+    Editor& editor = *harness.editor;
+    std::unique_ptr<ToolkitPage> page;
+};
+
+TEST_F(ToolkitPageTest, KitCardsFollowThePicksAndTheOpenVideo) {
+    editor.setOpenVideo(std::nullopt);
+    struct Case {
+        KitId kit;
+        QString badge;
+        QString control;
+        QString copyHelpEnd;
+    };
+    const std::vector<Case> nothing{
+        {KitId::transcribe, "App AI Only", "Pick clips first", ""},
+        {KitId::describeClips, "", "Run…", "every clip"},
+        {KitId::notesFromFrames, "App AI Only", "Not built yet", ""},
+        {KitId::fixWords, "", "Not built yet", "every clip"},
+        {KitId::ideas, "", "Open in Ask", "every clip"},
+        {KitId::look, "", "Open a video first", "the open video"},
+        {KitId::sound, "", "Open a video first", "the open video"},
+        {KitId::makePlaybook, "MCP Only", "", "the library"},
+    };
+    for (const Case& each : nothing) {
+        const KitCard& shown = card(each.kit);
+        EXPECT_EQ(KitCard::badge(shown.kit()), each.badge);
+        EXPECT_EQ(control(each.kit), each.control);
+        // Kits not offered over MCP have no "Copy Prompt".
+        if (each.copyHelpEnd.isEmpty())
+            EXPECT_EQ(card(each.kit).copyButton(), nullptr) << rawValue(each.kit);
+        else
+            EXPECT_TRUE(copyHelp(each.kit).endsWith(each.copyHelpEnd))
+                << rawValue(each.kit) << ": " << copyHelp(each.kit).toStdString();
+    }
+
+    editor.setPickedClips({clip(2), Uuid::random(), clip(0)});
+    editor.setOpenVideo(editor.project().videos[1].id);
+    EXPECT_EQ(control(KitId::transcribe), QStringLiteral("Run…"));
+    EXPECT_EQ(control(KitId::look), QStringLiteral("Run…"));
+    EXPECT_EQ(copyHelp(KitId::fixWords), QStringLiteral("The request for Claude Desktop, about C03, C01"));
+    EXPECT_EQ(copyHelp(KitId::sound), QStringLiteral("The request for Claude Desktop, about V2"));
+
+    card(KitId::fixWords).copyButton()->click();
+    EXPECT_TRUE(harness.ui.clipboard.back().contains(QStringLiteral("C03, C01")));
+}
+
+TEST_F(ToolkitPageTest, DescribeGoesOverEveryUndescribedClipWhenNothingIsPicked) {
+    editor.edit("Describe", [](Project& project) {
+        for (Clip& each : project.clips) each.summary = Clip::Summary{.title = "Said"};
+    });
+    EXPECT_EQ(control(KitId::describeClips), QStringLiteral("Pick clips first"));
+    editor.hold(clip(1));
+    EXPECT_EQ(control(KitId::describeClips), QStringLiteral("Run…"));
+}
+
+TEST_F(ToolkitPageTest, OpenInAskShowsTheAskTab) {
+    card(KitId::ideas).runButton()->click();
+    EXPECT_EQ(editor.inspectorTab(), InspectorTab::ask);
+}
+
+TEST_F(ToolkitPageTest, AFreshRequestWaitsForWords) {
+    RequestComposer& composer = page->composer();
+    EXPECT_FALSE(composer.text().placeholderText().isEmpty());
+    EXPECT_TRUE(composer.clear().isHidden());
+    EXPECT_FALSE(composer.copy().isEnabled());
+    EXPECT_EQ(composer.copy().toolTip(), QStringLiteral("Write the request first"));
+
+    composer.text().setPlainText(QStringLiteral("  \n "));
+    EXPECT_TRUE(composer.clear().isHidden());
+    EXPECT_FALSE(composer.copy().isEnabled());
+    BrowserTesting::savePicture(*page, QStringLiteral("toolkit"));
+}
+
+TEST_F(ToolkitPageTest, ClipsOfOneTitlePutInAreToldApartAndCopiedAsTags) {
+    editor.edit("Names", [](Project& project) {
+        project.clips[0].summary = Clip::Summary{.title = "Intro"};
+        project.clips[2].summary = Clip::Summary{.title = "Intro"};
+    });
+    editor.setPickedClips({clip(0), clip(2)});
+    RequestComposer& composer = page->composer();
+    composer.text().setPlainText(QStringLiteral("Join"));
+    QMenu menu;
+    composer.fillPutIn(menu);
+    ASSERT_FALSE(menu.actions().isEmpty());
+    EXPECT_EQ(menu.actions()[0]->text(), QStringLiteral("Picked Clips (2)"));
+    menu.actions()[0]->trigger();
+    EXPECT_EQ(composer.text().toPlainText().toStdString(), "Join “Intro”, “Intro” (C03)");
+    composer.copy().click();
+    EXPECT_EQ(harness.ui.clipboard.back(), QStringLiteral("Join C01, C03"));
+    EXPECT_EQ(editor.toast(), QStringLiteral("Copied: paste it into an AI app with Tarvi connected"));
+    EXPECT_FALSE(composer.clear().isHidden());
+    BrowserTesting::savePicture(*page, QStringLiteral("toolkit-written"));
+
+    // Leaving the page and coming back starts an empty request.
+    page = std::make_unique<ToolkitPage>(editor);
+    EXPECT_TRUE(page->request().text.empty());
+    EXPECT_TRUE(page->composer().text().toPlainText().isEmpty());
+}
+
+TEST_F(ToolkitPageTest, SuggestionsFollowTheSeedAndReplaceTheRequest) {
+    TryPrompts one(editor, [](const std::string&) {}, 42);
+    TryPrompts two(editor, [](const std::string&) {}, 42);
+    EXPECT_EQ(one.suggestions(), two.suggestions());
+    EXPECT_EQ(one.suggestions().size(), 3u);
+
+    TryPrompts last(editor, [](const std::string&) {}, std::numeric_limits<std::uint64_t>::max());
+    last.threeOthers();
+    EXPECT_EQ(last.seed(), 0u);
+    TryPrompts zero(editor, [](const std::string&) {}, std::uint64_t{0});
+    EXPECT_EQ(last.suggestions(), zero.suggestions());
+
+    TryPrompts& shown = page->prompts();
+    page->composer().text().setPlainText(QStringLiteral("Something else"));
+    QWidget* text = shown.textButton(0);
+    QTest::mouseClick(text, Qt::LeftButton);
+    EXPECT_EQ(page->request().text, shown.suggestions()[0]);
+    EXPECT_TRUE(page->request().named.empty());
+    EXPECT_EQ(page->composer().text().toPlainText().toStdString(), shown.suggestions()[0]);
+}
+
+TEST(TryPromptsSlots, APickedSetComesFirstAndRejectedClipsAreNeverDrawn) {
+    Project project = smallProject();
+    project.clips[1].rating = -1;
+    EditorHarness harness(project);
+    Editor& editor = *harness.editor;
+    editor.setOpenVideo(std::nullopt);
+    editor.hold(editor.project().clips[2].id);
+    const PromptIdeas::Slots held = TryPrompts::fill(editor);
+    EXPECT_EQ(held.pickedClip, "C03");
+    EXPECT_EQ(held.pickedSource, "footage-0.mov");
+    EXPECT_EQ(held.clips, (std::vector<std::string>{"C01", "C03"}));
+    EXPECT_EQ(held.sources, (std::vector<std::string>{"footage-0.mov", "footage-1.mov"}));
+    EXPECT_EQ(held.pickedVideo, std::nullopt);
+}
+
+}  // namespace
+}  // namespace tarvi
