@@ -6,8 +6,6 @@
 #include <QPointer>
 #include <QtConcurrent/QtConcurrent>
 
-#include <cmath>
-#include <limits>
 
 #include "app/Editor/Editor.h"
 #include "app/Window/Stills.h"
@@ -17,24 +15,16 @@ namespace {
 
 constexpr double cornerRadius = 3;
 
-// The whole second a still is made of; 0 for a time no whole number holds.
-std::int64_t secondOf(double at) {
-    const double whole = std::floor(at);
-    if (!std::isfinite(whole) || whole < 0 || whole > static_cast<double>(std::numeric_limits<std::int32_t>::max()))
-        return 0;
-    return static_cast<std::int64_t>(whole);
-}
-
 }  // namespace
 
 RowStill::RowStill(Editor& editor, const Uuid& source, double at, QWidget* parent)
-    : QWidget(parent), editor_(editor), source_(source), second_(secondOf(at)) {
+    : QWidget(parent), editor_(editor), source_(source), second_(Stills::secondOf(at)) {
     setFixedSize(stillSize);
     load(++run_, source_, second_);
 }
 
 void RowStill::setMoment(const Uuid& source, double at) {
-    const std::int64_t second = secondOf(at);
+    const std::int64_t second = Stills::secondOf(at);
     if (source == source_ && second == second_) return;
     source_ = source;
     second_ = second;

@@ -3,10 +3,19 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "app/Window/Theme.h"
 
 namespace tarvi::Stills {
+
+std::int64_t secondOf(double time) {
+    const double whole = std::floor(time);
+    if (!std::isfinite(whole) || whole < 0 || whole > static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+        return 0;
+    return static_cast<std::int64_t>(whole);
+}
 
 QImage image(const Filmstrip::Still& still) {
     if (!still || still->width <= 0 || still->height <= 0) return {};

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QRectF>
 
+#include <cstdint>
+
 #include "core/Intake/Filmstrip.h"
 
 class QPainter;
@@ -10,6 +12,9 @@ class QPainter;
 // How strips of pictures draw the stills of a source: each in a 16:9 cell, filling it with its
 // proportions kept and the overflow cut off, over the raised colour until it has arrived.
 namespace tarvi::Stills {
+
+// The whole second of source time whose still shows a time: 0 for a time no whole number holds.
+std::int64_t secondOf(double time);
 
 // The width of a 16:9 cell of the height.
 constexpr double cellWidth(double height) { return height * 16.0 / 9.0; }

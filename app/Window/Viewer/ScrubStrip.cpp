@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "app/Editor/Editor.h"
 #include "app/Window/LoudnessBars.h"
@@ -26,14 +25,6 @@ constexpr double shortest = 0.01;
 constexpr double bandTop = 0.45;
 constexpr double shadeOpacity = 0.55;
 constexpr double barOpacity = 0.7;
-
-// The whole second below a source time; 0 where no whole number holds it.
-std::int64_t secondOf(double time) {
-    const double whole = std::floor(time);
-    if (!std::isfinite(whole) || whole < 0 || whole > static_cast<double>(std::numeric_limits<std::int32_t>::max()))
-        return 0;
-    return static_cast<std::int64_t>(whole);
-}
 
 }  // namespace
 
@@ -63,10 +54,17 @@ int ScrubStrip::count() const {
     return std::max(static_cast<int>(std::min(cells, 10000.0)), 1);
 }
 
-double ScrubStrip::length() const {
-    const double length = span_.upper - span_.lower;
+double ScrubStrip::lengthOf(TimeRange span) {
+    const double length = span.upper - span.lower;
     return std::isfinite(length) ? std::max(length, shortest) : shortest;
 }
+
+double ScrubStrip::fractionAt(double x, double width) {
+    const double fraction = x / width;
+    return std::isnan(fraction) ? 0 : std::clamp(fraction, 0.0, 1.0);
+}
+
+double ScrubStrip::length() const { return lengthOf(span_); }
 
 double ScrubStrip::cellTime(int cell) const { return span_.lower + length() * (cell + 0.5) / count(); }
 
@@ -74,7 +72,7 @@ std::vector<ScrubStrip::CellKey> ScrubStrip::keys() const {
     std::vector<CellKey> keys(static_cast<std::size_t>(count()));
     for (int cell = 0; cell < count(); ++cell) {
         if (const auto place = locate_(cellTime(cell)))
-            keys[static_cast<std::size_t>(cell)] = {place->source, secondOf(place->time),
+            keys[static_cast<std::size_t>(cell)] = {place->source, Stills::secondOf(place->time),
                                                     editor_.missing().contains(place->source)};
     }
     return keys;
