@@ -28,7 +28,6 @@
 #include "app/Editor/Tool.h"
 #include "app/Editor/Viewer.h"
 #include "app/Editor/Work.h"
-#include "core/AI/KitId.h"
 #include "core/Editing/Monitoring.h"
 #include "core/Format/Project.h"
 #include "core/Format/TimeRange.h"
@@ -239,7 +238,8 @@ public:
     // Clears the mark range and the timeline picks and takes the select tool.
     void clear();
     void copyID(const QString& text);
-    // Puts the kit's request for an assistant about `picked` on the clipboard and says so.
+    // Copies the kit's request for an assistant about the picked things (and what the person
+    // asks, when given).
     void copyPrompt(KitId kit, const std::string& picked, const std::optional<std::string>& asking = std::nullopt);
     // The player the transport keys drive.
     Playback& transport();

@@ -16,7 +16,9 @@
 #include <QVBoxLayout>
 
 #include "app/Editor/Editor.h"
+#include "app/Editor/UiPort.h"
 #include "app/Settings/Preferences.h"
+#include "app/Window/Browser/BrowserView.h"
 #include "app/Window/CloseSheet.h"
 #include "app/Window/PaneHeader.h"
 #include "app/Window/PanePlaceholder.h"
@@ -155,8 +157,9 @@ QWidget* ProjectWindowController::buildPanes() {
 
     auto* sourceViewer = new SourceViewer(editor_);
     sourceViewer->setMinimumHeight(200);
-    auto* browserView = new PanePlaceholder(QStringLiteral("Browser"), Theme::pane());
+    auto* browserView = new BrowserView(editor_, preferences_);
     browserView->setMinimumHeight(160);
+    connect(browserView, &BrowserView::addFilesAsked, this, &ProjectWindowController::addFiles);
     browser->addWidget(sourceViewer);
     browser->addWidget(browserView);
     browser->setCollapsible(0, true);
@@ -265,6 +268,13 @@ void ProjectWindowController::redoStep() { editor_.redo(); }
 void ProjectWindowController::stopWork() { editor_.work().stop(); }
 void ProjectWindowController::toggleFraming() { editor_.setFraming(!editor_.framing()); }
 void ProjectWindowController::addStream() { present(EditorSheets::AddStream{}); }
+
+QCoro::Task<> ProjectWindowController::addFiles() {
+    const QPointer window(this);
+    std::vector<Path> chosen = co_await editor_.ui().openPanel({.title = QStringLiteral("Add"), .many = true});
+    if (window && !chosen.empty()) window->present(EditorSheets::AddFiles{std::move(chosen)});
+}
+
 void ProjectWindowController::newVideo() { present(EditorSheets::NewVideo{}); }
 
 void ProjectWindowController::exportVideo() {

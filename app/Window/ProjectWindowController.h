@@ -5,6 +5,8 @@
 #include <QSplitter>
 #include <QWidget>
 
+#include <QCoro/QCoroTask>
+
 #include "app/Editor/Clock.h"
 #include "app/Editor/EditorSheet.h"
 #include "app/MCP/EditorWindow.h"
@@ -51,6 +53,8 @@ public:
     void stopWork();
     void toggleFraming();
     void addStream();
+    // Asks which files or folders to add, then shows the add-files sheet for them.
+    QCoro::Task<> addFiles();
     void newVideo();
     void exportVideo();
 

@@ -19,8 +19,13 @@ std::int64_t secondOf(double time);
 // The width of a 16:9 cell of the height.
 constexpr double cellWidth(double height) { return height * 16.0 / 9.0; }
 
-// The still as an image of its own pixels (copied once); a null image for nothing.
-QImage image(const Filmstrip::Still& still);
+// An image over the still's own pixels, keeping the still alive as long as the image lives; a
+// null image for nothing.
+QImage image(Filmstrip::Still still);
+
+// The part of a picture that fills a box of the given proportions, centred: what a still cropped
+// to its cell shows.
+QRectF filling(const QSizeF& picture, const QSizeF& box);
 
 // The image scaled to fill a cell of that pixel size, cropped to it: what a strip keeps to draw.
 QImage filled(const QImage& still, QSize cell);

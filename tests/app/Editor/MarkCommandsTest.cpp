@@ -30,10 +30,11 @@ protected:
 };
 
 TEST_F(MarkCommandsTest, MarksNeedASourceInTheViewer) {
-    for (const auto& command : {&Editor::dropClipMark, &Editor::dropBookmark}) {
-        (editor.*command)();
-        EXPECT_EQ(editor.toast(), "Look through a source in the source viewer first");
-    }
+    editor.dropClipMark();
+    EXPECT_EQ(editor.toast(), "Look through a source in the source viewer first");
+    editor.setToast(std::nullopt);
+    editor.dropBookmark();
+    EXPECT_EQ(editor.toast(), "Look through a source in the source viewer first");
     EXPECT_EQ(h.ui.beeps, 2);
     editor.addNote("quiet");
     EXPECT_TRUE(steps().empty());

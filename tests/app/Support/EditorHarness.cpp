@@ -90,6 +90,10 @@ EditorHarness::EditorHarness(const Project& project, const History* stored)
 
 EditorHarness::~EditorHarness() {
     editor.reset();
+    // Builds still waiting hold suspended coroutines (theirs and the closed editor's); failing
+    // them lets both run to their end and free their frames.
+    for (std::size_t i = 0; i < builds.size(); ++i)
+        if (!builds[i]->finished) finish(i, "The editor closed.");
     saver.reset();
 }
 
