@@ -6,6 +6,7 @@
 
 #include "app/App/AppDelegate.h"
 #include "app/App/Arguments.h"
+#include "app/App/MenuRouter.h"
 #include "app/Editor/Player/CompositionPlayer.h"
 #include "app/Editor/PreviewVolume.h"
 #include "app/Editor/QtClock.h"
@@ -62,6 +63,9 @@ int main(int& argc, char** argv) {
     QObject::connect(&controller, &ProjectController::documentClosed, &controller, quitWhenIdle);
     QObject::connect(&application, &QGuiApplication::lastWindowClosed, &controller, quitWhenIdle);
     Work::setWhenAllDone([] { QApplication::quit(); });
+    // Quitting never asks the windows to close: the documents close after the open ones are
+    // remembered.
+    MenuRouter menus(MenuRouter::Services{.controller = controller, .quit = [] { QApplication::exit(0); }});
 
     AppDelegate delegate(
         AppDelegate::Services{

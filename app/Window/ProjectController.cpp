@@ -201,4 +201,6 @@ void ProjectController::remember(const Path& package) {
 
 std::vector<Path> ProjectController::recents() const { return StoredPaths::read(services_.preferences, kRecentKey); }
 
+void ProjectController::clearRecents() { StoredPaths::write(services_.preferences, kRecentKey, {}); }
+
 }  // namespace tarvi

@@ -50,6 +50,8 @@ public:
 
     // The recently opened packages, newest first, as stored (existing or not).
     std::vector<Path> recents() const;
+    // Forgets the recently opened packages.
+    void clearRecents();
 
     // How failures are told; by default a message box.
     std::function<void(const QString&)> presentError;

@@ -3,17 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QAbstractSpinBox>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QHBoxLayout>
-#include <QLineEdit>
+#include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextEdit>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/UiPort.h"
@@ -22,6 +21,7 @@
 #include "app/Window/CloseSheet.h"
 #include "app/Window/PaneHeader.h"
 #include "app/Window/PanePlaceholder.h"
+#include "app/Window/TextInput.h"
 #include "app/Window/Theme.h"
 #include "app/Window/Viewer/SourceViewer.h"
 #include "app/Window/Viewer/VideoViewer.h"
@@ -269,12 +269,6 @@ void ProjectWindowController::stopWork() { editor_.work().stop(); }
 void ProjectWindowController::toggleFraming() { editor_.setFraming(!editor_.framing()); }
 void ProjectWindowController::addStream() { present(EditorSheets::AddStream{}); }
 
-QCoro::Task<> ProjectWindowController::addFiles() {
-    const QPointer window(this);
-    std::vector<Path> chosen = co_await editor_.ui().openPanel({.title = QStringLiteral("Add"), .many = true});
-    if (window && !chosen.empty()) window->present(EditorSheets::AddFiles{std::move(chosen)});
-}
-
 void ProjectWindowController::newVideo() { present(EditorSheets::NewVideo{}); }
 
 void ProjectWindowController::exportVideo() {
@@ -313,17 +307,38 @@ void ProjectWindowController::resizeEvent(QResizeEvent* event) {
 }
 
 bool ProjectWindowController::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-        if (auto* clicked = qobject_cast<QWidget*>(watched); clicked && clicked->window() == this) endEditing(clicked);
-    return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            if (auto* clicked = qobject_cast<QWidget*>(watched); clicked && clicked->window() == this)
+                endEditing(clicked);
+        return false;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        // A key reaches the window first and then its focus widget: taking it at the window sees
+        // each key once, before any widget.
+        return watched == static_cast<QObject*>(windowHandle()) && key(static_cast<const QKeyEvent&>(*event));
+    case QEvent::ShortcutOverride:
+        // Text fields claim Ctrl+Z and Ctrl+Shift+Z for their own undo; refused here, both reach
+        // the project's history through the menu.
+        if (auto* focused = qobject_cast<QWidget*>(watched); focused && focused->window() == this) {
+            const auto& pressed = static_cast<const QKeyEvent&>(*event);
+            const QKeyCombination combination = pressed.keyCombination();
+            if (combination == (Qt::CTRL | Qt::Key_Z) || combination == (Qt::CTRL | Qt::SHIFT | Qt::Key_Z)) {
+                event->ignore();
+                return true;
+            }
+        }
+        return false;
+    default:
+        return false;
+    }
 }
 
 void ProjectWindowController::endEditing(QWidget* clicked) {
     QWidget* focused = QApplication::focusWidget();
     if (!focused || focused->window() != this) return;
-    const bool text = qobject_cast<QLineEdit*>(focused) || qobject_cast<QTextEdit*>(focused) ||
-                      qobject_cast<QPlainTextEdit*>(focused) || qobject_cast<QAbstractSpinBox*>(focused);
-    if (!text) return;
+    if (!TextInput::takesText(focused)) return;
     // A text view inside a scroll area is edited in its viewport: the whole area counts as the edit.
     QWidget* region = focused;
     if (auto* area = qobject_cast<QAbstractScrollArea*>(focused)) region = area;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include <QCoro/QCoroTask>
 #include <QLabel>
 #include <QPointer>
 #include <QSplitter>
@@ -7,8 +10,11 @@
 
 #include <QCoro/QCoroTask>
 
+#include "app/App/MenuResponder.h"
 #include "app/Editor/Clock.h"
+#include "app/Editor/Command.h"
 #include "app/Editor/EditorSheet.h"
+#include "app/Editor/Tool.h"
 #include "app/MCP/EditorWindow.h"
 
 namespace tarvi {
@@ -23,7 +29,12 @@ class ViewerFold;
 //
 // The splits are named "Timeline", "Panes", "Viewers" and "Browser"; their divider positions are
 // shared by every project window through the preferences, the window frame is kept per package.
-class ProjectWindowController : public QWidget, public EditorWindow {
+//
+// The window reads the editor's single keys itself (ProjectWindowCommands.cpp): every key event
+// addressed to it passes its filter once, before any widget sees it, and is turned into a
+// Command through the user's bindings unless it belongs to text being typed, a sheet, the
+// menus (Ctrl, Alt or Meta held) or the key settings.
+class ProjectWindowController : public QWidget, public EditorWindow, public MenuResponder {
     Q_OBJECT
 public:
     static constexpr QSize kSize{1440, 900};
@@ -53,10 +64,23 @@ public:
     void stopWork();
     void toggleFraming();
     void addStream();
-    // Asks which files or folders to add, then shows the add-files sheet for them.
-    QCoro::Task<> addFiles();
     void newVideo();
     void exportVideo();
+    // Asks which files or folders to add, then shows the add-files sheet for them.
+    QCoro::Task<> addFiles();
+    QCoro::Task<> findMissingFiles();
+    void newVideoFromSelection();
+    void splitAtPlayhead();
+    void transcribeOnThisComputer();
+    void transcribeWithScribe();
+    void describeClip();
+    // Runs the command an item names by its data; an item naming none does nothing.
+    void runCommand(const QAction& item);
+
+    // The menu items this window answers while it is the active one.
+    bool answers(MenuAction action) const override;
+    bool validateMenuItem(QAction& item) override;
+    void perform(const QAction& item) override;
 
     // Shows the sheet the editor asked for over this window.
     void present(const EditorSheet& sheet);
@@ -73,6 +97,24 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The spring-loaded tool: the tool a tool key chose, the one before it and when the key went
+    // down. Released within kSpringSeconds the new tool stays; later, the old one comes back.
+    struct Held {
+        Tool tool;
+        Tool back;
+        double at;
+    };
+    static constexpr double kSpringSeconds = 0.3;
+
+    // Whether a key event addressed to this window was used up.
+    bool key(const QKeyEvent& event);
+    bool keyDown(const QKeyEvent& event, std::optional<Command> command);
+    void keyUp(std::optional<Command> command);
+    // Whether keys now belong to something other than the editor's commands.
+    bool keysTakenElsewhere(Qt::KeyboardModifiers modifiers) const;
+    void run(Command command);
+    void switchTool(Tool tool);
+
     QWidget* buildPanes();
     QSplitter* makeSplit(const QString& name, Qt::Orientation orientation);
     void keepFrame();
@@ -90,6 +132,7 @@ private:
     ViewerFold* fold_ = nullptr;
     QString frameName_;
     Clock::Timer toastTimer_;
+    std::optional<Held> held_;
 };
 
 }  // namespace tarvi

@@ -100,10 +100,15 @@ TEST_F(PicturesRun, AProjectWindowAtTheAskedSize) {
     EXPECT_EQ(sized.output, (folder.path() / "out" / "p.png").string() + "\n");
     const QImage image(QString::fromStdString((folder.path() / "out" / "p.png").string()));
     EXPECT_EQ(image.size(), QSize(1280, 720));
-    // The sidebar's header at the top left, its bottom row the hairline.
+    // The menu bar on top, the toolbar under it, then the sidebar's header at the top left, its
+    // bottom row the hairline.
+    const QColor header(43, 43, 47);
+    int menuBar = 0;
+    while (menuBar < image.height() && QColor(image.pixel(100, menuBar)) != header) ++menuBar;
+    EXPECT_GT(menuBar, 0);
     constexpr int toolbar = 38;
-    EXPECT_EQ(QColor(image.pixel(100, toolbar + 10)), QColor(43, 43, 47));
-    EXPECT_EQ(QColor(image.pixel(100, toolbar + 27)), QColor(14, 14, 16));
+    EXPECT_EQ(QColor(image.pixel(100, menuBar + toolbar + 10)), header);
+    EXPECT_EQ(QColor(image.pixel(100, menuBar + toolbar + 27)), QColor(14, 14, 16));
 
     const Ran plain = runTarvi(folder.path(), {"--pictures", "out", "--open", "p.tvproj"});
     EXPECT_EQ(plain.status, 0);

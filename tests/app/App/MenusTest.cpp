@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include <QAction>
+
+#include "app/App/Menus.h"
+#include "app/Editor/Command.h"
+
+namespace tarvi {
+namespace {
+
+// One line per item: title, shortcut as the system writes it, action, and the command it runs;
+// "-" for a separator; a submenu's items follow its own line, indented.
+std::vector<std::string> lines(const QMenu& menu, const std::string& indent = "") {
+    std::vector<std::string> result;
+    for (const QAction* item : menu.actions()) {
+        if (item->isSeparator()) {
+            result.push_back(indent + "-");
+            continue;
+        }
+        std::string line = indent + item->text().toStdString() + " | " +
+                           item->shortcut().toString(QKeySequence::NativeText).toStdString() + " | " +
+                           item->objectName().toStdString();
+        if (item->data().isValid()) line += " " + item->data().toString().toStdString();
+        result.push_back(line);
+        if (item->menu())
+            for (std::string& inner : lines(*item->menu(), indent + "  ")) result.push_back(std::move(inner));
+    }
+    return result;
+}
+
+TEST(MenusTest, TheBarHoldsEveryItemInItsPlace) {
+    const std::vector<std::pair<std::string, std::vector<std::string>>> expected{
+        {"Tarvi",
+         {"About Tarvi |  | about", "Check for Updates… |  | checkForUpdates", "-", "Settings… | Ctrl+, | showSettings",
+          "-", "Hide Tarvi | Ctrl+H | hide", "Hide Others | Ctrl+Alt+H | hideOthers", "Show All |  | showAll", "-",
+          "Quit Tarvi | Ctrl+Q | quit"}},
+        {"File",
+         {"New Project… | Ctrl+N | newDocument", "New Video… | Ctrl+Alt+N | newVideo",
+          "New Video from Selection |  | newVideoFromSelection", "Open… | Ctrl+O | openDocument", "Open Recent |  | ",
+          "  Clear Menu |  | clearRecentDocuments", "-", "Add Files… | Ctrl+I | addFiles", "Add Stream… |  | addStream",
+          "Find Missing Files… |  | findMissingFiles", "-", "Close | Ctrl+W | close",
+          "Duplicate Project | Ctrl+Shift+S | duplicateDocument", "Rename… |  | renameDocument",
+          "Move To… |  | moveDocument", "-", "Export… | Ctrl+E | exportVideo", "-", "Show in Files |  | showInFiles"}},
+        {"Edit",
+         {"Undo | Ctrl+Z | undoStep", "Redo | Ctrl+Shift+Z | redoStep", "-", "Cut | Ctrl+X | cut", "Copy | Ctrl+C | copy",
+          "Paste | Ctrl+V | paste", "Select All | Ctrl+A | selectAll", "-", "Split at Playhead | Ctrl+B | splitAtPlayhead",
+          "Remove Cut, or Reject Clip |  | runCommand remove", "-", "Select Tool |  | runCommand select",
+          "Trim Tool |  | runCommand trim", "Blade Tool |  | runCommand blade", "Hand Tool |  | runCommand hand"}},
+        {"Mark",
+         {"Mark Start |  | runCommand markStart", "Mark End |  | runCommand markEnd",
+          "Mark the Whole Clip |  | runCommand markClip", "-", "Add Clip Mark |  | runCommand clipMark",
+          "Add Bookmark |  | runCommand bookmark", "-", "Framing | Ctrl+Alt+F | toggleFraming", "-",
+          "Transcribe on This Computer |  | transcribeOnThisComputer",
+          "Transcribe with Scribe… |  | transcribeWithScribe", "Describe Clip… |  | describeClip",
+          "Stop | Ctrl+. | stopWork", "-", "Add to End |  | runCommand addToEnd",
+          "Insert at Playhead |  | runCommand insert", "-", "Favourite |  | runCommand favourite",
+          "Clear Rating |  | runCommand clearRating"}},
+        {"Shot",
+         {"Cut to Split |  | runCommand cutSplit", "Cut to Content |  | runCommand cutContent",
+          "Cut to Face |  | runCommand cutFace", "Punch In or Out |  | runCommand punch"}},
+        {"View",
+         {"Play or Pause |  | runCommand play", "Play Backward, Faster Each Press |  | runCommand backward",
+          "Stop |  | runCommand stop", "Play Forward, Faster Each Press |  | runCommand forward", "-",
+          "Skimming |  | runCommand skimming", "Snapping |  | runCommand snapping", "Zoom In | Ctrl+= | zoomIn",
+          "Zoom Out | Ctrl+- | zoomOut", "Zoom to Fit (Shift+Z) |  | zoomToFit", "-",
+          "Show or Hide Sidebar | Meta+Ctrl+S | toggleSidebarPane",
+          "Show or Hide Inspector | Ctrl+Alt+I | toggleInspector"}},
+        {"Window",
+         {"Minimize | Ctrl+M | minimize", "Zoom |  | zoom", "-", "Bring All to Front |  | bringAllToFront"}},
+        {"Help", {}},
+    };
+    const auto bar = Menus::main();
+    ASSERT_EQ(bar.size(), expected.size());
+    for (std::size_t i = 0; i < bar.size(); ++i) {
+        EXPECT_EQ(bar[i]->title().toStdString(), expected[i].first);
+        EXPECT_EQ(lines(*bar[i]), expected[i].second) << expected[i].first;
+    }
+}
+
+TEST(MenusTest, EveryCommandIsOnExactlyOneItem) {
+    std::map<std::string, int> seen;
+    const auto bar = Menus::main();
+    for (const auto& menu : bar)
+        for (const QAction* item : menu->actions())
+            if (item->data().isValid()) ++seen[item->data().toString().toStdString()];
+    for (const Command command : allCases<Command>()) EXPECT_EQ(seen[std::string(rawValue(command))], 1) << rawValue(command);
+    EXPECT_EQ(seen.size(), allCases<Command>().size());
+}
+
+}  // namespace
+}  // namespace tarvi

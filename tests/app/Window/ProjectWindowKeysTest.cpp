@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <QWindow>
+
+#include "app/Editor/Keys.h"
+#include "app/Settings/KeyRecording.h"
+#include "app/Support/EditorHarness.h"
+#include "app/Window/ProjectWindowController.h"
+
+namespace tarvi {
+namespace {
+
+// A pane that takes the focus and keeps the keys that reach it.
+class KeyRecorder : public QWidget {
+public:
+    explicit KeyRecorder(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
+    std::vector<int> pressed;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { pressed.push_back(event->key()); }
+};
+
+// A key as the system hands it over: to the window, which passes it on to its focus widget.
+void send(QWidget& to, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers = {}, bool repeat = false) {
+    const QString text = key >= Qt::Key_A && key <= Qt::Key_Z ? QString(QChar(key)).toLower() : QString();
+    QKeyEvent event(type, key, modifiers, text, repeat);
+    QApplication::sendEvent(to.windowHandle(), &event);
+}
+
+std::unique_ptr<ProjectWindowController> shownWindow(EditorHarness& harness) {
+    auto made = std::make_unique<ProjectWindowController>(*harness.editor, harness.clock, harness.preferences);
+    made->show();
+    made->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(made.get()));
+    return made;
+}
+
+class ProjectWindowKeysTest : public ::testing::Test {
+protected:
+    EditorHarness harness;
+    Editor& editor = *harness.editor;
+    Keys::Bindings bindings = Keys::shared().bindings();
+    std::unique_ptr<ProjectWindowController> window = shownWindow(harness);
+    KeyRecorder* recorder = new KeyRecorder(window->split("Timeline")->widget(1));
+
+    void SetUp() override {
+        Keys::shared().setBindings({});
+        recorder->show();
+        recorder->setFocus();
+    }
+    void TearDown() override {
+        setKeyRecordingActive(false);
+        Keys::shared().setBindings(bindings);
+    }
+
+    void press(int key, Qt::KeyboardModifiers modifiers = {}, bool repeat = false) {
+        send(*window, QEvent::KeyPress, key, modifiers, repeat);
+    }
+    void release(int key, Qt::KeyboardModifiers modifiers = {}) { send(*window, QEvent::KeyRelease, key, modifiers); }
+};
+
+TEST_F(ProjectWindowKeysTest, AKeyRunsItsCommandOnlyWhenNothingElseClaimsIt) {
+    enum class Claim { none, textField, sheet, recording };
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        Claim claim;
+        bool runs;
+    } cases[] = {
+        {Qt::Key_B, {}, Claim::none, true},
+        // Shift is no modifier of the menus: Shift+B is B.
+        {Qt::Key_B, Qt::ShiftModifier, Claim::none, true},
+        {Qt::Key_B, Qt::ControlModifier, Claim::none, false},
+        {Qt::Key_B, Qt::AltModifier, Claim::none, false},
+        {Qt::Key_B, Qt::MetaModifier, Claim::none, false},
+        {Qt::Key_B, {}, Claim::textField, false},
+        {Qt::Key_B, {}, Claim::sheet, false},
+        {Qt::Key_B, {}, Claim::recording, false},
+        // Bound to nothing: the key goes on to the focused pane.
+        {Qt::Key_Q, {}, Claim::none, false},
+        {Qt::Key_F5, {}, Claim::none, false},
+    };
+    for (const auto& each : cases) {
+        const std::string label = QKeySequence(each.key | each.modifiers).toString().toStdString() + " claim " +
+                                  std::to_string(static_cast<int>(each.claim));
+        editor.setTool(Tool::select);
+        recorder->pressed.clear();
+        recorder->setFocus();
+        const auto field = std::make_unique<QLineEdit>(window->split("Panes")->widget(2));
+        field->show();
+        std::unique_ptr<QDialog> sheet;
+        if (each.claim == Claim::textField) field->setFocus();
+        if (each.claim == Claim::sheet) {
+            sheet = std::make_unique<QDialog>(window.get());
+            sheet->setWindowModality(Qt::WindowModal);
+            sheet->show();
+        }
+        setKeyRecordingActive(each.claim == Claim::recording);
+
+        press(each.key, each.modifiers);
+        release(each.key, each.modifiers);
+
+        EXPECT_EQ(editor.tool(), each.runs ? Tool::blade : Tool::select) << label;
+        if (each.claim == Claim::textField) {
+            EXPECT_EQ(field->text(), "b") << label;
+        }
+        if (each.claim == Claim::none) {
+            EXPECT_EQ(recorder->pressed.size(), each.runs ? 0u : 1u) << label;
+        }
+        setKeyRecordingActive(false);
+    }
+}
+
+TEST_F(ProjectWindowKeysTest, EachStandardKeyRunsItsOwnCommand) {
+    // The fake players load files that are not there.
+    editor.setMissing({});
+    harness.finishAll();
+    const Clip clip = editor.project().clips[0];
+    editor.hold(clip.id);
+
+    // Adding to the end and inserting at the playhead (at 0) place the held clip.
+    const std::size_t cuts = editor.video()->cuts.size();
+    press(Qt::Key_E);
+    press(Qt::Key_W);
+    const std::vector<Cut>& placed = editor.video()->cuts;
+    ASSERT_EQ(placed.size(), cuts + 2);
+    for (const Cut* each : {&placed.front(), &placed.back()}) {
+        EXPECT_EQ(each->source, clip.source);
+        EXPECT_DOUBLE_EQ(each->start, clip.start);
+        EXPECT_DOUBLE_EQ(each->end, clip.end);
+    }
+
+    // Commands that make a step, told by its name.
+    const struct {
+        int key;
+        const char* step;
+    } steps[] = {
+        {Qt::Key_F, "Favourite"},   {Qt::Key_U, "Clear Rating"},   {Qt::Key_1, "Cut to Split"},
+        {Qt::Key_2, "Cut to Content"}, {Qt::Key_3, "Cut to Face"}, {Qt::Key_Z, "Punch In"},
+        {Qt::Key_M, "Add Clip Mark"}, {Qt::Key_P, "Add Bookmark"},
+    };
+    for (const auto& each : steps) {
+        press(each.key);
+        EXPECT_EQ(editor.history().undoName(), each.step) << QKeySequence(each.key).toString().toStdString();
+    }
+    EXPECT_TRUE(recorder->pressed.empty());
+}
+
+TEST_F(ProjectWindowKeysTest, TransportSwitchAndMarkKeysActOnTheEditor) {
+    harness.finishAll();
+    const bool skimming = editor.skimming();
+    const bool snapping = editor.snapping();
+    press(Qt::Key_J);
+    EXPECT_FLOAT_EQ(editor.playback().rate(), -1);
+    press(Qt::Key_K);
+    EXPECT_FLOAT_EQ(editor.playback().rate(), 0);
+    press(Qt::Key_Space);
+    EXPECT_NE(editor.playback().rate(), 0);
+    press(Qt::Key_S);
+    press(Qt::Key_N);
+    EXPECT_EQ(editor.skimming(), !skimming);
+    EXPECT_EQ(editor.snapping(), !snapping);
+
+    const Clip clip = editor.project().clips[1];
+    editor.hold(clip.id);
+    press(Qt::Key_X);
+    ASSERT_TRUE(editor.range().has_value());
+    EXPECT_DOUBLE_EQ(editor.range()->lower, clip.start);
+    EXPECT_DOUBLE_EQ(editor.range()->upper, clip.end);
+}
+
+TEST_F(ProjectWindowKeysTest, KeysOfAnotherWindowAreLeftToIt) {
+    EditorHarness otherHarness;
+    auto other = shownWindow(otherHarness);
+    QWidget settings;
+    settings.show();
+
+    send(*other, QEvent::KeyPress, Qt::Key_B);
+    send(settings, QEvent::KeyPress, Qt::Key_H);
+
+    EXPECT_EQ(otherHarness.editor->tool(), Tool::blade);
+    EXPECT_EQ(editor.tool(), Tool::select);
+}
+
+TEST_F(ProjectWindowKeysTest, ToolKeysSpringBackOnlyWhenHeldLongerThanAMoment) {
+    const struct {
+        double held;
+        Tool after;
+    } cases[] = {{0.1, Tool::blade}, {0.3, Tool::blade}, {0.31, Tool::trim}, {1.0, Tool::trim}};
+    for (const auto& each : cases) {
+        editor.setTool(Tool::trim);
+        press(Qt::Key_B);
+        EXPECT_EQ(editor.tool(), Tool::blade);
+        harness.clock.advance(each.held);
+        release(Qt::Key_B);
+        EXPECT_EQ(editor.tool(), each.after) << each.held;
+    }
+}
+
+TEST_F(ProjectWindowKeysTest, OnlyTheReleaseOfTheHeldToolsKeyCounts) {
+    editor.setTool(Tool::select);
+    press(Qt::Key_B);
+    harness.clock.advance(1);
+    // The repeats of a held key, and another tool's key, leave the held tool alone.
+    release(Qt::Key_B, {});
+    send(*window, QEvent::KeyRelease, Qt::Key_B, {}, true);
+    EXPECT_EQ(editor.tool(), Tool::select);
+
+    press(Qt::Key_B);
+    harness.clock.advance(1);
+    send(*window, QEvent::KeyRelease, Qt::Key_B, {}, true);
+    release(Qt::Key_H);
+    EXPECT_EQ(editor.tool(), Tool::blade);
+    release(Qt::Key_B);
+    EXPECT_EQ(editor.tool(), Tool::select);
+}
+
+TEST_F(ProjectWindowKeysTest, HoldingAShuttleKeyDoesNotSpeedItUp) {
+    harness.finishAll();
+    press(Qt::Key_L);
+    press(Qt::Key_L, {}, true);
+    press(Qt::Key_L, {}, true);
+    EXPECT_FLOAT_EQ(editor.playback().rate(), 1);
+    release(Qt::Key_L);
+    press(Qt::Key_L);
+    EXPECT_FLOAT_EQ(editor.playback().rate(), 2);
+    EXPECT_TRUE(recorder->pressed.empty());
+}
+
+TEST_F(ProjectWindowKeysTest, ShiftZFitsTheTimelineWhileZRunsItsCommand) {
+    Keys::shared().setBindings({{"snapping", "z"}});
+    editor.setZoom(5);
+    const bool snapping = editor.snapping();
+    press(Qt::Key_Z, Qt::ShiftModifier);
+    EXPECT_DOUBLE_EQ(editor.zoom(), 1);
+    EXPECT_EQ(editor.snapping(), snapping);
+    press(Qt::Key_Z);
+    EXPECT_EQ(editor.snapping(), !snapping);
+    EXPECT_DOUBLE_EQ(editor.zoom(), 1);
+}
+
+TEST_F(ProjectWindowKeysTest, ArrowsStepAndJumpTheTransport) {
+    harness.finishAll();
+    editor.playback().seek(6);
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        double to;
+    } cases[] = {
+        {Qt::Key_Right, Qt::ShiftModifier, 7},
+        {Qt::Key_Left, {}, 7 - 1.0 / 30},
+        {Qt::Key_Down, {}, 8},
+        {Qt::Key_Up, {}, 4},
+        {Qt::Key_Left, Qt::ShiftModifier, 3},
+    };
+    for (const auto& each : cases) {
+        press(each.key, each.modifiers);
+        EXPECT_NEAR(editor.playback().time(), each.to, 1e-6) << QKeySequence(each.key | each.modifiers).toString().toStdString();
+    }
+    EXPECT_TRUE(recorder->pressed.empty());
+}
+
+TEST_F(ProjectWindowKeysTest, EscapeClearsTheMarksAndPicks) {
+    editor.setTool(Tool::blade);
+    editor.setPicked(Pick::cut(editor.project().videos[0].cuts[0].id));
+    press(Qt::Key_Escape);
+    EXPECT_EQ(editor.tool(), Tool::select);
+    EXPECT_EQ(editor.picked(), std::nullopt);
+}
+
+TEST_F(ProjectWindowKeysTest, RemoveRejectsTheHeldClipInTheSourceViewerElseRemovesThePick) {
+    const Uuid clip = editor.project().clips[0].id;
+    const std::size_t cuts = editor.project().videos[0].cuts.size();
+    editor.hold(clip);
+    ASSERT_EQ(editor.focus(), Viewer::source);
+    editor.setPicked(Pick::cut(editor.project().videos[0].cuts[0].id));
+    press(Qt::Key_Backspace);
+    EXPECT_EQ(editor.project().clips[0].rating, -1);
+    EXPECT_EQ(editor.project().videos[0].cuts.size(), cuts);
+
+    editor.hold(std::nullopt);
+    editor.setPicked(Pick::cut(editor.project().videos[0].cuts[0].id));
+    press(Qt::Key_Delete);
+    EXPECT_EQ(editor.project().videos[0].cuts.size(), cuts - 1);
+}
+
+}  // namespace
+}  // namespace tarvi
