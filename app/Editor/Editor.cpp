@@ -327,6 +327,11 @@ void Editor::closeDrag() {
     commitDrag(dragName_);
 }
 
+void Editor::endDrag(const std::string& name) {
+    settling_.cancel();
+    commitDrag(name);
+}
+
 void Editor::endDragSoon(const std::string& name) {
     settling_ = services_.clock.after(settleDelay, [this, name] { commitDrag(name); });
 }

@@ -297,8 +297,8 @@ public:
     void drag(const std::string& name, const std::function<void(Project&)>& change);
     // Records the open drag as one step; also cancels a pending endDragSoon().
     void closeDrag();
-    // Records the open drag under the name, whoever opened it; nothing when none is open.
-    void commitDrag(const std::string& name);
+    // Records the open drag as one step under `name`, as a gesture that opened it ends.
+    void endDrag(const std::string& name);
     // Records the open drag 0.7 s after the last call.
     void endDragSoon(const std::string& name);
 
@@ -518,6 +518,8 @@ private:
     // length (unbounded for a source the project lacks). The cut after it; null when the open
     // video has no such cut.
     const Cut* dragCut(const Uuid& cut, const std::function<void(Video&, double)>& rule);
+    // Records the open drag under the name.
+    void commitDrag(const std::string& name);
     // Undo (back) or redo, with its toast.
     void stepAndTell(bool back);
     QCoro::Task<> rebuild(std::uint64_t generation, double time, bool remixing, std::function<void()> then);

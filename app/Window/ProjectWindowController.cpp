@@ -23,6 +23,7 @@
 #include "app/Window/PanePlaceholder.h"
 #include "app/Window/TextInput.h"
 #include "app/Window/Theme.h"
+#include "app/Window/Timeline/TimelineView.h"
 #include "app/Window/Viewer/SourceViewer.h"
 #include "app/Window/Viewer/VideoViewer.h"
 #include "app/Window/ViewerFold.h"
@@ -187,7 +188,7 @@ QWidget* ProjectWindowController::buildPanes() {
     panes->setMinimumHeight(360);
     panes->setSizes({200, kSize.width() - 200 - 320, 320});
 
-    auto* timelineView = new PanePlaceholder(QStringLiteral("Timeline"), Theme::pane());
+    auto* timelineView = new TimelineView(editor_, preferences_);
     timelineView->setMinimumHeight(240);
     timeline->addWidget(panes);
     timeline->addWidget(timelineView);

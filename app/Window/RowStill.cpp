@@ -8,7 +8,7 @@
 
 
 #include "app/Editor/Editor.h"
-#include "app/Window/Stills.h"
+#include "app/Window/Stills/StillPicture.h"
 
 namespace tarvi {
 namespace {
@@ -18,13 +18,13 @@ constexpr double cornerRadius = 3;
 }  // namespace
 
 RowStill::RowStill(Editor& editor, const Uuid& source, double at, QWidget* parent)
-    : QWidget(parent), editor_(editor), source_(source), second_(Stills::secondOf(at)) {
+    : QWidget(parent), editor_(editor), source_(source), second_(StillPicture::second(at)) {
     setFixedSize(stillSize);
     load(++run_, source_, second_);
 }
 
 void RowStill::setMoment(const Uuid& source, double at) {
-    const std::int64_t second = Stills::secondOf(at);
+    const std::int64_t second = StillPicture::second(at);
     if (source == source_ && second == second_) return;
     source_ = source;
     second_ = second;
@@ -39,7 +39,7 @@ QCoro::Task<> RowStill::load(std::uint64_t run, Uuid source, std::int64_t second
         const Filmstrip::Still made = co_await making;
         // A newer moment asked for meanwhile wins; its own load shows it.
         if (self && run == run_) {
-            still_ = Stills::filled(Stills::image(made), stillSize);
+            still_ = StillPicture::image(made);
             update();
             emit loaded();
         }
@@ -52,7 +52,7 @@ void RowStill::paintEvent(QPaintEvent*) {
     QPainterPath rounded;
     rounded.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
     painter.setClipPath(rounded);
-    Stills::paint(painter, QRectF(rect()), still_);
+    StillPicture::paint(painter, QRectF(rect()), still_, QRectF(rect()));
 }
 
 }  // namespace tarvi

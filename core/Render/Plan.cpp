@@ -23,19 +23,11 @@ const Item* firstAlive(const std::vector<Item>& items, double t) {
 }
 
 std::vector<PlacedOverlay> placedOverlays(const Video& video, const std::optional<Path>& package) {
-    std::vector<PlacedOverlay> placed;
-    if (!video.look) return placed;
-    const double length = video.length();
-    for (const Overlay& overlay : video.look->overlays) {
-        const auto t = VideoTime::onVideo(overlay.source, overlay.at, video.cuts);
-        if (!t) continue;
-        auto book = Playbooks::book(overlay.playbook, overlay.version, package);
-        if (!book) continue;
-        PlaybookValues values = book->values(overlay.values);
-        placed.emplace_back(*t, std::min(*t + std::max(overlay.length, kShortestOverlay), length), overlay,
-                            std::move(*book), std::move(values));
-    }
-    return placed;
+    std::optional<Book> found;
+    return placeOverlays(video, [&](const std::string& id, std::int64_t version) -> const Book* {
+        found = Playbooks::book(id, version, package);
+        return found ? &*found : nullptr;
+    });
 }
 
 std::vector<PlacedOverlay> generatedPieces(const Video& video, const std::optional<Path>& package) {
@@ -72,6 +64,22 @@ std::map<std::string, Book> layoutBooks(const Video& video, const std::optional<
 }
 
 }  // namespace
+
+std::vector<PlacedOverlay> placeOverlays(const Video& video, const BookFinder& find) {
+    std::vector<PlacedOverlay> placed;
+    if (!video.look) return placed;
+    const double length = video.length();
+    for (const Overlay& overlay : video.look->overlays) {
+        const auto t = VideoTime::onVideo(overlay.source, overlay.at, video.cuts);
+        if (!t) continue;
+        const Book* book = find(overlay.playbook, overlay.version);
+        if (!book) continue;
+        PlaybookValues values = book->values(overlay.values);
+        placed.emplace_back(*t, std::min(*t + std::max(overlay.length, kShortestOverlay), length), overlay, *book,
+                            std::move(values));
+    }
+    return placed;
+}
 
 graphics::Size frameSize(Video::Aspect aspect) {
     switch (aspect) {

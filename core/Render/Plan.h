@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -19,6 +21,15 @@ namespace tarvi {
 
 // The output frame size in pixels of an aspect.
 graphics::Size frameSize(Video::Aspect aspect);
+
+// The book of a playbook by its id and version, or null when none is found; the pointer need only
+// stay valid until the next call.
+using BookFinder = std::function<const Book*(const std::string& id, std::int64_t version)>;
+
+// The look's overlays that land on a cut and whose playbook `find` gives, in the look's order: each
+// from its video time to that time + its length (at least 0.1 s), held to the video's end. What a
+// plan lays over its video, for callers that resolve playbooks their own way.
+std::vector<PlacedOverlay> placeOverlays(const Video& video, const BookFinder& find);
 
 // Everything needed to draw any frame of one video, worked out once from the project so that
 // drawing a frame is only lookups. Times are video seconds. A plain value: once built it is only

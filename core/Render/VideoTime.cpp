@@ -39,7 +39,8 @@ std::optional<Location> locate(double t, const std::vector<Cut>& cuts, const std
 }
 
 bool plays(const Cut& cut, const Uuid& source, double t) {
-    return cut.source == source && cut.start - edgeTolerance <= t && t < cut.end - edgeTolerance;
+    // The times first: they rule out most cuts for less than comparing ids.
+    return cut.start - edgeTolerance <= t && t < cut.end - edgeTolerance && cut.source == source;
 }
 
 std::optional<double> onVideo(const Uuid& source, double t, const std::vector<Cut>& cuts) {

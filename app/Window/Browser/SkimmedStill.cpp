@@ -8,7 +8,7 @@
 
 #include "app/Editor/Editor.h"
 #include "app/Window/Browser/CardSymbols.h"
-#include "app/Window/Stills.h"
+#include "app/Window/Stills/StillPicture.h"
 #include "app/Window/Theme.h"
 #include "core/Intake/Filmstrip.h"
 
@@ -28,7 +28,7 @@ std::optional<QFuture<QImage>> loadFromFilmstrip(Editor& editor, const Uuid& sou
     if (!strip) return std::nullopt;
     return QtConcurrent::run([strip = std::move(strip), second] {
         try {
-            return Stills::image(strip->make(second));
+            return StillPicture::image(strip->make(second));
         } catch (const std::exception&) {
             // A still that cannot be made leaves the placeholder.
             return QImage();
@@ -142,7 +142,7 @@ void SkimmedStill::paint(QPainter& painter, const QRectF& box, const Uuid& card,
     painter.fillRect(area, raised);
     const bool skimming = hovered_ == card;
     const QImage& picture = skimming && !state.skimmed.isNull() ? state.skimmed : state.still;
-    if (!picture.isNull()) painter.drawImage(area, picture, Stills::filling(QSizeF(picture.size()), area.size()));
+    if (!picture.isNull()) painter.drawImage(area, picture, StillPicture::crop(picture, area.size()));
     if (missing)
         CardSymbols::paint(painter, area, missingSymbolSide, QStringLiteral("questionmark.folder"), Theme::tertiary());
     if (skimming) painter.fillRect(QRectF(x_, 0, skimLineWidth, area.height()), skimmer);

@@ -1,0 +1,299 @@
+#include "app/Window/Timeline/TimelineTrack.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QContextMenuEvent>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include "app/Editor/Editor.h"
+#include "app/Settings/Preferences.h"
+#include "app/Window/Theme.h"
+#include "app/Window/Timeline/FilmstripRow.h"
+#include "app/Window/Timeline/Playhead.h"
+
+namespace tarvi {
+
+namespace {
+
+// The snap reach the pane draws with, whatever is stored.
+constexpr double paneSnapReach = 8;
+
+bool isLookKey(const QString& key) {
+    for (const char* own : {TimelineLook::namesKey, TimelineLook::filmstripKey, TimelineLook::waveformKey,
+                            TimelineLook::quietKey, TimelineLook::quietLeastKey})
+        if (key == QLatin1String(own)) return true;
+    return false;
+}
+
+}  // namespace
+
+TimelineTrack::TimelineTrack(Editor& editor, Preferences& preferences, QWidget* parent)
+    : QWidget(parent), editor_(editor), preferences_(preferences), layout_(std::make_unique<TrackLayout>(editor)) {
+    setObjectName(QStringLiteral("Track"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(false);
+    geometry_.width = width();
+    geometry_.zoom = editor_.zoom();
+    restyle();
+    relayout();
+
+    for (const auto signal : {&Editor::projectChanged, &Editor::openVideoChanged, &Editor::missingChanged})
+        connect(&editor_, signal, this, &TimelineTrack::relayout);
+    connect(&editor_, &Editor::switchesChanged, this, &TimelineTrack::restyle);
+    connect(&editor_, &Editor::zoomChanged, this, [this] {
+        geometry_.zoom = editor_.zoom();
+        changed();
+    });
+    for (const auto signal : {&Editor::picksChanged, &Editor::inspectorChanged})
+        connect(&editor_, signal, this, qOverload<>(&QWidget::update));
+    connect(&editor_, &Editor::loudnessChanged, this, qOverload<>(&QWidget::update));
+    connect(&preferences_, &Preferences::changed, this, [this](const QString& key) {
+        if (isLookKey(key)) restyle();
+    });
+    connect(&editor_.playback(), &Playback::timeChanged, this, &TimelineTrack::movePlayhead);
+    connect(&stills_, &StillLoader::loaded, this, qOverload<>(&QWidget::update));
+}
+
+TimelineTrack::~TimelineTrack() = default;
+
+void TimelineTrack::setOffset(double offset) {
+    const double held = std::isfinite(offset) ? std::max(offset, 0.0) : 0.0;
+    if (held == offset_) return;
+    offset_ = held;
+    wantStills();
+    update();
+}
+
+void TimelineTrack::setFrozen(std::optional<double> scale) {
+    if (scale == geometry_.frozen) return;
+    geometry_.frozen = scale;
+    changed();
+}
+
+double TimelineTrack::scale() const { return geometry_.scale(layout_->length()); }
+
+double TimelineTrack::contentWidth() const { return geometry_.contentWidth(scale(), layout_->length()); }
+
+void TimelineTrack::restyle() {
+    TimelineLook look = TimelineLook::current(preferences_);
+    look.snapReach = paneSnapReach;
+    const bool quietChanged = look.quietLeast != geometry_.look.quietLeast;
+    geometry_.look = look;
+    geometry_.headers = editor_.headers();
+    if (quietChanged)
+        relayout();
+    else
+        changed();
+}
+
+void TimelineTrack::relayout() {
+    layout_->update(geometry_.look.quietLeast);
+    geometry_.layered = layout_->layersHeight();
+    geometry_.overlays = layout_->hasOverlays();
+    geometry_.sounds = layout_->hasSounds();
+    geometry_.music = layout_->hasMusic();
+    changed();
+}
+
+void TimelineTrack::changed() {
+    bands_ = geometry_.rows();
+    // Band heights stored by other means than the form may be anything.
+    constexpr double tallest = 1e6;
+    setMinimumHeight(static_cast<int>(std::ceil(std::clamp(geometry_.height(), 0.0, tallest))));
+    playheadX_ = editor_.playback().time() * scale();
+    wantStills();
+    update();
+    emit contentChanged();
+}
+
+void TimelineTrack::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (geometry_.width == width()) return;
+    geometry_.width = width();
+    changed();
+}
+
+void TimelineTrack::movePlayhead() {
+    const double x = editor_.playback().time() * scale();
+    if (x == playheadX_) return;
+    // Only the strips the old and the new playhead cover are painted again.
+    const QRectF before = Playhead::bounds(playheadX_ - offset_, height()).adjusted(-1, 0, 1, 0);
+    playheadX_ = x;
+    const QRectF after = Playhead::bounds(playheadX_ - offset_, height()).adjusted(-1, 0, 1, 0);
+    if (std::isfinite(before.left())) update(before.toAlignedRect());
+    if (std::isfinite(after.left())) update(after.toAlignedRect());
+}
+
+void TimelineTrack::wantStills() {
+    if (stillsAsked_) return;
+    stillsAsked_ = true;
+    QMetaObject::invokeMethod(this, &TimelineTrack::loadStills, Qt::QueuedConnection);
+}
+
+void TimelineTrack::loadStills() {
+    stillsAsked_ = false;
+    std::vector<StillLoader::Wanted> wanted;
+    const double scale = this->scale();
+    const TimelineLook& look = geometry_.look;
+    const double body = geometry_.pictureHeight() - (look.showsNames() ? TimelineLook::nameHeight : 0);
+    if (look.filmstrip > 0 && body > 0 && TimelineGeometry::usable(scale)) {
+        const double from = offset_;
+        const double to = offset_ + width();
+        const auto [first, last] = layout_->cutsBetween(from, to, scale);
+        for (std::size_t i = first; i < last; ++i) {
+            const CutView& view = layout_->cuts()[i];
+            if (view.kind() != CutView::Kind::footage) continue;
+            const double left = layout_->span(i, scale).first;
+            const FilmstripRow::Seconds cells =
+                FilmstripRow::visible(view.cut(), scale, look.filmstrip, from - left, to - left);
+            if (cells.count == 0) continue;
+            const auto filmstrip = editor_.filmstrip(view.cut().source);
+            for (std::int64_t k = 0; k < cells.count; ++k) wanted.push_back({filmstrip, cells.at(k)});
+        }
+    }
+    stills_.want(std::move(wanted));
+}
+
+void TimelineTrack::seekFromRuler(double x) {
+    const auto time = Ruler::seekTime(x, scale(), layout_->length());
+    if (!time) return;
+    if (editor_.focus() != Viewer::video) editor_.setFocus(Viewer::video);
+    editor_.playback().seek(*time);
+}
+
+const std::vector<LaneBlock>* TimelineTrack::rowBlocks(TimelineRow row) const {
+    switch (row) {
+        case TimelineRow::shots: return &layout_->shots().blocks();
+        case TimelineRow::layers: return &layout_->layers().blocks();
+        case TimelineRow::overlays: return &layout_->overlays().blocks();
+        case TimelineRow::sounds: return &layout_->sounds().blocks();
+        case TimelineRow::music: return &layout_->music().blocks();
+        case TimelineRow::picture:
+        case TimelineRow::captions: return nullptr;
+    }
+    return nullptr;
+}
+
+const LaneBlock* TimelineTrack::blockAt(const QPointF& point) const {
+    const double scale = this->scale();
+    if (!TimelineGeometry::usable(scale)) return nullptr;
+    for (const TimelineGeometry::Band& band : bands_) {
+        if (point.y() < band.top || point.y() >= band.bottom) continue;
+        const std::vector<LaneBlock>* blocks = rowBlocks(band.row);
+        return blocks ? tarvi::blockAt(*blocks, trackX(point), point.y(), band.top, scale) : nullptr;
+    }
+    return nullptr;
+}
+
+void TimelineTrack::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const QPointF point = event->position();
+    pressed_ = point;
+    if (point.y() < Ruler::height) {
+        seeking_ = true;
+        seekFromRuler(trackX(point));
+        return;
+    }
+    if (const LaneBlock* block = blockAt(point)) {
+        const double left = block->frame(scale(), 0).left();
+        blockDrag_.emplace(editor_, *block, trackX(point) - left, scale());
+    }
+}
+
+void TimelineTrack::mouseMoveEvent(QMouseEvent* event) {
+    const QPointF point = event->position();
+    if (seeking_) seekFromRuler(trackX(point));
+    if (blockDrag_) blockDrag_->moved(point.x() - pressed_.x());
+}
+
+void TimelineTrack::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    seeking_ = false;
+    if (blockDrag_) {
+        // Taken out first: the release may change the project, which makes the blocks anew.
+        LaneBlockDrag drag = std::move(*blockDrag_);
+        blockDrag_.reset();
+        drag.released(event->position().x() - pressed_.x());
+    }
+}
+
+std::unique_ptr<QMenu> TimelineTrack::menuAt(const QPointF& point) {
+    const double scale = this->scale();
+    if (!TimelineGeometry::usable(scale) || !geometry_.rowAt(point.y())) return nullptr;
+    auto menu = std::make_unique<QMenu>(this);
+    if (*geometry_.rowAt(point.y()) == TimelineRow::picture) {
+        const auto cut = layout_->cutAt(trackX(point), scale);
+        if (!cut) return nullptr;
+        layout_->cuts()[*cut].fillMenu(*menu, editor_);
+        return menu;
+    }
+    const LaneBlock* block = blockAt(point);
+    if (!block) return nullptr;
+    block->fillMenu(*menu, editor_);
+    return menu;
+}
+
+QString TimelineTrack::toolTipAt(const QPointF& point) const {
+    const double scale = this->scale();
+    if (!TimelineGeometry::usable(scale) || geometry_.rowAt(point.y()) != TimelineRow::picture) return {};
+    const auto cut = layout_->cutAt(trackX(point), scale);
+    return cut ? layout_->cuts()[*cut].help() : QString();
+}
+
+void TimelineTrack::contextMenuEvent(QContextMenuEvent* event) {
+    if (const std::unique_ptr<QMenu> menu = menuAt(event->pos())) menu->exec(event->globalPos());
+}
+
+bool TimelineTrack::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString text = toolTipAt(help->pos());
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, this);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void TimelineTrack::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const QRectF dirty = event->rect();
+    painter.fillRect(dirty, Theme::window());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(-offset_, 0);
+    const double from = offset_ + dirty.left();
+    const double to = offset_ + dirty.right() + 1;
+    const double scale = this->scale();
+    const double content = contentWidth();
+    ruler_.paint(painter, layout_->length(), scale, content, from, to);
+    if (!TimelineGeometry::usable(scale)) return;
+    for (const TimelineGeometry::Band& band : bands_) {
+        if (band.row == TimelineRow::picture)
+            paintPicture(painter, band.top, scale, from, to);
+        else if (band.row == TimelineRow::shots)
+            layout_->shots().paint(painter, band.top, scale, from, to, editor_);
+        else if (const std::vector<LaneBlock>* blocks = rowBlocks(band.row))
+            paintBlocks(painter, *blocks, band.top, scale, from, to, editor_);
+    }
+    if (std::isfinite(playheadX_)) Playhead::paint(painter, playheadX_, height());
+}
+
+void TimelineTrack::paintPicture(QPainter& painter, double top, double scale, double from, double to) {
+    const double height = geometry_.pictureHeight();
+    const auto [first, last] = layout_->cutsBetween(from, to, scale);
+    for (std::size_t i = first; i < last; ++i) {
+        const auto [left, right] = layout_->span(i, scale);
+        layout_->cuts()[i].paint(painter, QRectF(left, top, right - left, height), from, to, scale, geometry_.look,
+                                 editor_, stills_);
+    }
+}
+
+}  // namespace tarvi

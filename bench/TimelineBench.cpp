@@ -1,0 +1,165 @@
+// The timeline pane on a video of 2,000 cuts of the large project (a look of shots, playbook
+// overlays, sounds and a song over it): a paint of the visible track, paints while scrolling and
+// zooming, the track's reaction to a project change during a block drag, and the heap allocations
+// of a paint that shows what the one before it showed. The footage counts as present, so cuts draw
+// their names, still bands, waveform backgrounds and quiet stretches; stills and loudness cannot
+// be made from the absent files.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include <QImage>
+#include <QPainter>
+
+#include "app/Window/Timeline/TimelineTrack.h"
+#include "app/Window/Timeline/TimelineView.h"
+#include "bench/support/BenchApplication.h"
+#include "bench/support/BenchEditor.h"
+#include "bench/support/LargeProject.h"
+
+namespace {
+
+// Heap allocations of this process while counting is on.
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+
+namespace tarvi::bench {
+namespace {
+
+constexpr int cutCount = 2000;
+
+Project timelineProject() {
+    Project project = largeProject();
+    Video video{.number = 99, .title = "Two thousand cuts"};
+    Look look;
+    for (int i = 0; i < cutCount; ++i) {
+        const Clip& clip = project.clips[static_cast<std::size_t>(i) % project.clips.size()];
+        video.cuts.push_back(Cut{.source = clip.source, .start = clip.start, .end = clip.start + 2 + (i % 5)});
+        const Cut& cut = video.cuts.back();
+        if (i % 10 == 0) look.shots.push_back(Shot{.source = cut.source, .at = cut.start + 0.5, .layout = Shot::Layout::content, .zoom = 1.3});
+        if (i % 25 == 0)
+            look.overlays.push_back(Overlay{.playbook = i % 50 == 0 ? "stock.hearts" : "stock.generator.title",
+                                            .version = 1, .source = cut.source, .at = cut.start, .length = 3});
+        if (i % 20 == 0) look.sounds.push_back(SoundCue{.file = "media/whoosh.wav", .source = cut.source, .at = cut.start});
+    }
+    look.music.push_back(SoundCue{.file = "/music/song.m4a", .source = video.cuts[0].source, .at = video.cuts[0].start});
+    video.look = std::move(look);
+    project.videos.push_back(std::move(video));
+    return project;
+}
+
+// An editor on the project with its 2,000-cut video open in a timeline pane 1,440 × 300, zoomed in
+// so that about 60 cuts show.
+struct Pane {
+    BenchEditor bench{timelineProject()};
+    std::unique_ptr<TimelineView> view;
+    QImage canvas;
+
+    Pane() {
+        bench.editor->setMissing({});
+        bench.editor->setOpenVideo(bench.editor->project().videos.back().id);
+        view = std::make_unique<TimelineView>(*bench.editor, bench.preferences);
+        view->resize(1440 + 136, 300);
+        // Laid out as on screen without a window of its own, whose tear-down at exit the
+        // application object, made once per process, would outlive.
+        view->setAttribute(Qt::WA_DontShowOnScreen);
+        view->show();
+        settle();
+        bench.editor->setZoom(60);
+        settle();
+        canvas = QImage(track().size(), QImage::Format_ARGB32_Premultiplied);
+    }
+    TimelineTrack& track() { return view->track(); }
+    void paint() {
+        QPainter painter(&canvas);
+        track().render(&painter);
+    }
+};
+
+void paintVisible(benchmark::State& state) {
+    Pane pane;
+    pane.track().setOffset(pane.track().contentWidth() / 2);
+    settle();
+    for (auto _ : state) pane.paint();
+    const auto [first, last] = pane.track().layout().cutsBetween(pane.track().offset(),
+                                                                 pane.track().offset() + pane.track().width(),
+                                                                 pane.track().scale());
+    state.counters["cutsShown"] = static_cast<double>(last - first);
+}
+BENCHMARK(paintVisible)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void scrolling(benchmark::State& state) {
+    Pane pane;
+    double offset = 0;
+    for (auto _ : state) {
+        offset += 37;
+        pane.track().setOffset(offset);
+        pane.paint();
+    }
+    state.counters["paintsPerSecond"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(scrolling)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void zooming(benchmark::State& state) {
+    Pane pane;
+    pane.track().setOffset(pane.track().contentWidth() / 3);
+    int step = 0;
+    for (auto _ : state) {
+        pane.bench.editor->setZoom(40 + (step++ % 40));
+        pane.paint();
+    }
+    state.counters["paintsPerSecond"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(zooming)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A block drag changes the look in the live project and tells the views: what the track does then,
+// before it paints.
+void projectChangeDuringDrag(benchmark::State& state) {
+    Pane pane;
+    Editor& editor = *pane.bench.editor;
+    editor.beginDrag("Move Overlay");
+    int step = 0;
+    for (auto _ : state) {
+        editor.project().videos.back().look->overlays[3].at += (step++ % 2 == 0) ? 0.25 : -0.25;
+        emit editor.projectChanged();
+    }
+}
+BENCHMARK(projectChangeDuringDrag)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Heap allocations of a paint that repeats the one before: few, and the same however many items show.
+void steadyPaintAllocations(benchmark::State& state) {
+    Pane pane;
+    pane.bench.editor->setZoom(static_cast<double>(state.range(0)));
+    settle();
+    pane.paint();
+    long counted = 0;
+    for (auto _ : state) {
+        allocations = 0;
+        counting = true;
+        pane.paint();
+        counting = false;
+        counted = allocations;
+    }
+    const auto [first, last] =
+        pane.track().layout().cutsBetween(pane.track().offset(), pane.track().offset() + pane.track().width(),
+                                          pane.track().scale());
+    state.counters["cutsShown"] = static_cast<double>(last - first);
+    state.counters["allocations"] = static_cast<double>(counted);
+}
+BENCHMARK(steadyPaintAllocations)->Arg(400)->Arg(100)->Arg(20)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tarvi::bench
