@@ -30,7 +30,6 @@
 #include "app/Editor/Tool.h"
 #include "app/Editor/Viewer.h"
 #include "app/Editor/Work.h"
-#include "core/AI/KitId.h"
 #include "core/Editing/Monitoring.h"
 #include "core/Format/Project.h"
 #include "core/Format/TimeRange.h"
@@ -537,6 +536,8 @@ private:
     // length (unbounded for a source the project lacks). The cut after it; null when the open
     // video has no such cut.
     const Cut* dragCut(const Uuid& cut, const std::function<void(Video&, double)>& rule);
+    // Records the open drag under the name.
+    void commitDrag(const std::string& name);
     // Undo (back) or redo, with its toast.
     void stepAndTell(bool back);
     QCoro::Task<> rebuild(std::uint64_t generation, double time, bool remixing, std::function<void()> then);

@@ -6,12 +6,10 @@
 #include <QPointer>
 #include <QtConcurrent/QtConcurrent>
 
-#include <cmath>
-#include <limits>
 
 #include "app/Editor/Editor.h"
 #include "app/Window/RowStills.h"
-#include "app/Window/Stills.h"
+#include "app/Window/Stills/StillPicture.h"
 
 namespace tarvi {
 namespace {
@@ -44,7 +42,7 @@ QCoro::Task<> RowStill::load(std::uint64_t run, Uuid source, std::optional<std::
         const Filmstrip::Still made = co_await making;
         // A newer moment asked for meanwhile wins; its own load shows it.
         if (self && run == run_) {
-            still_ = Stills::filled(Stills::image(made), stillSize);
+            still_ = StillPicture::image(made);
             update();
             emit loaded();
         }
@@ -57,7 +55,7 @@ void RowStill::paintEvent(QPaintEvent*) {
     QPainterPath rounded;
     rounded.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
     painter.setClipPath(rounded);
-    Stills::paint(painter, QRectF(rect()), still_);
+    StillPicture::paint(painter, QRectF(rect()), still_, QRectF(rect()));
 }
 
 }  // namespace tarvi

@@ -9,7 +9,7 @@
 #include <exception>
 
 #include "app/Editor/Editor.h"
-#include "app/Window/Stills.h"
+#include "app/Window/Stills/StillPicture.h"
 
 namespace tarvi {
 
@@ -20,12 +20,22 @@ constexpr double largestSecond = 9.0e18;
 // Pictures are kept at twice the row's size, for screens of two pixels a point.
 constexpr QSize keptSize{112, 64};
 
+// The still cropped to fill the kept size, in pixels of its own (the still itself is let go).
+QImage filled(const QImage& still) {
+    if (still.isNull()) return {};
+    QImage out(keptSize, QImage::Format_RGB32);
+    QPainter painter(&out);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(keptSize)), still, StillPicture::crop(still, QSizeF(keptSize)));
+    return out;
+}
+
 std::optional<QFuture<QImage>> loadFromFilmstrip(Editor& editor, const Uuid& source, std::int64_t second) {
     std::shared_ptr<Filmstrip> strip = editor.filmstrip(source);
     if (!strip) return std::nullopt;
     return QtConcurrent::run([strip = std::move(strip), second] {
         try {
-            return Stills::filled(Stills::image(strip->make(second)), keptSize);
+            return filled(StillPicture::image(strip->make(second)));
         } catch (const std::exception&) {
             // A still that cannot be made leaves the placeholder.
             return QImage();
@@ -67,7 +77,7 @@ void RowStills::paint(QPainter& painter, const QRectF& box, const Uuid& source, 
     QPainterPath rounded;
     rounded.addRoundedRect(box, cornerRadius, cornerRadius);
     painter.setClipPath(rounded, Qt::IntersectClip);
-    Stills::paint(painter, box, still ? *still : QImage());
+    StillPicture::paint(painter, box, still ? *still : QImage(), box);
     painter.restore();
     if (entries_.size() > 2 * kept) forgetOld();
 }

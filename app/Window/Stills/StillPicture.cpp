@@ -1,6 +1,8 @@
 #include "app/Window/Stills/StillPicture.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 
 #include <QPainter>
@@ -15,6 +17,13 @@ using Holder = Filmstrip::Still;
 void release(void* holder) { std::unique_ptr<Holder>(static_cast<Holder*>(holder)); }
 
 }  // namespace
+
+std::int64_t second(double time) {
+    const double whole = std::floor(time);
+    if (!std::isfinite(whole) || whole < 0 || whole > static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+        return 0;
+    return static_cast<std::int64_t>(whole);
+}
 
 double cellWidth(double height) { return height * 16 / 9; }
 

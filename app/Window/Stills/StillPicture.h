@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QRectF>
 
+#include <cstdint>
+
 #include "core/Intake/Filmstrip.h"
 
 class QPainter;
@@ -11,6 +13,9 @@ class QPainter;
 // scaled to fill it with its proportions kept and cropped to it, a raised fill standing in while
 // it is not loaded.
 namespace tarvi::StillPicture {
+
+// The whole second of source time whose still shows a time; 0 for a time no whole number holds.
+std::int64_t second(double time);
 
 // The width of a still's cell of this height.
 double cellWidth(double height);

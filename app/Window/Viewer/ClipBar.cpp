@@ -20,16 +20,12 @@ namespace tarvi {
 
 namespace {
 
-constexpr double shortest = 0.01;
 constexpr double layerTop = 2;
 constexpr double layerHeight = ScrubStrip::stripHeight;
 constexpr double narrowest = 2;
 constexpr double markWidth = 1.5;
 constexpr double bookmarkSide = 9;
 constexpr double dragDistance = 3;
-
-// A fraction of the bar held to 0 … 1, not a number counting as 0.
-double held(double fraction) { return std::isnan(fraction) ? 0 : std::clamp(fraction, 0.0, 1.0); }
 
 }  // namespace
 
@@ -58,15 +54,11 @@ ClipBar::ClipBar(Editor& editor, QWidget* parent)
 
 double ClipBar::lower() const { return editor_.source().span().lower; }
 
-double ClipBar::length() const {
-    const TimeRange span = editor_.source().span();
-    const double length = span.upper - span.lower;
-    return std::isfinite(length) ? std::max(length, shortest) : shortest;
-}
+double ClipBar::length() const { return ScrubStrip::lengthOf(editor_.source().span()); }
 
 double ClipBar::xOf(double time) const { return (time - lower()) / length() * width(); }
 
-double ClipBar::timeAt(double x) const { return lower() + length() * held(x / width()); }
+double ClipBar::timeAt(double x) const { return lower() + length() * ScrubStrip::fractionAt(x, width()); }
 
 void ClipBar::showSource() {
     const TimeRange span = editor_.source().span();
@@ -78,13 +70,7 @@ void ClipBar::showSource() {
 
 QRectF ClipBar::playheadRect() const { return QRectF(xOf(editor_.source().time()) - 1, 0, 2, barHeight); }
 
-void ClipBar::movePlayhead() {
-    const QRectF now = playheadRect();
-    if (now == playhead_) return;
-    marks_->update(playhead_.toAlignedRect().adjusted(-1, 0, 1, 0));
-    marks_->update(now.toAlignedRect().adjusted(-1, 0, 1, 0));
-    playhead_ = now;
-}
+void ClipBar::movePlayhead() { marks_->move(playhead_, playheadRect()); }
 
 QRectF ClipBar::bookmarkRect(double at) const {
     return QRectF(xOf(at) - 3, barHeight / 2.0 - 11 - bookmarkSide / 2, bookmarkSide, bookmarkSide);

@@ -202,7 +202,7 @@ void FramingBoxes::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !drag_) return;
     const Drag ended = *drag_;
     drag_.reset();
-    if (ended.started) editor_.commitDrag(stepName(ended.part));
+    if (ended.started) editor_.endDrag(stepName(ended.part));
 }
 
 bool FramingBoxes::event(QEvent* event) {

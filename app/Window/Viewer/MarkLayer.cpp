@@ -9,6 +9,13 @@ MarkLayer::MarkLayer(Draw draw, QWidget* parent) : QWidget(parent), draw_(std::m
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+void MarkLayer::move(QRectF& shown, const QRectF& now) {
+    if (now == shown) return;
+    update(shown.toAlignedRect().adjusted(-1, 0, 1, 0));
+    update(now.toAlignedRect().adjusted(-1, 0, 1, 0));
+    shown = now;
+}
+
 void MarkLayer::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setClipRect(event->rect());

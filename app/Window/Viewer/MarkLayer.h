@@ -16,6 +16,9 @@ public:
 
     MarkLayer(Draw draw, QWidget* parent);
 
+    // A mark drawn at `shown` now lies at `now`: both places are repainted, and `shown` follows.
+    void move(QRectF& shown, const QRectF& now);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

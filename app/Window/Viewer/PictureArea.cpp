@@ -2,11 +2,21 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QVBoxLayout>
 
 namespace tarvi {
 
 PictureArea::PictureArea(std::function<void()> pressed, std::function<void()> resized, QWidget* parent)
     : QWidget(parent), pressed_(std::move(pressed)), resized_(std::move(resized)) {}
+
+void PictureArea::stack(QWidget& viewer, QWidget* header, QWidget* transport) {
+    auto* layout = new QVBoxLayout(&viewer);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(header);
+    layout->addWidget(this, 1);
+    layout->addWidget(transport);
+}
 
 void PictureArea::watch(QWidget* child) { child->installEventFilter(this); }
 

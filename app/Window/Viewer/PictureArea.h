@@ -13,6 +13,10 @@ class PictureArea : public QWidget {
 public:
     PictureArea(std::function<void()> pressed, std::function<void()> resized, QWidget* parent);
 
+    // Lays a viewer out from top to bottom: its header, this area taking the height left, and
+    // its transport.
+    void stack(QWidget& viewer, QWidget* header, QWidget* transport);
+
     // Presses on the child (which takes them itself) also count as presses on the area.
     void watch(QWidget* child);
 

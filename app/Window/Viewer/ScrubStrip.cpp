@@ -10,30 +10,20 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "app/Editor/Editor.h"
-#include "app/Window/LoudnessBars.h"
-#include "app/Window/Stills.h"
+#include "app/Window/Stills/LoudnessBars.h"
+#include "app/Window/Stills/StillPicture.h"
 
 namespace tarvi {
 
 namespace {
 
-constexpr double cellWidth = Stills::cellWidth(ScrubStrip::stripHeight);
 constexpr double cornerRadius = 3;
 constexpr double shortest = 0.01;
 constexpr double bandTop = 0.45;
 constexpr double shadeOpacity = 0.55;
 constexpr double barOpacity = 0.7;
-
-// The whole second below a source time; 0 where no whole number holds it.
-std::int64_t secondOf(double time) {
-    const double whole = std::floor(time);
-    if (!std::isfinite(whole) || whole < 0 || whole > static_cast<double>(std::numeric_limits<std::int32_t>::max()))
-        return 0;
-    return static_cast<std::int64_t>(whole);
-}
 
 }  // namespace
 
@@ -59,14 +49,21 @@ void ScrubStrip::relocate() {
 }
 
 int ScrubStrip::count() const {
-    const double cells = std::floor(std::max(width(), 1) / cellWidth);
+    const double cells = std::floor(std::max(width(), 1) / StillPicture::cellWidth(stripHeight));
     return std::max(static_cast<int>(std::min(cells, 10000.0)), 1);
 }
 
-double ScrubStrip::length() const {
-    const double length = span_.upper - span_.lower;
+double ScrubStrip::lengthOf(TimeRange span) {
+    const double length = span.upper - span.lower;
     return std::isfinite(length) ? std::max(length, shortest) : shortest;
 }
+
+double ScrubStrip::fractionAt(double x, double width) {
+    const double fraction = x / width;
+    return std::isnan(fraction) ? 0 : std::clamp(fraction, 0.0, 1.0);
+}
+
+double ScrubStrip::length() const { return lengthOf(span_); }
 
 double ScrubStrip::cellTime(int cell) const { return span_.lower + length() * (cell + 0.5) / count(); }
 
@@ -74,7 +71,7 @@ std::vector<ScrubStrip::CellKey> ScrubStrip::keys() const {
     std::vector<CellKey> keys(static_cast<std::size_t>(count()));
     for (int cell = 0; cell < count(); ++cell) {
         if (const auto place = locate_(cellTime(cell)))
-            keys[static_cast<std::size_t>(cell)] = {place->source, secondOf(place->time),
+            keys[static_cast<std::size_t>(cell)] = {place->source, StillPicture::second(place->time),
                                                     editor_.missing().contains(place->source)};
     }
     return keys;
@@ -86,14 +83,13 @@ void ScrubStrip::reload() {
     key_ = std::move(key);
     stills_.assign(key_.size(), QImage());
     std::vector<Job> jobs;
-    const QSize cell(static_cast<int>(std::ceil(cellWidth)), stripHeight);
     for (std::size_t index = 0; index < key_.size(); ++index) {
         const CellKey& each = key_[index];
         if (!each.source || each.missing) continue;
         std::shared_ptr<Filmstrip> strip = editor_.filmstrip(*each.source);
         if (!strip) continue;
         if (const Filmstrip::Still kept = strip->still(each.second))
-            stills_[index] = Stills::filled(Stills::image(kept), cell);
+            stills_[index] = StillPicture::image(kept);
         else
             jobs.push_back(Job{static_cast<int>(index), std::move(strip), each.second});
     }
@@ -116,7 +112,7 @@ QCoro::Task<> ScrubStrip::load(std::uint64_t run, std::vector<Job> jobs) {
 void ScrubStrip::store(int cell, const Filmstrip::Still& still) {
     const auto index = static_cast<std::size_t>(cell);
     if (index >= stills_.size()) return;
-    stills_[index] = Stills::filled(Stills::image(still), QSize(static_cast<int>(std::ceil(cellWidth)), stripHeight));
+    stills_[index] = StillPicture::image(still);
     redraw();
     emit stillStored();
 }
@@ -140,8 +136,11 @@ void ScrubStrip::draw() {
     rounded.addRoundedRect(whole, cornerRadius, cornerRadius);
     painter.setClipPath(rounded);
 
-    for (std::size_t cell = 0; cell < stills_.size(); ++cell)
-        Stills::paint(painter, QRectF(static_cast<double>(cell) * cellWidth, 0, cellWidth, stripHeight), stills_[cell]);
+    const double cellWidth = StillPicture::cellWidth(stripHeight);
+    for (std::size_t cell = 0; cell < stills_.size(); ++cell) {
+        const QRectF place(static_cast<double>(cell) * cellWidth, 0, cellWidth, stripHeight);
+        StillPicture::paint(painter, place, stills_[cell], place);
+    }
 
     QLinearGradient shade(0, height() / 2.0, 0, height());
     shade.setColorAt(0, QColor(0, 0, 0, 0));
@@ -151,13 +150,13 @@ void ScrubStrip::draw() {
     const double w = std::max(width(), 1);
     const double lower = span_.lower;
     const double span = length();
-    painter.setBrush(QColor(255, 255, 255, static_cast<int>(255 * barOpacity)));
-    LoudnessBars::paint(painter, QRectF(0, bandTop * height(), width(), (1 - bandTop) * height()),
-                        [&](double x, double across) {
+    const QColor bars(255, 255, 255, static_cast<int>(255 * barOpacity));
+    LoudnessBars::paint(painter, QRectF(0, bandTop * height(), width(), (1 - bandTop) * height()), 0, width(), bars,
+                        [&](double x, double to) {
                             const auto place = locate_(lower + span * (x / w));
                             if (!place) return 0.0;
                             const Loudness* curve = editor_.loudness(place->source);
-                            return curve ? curve->amplitude(place->time, place->time + across / w * span) : 0.0;
+                            return curve ? curve->amplitude(place->time, place->time + (to - x) / w * span) : 0.0;
                         });
     stale_ = false;
 }

@@ -48,6 +48,11 @@ public:
     // whose footage changed.
     void relocate();
 
+    // How long a span is drawn: its length, at least 0.01 s.
+    static double lengthOf(TimeRange span);
+    // Where an x lies across a width, held to 0 … 1 (not a number, as with no width, is 0).
+    static double fractionAt(double x, double width);
+
     // The number of cells at the present width, at least 1.
     int count() const;
     // The time of the span that cell i shows.

@@ -3,7 +3,6 @@
 #include <QCoro/QCoroFuture>
 #include <QPainter>
 #include <QPointer>
-#include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrent>
 
 #include "app/Editor/Editor.h"
@@ -53,12 +52,7 @@ SourceViewer::SourceViewer(Editor& editor, QWidget* parent)
           editor.source(), [](const Playback& player) { return player.time() - player.span().lower; }, clipBar_)) {
     setObjectName(QStringLiteral("SourceViewer"));
     area_->watch(boxes_);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(header_);
-    layout->addWidget(area_, 1);
-    layout->addWidget(transport_);
+    area_->stack(*this, header_, transport_);
 
     for (const auto signal : {&Editor::pickedClipsChanged, &Editor::heldChanged, &Editor::projectChanged,
                               &Editor::missingChanged, &Editor::switchesChanged, &Editor::focusChanged})

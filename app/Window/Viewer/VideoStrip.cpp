@@ -14,10 +14,6 @@
 
 namespace tarvi {
 
-namespace {
-constexpr double shortest = 0.01;
-}
-
 VideoStrip::VideoStrip(Editor& editor, QWidget* parent)
     : QWidget(parent),
       editor_(editor),
@@ -40,11 +36,7 @@ VideoStrip::VideoStrip(Editor& editor, QWidget* parent)
     showVideo();
 }
 
-double VideoStrip::length() const {
-    const TimeRange span = editor_.playback().span();
-    const double length = span.upper - span.lower;
-    return std::isfinite(length) ? std::max(length, shortest) : shortest;
-}
+double VideoStrip::length() const { return ScrubStrip::lengthOf(editor_.playback().span()); }
 
 void VideoStrip::showVideo() {
     const Video* open = editor_.video();
@@ -59,19 +51,11 @@ QRectF VideoStrip::playheadRect() const {
     return QRectF(editor_.playback().time() / length() * width() - 1, 0, 2, stripHeight);
 }
 
-void VideoStrip::movePlayhead() {
-    const QRectF now = playheadRect();
-    if (now == playhead_) return;
-    marks_->update(playhead_.toAlignedRect().adjusted(-1, 0, 1, 0));
-    marks_->update(now.toAlignedRect().adjusted(-1, 0, 1, 0));
-    playhead_ = now;
-}
+void VideoStrip::movePlayhead() { marks_->move(playhead_, playheadRect()); }
 
 void VideoStrip::scrub(double x) {
     if (editor_.focus() != Viewer::video) editor_.setFocus(Viewer::video);
-    const double fraction = x / width();
-    const double held = std::isnan(fraction) ? 0 : std::clamp(fraction, 0.0, 1.0);
-    editor_.playback().seek(length() * held);
+    editor_.playback().seek(length() * ScrubStrip::fractionAt(x, width()));
 }
 
 void VideoStrip::mousePressEvent(QMouseEvent* event) {

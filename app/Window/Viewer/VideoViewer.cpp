@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -62,12 +61,7 @@ VideoViewer::VideoViewer(Editor& editor, QWidget* parent)
       transport_(new TransportBar(editor.playback(), [](const Playback& player) { return player.time(); }, strip_)) {
     setObjectName(QStringLiteral("VideoViewer"));
     edgeView_->setBackdrop(Qt::black);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(header_);
-    layout->addWidget(area_, 1);
-    layout->addWidget(transport_);
+    area_->stack(*this, header_, transport_);
 
     for (const auto signal : {&Editor::projectChanged, &Editor::openVideoChanged, &Editor::missingChanged,
                               &Editor::focusChanged, &Editor::problemChanged, &Editor::edgeChanged})

@@ -30,7 +30,6 @@ TEST(RowStill, LoadsTheStillOfTheWholeSecondAndKeepsItWhileMissing) {
     QSignalSpy loaded(&still, &RowStill::loaded);
     ASSERT_TRUE(loaded.wait(5000));
     ASSERT_FALSE(still.still().isNull());
-    EXPECT_EQ(still.still().size(), RowStill::stillSize);
     const QImage first = still.still();
 
     still.setMoment(source, 1.9);  // the same second: nothing to load

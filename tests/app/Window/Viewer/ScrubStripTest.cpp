@@ -3,7 +3,6 @@
 #include <QSignalSpy>
 
 #include "app/Support/EditorHarness.h"
-#include "app/Window/Stills.h"
 #include "app/Window/Viewer/ScrubStrip.h"
 #include "support/TestMedia.h"
 

@@ -115,6 +115,15 @@ TEST_F(SourceViewerTest, MessagesForNothingHeldAndForAMissingFile) {
     EXPECT_TRUE(viewer->framingButton().isEnabled());
 }
 
+TEST_F(SourceViewerTest, TheTransportCountsFromTheHeldClipsStart) {
+    open(projectOf({10, 20}));
+    editor().setMissing({});
+    editor().hold(clip(1).id);  // 10 … 30 s of the source
+    editor().source().seek(11.5);
+    EXPECT_EQ(viewer->transport().timeText(), "00:00:01:15");
+    EXPECT_EQ(viewer->transport().lengthText(), "00:00:20:00");
+}
+
 TEST_F(SourceViewerTest, AClickOnThePictureTakesTheFocusOnce) {
     open(projectOf({10}));
     editor().setFocus(Viewer::video);
