@@ -153,6 +153,9 @@ public:
     const std::optional<QString>& problem() const { return problem_; }
     void setProblem(std::optional<QString> problem);
 
+    // The caption-font setting ("captionFonts"), empty when unset, as the renderers take it.
+    std::string captionFonts() const;
+
     // Set by the window controller.
     std::function<void(EditorSheet)> present;
     std::function<void(double)> resizeTimeline;
@@ -525,7 +528,6 @@ private:
     QCoro::Task<> takeStoredHistoryWhenRead(QFuture<History> reading);
     void takeStoredHistory(History stored);
     std::optional<Path> cacheFolder() const;
-    std::string captionFonts() const;
     // The toast with the alert sound: why a command did nothing.
     void refuse(const QString& message);
     // The refusal of a command that needs the open video's cuts.

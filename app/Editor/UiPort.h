@@ -68,6 +68,8 @@ public:
     virtual void showSettings(const QString& pane) = 0;
     // Replaces what the clipboard holds with the plain text.
     virtual void copyToClipboard(const QString& text) = 0;
+    // Shows the file or folder selected in the desktop's file manager.
+    virtual void reveal(const Path& item) = 0;
     // The modifier keys held at this moment.
     virtual Modifiers modifiers() const = 0;
     // Draws the person's eye to the window (a question from the assistant waits).

@@ -19,6 +19,7 @@
 #include "app/Settings/Preferences.h"
 #include "app/Window/Browser/BrowserView.h"
 #include "app/Window/CloseSheet.h"
+#include "app/Window/Library/PlaybookEditor.h"
 #include "app/Window/PaneHeader.h"
 #include "app/Window/PanePlaceholder.h"
 #include "app/Window/TextInput.h"
@@ -275,7 +276,15 @@ void ProjectWindowController::exportVideo() {
 }
 
 void ProjectWindowController::present(const EditorSheet& sheet) {
-    auto* dialog = new SheetPlaceholder(sheetName(sheet), this);
+    QDialog* dialog = nullptr;
+    if (const auto* playbook = std::get_if<EditorSheets::Playbook>(&sheet)) {
+        dialog = new QDialog(this);
+        auto* layout = new QVBoxLayout(dialog);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(new PlaybookEditor(editor_, playbook->book, CloseSheet{[dialog] { dialog->reject(); }}));
+    } else {
+        dialog = new SheetPlaceholder(sheetName(sheet), this);
+    }
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->open();

@@ -9,6 +9,8 @@
 
 #include <qcoro/qcorosignal.h>
 
+#include "app/Window/FileManager.h"
+
 namespace tarvi {
 
 namespace {
@@ -93,6 +95,8 @@ void WindowUi::showSettings(const QString&) {
 }
 
 void WindowUi::copyToClipboard(const QString& text) { QApplication::clipboard()->setText(text); }
+
+void WindowUi::reveal(const Path& item) { FileManager::show(item); }
 
 void WindowUi::requestAttention() {
     if (window_) QApplication::alert(window_);

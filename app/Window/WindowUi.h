@@ -24,6 +24,7 @@ public:
     QCoro::Task<std::optional<Path>> savePanel(SaveRequest request) override;
     void showSettings(const QString& pane) override;
     void copyToClipboard(const QString& text) override;
+    void reveal(const Path& item) override;
     void requestAttention() override;
     Modifiers modifiers() const override;
 

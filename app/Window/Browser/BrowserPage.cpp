@@ -5,10 +5,14 @@
 #include <algorithm>
 
 #include "app/Editor/Editor.h"
+#include "app/Editor/Keys.h"
 #include "app/Window/Browser/ClipCards.h"
 #include "app/Window/Browser/EmptyProject.h"
 #include "app/Window/Browser/SourceCards.h"
 #include "app/Window/Browser/WholeSourceGrid.h"
+#include "app/Window/Library/Listener.h"
+#include "app/Window/Library/PlaybookCards.h"
+#include "app/Window/Library/SoundBrowser.h"
 #include "app/Window/PanePlaceholder.h"
 #include "app/Window/Theme.h"
 
@@ -90,11 +94,11 @@ QWidget* BrowserPage::make(Editor& editor) const {
     case Kind::bookmarkList: return new PanePlaceholder(QStringLiteral("Bookmark List"), fill);
     case Kind::ideaCards: return new PanePlaceholder(QStringLiteral("Idea Cards"), fill);
     case Kind::toolkit: return new PanePlaceholder(QStringLiteral("Toolkit"), fill);
-    case Kind::layouts: return new PanePlaceholder(QStringLiteral("Playbook Cards: Layouts"), fill);
-    case Kind::generators: return new PanePlaceholder(QStringLiteral("Playbook Cards: Generators"), fill);
-    case Kind::playbooks: return new PanePlaceholder(QStringLiteral("Playbook Cards: Overlays"), fill);
-    case Kind::sounds: return new PanePlaceholder(QStringLiteral("Sound Browser: Sounds"), fill);
-    case Kind::music: return new PanePlaceholder(QStringLiteral("Sound Browser: Music"), fill);
+    case Kind::layouts: return new PlaybookCards(editor, PlaybookCards::Kind::layouts, Keys::shared());
+    case Kind::generators: return new PlaybookCards(editor, PlaybookCards::Kind::generators, Keys::shared());
+    case Kind::playbooks: return new PlaybookCards(editor, PlaybookCards::Kind::overlays, Keys::shared());
+    case Kind::sounds: return new SoundBrowser(editor, false, Listener::standard());
+    case Kind::music: return new SoundBrowser(editor, true, Listener::standard());
     }
     return nullptr;
 }

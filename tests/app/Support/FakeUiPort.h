@@ -16,6 +16,7 @@ public:
     std::vector<TextRequest> textRequests;
     std::vector<QString> settingsShown;
     std::vector<QString> clipboard;
+    std::vector<Path> revealed;
     int attentionRequests = 0;
 
     bool agree = true;
@@ -38,6 +39,7 @@ public:
     QCoro::Task<std::optional<Path>> savePanel(SaveRequest) override { co_return saveAnswer; }
     void showSettings(const QString& pane) override { settingsShown.push_back(pane); }
     void copyToClipboard(const QString& copied) override { clipboard.push_back(copied); }
+    void reveal(const Path& item) override { revealed.push_back(item); }
     Modifiers modifiers() const override { return held; }
     void requestAttention() override { ++attentionRequests; }
 };

@@ -1,0 +1,113 @@
+#include "app/Window/Library/PcmListenerBackend.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <limits>
+#include <mutex>
+#include <stop_token>
+#include <thread>
+#include <vector>
+
+#include "app/Editor/Player/SoundOutput.h"
+#include "platform/media/MediaError.h"
+#include "platform/media/PcmReader.h"
+
+namespace tarvi {
+
+namespace {
+
+// How much sound is decoded ahead of what the output took.
+constexpr double kAhead = 1.0;
+
+class PcmPreview final : public ListenerBackend::Preview {
+public:
+    PcmPreview(PcmReader reader, double from, std::unique_ptr<SoundOutput> output, float volume)
+        : from_(from), output_(std::move(output)) {
+        output_->setVolume(volume);
+        output_->start();
+        decoder_ = std::jthread([this, reader = std::move(reader)](std::stop_token stop) mutable {
+            decode(reader, stop);
+        });
+    }
+
+    ~PcmPreview() override {
+        decoder_.request_stop();
+        decoder_ = {};
+        output_->stop();
+    }
+
+    void feed() override {
+        {
+            std::lock_guard hold(lock_);
+            while (!decoded_.empty()) {
+                pending_.insert(pending_.end(), decoded_.front().begin(), decoded_.front().end());
+                decoded_.pop_front();
+            }
+            waiting_ = 0;
+        }
+        wake_.notify_all();
+        if (pending_.empty()) return;
+        const std::size_t taken = output_->write(pending_);
+        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(taken));
+    }
+
+    bool playing() const override {
+        std::lock_guard hold(lock_);
+        return !(finished_ && decoded_.empty() && pending_.empty() && output_->queued() <= 0);
+    }
+
+    double time() const override { return from_ + output_->played(); }
+
+private:
+    void decode(PcmReader& reader, std::stop_token stop) {
+        try {
+            while (!stop.stop_requested()) {
+                const std::span<const std::uint8_t> bytes = reader.read();
+                if (bytes.empty()) break;
+                // One channel in, two out.
+                std::vector<float> stereo(bytes.size() / sizeof(float) * 2);
+                for (std::size_t i = 0; i < stereo.size() / 2; ++i) {
+                    float sample = 0;
+                    std::memcpy(&sample, bytes.data() + i * sizeof(float), sizeof(float));
+                    stereo[2 * i] = sample;
+                    stereo[2 * i + 1] = sample;
+                }
+                std::unique_lock hold(lock_);
+                waiting_ += stereo.size();
+                decoded_.push_back(std::move(stereo));
+                wake_.wait(hold, stop, [this] { return waiting_ < kAhead * SoundOutput::kRate * SoundOutput::kChannels; });
+            }
+        } catch (const MediaError&) {
+            // A damaged stretch ends the preview where it is.
+        }
+        std::lock_guard hold(lock_);
+        finished_ = true;
+    }
+
+    const double from_;
+    std::unique_ptr<SoundOutput> output_;
+    mutable std::mutex lock_;
+    std::condition_variable_any wake_;
+    std::deque<std::vector<float>> decoded_;  // guarded by lock_
+    std::size_t waiting_ = 0;                 // samples decoded and not yet taken; guarded by lock_
+    bool finished_ = false;                   // guarded by lock_
+    std::vector<float> pending_;              // main thread: taken, not yet written
+    std::jthread decoder_;
+};
+
+}  // namespace
+
+std::unique_ptr<ListenerBackend::Preview> PcmListenerBackend::play(const Path& file, double from, float volume) {
+    try {
+        auto reader = PcmReader::open(file, SampleLayout::float32, SoundOutput::kRate,
+                                      TimeSpan{std::max(0.0, from), std::numeric_limits<double>::infinity()});
+        if (!reader) return nullptr;
+        return std::make_unique<PcmPreview>(std::move(*reader), from, SoundOutput::standard(clock_), volume);
+    } catch (const MediaError&) {
+        return nullptr;
+    }
+}
+
+}  // namespace tarvi
