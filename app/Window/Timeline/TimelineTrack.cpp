@@ -199,6 +199,10 @@ void TimelineTrack::mousePressEvent(QMouseEvent* event) {
         seekFromRuler(trackX(point));
         return;
     }
+    if (geometry_.rowAt(point.y()) == TimelineRow::picture) {
+        pressPicture(trackX(point));
+        return;
+    }
     if (const LaneBlock* block = blockAt(point)) {
         const double left = block->frame(scale(), 0).left();
         blockDrag_.emplace(editor_, *block, trackX(point) - left, scale());
@@ -209,17 +213,52 @@ void TimelineTrack::mouseMoveEvent(QMouseEvent* event) {
     const QPointF point = event->position();
     if (seeking_) seekFromRuler(trackX(point));
     if (blockDrag_) blockDrag_->moved(point.x() - pressed_.x());
+    if (picturePress_) movePicture(trackX(point));
 }
 
 void TimelineTrack::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     seeking_ = false;
+    if (picturePress_) releasePicture(trackX(event->position()));
     if (blockDrag_) {
         // Taken out first: the release may change the project, which makes the blocks anew.
         LaneBlockDrag drag = std::move(*blockDrag_);
         blockDrag_.reset();
         drag.released(event->position().x() - pressed_.x());
     }
+}
+
+void TimelineTrack::pressPicture(double x) {
+    picturePress_ = x;
+    gesture_ = TrackGesture::begin(editor_, x, scale());
+    if (!gesture_) return;
+    if (gesture_->freezesScale()) setFrozen(gesture_->scale());
+    // A move's marker shows from the press on, at the pressed cut's own start.
+    update();
+}
+
+void TimelineTrack::movePicture(double x) {
+    // A press that found no cut is tried again at the next movement.
+    if (!gesture_) pressPicture(*picturePress_);
+    if (!gesture_) return;
+    gesture_->moved(editor_, x - *picturePress_, x);
+    if (gesture_->moving()) update();
+}
+
+void TimelineTrack::releasePicture(double x) {
+    // Taken out first: the release changes the project, which lays the rows out anew.
+    const double press = *picturePress_;
+    std::optional<TrackGesture> gesture = std::move(gesture_);
+    picturePress_.reset();
+    gesture_.reset();
+    if (gesture) {
+        if (gesture->moving()) gesture->moved(editor_, x - press, x);
+        gesture->released(editor_, press);
+    } else {
+        TrackGesture::seek(editor_, press, scale());
+    }
+    setFrozen(std::nullopt);
+    update();
 }
 
 std::unique_ptr<QMenu> TimelineTrack::menuAt(const QPointF& point) {
@@ -288,12 +327,33 @@ void TimelineTrack::paintEvent(QPaintEvent* event) {
 
 void TimelineTrack::paintPicture(QPainter& painter, double top, double scale, double from, double to) {
     const double height = geometry_.pictureHeight();
-    const auto [first, last] = layout_->cutsBetween(from, to, scale);
-    for (std::size_t i = first; i < last; ++i) {
+    const TrackGesture::Move* move = gesture_ ? gesture_->moving() : nullptr;
+    const auto paintCut = [&](std::size_t i, double shift) {
         const auto [left, right] = layout_->span(i, scale);
-        layout_->cuts()[i].paint(painter, QRectF(left, top, right - left, height), from, to, scale, geometry_.look,
-                                 editor_, stills_);
-    }
+        layout_->cuts()[i].paint(painter, QRectF(left + shift, top, right - left, height), from - shift, to - shift,
+                                 scale, geometry_.look, editor_, stills_);
+    };
+    const auto [first, last] = layout_->cutsBetween(from, to, scale);
+    for (std::size_t i = first; i < last; ++i)
+        if (!move || layout_->cuts()[i].cut().id != move->cut) paintCut(i, 0);
+    if (!move) return;
+    // The moving cut is drawn over the others, wherever it has been dragged.
+    const auto& cuts = layout_->cuts();
+    const auto moved = std::ranges::find_if(cuts, [&](const CutView& view) { return view.cut().id == move->cut; });
+    if (moved != cuts.end()) paintCut(static_cast<std::size_t>(moved - cuts.begin()), move->by);
+    paintMoveMarker(painter, top, scale, *move);
+}
+
+void TimelineTrack::paintMoveMarker(QPainter& painter, double top, double scale, const TrackGesture::Move& move) {
+    const auto& cuts = layout_->cuts();
+    const double time = move.place < cuts.size() ? layout_->span(move.place, scale).first / scale : layout_->length();
+    constexpr double markerWidth = 3;
+    const QRectF marker(scale * time - markerWidth / 2, top, markerWidth, geometry_.pictureHeight());
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Theme::accent());
+    painter.drawRoundedRect(marker, markerWidth / 2, markerWidth / 2);
+    painter.restore();
 }
 
 }  // namespace tarvi

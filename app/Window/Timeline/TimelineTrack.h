@@ -11,6 +11,7 @@
 #include "app/Window/Timeline/LaneBlock.h"
 #include "app/Window/Timeline/Ruler.h"
 #include "app/Window/Timeline/TimelineGeometry.h"
+#include "app/Window/Timeline/TrackGesture.h"
 #include "app/Window/Timeline/TrackLayout.h"
 
 class QMenu;
@@ -52,9 +53,11 @@ public:
     const TimelineLook& look() const { return geometry_.look; }
     const StillLoader& stills() const { return stills_; }
 
-    // Whether a press on the track is being dragged (a seek, a block's move): the view then holds
-    // still instead of following the playhead.
-    bool gestureUnderWay() const { return seeking_ || blockDrag_.has_value(); }
+    // Whether a press on the track is being dragged (a seek, a block's move, a gesture on the
+    // picture row): the view then holds still instead of following the playhead.
+    bool gestureUnderWay() const { return seeking_ || blockDrag_.has_value() || picturePress_.has_value(); }
+    // The picture row's gesture under way, if any.
+    const std::optional<TrackGesture>& gesture() const { return gesture_; }
 
     // The track x of a point of the widget.
     double trackX(const QPointF& point) const { return point.x() + offset_; }
@@ -94,6 +97,11 @@ private:
     void loadStills();
 
     void paintPicture(QPainter& painter, double top, double scale, double from, double to);
+    void paintMoveMarker(QPainter& painter, double top, double scale, const TrackGesture::Move& move);
+    // A press on the picture row at track x, and the movements and release that follow it.
+    void pressPicture(double x);
+    void movePicture(double x);
+    void releasePicture(double x);
 
     Editor& editor_;
     Preferences& preferences_;
@@ -109,6 +117,9 @@ private:
     // The gesture under way: a seek on the ruler, or a block's drag.
     bool seeking_ = false;
     std::optional<LaneBlockDrag> blockDrag_;
+    // The track x of a press on the picture row, and the gesture it became.
+    std::optional<double> picturePress_;
+    std::optional<TrackGesture> gesture_;
     QPointF pressed_;
 };
 
