@@ -195,9 +195,12 @@ QCoro::Task<> ProjectWindowController::addFiles() {
 
 QCoro::Task<> ProjectWindowController::findMissingFiles() {
     QPointer<ProjectWindowController> self(this);
-    const std::vector<Path> chosen = co_await editor_.ui().openPanel(UiPort::OpenRequest{
+    UiPort::OpenRequest request{
         .title = QStringLiteral("Pick the missing file, or a folder to look through for every missing file by name"),
-        .folders = true});
+        .folders = true};
+    // Held by name, as in addFiles.
+    auto asking = editor_.ui().openPanel(std::move(request));
+    const std::vector<Path> chosen = co_await asking;
     if (self && !chosen.empty()) self->editor_.findMissing(chosen.front());
 }
 
