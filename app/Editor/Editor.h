@@ -247,6 +247,9 @@ public:
     // Clears the mark range and the timeline picks and takes the select tool.
     void clear();
     void copyID(const QString& text);
+    // Puts the kit's request for an outside assistant about the picked things (and what the
+    // person asks, when given) on the clipboard.
+    void copyPrompt(KitId kit, const std::string& picked, const std::optional<std::string>& asking = std::nullopt);
     // The player the transport keys drive.
     Playback& transport();
 
@@ -305,8 +308,6 @@ public:
     void closeDrag();
     // Records the open drag as one step under `name`, as a gesture that opened it ends.
     void endDrag(const std::string& name);
-    // Records the open drag under the name, whoever opened it; nothing when none is open.
-    void commitDrag(const std::string& name);
     // Records the open drag 0.7 s after the last call.
     void endDragSoon(const std::string& name);
 

@@ -4,6 +4,7 @@
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/UiPort.h"
+#include "core/AI/Kit.h"
 
 namespace tarvi {
 
@@ -72,6 +73,12 @@ void Editor::clear() {
 void Editor::copyID(const QString& text) {
     services_.ui.copyToClipboard(text);
     setToast(QStringLiteral("Copied ") + text);
+}
+
+void Editor::copyPrompt(KitId kit, const std::string& picked, const std::optional<std::string>& asking) {
+    const Kit& chosen = Toolkit::kit(kit);
+    services_.ui.copyToClipboard(QString::fromStdString(chosen.prompt(picked, asking)));
+    setToast(QStringLiteral("Copied the prompt for “") + QString::fromStdString(chosen.name) + QStringLiteral("”"));
 }
 
 Playback& Editor::transport() { return focus_ == Viewer::source && source_->source() ? *source_ : *playback_; }

@@ -197,7 +197,7 @@ bool LibrarySound::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleO
 }
 
 bool LibrarySound::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                             const QModelIndex& index) {
+                             const QModelIndex&) {
     if (parts(option.rect).wave.contains(event->pos())) {
         QToolTip::showText(event->globalPos(), QStringLiteral("Click to listen from there"), view);
         return true;

@@ -68,7 +68,9 @@ TEST_F(ScrubStripTest, StillsLoadOneByOneAndAreKeptInMemoryForTheNextStrip) {
     strip->setSpan(TimeRange{0, 2});
     QSignalSpy stored(strip.get(), &ScrubStrip::stillStored);
     ASSERT_TRUE(stored.wait(5000));
-    if (stored.count() < 2) ASSERT_TRUE(stored.wait(5000));
+    if (stored.count() < 2) {
+        ASSERT_TRUE(stored.wait(5000));
+    }
     EXPECT_EQ(loaded(*strip), 2);
     EXPECT_TRUE(isGrey(strip->stills()[0]));
 
