@@ -8,7 +8,6 @@
 
 
 #include "app/Editor/Editor.h"
-#include "app/Window/RowStills.h"
 #include "app/Window/Stills/StillPicture.h"
 
 namespace tarvi {
@@ -19,13 +18,13 @@ constexpr double cornerRadius = 3;
 }  // namespace
 
 RowStill::RowStill(Editor& editor, const Uuid& source, double at, QWidget* parent)
-    : QWidget(parent), editor_(editor), source_(source), second_(RowStills::secondOf(at)) {
+    : QWidget(parent), editor_(editor), source_(source), second_(StillPicture::wholeSecond(at)) {
     setFixedSize(stillSize);
     load(++run_, source_, second_);
 }
 
 void RowStill::setMoment(const Uuid& source, double at) {
-    const std::optional<std::int64_t> second = RowStills::secondOf(at);
+    const std::optional<std::int64_t> second = StillPicture::wholeSecond(at);
     if (source == source_ && second == second_) return;
     source_ = source;
     second_ = second;

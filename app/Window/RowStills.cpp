@@ -15,8 +15,6 @@ namespace tarvi {
 
 namespace {
 
-// Whole seconds within this bound fit a signed 64-bit number with room to spare.
-constexpr double largestSecond = 9.0e18;
 // Pictures are kept at twice the row's size, for screens of two pixels a point.
 constexpr QSize keptSize{112, 64};
 
@@ -54,15 +52,10 @@ RowStills::RowStills(Editor& editor, QWidget& view)
           return loadFromFilmstrip(editor, source, second);
       }) {}
 
-std::optional<std::int64_t> RowStills::secondOf(double at) {
-    if (!(std::fabs(at) < largestSecond)) return std::nullopt;
-    return static_cast<std::int64_t>(std::floor(at));
-}
-
 void RowStills::paint(QPainter& painter, const QRectF& box, const Uuid& source, double at) {
     ++paints_;
     const QImage* still = nullptr;
-    if (const std::optional<std::int64_t> second = secondOf(at); second && !editor_.missing().contains(source)) {
+    if (const std::optional<std::int64_t> second = StillPicture::wholeSecond(at); second && !editor_.missing().contains(source)) {
         const Key key{source, *second};
         auto found = entries_.find(key);
         if (found == entries_.end()) {

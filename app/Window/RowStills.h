@@ -45,9 +45,6 @@ public:
     // of seconds (a damaged project) and a missing source ask for nothing.
     void paint(QPainter& painter, const QRectF& box, const Uuid& source, double at);
 
-    // The whole second a still time shows: taken toward minus infinity; none when no 64-bit whole
-    // number holds it.
-    static std::optional<std::int64_t> secondOf(double at);
 
     // How many pictures were asked for.
     std::uint64_t loads() const { return loads_; }

@@ -24,7 +24,5 @@ void paint(QPainter& painter, const QRectF& box, double side, QStringView symbol
 
 // `symbol` as an icon of `side` pixels in `colour`, for the toolkit's own buttons, lists and menus.
 QIcon icon(QStringView symbol, int side, const QColor& colour);
-// The same, with the colour first and a 16-pixel default, as the browser's pages ask for it.
-inline QIcon icon(QStringView symbol, const QColor& colour, int side = 16) { return icon(symbol, side, colour); }
 
 }  // namespace tarvi::SymbolIcons

@@ -60,17 +60,17 @@ void ClipMenu::build() {
         if (const auto run = clip_.lastRun(KitId::describeClips))
             addAction(QString::fromStdString(run->said(KitId::describeClips)))->setEnabled(false);
     }
-    addAction(SymbolIcons::icon(u"sparkles", Theme::text(), 16), QStringLiteral("Describe ") + noun + QStringLiteral("…"),
+    addAction(SymbolIcons::icon(u"sparkles", 16, Theme::text()), QStringLiteral("Describe ") + noun + QStringLiteral("…"),
               [&editor, ids] { editor.describeClips(ids, true); });
     if (single) {
         const std::vector<Uuid> undescribed = editor_.undescribed(clip_.source);
         const bool others = std::ranges::any_of(undescribed, [id](const Uuid& each) { return each != id; });
         if (others) {
-            addAction(SymbolIcons::icon(u"sparkles", Theme::text(), 16), QStringLiteral("Describe Every Clip Not Yet Described…"),
+            addAction(SymbolIcons::icon(u"sparkles", 16, Theme::text()), QStringLiteral("Describe Every Clip Not Yet Described…"),
                       [&editor, source = clip_.source] { editor.describeClips(editor.undescribed(source), true); });
         }
     }
-    addAction(SymbolIcons::icon(u"doc.on.doc", Theme::text(), 16), QStringLiteral("Copy Prompt for “Describe ") + noun + QStringLiteral("”"),
+    addAction(SymbolIcons::icon(u"doc.on.doc", 16, Theme::text()), QStringLiteral("Copy Prompt for “Describe ") + noun + QStringLiteral("”"),
               [this] { editor_.copyPrompt(KitId::describeClips, tags().toStdString()); });
     addSeparator();
     addAction(QStringLiteral("Copy ID"), [this] { editor_.copyID(tags()); });

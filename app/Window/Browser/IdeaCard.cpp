@@ -68,7 +68,7 @@ IdeaCard::IdeaCard(Editor& editor, Idea idea, QWidget* parent)
         auto* hook = new QHBoxLayout;
         hook->setSpacing(4);
         auto* symbol = new QLabel;
-        symbol->setPixmap(SymbolIcons::icon(u"play.fill", Theme::text(), hookSymbol + 2).pixmap(hookSymbol + 2));
+        symbol->setPixmap(SymbolIcons::icon(u"play.fill", hookSymbol + 2, Theme::text()).pixmap(hookSymbol + 2));
         hook->addWidget(symbol, 0, Qt::AlignTop);
         hook->addWidget(pageLabel(QString::fromStdString(idea_.hook), Theme::font(), Theme::text(), true), 1);
         column->addLayout(hook);

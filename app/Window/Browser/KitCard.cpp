@@ -21,7 +21,7 @@ constexpr int iconSide = 13;
 bool opensAsk(KitId id) { return id == KitId::ideas || id == KitId::cutToInstruction || id == KitId::reviseCuts; }
 
 QPushButton* smallButton(const QString& title, QStringView symbol) {
-    auto* button = new QPushButton(SymbolIcons::icon(symbol, Theme::text(), iconSide), title);
+    auto* button = new QPushButton(SymbolIcons::icon(symbol, iconSide, Theme::text()), title);
     button->setFont(Theme::small());
     return button;
 }
@@ -103,7 +103,7 @@ KitCard::KitCard(Editor& editor, Kit kit, QWidget* parent)
     header->setSpacing(rowSpacing);
     auto* icon = new QLabel;
     icon->setPixmap(SymbolIcons::icon(kit_.inApp ? u"sparkles" : u"point.3.connected.trianglepath.dotted",
-                                      Theme::accent(), iconSide)
+                                      iconSide, Theme::accent())
                         .pixmap(iconSide));
     header->addWidget(icon);
     header->addWidget(pageLabel(QString::fromStdString(kit_.name), semibold(Theme::font()), Theme::text()));
@@ -115,7 +115,7 @@ KitCard::KitCard(Editor& editor, Kit kit, QWidget* parent)
     auto* place = new QHBoxLayout;
     place->setSpacing(4);
     auto* turn = new QLabel;
-    turn->setPixmap(SymbolIcons::icon(u"arrow.turn.down.right", Theme::secondary(), 11).pixmap(11));
+    turn->setPixmap(SymbolIcons::icon(u"arrow.turn.down.right", 11, Theme::secondary()).pixmap(11));
     place->addWidget(turn);
     place->addWidget(pageLabel(QString::fromStdString(kit_.place), Theme::small(), Theme::secondary(), true), 1);
     column->addLayout(place);

@@ -44,7 +44,7 @@ RequestComposer::RequestComposer(Editor& editor, Binding<PromptDraft> request, Q
     auto* heading = new QHBoxLayout;
     heading->setSpacing(6);
     auto* bubble = new QLabel;
-    bubble->setPixmap(SymbolIcons::icon(u"text.bubble", Theme::text(), 14).pixmap(14));
+    bubble->setPixmap(SymbolIcons::icon(u"text.bubble", 14, Theme::text()).pixmap(14));
     heading->addWidget(bubble);
     heading->addWidget(pageLabel(QStringLiteral("Ask AI"), Theme::title(), Theme::text()));
     heading->addStretch(1);
@@ -74,7 +74,7 @@ RequestComposer::RequestComposer(Editor& editor, Binding<PromptDraft> request, Q
     controls->setSpacing(rowSpacing);
     putIn_ = new QToolButton;
     putIn_->setText(QStringLiteral("Put In"));
-    putIn_->setIcon(SymbolIcons::icon(u"plus", Theme::text(), iconSide));
+    putIn_->setIcon(SymbolIcons::icon(u"plus", iconSide, Theme::text()));
     putIn_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     putIn_->setFont(Theme::small());
     putIn_->setPopupMode(QToolButton::InstantPopup);
@@ -92,7 +92,7 @@ RequestComposer::RequestComposer(Editor& editor, Binding<PromptDraft> request, Q
         refresh();
     });
     controls->addWidget(clear_);
-    copy_ = new QPushButton(SymbolIcons::icon(u"doc.on.doc", Theme::text(), iconSide), QStringLiteral("Copy Prompt"));
+    copy_ = new QPushButton(SymbolIcons::icon(u"doc.on.doc", iconSide, Theme::text()), QStringLiteral("Copy Prompt"));
     copy_->setFont(Theme::small());
     connect(copy_, &QPushButton::clicked, this, [this] {
         editor_.ui().copyToClipboard(QString::fromStdString(request_.get().written()));

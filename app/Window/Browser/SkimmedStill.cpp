@@ -43,11 +43,6 @@ SkimmedStill::SkimmedStill(Editor& editor, QWidget& view)
           return loadFromFilmstrip(editor, source, second);
       }) {}
 
-std::optional<std::int64_t> SkimmedStill::wholeSecond(double time) {
-    if (!(std::fabs(time) < largestSecond)) return std::nullopt;
-    return static_cast<std::int64_t>(std::floor(time));
-}
-
 std::optional<std::int64_t> SkimmedStill::skimSecond(TimeRange span, double x, double width) {
     const double time = span.lower + x * (span.upper - span.lower) / std::max(width, 1.0);
     if (!(std::fabs(time) < largestSecond)) return std::nullopt;
@@ -124,7 +119,7 @@ void SkimmedStill::paint(QPainter& painter, const QRectF& box, const Uuid& card,
     State& state = stateOf(card);
     const bool missing = editor_.missing().contains(shown.source);
     if (!missing) {
-        if (const auto second = wholeSecond(shown.rest)) {
+        if (const auto second = StillPicture::wholeSecond(shown.rest)) {
             const Asked rest{shown.source, *second};
             if (state.rest != rest) request(card, state, rest, false);
         }

@@ -61,8 +61,6 @@ public:
     // The whole second under the pointer: the span mapped across the width (at least 1), taken
     // toward zero; none when that is no number a second can be (a damaged project).
     static std::optional<std::int64_t> skimSecond(TimeRange span, double x, double width);
-    // The whole second at or below a time; none likewise.
-    static std::optional<std::int64_t> wholeSecond(double time);
 
     // Where the pointer is over the hovered card, if any.
     const std::optional<Uuid>& hovered() const { return hovered_; }

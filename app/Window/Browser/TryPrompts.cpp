@@ -81,7 +81,7 @@ TryPrompts::TryPrompts(Editor& editor, std::function<void(const std::string&)> u
     header->setSpacing(spacing);
     auto* symbol = new QLabel;
     symbol->setPixmap(
-        SymbolIcons::icon(u"point.3.connected.trianglepath.dotted", Theme::text(), 13).pixmap(13));
+        SymbolIcons::icon(u"point.3.connected.trianglepath.dotted", 13, Theme::text()).pixmap(13));
     header->addWidget(symbol);
     header->addWidget(pageLabel(QStringLiteral("Try These Prompts with Your MCP"), semibold(Theme::font()), Theme::text()));
     header->addStretch(1);

@@ -25,6 +25,13 @@ std::int64_t second(double time) {
     return static_cast<std::int64_t>(whole);
 }
 
+std::optional<std::int64_t> wholeSecond(double time) {
+    // Whole seconds within this bound fit a signed 64-bit number with room to spare.
+    constexpr double largestSecond = 9.0e18;
+    if (!(std::fabs(time) < largestSecond)) return std::nullopt;
+    return static_cast<std::int64_t>(std::floor(time));
+}
+
 double cellWidth(double height) { return height * 16 / 9; }
 
 QRectF crop(const QImage& picture, const QSizeF& cell) {

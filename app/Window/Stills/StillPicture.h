@@ -4,6 +4,7 @@
 #include <QRectF>
 
 #include <cstdint>
+#include <optional>
 
 #include "core/Intake/Filmstrip.h"
 
@@ -16,6 +17,8 @@ namespace tarvi::StillPicture {
 
 // The whole second of source time whose still shows a time; 0 for a time no whole number holds.
 std::int64_t second(double time);
+// The whole second at or below a time; none when no 64-bit whole number holds it.
+std::optional<std::int64_t> wholeSecond(double time);
 
 // The width of a still's cell of this height.
 double cellWidth(double height);

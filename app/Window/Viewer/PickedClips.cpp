@@ -97,9 +97,9 @@ PickedClips::PickedClips(Editor& editor, std::vector<Clip> clips, QWidget* paren
 
     QPushButton* favourite = button(QStringLiteral("Favourite"), this);
     QPushButton* describe = button(QStringLiteral("Describe…"), this);
-    describe->setIcon(SymbolIcons::icon(u"sparkles", Theme::text(), 14));
+    describe->setIcon(SymbolIcons::icon(u"sparkles", 14, Theme::text()));
     QPushButton* copy = button({}, this);
-    copy->setIcon(SymbolIcons::icon(u"doc.on.doc", Theme::text(), 14));
+    copy->setIcon(SymbolIcons::icon(u"doc.on.doc", 14, Theme::text()));
     copy->setToolTip(QStringLiteral("Copy Prompt for “Describe Clips”"));
     layout->addLayout(row({favourite, describe, copy}));
     connect(favourite, &QPushButton::clicked, &editor_, [this] { editor_.rate(ids(), 1); });

@@ -10,6 +10,7 @@
 #include "app/Window/Browser/BrowserTesting.h"
 #include "app/Window/Browser/ClipList.h"
 #include "app/Window/RowStills.h"
+#include "app/Window/Stills/StillPicture.h"
 
 namespace tarvi {
 namespace {
@@ -76,8 +77,8 @@ TEST_F(ClipListTest, ARowStillLoadsOncePerSourceAndWholeSecond) {
     editor.setMissing({source});
     stills.paint(painter, box, source, 40);
     EXPECT_EQ(loads.asked.size(), 2u);
-    EXPECT_EQ(RowStills::secondOf(-0.5), -1);
-    EXPECT_EQ(RowStills::secondOf(1e19), std::nullopt);
+    EXPECT_EQ(StillPicture::wholeSecond(-0.5), -1);
+    EXPECT_EQ(StillPicture::wholeSecond(1e19), std::nullopt);
 }
 
 TEST_F(ClipListTest, RowsShowTheirStillAtTheFirstMarkAndOnlyRowsInSightLoad) {

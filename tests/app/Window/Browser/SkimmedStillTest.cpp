@@ -11,6 +11,7 @@
 #include "app/Support/WaitFor.h"
 #include "app/Window/Browser/BrowserTesting.h"
 #include "app/Window/Browser/SkimmedStill.h"
+#include "app/Window/Stills/StillPicture.h"
 #include "app/Window/Theme.h"
 #include "support/TestMedia.h"
 
@@ -40,10 +41,10 @@ TEST(SkimmedStillSeconds, TheSpanRunsAcrossTheWidth) {
     for (const Case& each : cases)
         EXPECT_EQ(SkimmedStill::skimSecond(each.span, each.x, each.width), each.second)
             << each.span.lower << "…" << each.span.upper << " at " << each.x;
-    EXPECT_EQ(SkimmedStill::wholeSecond(7.9), 7);
-    EXPECT_EQ(SkimmedStill::wholeSecond(-0.5), -1);
-    EXPECT_EQ(SkimmedStill::wholeSecond(nan), std::nullopt);
-    EXPECT_EQ(SkimmedStill::wholeSecond(-1e19), std::nullopt);
+    EXPECT_EQ(StillPicture::wholeSecond(7.9), 7);
+    EXPECT_EQ(StillPicture::wholeSecond(-0.5), -1);
+    EXPECT_EQ(StillPicture::wholeSecond(nan), std::nullopt);
+    EXPECT_EQ(StillPicture::wholeSecond(-1e19), std::nullopt);
 }
 
 // Stills painted from pictures that a test hands out when it likes: each second's picture is one
