@@ -148,6 +148,11 @@ QString ActivityLog::toolTitle(const std::string& tool) {
     return QString::fromStdString(known ? known->title() : tool);
 }
 
+QString ActivityLog::symbolOf(const MCPHost::Entry& entry) {
+    if (entry.failed) return QStringLiteral("xmark.circle");
+    return entry.step ? QStringLiteral("pencil.circle.fill") : QStringLiteral("eye");
+}
+
 void ActivityLog::showLog() {
     const int scrolled = verticalScrollBar()->value();
     model_->reset([this] {
@@ -155,9 +160,7 @@ void ActivityLog::showLog() {
         rows_.reserve(host_.log().size());
         for (const MCPHost::Entry& entry : host_.log()) {
             Row row{.entry = entry.id,
-                    .symbol = entry.failed ? QStringLiteral("xmark.circle")
-                              : entry.step ? QStringLiteral("pencil.circle.fill")
-                                           : QStringLiteral("eye"),
+                    .symbol = symbolOf(entry),
                     .colour = entry.failed ? failedColour : entry.step ? Theme::picked() : Theme::secondary(),
                     .title = LaidText(toolTitle(entry.tool)),
                     .asked = QString::fromStdString(entry.asked),

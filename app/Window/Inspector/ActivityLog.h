@@ -36,6 +36,8 @@ public:
 
     // The tool's title as the catalogue gives it, else the name as sent.
     static QString toolTitle(const std::string& tool);
+    // The symbol of an entry's row: failed, changed something, or only read.
+    static QString symbolOf(const MCPHost::Entry& entry);
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -13,6 +13,7 @@
 #include "app/Editor/DraggedFootage.h"
 #include "app/Editor/Editor.h"
 #include "app/Editor/Timecode.h"
+#include "app/Editor/UiPort.h"
 #include "app/Window/GrowingField.h"
 #include "app/Window/Inspector/CoveringClip.h"
 #include "app/Window/Theme.h"
@@ -23,7 +24,7 @@ namespace {
 
 constexpr double clockWidth = 44;
 constexpr double columnGap = 6;
-constexpr double rowInset = 2;
+constexpr double rowInset = 3;
 constexpr int mostCorrectionLines = 6;
 
 bool starts(const Clip& clip, double time) { return clip.start <= time && time < clip.end; }
@@ -115,7 +116,7 @@ TranscriptLines::TranscriptLines(Editor& editor, QWidget* parent)
     setDragDropMode(QAbstractItemView::DragOnly);
     setMouseTracking(true);
     connect(this, &QListView::clicked, this,
-            [this](const QModelIndex& index) { click(index.row(), pressModifiers_.testFlag(Qt::ShiftModifier)); });
+            [this](const QModelIndex& index) { click(index.row(), editor_.ui().modifiers().shift); });
     connect(this, &QListView::doubleClicked, this,
             [this](const QModelIndex& index) { correct(lineAt(index.row()).id); });
     connect(&editor_.source(), &Playback::timeChanged, this, &TranscriptLines::followPlayhead);
@@ -179,6 +180,8 @@ void TranscriptLines::showSource(const std::optional<Uuid>& source) {
     };
     const bool sourceChanged = source != source_;
     source_ = source;
+    // A transcript whose lines are all gone is transcribed.
+    setEmptyText(lines.empty() ? QStringLiteral("Not transcribed yet") : QString());
     if (sameLines) {
         fill();
         scheduleDelayedItemsLayout();
@@ -319,11 +322,6 @@ std::optional<QString> TranscriptLines::dragText(const Uuid& source, const Line&
 
 double TranscriptLines::wordsWidth() const {
     return std::max(1.0, viewport()->width() - 2.0 * RowList::inset - clockWidth - columnGap);
-}
-
-void TranscriptLines::mousePressEvent(QMouseEvent* event) {
-    pressModifiers_ = event->modifiers();
-    EmptyTextList::mousePressEvent(event);
 }
 
 void TranscriptLines::contextMenuEvent(QContextMenuEvent* event) {

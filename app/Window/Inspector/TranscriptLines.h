@@ -68,7 +68,6 @@ public:
     static std::optional<QString> dragText(const Uuid& source, const Line& line);
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void startDrag(Qt::DropActions actions) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -102,7 +101,6 @@ private:
     std::optional<Uuid> anchor_;
     std::optional<Uuid> editing_;
     QString words_;
-    Qt::KeyboardModifiers pressModifiers_;
 };
 
 }  // namespace tarvi

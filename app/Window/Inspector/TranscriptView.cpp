@@ -71,7 +71,6 @@ TranscriptView::TranscriptView(Editor& editor, Preferences& preferences, QWidget
     sourceColumn->setSpacing(0);
     sourceColumn->addWidget(notes_);
     sourceColumn->addWidget(lines_, 1);
-    lines_->setEmptyText(QStringLiteral("Not transcribed yet"));
     QLabel* nothing = secondaryText(QStringLiteral("Pick a clip in the browser"));
     nothing->setAlignment(Qt::AlignCenter);
     pages_->insertWidget(foundPage, found_);
