@@ -140,6 +140,8 @@ ActivityLog::ActivityLog(Editor& editor, MCPHost& host, QWidget* parent)
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(&host_, &MCPHost::logChanged, this, &ActivityLog::showLog);
+    // The list starts at its top; only calls logged from now on bring it down.
+    if (!host_.log().empty()) last_ = host_.log().back().id;
     showLog();
 }
 
