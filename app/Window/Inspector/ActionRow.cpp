@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include "app/Window/Inspector/InspectorForm.h"
 #include "app/Window/SymbolIcons.h"
 #include "app/Window/Theme.h"
 
@@ -22,14 +23,6 @@ constexpr double radius = 8;
 constexpr double restingOpacity = 0.45;
 constexpr double textGap = 1;
 
-const QFont& bold() {
-    static const QFont font = [] {
-        QFont semibold = Theme::font();
-        semibold.setWeight(QFont::DemiBold);
-        return semibold;
-    }();
-    return font;
-}
 
 }  // namespace
 
@@ -77,11 +70,11 @@ void ActionRow::paintEvent(QPaintEvent*) {
                        enabled ? Theme::accent() : Theme::tertiary());
     const int textLeft = run.left() + sparkColumn + spacing;
     const int textWidth = std::max(0, run.right() - textLeft);
-    const QFontMetrics titleMetrics(bold());
+    const QFontMetrics titleMetrics(semiboldFont());
     const QFontMetrics aboutMetrics(Theme::small());
     const int textHeight = titleMetrics.height() + static_cast<int>(textGap) + aboutMetrics.height();
     const int top = (height() - textHeight) / 2;
-    painter.setFont(bold());
+    painter.setFont(semiboldFont());
     painter.setPen(Theme::text());
     painter.drawText(QRect(textLeft, top, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                      titleMetrics.elidedText(title_ + u'…', Qt::ElideMiddle, textWidth));

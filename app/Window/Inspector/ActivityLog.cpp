@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "app/Editor/Editor.h"
+#include "app/Window/Inspector/InspectorForm.h"
 #include "app/Window/SymbolIcons.h"
 #include "app/Window/Theme.h"
 #include "core/MCP/MCPTool.h"
@@ -31,14 +32,6 @@ const QString undoHelp = QStringLiteral("Takes back this change and everything a
 // Wide enough that a header text never wraps.
 constexpr double oneLine = 1e6;
 
-const QFont& bold() {
-    static const QFont font = [] {
-        QFont semibold = Theme::font();
-        semibold.setWeight(QFont::DemiBold);
-        return semibold;
-    }();
-    return font;
-}
 
 double lineHeight(const QFont& font) { return QFontMetricsF(font).lineSpacing(); }
 
@@ -62,7 +55,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
         Row& row = list_.rows_.at(static_cast<std::size_t>(index.row()));
         double height = 2 * rowInset + headerHeight();
-        if (!row.said.text().isEmpty()) height += lineGap + saidHeight(row.said, list_.textWidth());
+        if (!row.said.text().isEmpty()) height += lineGap + saidHeight(row.said, list_.rowWidth());
         if (!row.undo.isEmpty()) height += lineGap + row.undoSize.height();
         return {0, static_cast<int>(std::ceil(height))};
     }
@@ -85,7 +78,7 @@ public:
         painter->save();
         painter->setClipRect(QRectF(left, box.top(), titleWidth, header));
         painter->setPen(Theme::text());
-        row.title.draw(*painter, QPointF(left, middle - lineHeight(bold()) / 2), oneLine, bold());
+        row.title.draw(*painter, QPointF(left, middle - lineHeight(semiboldFont()) / 2), oneLine, semiboldFont());
         painter->restore();
         left += titleWidth + headerSpacing;
 
@@ -129,16 +122,12 @@ private:
 };
 
 ActivityLog::ActivityLog(Editor& editor, MCPHost& host, QWidget* parent)
-    : EmptyTextList(parent),
+    : InspectorList(parent),
       editor_(editor),
       host_(host),
       model_(new RowModel([this] { return static_cast<int>(rows_.size()); }, [](int) { return QString(); }, false, this)) {
-    setUniformItemSizes(false);
-    setResizeMode(QListView::Adjust);
     setModel(model_);
     setItemDelegate(new Painter(*this));
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(&host_, &MCPHost::logChanged, this, &ActivityLog::showLog);
     // The list starts at its top; only calls logged from now on bring it down.
     if (!host_.log().empty()) last_ = host_.log().back().id;
@@ -168,7 +157,7 @@ void ActivityLog::showLog() {
                     .asked = QString::fromStdString(entry.asked),
                     .time = LaidText(timeOfDay(entry.at)),
                     .said = LaidText(QString::fromStdString(entry.said))};
-            row.titleWidth = QFontMetricsF(bold()).horizontalAdvance(row.title.text());
+            row.titleWidth = QFontMetricsF(semiboldFont()).horizontalAdvance(row.title.text());
             row.timeWidth = QFontMetricsF(Theme::small()).horizontalAdvance(row.time.text());
             // Only the window the call changed can take it back.
             if (entry.step && entry.editor && entry.editor.data() == &editor_) {
@@ -209,8 +198,6 @@ QRect ActivityLog::undoButton(int row) const {
     return undoButton(rows_.at(static_cast<std::size_t>(row)), visualRect(model_->index(row)));
 }
 
-double ActivityLog::textWidth() const { return std::max(1.0, viewport()->width() - 2.0 * RowList::inset); }
-
 void ActivityLog::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     const QModelIndex index = indexAt(at);
@@ -220,7 +207,7 @@ void ActivityLog::mouseReleaseEvent(QMouseEvent* event) {
         const auto found = std::ranges::find(log, entry, &MCPHost::Entry::id);
         if (found != log.end()) host_.undo(*found);
     }
-    EmptyTextList::mouseReleaseEvent(event);
+    InspectorList::mouseReleaseEvent(event);
 }
 
 bool ActivityLog::viewportEvent(QEvent* event) {
@@ -233,12 +220,7 @@ bool ActivityLog::viewportEvent(QEvent* event) {
             QToolTip::hideText();
         return true;
     }
-    return EmptyTextList::viewportEvent(event);
-}
-
-void ActivityLog::resizeEvent(QResizeEvent* event) {
-    EmptyTextList::resizeEvent(event);
-    scheduleDelayedItemsLayout();
+    return InspectorList::viewportEvent(event);
 }
 
 }  // namespace tarvi

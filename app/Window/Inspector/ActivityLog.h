@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/MCP/MCPHost.h"
-#include "app/Window/Inspector/EmptyTextList.h"
+#include "app/Window/Inspector/InspectorList.h"
 #include "app/Window/Inspector/LaidText.h"
 
 namespace tarvi {
@@ -18,7 +18,7 @@ class RowModel;
 // when, and what came back, and, for a call that changed this window's project, a button that
 // undoes it together with everything done after it. Whenever a new call is logged the list
 // scrolls to it. Main thread only.
-class ActivityLog : public EmptyTextList {
+class ActivityLog : public InspectorList {
     Q_OBJECT
 public:
     static constexpr int mostSaidLines = 3;
@@ -42,7 +42,6 @@ public:
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool viewportEvent(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     class Painter;
@@ -66,7 +65,6 @@ private:
     void showLog();
     // The row's undo button within the row's rectangle.
     static QRect undoButton(const Row& row, const QRect& box);
-    double textWidth() const;
 
     Editor& editor_;
     MCPHost& host_;

@@ -31,14 +31,14 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
         Row& row = list_.rows_.at(static_cast<std::size_t>(index.row()));
-        const double width = list_.textWidth();
+        const double width = list_.rowWidth();
         const double height = wordsHeight(row.words, width) + gap + row.where.height(width, Theme::small());
         return {0, static_cast<int>(std::ceil(height + 2 * rowInset))};
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         Row& row = list_.rows_.at(static_cast<std::size_t>(index.row()));
-        const double width = list_.textWidth();
+        const double width = list_.rowWidth();
         const QPointF at(option.rect.left() + RowList::inset, option.rect.top() + rowInset);
         const double words = wordsHeight(row.words, width);
         painter->save();
@@ -56,15 +56,11 @@ private:
 };
 
 FoundLines::FoundLines(Editor& editor, QWidget* parent)
-    : EmptyTextList(parent),
+    : InspectorList(parent),
       editor_(editor),
       model_(new RowModel([this] { return static_cast<int>(rows_.size()); }, [](int) { return QString(); }, false, this)) {
-    setUniformItemSizes(false);
-    setResizeMode(QListView::Adjust);
     setModel(model_);
     setItemDelegate(new Painter(*this));
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setEmptyText(QStringLiteral("Not found"));
     connect(this, &QListView::clicked, this, [this](const QModelIndex& index) { click(index.row()); });
 }
@@ -86,13 +82,6 @@ void FoundLines::click(int row) {
     if (row < 0 || row >= rowCount()) return;
     const Row& found = rows_[static_cast<std::size_t>(row)];
     if (const Clip* clip = coveringClip(editor_.project(), found.source, found.start)) editor_.hold(clip->id, found.start);
-}
-
-double FoundLines::textWidth() const { return std::max(1.0, viewport()->width() - 2.0 * RowList::inset); }
-
-void FoundLines::resizeEvent(QResizeEvent* event) {
-    EmptyTextList::resizeEvent(event);
-    scheduleDelayedItemsLayout();
 }
 
 }  // namespace tarvi

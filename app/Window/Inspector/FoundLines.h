@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/Window/Inspector/EmptyTextList.h"
+#include "app/Window/Inspector/InspectorList.h"
 #include "app/Window/Inspector/LaidText.h"
 #include "app/Window/Inspector/TranscriptFind.h"
 
@@ -14,7 +14,7 @@ class RowModel;
 // The lines found in every transcript: each line's words (at most two lines of them) over its
 // file name and start. A click holds the first clip that covers the line, at the line's start.
 // Main thread only.
-class FoundLines : public EmptyTextList {
+class FoundLines : public InspectorList {
     Q_OBJECT
 public:
     explicit FoundLines(Editor& editor, QWidget* parent = nullptr);
@@ -27,9 +27,6 @@ public:
     // Holds the clip that covers the row's line, at its start; nothing when no clip does.
     void click(int row);
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     class Painter;
     struct Row {
@@ -40,7 +37,6 @@ private:
         LaidText where;
     };
 
-    double textWidth() const;
 
     Editor& editor_;
     RowModel* model_;

@@ -17,7 +17,6 @@ MCPActivityTab::MCPActivityTab(Editor& editor, MCPHost& host, Preferences& prefe
     column_->setSpacing(0);
     column_->addWidget(log_, 1);
     connect(&host_, &MCPHost::questionChanged, this, &MCPActivityTab::showQuestion);
-    connect(&host_, &MCPHost::logChanged, this, &MCPActivityTab::sayWhyEmpty);
     showQuestion();
     sayWhyEmpty();
 }
@@ -33,7 +32,6 @@ void MCPActivityTab::showQuestion() {
         card_ = new QuestionCard(host_, *question);
         column_->insertWidget(0, card_);
     }
-    sayWhyEmpty();
 }
 
 void MCPActivityTab::sayWhyEmpty() {

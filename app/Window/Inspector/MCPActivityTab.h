@@ -32,7 +32,8 @@ protected:
 
 private:
     void showQuestion();
-    // The sentence of the empty log, by whether the assistant may connect.
+    // The sentence of the empty log, by whether the assistant may connect, read afresh each time
+    // the tab is shown.
     void sayWhyEmpty();
 
     MCPHost& host_;

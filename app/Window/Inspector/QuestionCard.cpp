@@ -44,10 +44,8 @@ QuestionCard::QuestionCard(MCPHost& host, const MCPHost::Question& question, QWi
     auto* icon = new QLabel;
     icon->setPixmap(SymbolIcons::icon(u"questionmark.bubble", iconSide, Theme::text()).pixmap(iconSide));
     heading->addWidget(icon, 0, Qt::AlignTop);
-    QFont semibold = Theme::font();
-    semibold.setWeight(QFont::DemiBold);
     const QString title = tool ? QString::fromStdString(tool->title()) : QString();
-    heading->addWidget(themedText(QStringLiteral("Claude asks to use ") + title, Theme::text(), semibold), 1);
+    heading->addWidget(themedText(QStringLiteral("Claude asks to use ") + title, Theme::text(), semiboldFont()), 1);
     column->addLayout(heading);
     if (tool) column->addWidget(themedText(QString::fromStdString(tool->about), Theme::secondary(), Theme::small()));
     if (!question.asked.empty()) {

@@ -101,17 +101,13 @@ private:
 };
 
 TranscriptLines::TranscriptLines(Editor& editor, QWidget* parent)
-    : EmptyTextList(parent),
+    : InspectorList(parent),
       editor_(editor),
       model_(new RowModel([this] { return static_cast<int>(rows_.size()); },
                           [this](int row) { return rows_.at(static_cast<std::size_t>(row)).tag; }, true, this)),
       painter_(new Painter(*this)) {
-    setUniformItemSizes(false);
-    setResizeMode(QListView::Adjust);
     setModel(model_);
     setItemDelegate(painter_);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setDragEnabled(true);
     setDragDropMode(QAbstractItemView::DragOnly);
     setMouseTracking(true);
@@ -321,7 +317,7 @@ std::optional<QString> TranscriptLines::dragText(const Uuid& source, const Line&
 }
 
 double TranscriptLines::wordsWidth() const {
-    return std::max(1.0, viewport()->width() - 2.0 * RowList::inset - clockWidth - columnGap);
+    return std::max(1.0, rowWidth() - clockWidth - columnGap);
 }
 
 void TranscriptLines::contextMenuEvent(QContextMenuEvent* event) {
@@ -345,12 +341,6 @@ void TranscriptLines::startDrag(Qt::DropActions) {
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
     drag->exec(Qt::CopyAction);
-}
-
-void TranscriptLines::resizeEvent(QResizeEvent* event) {
-    EmptyTextList::resizeEvent(event);
-    // The words wrap anew at the new width; the rows' heights follow.
-    scheduleDelayedItemsLayout();
 }
 
 }  // namespace tarvi

@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/Window/Inspector/EmptyTextList.h"
+#include "app/Window/Inspector/InspectorList.h"
 #include "app/Window/Inspector/LaidText.h"
 #include "core/Format/Project.h"
 
@@ -19,7 +19,7 @@ class RowModel;
 // are shaded. A click holds or seeks to a line, a Shift-click marks the run of lines from the
 // anchor, a double click opens the line's correction field, and a line drags its stretch of the
 // source as footage. Lines marked gone are left out. Main thread only.
-class TranscriptLines : public EmptyTextList {
+class TranscriptLines : public InspectorList {
     Q_OBJECT
 public:
     // How a row is shaded.
@@ -70,7 +70,6 @@ public:
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void startDrag(Qt::DropActions actions) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     class Painter;

@@ -46,7 +46,7 @@ TranscriptView::TranscriptView(Editor& editor, Preferences& preferences, QWidget
       editor_(editor),
       preferences_(preferences),
       find_(new QLineEdit),
-      language_(new QToolButton),
+      languageButton_(new QToolButton),
       pages_(new QStackedWidget),
       found_(new FoundLines(editor)),
       notes_(new TranscriptNotes(editor)),
@@ -57,13 +57,13 @@ TranscriptView::TranscriptView(Editor& editor, Preferences& preferences, QWidget
     find_->setPlaceholderText(QStringLiteral("Find in every transcript"));
     find_->setClearButtonEnabled(true);
     header->addWidget(find_, 1);
-    language_->setIcon(SymbolIcons::icon(u"globe", 14, Theme::secondary()));
-    language_->setAutoRaise(true);
-    language_->setPopupMode(QToolButton::InstantPopup);
-    auto* languages = new QMenu(language_);
+    languageButton_->setIcon(SymbolIcons::icon(u"globe", 14, Theme::secondary()));
+    languageButton_->setAutoRaise(true);
+    languageButton_->setPopupMode(QToolButton::InstantPopup);
+    auto* languages = new QMenu(languageButton_);
     connect(languages, &QMenu::aboutToShow, this, [this, languages] { fillLanguages(*languages); });
-    language_->setMenu(languages);
-    header->addWidget(language_);
+    languageButton_->setMenu(languages);
+    header->addWidget(languageButton_);
 
     auto* source = new QWidget;
     auto* sourceColumn = new QVBoxLayout(source);
@@ -86,7 +86,7 @@ TranscriptView::TranscriptView(Editor& editor, Preferences& preferences, QWidget
     connect(find_, &QLineEdit::textChanged, this, [this] { refresh(false); });
     connect(&editor_, &Editor::projectChanged, this, [this] {
         refresh(true);
-        showLanguage();
+        if (editor_.project().language != language_) showLanguage();
     });
     connect(&editor_, &Editor::heldChanged, this, [this] { refresh(false); });
     connect(&editor_.source(), &Playback::sourceChanged, this, [this] { refresh(false); });
@@ -122,7 +122,8 @@ void TranscriptView::refresh(bool reread) {
 void TranscriptView::search() { found_->showFound(finder_.find(editor_.project(), find_->text().toStdString())); }
 
 void TranscriptView::showLanguage() {
-    language_->setToolTip(QStringLiteral("Heard in ") +
+    language_ = editor_.project().language;
+    languageButton_->setToolTip(QStringLiteral("Heard in ") +
                           text(Settings::languageName(LanguagePicker::spoken(editor_.project(), preferences_))));
 }
 

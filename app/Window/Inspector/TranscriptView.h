@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <string>
 
 #include "app/Settings/Preferences.h"
 #include "app/Window/Inspector/TranscriptFind.h"
@@ -36,7 +37,7 @@ public:
     std::optional<Uuid> shownSource() const;
 
     QLineEdit& findField() const { return *find_; }
-    QToolButton& languageButton() const { return *language_; }
+    QToolButton& languageButton() const { return *languageButton_; }
     FoundLines& found() const { return *found_; }
     TranscriptNotes& notes() const { return *notes_; }
     TranscriptLines& lines() const { return *lines_; }
@@ -58,7 +59,9 @@ private:
     Preferences& preferences_;
     TranscriptFind finder_;
     QLineEdit* find_;
-    QToolButton* language_;
+    QToolButton* languageButton_;
+    // The project's own language when the button's help text was written.
+    std::optional<std::string> language_;
     QStackedWidget* pages_;
     FoundLines* found_;
     TranscriptNotes* notes_;

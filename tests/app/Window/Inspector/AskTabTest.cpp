@@ -158,7 +158,9 @@ TEST_F(AskTabTest, TheIdeasLinkCountsTheWaitingIdeas) {
             project.ideas = each.ideas ? std::optional(std::vector<Idea>(*each.ideas)) : std::nullopt;
         });
         EXPECT_EQ(tab.ideasLink().isVisibleTo(&tab), !each.link.isEmpty());
-        if (!each.link.isEmpty()) EXPECT_EQ(tab.ideasLink().text(), each.link);
+        if (!each.link.isEmpty()) {
+            EXPECT_EQ(tab.ideasLink().text(), each.link);
+        }
     }
     QTest::mouseClick(&tab.ideasLink(), Qt::LeftButton);
     EXPECT_EQ(editor.sidebar(), SidebarPick::of(SidebarPick::Kind::ideas));

@@ -117,7 +117,9 @@ TEST_F(TranscriptViewTest, TwoCharactersSearchEveryTranscriptAndOneShowsTheLines
     for (const auto& each : cases) {
         view.findField().setText(each.find);
         EXPECT_EQ(view.content(), each.content) << each.find.toStdString();
-        if (each.content == Content::found) EXPECT_EQ(view.found().rowCount(), each.found) << each.find.toStdString();
+        if (each.content == Content::found) {
+            EXPECT_EQ(view.found().rowCount(), each.found) << each.find.toStdString();
+        }
     }
     view.findField().setText(QStringLiteral("nothing like it"));
     EXPECT_EQ(view.found().emptyText(), QStringLiteral("Not found"));
