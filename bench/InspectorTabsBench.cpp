@@ -89,6 +89,8 @@ void showLongTranscript(benchmark::State& state) {
         tab.paint();
         state.ResumeTiming();
         tab.bench.editor->hold(tab.longClip, 1800);
+        // Laid out, drawn, and the rows in sight measured and drawn again.
+        tab.paint();
         tab.paint();
     }
     state.counters["lines"] = tab.view.lines().rowCount();

@@ -29,7 +29,7 @@ double LaidText::height(double width, const QFont& font) {
 
 void LaidText::draw(QPainter& painter, QPointF at, double width, const QFont& font) {
     layOut(width, font);
-    painter.setFont(font);
+    if (painter.font() != font) painter.setFont(font);
     painter.drawStaticText(at, laid_);
 }
 

@@ -15,6 +15,8 @@ public:
     explicit LaidText(const QString& text = QString(), Qt::Alignment align = Qt::AlignLeft);
 
     QString text() const { return laid_.text(); }
+    // Whether it is laid out for the width and font already, so that height() costs nothing.
+    bool laidOut(double width, const QFont& font) const { return width == width_ && font == font_; }
     // The height of the text wrapped at `width`.
     double height(double width, const QFont& font);
     // Draws it in the box of `width` whose top left corner is `at`, in the painter's pen.

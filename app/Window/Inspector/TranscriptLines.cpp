@@ -39,7 +39,12 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
         Row& row = list_.rows_.at(static_cast<std::size_t>(index.row()));
-        double height = row.words.height(list_.wordsWidth(), Theme::font());
+        // Rows not drawn yet at this width are given an estimate, so that a long transcript is laid
+        // out without wrapping every line; a drawn row that turns out otherwise is laid out again.
+        const double width = list_.wordsWidth();
+        row.sized = row.words.laidOut(width, Theme::font()) ? row.words.height(width, Theme::font())
+                                                            : list_.estimatedHeight(row.words.text(), width);
+        double height = row.sized;
         if (list_.editing_ == row.line.id)
             if (const GrowingField* field = list_.correctionField()) height = field->sizeHint().height();
         return {0, static_cast<int>(std::ceil(height + 2 * rowInset))};
@@ -53,16 +58,15 @@ public:
         else if (list_.current_ && list_.shownRow_[*list_.current_] == index.row())
             painter->fillRect(box, Theme::faded(Theme::accent(), currentOpacity));
 
-        // The two texts share their first baseline.
-        const double top = box.top() + rowInset;
-        const double baseline = QFontMetricsF(Theme::font()).ascent();
-        const double clockBaseline = QFontMetricsF(Theme::small()).ascent();
-        const double clockLeft = box.left() + RowList::inset;
-        painter->setPen(Theme::tertiary());
-        row.clock.draw(*painter, QPointF(clockLeft, top + baseline - clockBaseline), clockWidth, Theme::small());
+        // The start times are drawn by the list, all in one font.
         if (list_.editing_ == row.line.id) return;
-        painter->setPen(list_.inClip(row.line) ? Theme::text() : Theme::secondary());
-        row.words.draw(*painter, QPointF(clockLeft + clockWidth + columnGap, top), list_.wordsWidth(), Theme::font());
+        if (std::abs(row.words.height(list_.wordsWidth(), Theme::font()) - row.sized) > 0.5) list_.measureAgain();
+        // Pens made once: a pen made from a colour costs an allocation.
+        static const QPen bright(Theme::text());
+        static const QPen dim(Theme::secondary());
+        painter->setPen(list_.inClip(row.line) ? bright : dim);
+        row.words.draw(*painter, QPointF(box.left() + RowList::inset + clockWidth + columnGap, box.top() + rowInset),
+                       list_.wordsWidth(), Theme::font());
     }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
@@ -105,7 +109,9 @@ TranscriptLines::TranscriptLines(Editor& editor, QWidget* parent)
       editor_(editor),
       model_(new RowModel([this] { return static_cast<int>(rows_.size()); },
                           [this](int row) { return rows_.at(static_cast<std::size_t>(row)).tag; }, true, this)),
-      painter_(new Painter(*this)) {
+      painter_(new Painter(*this)),
+      averageCharacter_(QFontMetricsF(Theme::font()).averageCharWidth()),
+      lineSpacing_(QFontMetricsF(Theme::font()).lineSpacing()) {
     setModel(model_);
     setItemDelegate(painter_);
     setDragEnabled(true);
@@ -132,6 +138,15 @@ void TranscriptLines::showSource(const std::optional<Uuid>& source) {
     const std::vector<Line> none;
     const std::vector<Line>& lines = transcript != project.transcripts.end() ? transcript->second->lines : none;
     const std::map<Uuid, std::string> tags = source ? project.tags(*source) : std::map<Uuid, std::string>();
+
+    // Nothing this list shows has changed: the same transcript, tagged the same.
+    if (source == source_ && transcript != project.transcripts.end() && transcript->second.shares(seen_) &&
+        tags == tags_) {
+        followPlayhead();
+        return;
+    }
+    if (transcript != project.transcripts.end()) seen_ = transcript->second;
+    tags_ = tags;
 
     std::vector<const Line*> shown;
     shown.reserve(lines.size());
@@ -304,6 +319,26 @@ void TranscriptLines::closeCorrection() {
     }
 }
 
+void TranscriptLines::paintEvent(QPaintEvent* event) {
+    InspectorList::paintEvent(event);
+    if (rows_.empty()) return;
+    // The start times of the rows in sight, sharing their first baseline with the words. Setting
+    // the painter's font costs an allocation, so it is set once here rather than for every row.
+    QPainter painter(viewport());
+    painter.setFont(Theme::small());
+    painter.setPen(Theme::tertiary());
+    const double drop = QFontMetricsF(Theme::font()).ascent() - QFontMetricsF(Theme::small()).ascent();
+    const QRect sight = viewport()->rect();
+    const QModelIndex first = indexAt(QPoint(RowList::inset + 1, sight.top() + 1));
+    for (int index = first.isValid() ? first.row() : 0; index < rowCount(); ++index) {
+        const QRect box = visualRect(model_->index(index));
+        if (box.top() > sight.bottom()) break;
+        if (box.bottom() < sight.top()) continue;
+        rows_[static_cast<std::size_t>(index)].clock.draw(
+            painter, QPointF(box.left() + RowList::inset, box.top() + rowInset + drop), clockWidth, Theme::small());
+    }
+}
+
 void TranscriptLines::startAfresh() {
     anchor_.reset();
     closeCorrection();
@@ -314,6 +349,27 @@ std::optional<QString> TranscriptLines::dragText(const Uuid& source, const Line&
     if (!std::isfinite(line.start) || !std::isfinite(line.end) || line.end < line.start) return std::nullopt;
     const DraggedFootage footage(DraggedFootage::Range{source, TimeRange{line.start, line.end}});
     return QString::fromStdString(footage.text());
+}
+
+double TranscriptLines::estimatedHeight(const QString& words, double width) const {
+    const double lines = std::ceil(static_cast<double>(words.size()) * averageCharacter_ / width);
+    return std::max(1.0, lines) * lineSpacing_;
+}
+
+void TranscriptLines::measureAgain() {
+    if (measuring_) return;
+    measuring_ = true;
+    // Not while painting: once the paint is through.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            measuring_ = false;
+            const bool centred = current_ && shownRow_[*current_] >= 0 &&
+                                 viewport()->rect().intersects(visualRect(model_->index(shownRow_[*current_])));
+            doItemsLayout();
+            if (centred) scrollToCurrent();
+        },
+        Qt::QueuedConnection);
 }
 
 double TranscriptLines::wordsWidth() const {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -69,6 +71,7 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void startDrag(Qt::DropActions actions) override;
 
 private:
@@ -78,6 +81,8 @@ private:
         QString tag;
         LaidText clock;
         LaidText words;
+        // The height of the words the view was last given.
+        double sized = 0;
     };
 
     void followPlayhead();
@@ -85,11 +90,18 @@ private:
     void repaintRow(std::optional<int> row);
     // The width the words of a row wrap at.
     double wordsWidth() const;
+    // The height of words not laid out yet, from their length.
+    double estimatedHeight(const QString& words, double width) const;
+    // Lays the rows out again once the present paint is through, keeping the current line centred.
+    void measureAgain();
 
     Editor& editor_;
     RowModel* model_;
     Painter* painter_;
     std::optional<Uuid> source_;
+    // The transcript and tags the rows were made from.
+    CopyOnWrite<Transcript> seen_;
+    std::map<Uuid, std::string> tags_;
     std::vector<Row> rows_;
     std::unordered_map<Uuid, int> rowOfLine_;
     // Every line's start and row (-1 for a gone line), in stored order, for finding the current line.
@@ -100,6 +112,9 @@ private:
     std::optional<Uuid> anchor_;
     std::optional<Uuid> editing_;
     QString words_;
+    double averageCharacter_;
+    double lineSpacing_;
+    bool measuring_ = false;
 };
 
 }  // namespace tarvi
