@@ -241,7 +241,8 @@ void TimelineTrack::mouseMoveEvent(QMouseEvent* event) {
     if (blockDrag_) blockDrag_->moved(point.x() - pressed_.x());
     if (picturePress_) movePicture(trackX(point));
     if (box_.pressing() && box_.moved(editor_, {trackX(point), point.y()}, bands_, scale())) update();
-    hoverAt(point);
+    // A drag is no hover: the blade and the skim stay where the press found them.
+    if (event->buttons() == Qt::NoButton) hoverAt(point);
 }
 
 void TimelineTrack::mouseReleaseEvent(QMouseEvent* event) {
