@@ -37,6 +37,8 @@ void hoverWithSkimming(benchmark::State& state) {
         const double x = 200 + 37 * (step++ % 20);
         send(pane.track(), QEvent::MouseMove, {x, y}, Qt::NoButton, Qt::NoButton);
     }
+    // The last skim's video time, to show that the pointer skimmed.
+    state.counters["bladeTime"] = pane.track().hover().bladeX().value_or(-1) / pane.track().scale();
 }
 BENCHMARK(hoverWithSkimming)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
