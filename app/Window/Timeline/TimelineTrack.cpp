@@ -20,7 +20,6 @@
 #include "app/Window/Theme.h"
 #include "app/Window/Timeline/FilmstripRow.h"
 #include "app/Window/Timeline/Playhead.h"
-#include "app/Window/Timeline/TimelineStyle.h"
 #include "core/Render/VideoTime.h"
 
 namespace tarvi {

@@ -4,16 +4,12 @@
 namespace tarvi {
 namespace {
 
-// Three cuts at 100 points per second, x 0–300, 300–600 and 600–1000, and a sound under the
-// second; headers off, so the sounds row is the last.
+// Three cuts at 100 points per second and a sound under the second (x 400–500); headers off, so the
+// sounds row is the last.
 class BoxSelectionTest : public TrackFixture {
 protected:
     void SetUp() override {
-        Project project = projectWith({});
-        auto& cuts = project.videos.front().cuts;
-        cuts.push_back(Cut{.source = project.sources[0].id, .start = 0, .end = 3});
-        cuts.push_back(Cut{.source = project.sources[0].id, .start = 10, .end = 13});
-        cuts.push_back(Cut{.source = project.sources[1].id, .start = 0, .end = 4});
+        Project project = threeCutVideo();
         Look look;
         look.sounds.push_back(SoundCue{.file = "/nowhere/kick.wav", .source = project.sources[0].id, .at = 11, .length = 1});
         project.videos.front().look = look;

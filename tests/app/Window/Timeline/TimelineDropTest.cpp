@@ -16,13 +16,8 @@ namespace {
 class TimelineDropTest : public TrackFixture {
 protected:
     void SetUp() override {
-        Project project = projectWith({});
-        auto& cuts = project.videos.front().cuts;
-        cuts.push_back(Cut{.source = project.sources[0].id, .start = 0, .end = 3});
-        cuts.push_back(Cut{.source = project.sources[0].id, .start = 10, .end = 13});
-        cuts.push_back(Cut{.source = project.sources[1].id, .start = 0, .end = 4});
-        start = project;
-        open(project);
+        start = threeCutVideo();
+        open(start);
         ASSERT_DOUBLE_EQ(track().scale(), 100);
         Files::makeFolders(Library::sounds() / "Drums");
         Files::makeFolders(Library::music());
