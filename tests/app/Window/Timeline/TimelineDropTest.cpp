@@ -19,14 +19,17 @@ protected:
         start = threeCutVideo();
         open(start);
         ASSERT_DOUBLE_EQ(track().scale(), 100);
-        Files::makeFolders(Library::sounds() / "Drums");
-        Files::makeFolders(Library::music());
-        for (const Path& file : {kick(), song()}) Files::writeAtomically(file, std::string_view("sound"));
+        for (const Path& file : {kick(), song(), stray()}) {
+            Files::makeFolders(file.parent_path());
+            Files::writeAtomically(file, std::string_view("sound"));
+        }
         connect();
     }
 
     static Path kick() { return Library::sounds() / "Drums" / "kick.wav"; }
     static Path song() { return Library::music() / "song.mp3"; }
+    // A sound file outside both libraries.
+    Path stray() const { return libraryRoot.path() / "Elsewhere" / "Drums" / "kick.wav"; }
 
     void connect() {
         QObject::connect(&track().drop(), &TimelineDrop::dispatched, &track(), [this] { ++dispatched; });
@@ -132,7 +135,7 @@ TEST_F(TimelineDropTest, EachTextGoesToItsEditorCall) {
         // A file at the top of the library has no folder name.
         {"music:|" + music + "/song.mp3", TimelineRow::picture, "Add Song"},
         // Only what the kind's own library lists, in the folder it lists it in.
-        {"sound:Drums|/elsewhere/Drums/kick.wav", TimelineRow::captions, std::nullopt},
+        {"sound:Drums|" + QString::fromStdString(stray().string()), TimelineRow::captions, std::nullopt},
         {"sound:Hits|" + sounds + "/Drums/kick.wav", TimelineRow::captions, std::nullopt},
         {"music:Drums|" + sounds + "/Drums/kick.wav", TimelineRow::captions, std::nullopt},
         {"sound:Drums", TimelineRow::captions, std::nullopt},
