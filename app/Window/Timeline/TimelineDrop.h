@@ -24,7 +24,9 @@ struct DraggedSound;
 // the drop, the text handed to the editor by its prefix on the next turn of the event loop:
 // "playbook:" a generated cut or an overlay, "layout:" a framing shot at the dropped time,
 // "sound:" and "music:" a library file on the sounds or music lane, anything else footage, put
-// into the video at the insertion point. Points are in track coordinates. Main thread only.
+// into the video at the insertion point. Points are in track coordinates. Main thread only, but
+// for the listing of a sound library, which runs on a worker with the settings (thread-safe, and
+// living as long as the application) and the dropped text's copy.
 class TimelineDrop : public QObject {
     Q_OBJECT
 public:
