@@ -7,8 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 
 #include "app/Window/Inspector/InspectorView.h"
@@ -72,19 +73,26 @@ struct Pane {
     QImage canvas{360, 800, QImage::Format_ARGB32_Premultiplied};
 };
 
-// Runs `signal` and the pane's answer once per iteration; the slowest answer is a counter, since
-// the library listing is read again only every 3 s.
+// The main thread's CPU time in milliseconds: unlike the wall clock, not stretched by other
+// processes on a loaded machine.
+double threadMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Runs `signal` and the pane's answer once per iteration; the slowest answer's CPU time is a
+// counter, since some work (reading the playbook library again) comes only now and then.
 template <typename Signal>
 void answers(benchmark::State& state, Pane& pane, Signal signal) {
     double slowest = 0;
-    QElapsedTimer timer;
     for (auto _ : state) {
-        timer.start();
+        const double start = threadMs();
         signal();
         pane.answer();
-        slowest = std::max(slowest, static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        slowest = std::max(slowest, threadMs() - start);
     }
-    state.counters["slowest_ms"] = slowest;
+    state.counters["slowest_cpu_ms"] = slowest;
 }
 
 // One project change while the pane shows what the setup chose.
@@ -139,6 +147,19 @@ void overlayHeading(benchmark::State& state) {
     projectChanged(state, pane);
 }
 BENCHMARK(overlayHeading)->Unit(benchmark::kMillisecond);
+
+// As above, with the library listed anew for each change, as happens once its listing is 3 s old.
+void overlayHeadingRelisted(benchmark::State& state) {
+    Pane pane;
+    const Video& video = pane.editor.project().videos.at(0);
+    pane.editor.setOpenVideo(video.id);
+    pane.editor.setPicked(Pick::overlay(video.look->overlays.at(0).id));
+    answers(state, pane, [&pane] {
+        Playbooks::cache().clear();
+        emit pane.editor.projectChanged();
+    });
+}
+BENCHMARK(overlayHeadingRelisted)->Unit(benchmark::kMillisecond);
 
 // The heading names the generated cut's playbook, looked for in the package and the library.
 void generatorHeading(benchmark::State& state) {
