@@ -138,12 +138,17 @@ void clipsInspectorProject(benchmark::State& state) {
 }
 BENCHMARK(clipsInspectorProject)->Unit(benchmark::kMillisecond);
 
-// The heading names the overlay's playbook, found in the library.
-void overlayHeading(benchmark::State& state) {
-    Pane pane;
+// The first video open with its overlay picked: the heading names the overlay's playbook, found
+// in the library.
+void pickOverlay(Pane& pane) {
     const Video& video = pane.editor.project().videos.at(0);
     pane.editor.setOpenVideo(video.id);
     pane.editor.setPicked(Pick::overlay(video.look->overlays.at(0).id));
+}
+
+void overlayHeading(benchmark::State& state) {
+    Pane pane;
+    pickOverlay(pane);
     projectChanged(state, pane);
 }
 BENCHMARK(overlayHeading)->Unit(benchmark::kMillisecond);
@@ -151,9 +156,7 @@ BENCHMARK(overlayHeading)->Unit(benchmark::kMillisecond);
 // As above, with the library listed anew for each change, as happens once its listing is 3 s old.
 void overlayHeadingRelisted(benchmark::State& state) {
     Pane pane;
-    const Video& video = pane.editor.project().videos.at(0);
-    pane.editor.setOpenVideo(video.id);
-    pane.editor.setPicked(Pick::overlay(video.look->overlays.at(0).id));
+    pickOverlay(pane);
     answers(state, pane, [&pane] {
         Playbooks::cache().clear();
         emit pane.editor.projectChanged();

@@ -7,28 +7,10 @@
 #include "app/Support/EditorHarness.h"
 #include "app/Window/Inspector/ClipsInspector.h"
 #include "app/Window/Inspector/PickedInspector.h"
-#include "app/Window/Inspector/InspectorPicture.h"
+#include "app/Window/Inspector/InspectorTesting.h"
 
 namespace tarvi {
 namespace {
-
-QStringList labelTexts(const QWidget& view) {
-    QStringList texts;
-    for (const auto* label : view.findChildren<QLabel*>())
-        if (label->isVisibleTo(&view)) texts << label->text();
-    return texts;
-}
-
-QPushButton* button(const QWidget& view, const QString& title) {
-    for (auto* each : view.findChildren<QPushButton*>())
-        if (each->text() == title && each->isVisibleTo(&view)) return each;
-    return nullptr;
-}
-
-std::string lastStep(const Editor& editor) {
-    const auto& past = editor.history().past();
-    return past.empty() ? std::string() : past.back().name;
-}
 
 std::vector<Uuid> ids(const Project& project) {
     std::vector<Uuid> all;
@@ -47,22 +29,20 @@ TEST(ClipsInspector, RowsCountTheLivePicksAndFollowThem) {
     editor.setPickedClips({all[2], all[0], Uuid::random(), all[1]});
     ClipsInspector view(editor);
     view.show();
-    EXPECT_TRUE(labelTexts(view).contains("3 clips"));
-    EXPECT_TRUE(labelTexts(view).contains("46.0 s"));
-    EXPECT_TRUE(labelTexts(view).contains("1 of 3"));
-    EXPECT_NE(button(view, "Describe 3…"), nullptr);
+    EXPECT_TRUE(shownTexts(view).contains("3 clips"));
+    EXPECT_TRUE(shownTexts(view).contains("46.0 s"));
+    EXPECT_TRUE(shownTexts(view).contains("1 of 3"));
+    EXPECT_NE(shownButton(view, "Describe 3…"), nullptr);
 
     editor.setPickedClips({all[2], all[0]});
     QApplication::processEvents();
-    EXPECT_TRUE(labelTexts(view).contains("2 clips"));
-    EXPECT_TRUE(labelTexts(view).contains("0 of 2"));
-    EXPECT_EQ(button(view, "Describe 3…"), nullptr);
-    ASSERT_NE(button(view, "Describe 2…"), nullptr);
+    EXPECT_TRUE(shownTexts(view).contains("2 clips"));
+    EXPECT_TRUE(shownTexts(view).contains("0 of 2"));
+    EXPECT_EQ(shownButton(view, "Describe 3…"), nullptr);
+    ASSERT_NE(shownButton(view, "Describe 2…"), nullptr);
 
     // The prompt names the clips in picking order.
-    QPushButton* copy = nullptr;
-    for (auto* each : view.findChildren<QPushButton*>())
-        if (each->toolTip() == "Copy Prompt for “Describe Clips”" && each->isVisibleTo(&view)) copy = each;
+    QPushButton* copy = buttonWithTip(view, "Copy Prompt for “Describe Clips”");
     ASSERT_NE(copy, nullptr);
     copy->click();
     ASSERT_EQ(harness.ui.clipboard.size(), 1U);
@@ -76,7 +56,7 @@ TEST(ClipsInspector, TogetherOfTwoHalfMinutesReadsAsAClock) {
     EditorHarness harness(project);
     harness.editor->setPickedClips({project.clips.at(0).id, project.clips.at(1).id});
     ClipsInspector view(*harness.editor);
-    EXPECT_TRUE(labelTexts(view).contains("1:00"));
+    EXPECT_TRUE(shownTexts(view).contains("1:00"));
 }
 
 TEST(ClipsInspector, ButtonsPlaceAndRateThePickedClips) {
@@ -94,10 +74,10 @@ TEST(ClipsInspector, ButtonsPlaceAndRateThePickedClips) {
         editor.setRange(each.range);
         ClipsInspector view(editor);
         const std::size_t before = editor.video()->cuts.size();
-        button(view, "Add to End")->click();
+        shownButton(view, "Add to End")->click();
         // With a range marked, only that range is added.
         EXPECT_EQ(editor.video()->cuts.size(), before + each.added);
-        button(view, "Favourite")->click();
+        shownButton(view, "Favourite")->click();
         EXPECT_EQ(lastStep(editor), "Favourite");
         EXPECT_EQ(editor.clip(all[0])->rating, 1);
         EXPECT_EQ(editor.clip(all[1])->rating, 1);
@@ -105,7 +85,7 @@ TEST(ClipsInspector, ButtonsPlaceAndRateThePickedClips) {
         // Placing lets go of the range; mark it again for the new video.
         editor.setRange(each.range);
         const std::size_t videos = editor.project().videos.size();
-        button(view, "New Video")->click();
+        shownButton(view, "New Video")->click();
         EXPECT_EQ(editor.project().videos.size(), videos + 1);
         EXPECT_EQ(editor.video()->cuts.size(), each.added);
     }

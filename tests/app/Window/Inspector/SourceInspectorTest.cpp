@@ -5,24 +5,10 @@
 
 #include "app/Support/EditorHarness.h"
 #include "app/Window/Inspector/SourceInspector.h"
-#include "app/Window/Inspector/InspectorPicture.h"
+#include "app/Window/Inspector/InspectorTesting.h"
 
 namespace tarvi {
 namespace {
-
-QStringList labelTexts(const QWidget& view) {
-    QStringList texts;
-    for (const auto* label : view.findChildren<QLabel*>())
-        if (label->isVisibleTo(&view)) texts << label->text();
-    return texts;
-}
-
-QPushButton& button(const QWidget& view, const QString& title) {
-    for (auto* each : view.findChildren<QPushButton*>())
-        if (each->text() == title) return *each;
-    ADD_FAILURE() << "no button " << title.toStdString();
-    throw std::logic_error("no button");
-}
 
 TEST(SourceInspector, RowsSayWhatTheSourceIs) {
     const struct {
@@ -46,7 +32,7 @@ TEST(SourceInspector, RowsSayWhatTheSourceIs) {
         if (!each.withClips) std::erase_if(project.clips, [&source](const Clip& clip) { return clip.source == source.id; });
         EditorHarness harness(project);
         SourceInspector view(*harness.editor, source.id);
-        const QStringList texts = labelTexts(view);
+        const QStringList texts = shownTexts(view);
         for (const QString& text : QStringList{"footage-0.mov", "1:15"} + each.shown)
             EXPECT_TRUE(texts.contains(text)) << text.toStdString() << " in " << texts.join(", ").toStdString();
         for (const QString& text : each.absent) EXPECT_FALSE(texts.contains(text)) << text.toStdString();
@@ -58,27 +44,29 @@ TEST(SourceInspector, ShowInFilesWaitsForTheFileAndCopyPathAlwaysWorks) {
     Editor& editor = *harness.editor;
     const Source source = editor.project().sources.at(1);
     SourceInspector view(editor, source.id);
-    QPushButton& show = button(view, "Show in Files");
-    QPushButton& copy = button(view, "Copy Path");
+    QPushButton* show = shownButton(view, "Show in Files");
+    QPushButton* copy = shownButton(view, "Copy Path");
+    ASSERT_NE(show, nullptr);
+    ASSERT_NE(copy, nullptr);
 
     // The harness's files are all missing.
-    EXPECT_FALSE(show.isEnabled());
-    EXPECT_TRUE(copy.isEnabled());
-    copy.click();
+    EXPECT_FALSE(show->isEnabled());
+    EXPECT_TRUE(copy->isEnabled());
+    copy->click();
     EXPECT_EQ(harness.ui.clipboard, std::vector<QString>{"/nowhere/footage-1.mov"});
     EXPECT_EQ(editor.toast(), "Copied /nowhere/footage-1.mov");
 
     editor.setMissing({});
-    ASSERT_TRUE(show.isEnabled());
-    show.click();
+    ASSERT_TRUE(show->isEnabled());
+    show->click();
     EXPECT_EQ(harness.ui.revealed, std::vector<Path>{Path("/nowhere/footage-1.mov")});
 
     // A note given later gets its row without rebuilding the buttons.
     const Project before = editor.project();
     editor.project().sources.at(1).note = "Phone clip";
     editor.commit("Note", before);
-    EXPECT_TRUE(labelTexts(view).contains("Phone clip"));
-    EXPECT_TRUE(show.isEnabled());
+    EXPECT_TRUE(shownTexts(view).contains("Phone clip"));
+    EXPECT_TRUE(show->isEnabled());
 
     saveInspectorPicture(view, "source");
 }

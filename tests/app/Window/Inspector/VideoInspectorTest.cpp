@@ -10,29 +10,11 @@
 #include "app/Support/EditorHarness.h"
 #include "app/Window/Inspector/PickedInspector.h"
 #include "app/Window/Inspector/VideoInspector.h"
-#include "app/Window/Inspector/InspectorPicture.h"
+#include "app/Window/Inspector/InspectorTesting.h"
 #include "core/AI/Kit.h"
 
 namespace tarvi {
 namespace {
-
-std::string lastStep(const Editor& editor) {
-    const auto& past = editor.history().past();
-    return past.empty() ? std::string() : past.back().name;
-}
-
-QStringList labelTexts(const QWidget& view) {
-    QStringList texts;
-    for (const auto* label : view.findChildren<QLabel*>())
-        if (label->isVisibleTo(&view)) texts << label->text();
-    return texts;
-}
-
-QPushButton* buttonWithTip(const QWidget& view, const QString& tip) {
-    for (auto* button : view.findChildren<QPushButton*>())
-        if (button->toolTip() == tip) return button;
-    return nullptr;
-}
 
 // A window holding the picked inspector of the first video, open and active so that fields keep
 // the focus and lose it as a user's would.
@@ -125,7 +107,7 @@ TEST(VideoInspector, LengthAndCutsRows) {
         for (double length : each.cuts) video.cuts.push_back(Cut{.source = project.sources.at(0).id, .start = 0, .end = length});
         EditorHarness harness(project);
         VideoInspector view(*harness.editor, video.id);
-        const QStringList texts = labelTexts(view);
+        const QStringList texts = shownTexts(view);
         EXPECT_TRUE(texts.contains(each.length)) << each.length << " in " << texts.join(", ").toStdString();
         EXPECT_TRUE(texts.contains(each.count)) << each.count;
     }
@@ -145,13 +127,13 @@ TEST(VideoInspector, AIRowsRunCopyAndShowTheLastRun) {
     ASSERT_NE(lookRun, nullptr);
     EXPECT_EQ(lookRun->text(), QString::fromStdString(look.name) + "…");
     const QString ran = QString::fromStdString(run.said(KitId::sound));
-    EXPECT_FALSE(labelTexts(view).contains(ran)) << "no run yet, no run text";
+    EXPECT_FALSE(shownTexts(view).contains(ran)) << "no run yet, no run text";
 
     // A run recorded on the video (as the sound kit's answer would) shows in its row.
     const Project before = editor.project();
     editor.project().videos.at(1).ran(KitId::sound, run);
     editor.commit("Sound by AI", before);
-    EXPECT_TRUE(labelTexts(view).contains(ran));
+    EXPECT_TRUE(shownTexts(view).contains(ran));
 
     QPushButton* copy = buttonWithTip(view, QStringLiteral("Copy Prompt for “%1”").arg(QString::fromStdString(sound.name)));
     ASSERT_NE(copy, nullptr);
