@@ -25,8 +25,8 @@ ClipsInspector::ClipsInspector(Editor& editor, QWidget* parent) : QWidget(parent
 
 std::unique_ptr<QWidget> ClipsInspector::content() {
     auto widget = std::make_unique<QWidget>();
-    column_ = new QVBoxLayout(widget.get());
-    column_->setContentsMargins(0, 0, 0, 0);
+    auto* column = new QVBoxLayout(widget.get());
+    column->setContentsMargins(0, 0, 0, 0);
     auto* rows = new QWidget;
     QFormLayout* form = inspectorForm(*rows);
     picked_ = formValue(QString());
@@ -35,7 +35,7 @@ std::unique_ptr<QWidget> ClipsInspector::content() {
     form->addRow(secondaryText(QStringLiteral("Picked")), picked_);
     form->addRow(secondaryText(QStringLiteral("Together")), together_);
     form->addRow(secondaryText(QStringLiteral("Described")), described_);
-    column_->addWidget(rows);
+    column->addWidget(rows);
 
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(12, 0, 12, 4);
@@ -52,9 +52,10 @@ std::unique_ptr<QWidget> ClipsInspector::content() {
         editor_.rate(ids, 1);
     });
     buttons->addStretch(1);
-    column_->addLayout(buttons);
-    actions_ = nullptr;
-    acted_.clear();
+    column->addLayout(buttons);
+    actions_ = new ClipActions(editor_, {});
+    actions_->setContentsMargins(12, 0, 12, 8);
+    column->addWidget(actions_);
     rows_ = widget.get();
     refresh();
     return widget;
@@ -75,18 +76,7 @@ void ClipsInspector::refresh() {
     picked_->setText(QStringLiteral("%1 clips").arg(clips.size()));
     together_->setText(lengthText(together));
     described_->setText(QStringLiteral("%1 of %2").arg(described).arg(clips.size()));
-    // The actions hold their clips, so other clips get a new row.
-    if (actions_ && ids == acted_) return;
-    if (actions_) {
-        column_->removeWidget(actions_);
-        // It may be the sender of the change that led here.
-        actions_->hide();
-        actions_->deleteLater();
-    }
-    acted_ = ids;
-    actions_ = new ClipActions(editor_, std::move(ids));
-    actions_->setContentsMargins(12, 0, 12, 8);
-    column_->addWidget(actions_);
+    actions_->setClips(std::move(ids));
 }
 
 }  // namespace tarvi

@@ -3,12 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <vector>
-
-#include "platform/system/Uuid.h"
-
 class QLabel;
-class QVBoxLayout;
 
 namespace tarvi {
 
@@ -33,10 +28,7 @@ private:
     QLabel* picked_ = nullptr;
     QLabel* together_ = nullptr;
     QLabel* described_ = nullptr;
-    QVBoxLayout* column_ = nullptr;
     ClipActions* actions_ = nullptr;
-    // The clips the actions were made for, in picking order.
-    std::vector<Uuid> acted_;
 };
 
 }  // namespace tarvi

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -28,14 +27,12 @@ TEST(ClipsInspector, RowsCountTheLivePicksAndFollowThem) {
     // A picked clip the project no longer has counts nowhere.
     editor.setPickedClips({all[2], all[0], Uuid::random(), all[1]});
     ClipsInspector view(editor);
-    view.show();
     EXPECT_TRUE(shownTexts(view).contains("3 clips"));
     EXPECT_TRUE(shownTexts(view).contains("46.0 s"));
     EXPECT_TRUE(shownTexts(view).contains("1 of 3"));
     EXPECT_NE(shownButton(view, "Describe 3…"), nullptr);
 
     editor.setPickedClips({all[2], all[0]});
-    QApplication::processEvents();
     EXPECT_TRUE(shownTexts(view).contains("2 clips"));
     EXPECT_TRUE(shownTexts(view).contains("0 of 2"));
     EXPECT_EQ(shownButton(view, "Describe 3…"), nullptr);
