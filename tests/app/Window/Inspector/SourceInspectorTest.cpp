@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "app/Support/EditorHarness.h"
+#include "app/Window/Inspector/PickedInspector.h"
 #include "app/Window/Inspector/SourceInspector.h"
 #include "app/Window/Inspector/InspectorTesting.h"
 
@@ -69,6 +70,18 @@ TEST(SourceInspector, ShowInFilesWaitsForTheFileAndCopyPathAlwaysWorks) {
     EXPECT_TRUE(show->isEnabled());
 
     saveInspectorPicture(view, "source");
+}
+
+TEST(SourceInspector, ThePickedInspectorShowsItForAHeldSourceTheProjectHas) {
+    EditorHarness harness;
+    Editor& editor = *harness.editor;
+    editor.setInspecting(Inspecting::browser);
+    editor.setOpenVideo(std::nullopt);
+    PickedInspector picked(editor);
+    editor.setHeldSource(editor.project().sources.at(0).id);
+    EXPECT_NE(dynamic_cast<SourceInspector*>(&picked.shownView()), nullptr);
+    editor.setHeldSource(Uuid::random());
+    EXPECT_EQ(picked.choice().shown, PickedInspector::Shown::nothing);
 }
 
 }  // namespace
