@@ -84,7 +84,7 @@ void BladeLens::paintEvent(QPaintEvent*) {
     painter.fillRect(box, Qt::black);
     if (!still_.isNull()) {
         // Fitted whole, its proportions kept; another shape leaves black bars.
-        QSizeF fitted = QSizeF(still_.size()).scaled(box.size(), Qt::KeepAspectRatio);
+        const QSizeF fitted = QSizeF(still_.size()).scaled(box.size(), Qt::KeepAspectRatio);
         const QRectF target(box.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
         painter.drawImage(target, still_);
     }
