@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QScrollBar>
@@ -12,7 +10,7 @@
 #include "app/Window/Inspector/ActivityLog.h"
 #include "app/Window/Inspector/MCPActivityTab.h"
 #include "app/Window/Inspector/QuestionCard.h"
-#include "app/Window/Theme.h"
+#include "app/Window/Inspector/InspectorTesting.h"
 #include "platform/json/Json.h"
 
 namespace tarvi {
@@ -65,8 +63,7 @@ TEST_F(MCPActivityTabTest, TheCardAnswersTheWaitingCall) {
     EXPECT_FALSE(tab.card());
     const auto first = start("write_playbook", {{"playbook", "one"}});
     ASSERT_TRUE(tab.card());
-    QStringList texts;
-    for (const QLabel* label : tab.card()->findChildren<QLabel*>()) texts << label->text();
+    const QStringList texts = shownTexts(*tab.card());
     EXPECT_TRUE(texts.contains(QStringLiteral("Claude asks to use Write Playbook")));
     EXPECT_TRUE(texts.contains(QStringLiteral("playbook one")));
     EXPECT_EQ(tab.card()->allow().text(), QStringLiteral("Allow"));
@@ -150,12 +147,8 @@ TEST_F(MCPActivityTabTest, Picture) {
     start("overview", {{"detail", "all"}});
     start("rename_video", {{"video", "V1"}, {"title", "Opening"}});
     start("write_playbook", {{"playbook", "lower third"}});
-    tab.setPalette(Theme::palette());
-    // The card comes on screen once the event loop has run.
-    QCoreApplication::processEvents();
+    saveInspectorPicture(tab, QStringLiteral("mcp-activity"));
     ASSERT_TRUE(tab.card() && tab.card()->isVisible());
-    QDir().mkpath(QStringLiteral("pictures"));
-    EXPECT_TRUE(tab.grab().save(QStringLiteral("pictures/mcp-activity.png")));
 }
 
 }  // namespace

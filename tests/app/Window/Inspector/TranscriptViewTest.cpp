@@ -13,6 +13,7 @@
 #include "app/Support/EditorHarness.h"
 #include "app/Window/GrowingField.h"
 #include "app/Window/Inspector/FoundLines.h"
+#include "app/Window/Inspector/InspectorTesting.h"
 #include "app/Window/Inspector/TranscriptLines.h"
 #include "app/Window/Inspector/TranscriptNotes.h"
 #include "app/Window/Inspector/TranscriptView.h"
@@ -84,10 +85,6 @@ protected:
         QTest::mouseClick(lines().viewport(), Qt::LeftButton, {},
                           lines().visualRect(lines().model()->index(*row, 0)).center());
         harness.ui.held.shift = false;
-    }
-    std::string lastStep() const {
-        const auto& past = editor.history().past();
-        return past.empty() ? std::string() : past.back().name;
     }
 
     Fixture fixture;
@@ -288,7 +285,7 @@ TEST_F(TranscriptViewTest, ACorrectionWritesOnlyWhenSubmitted) {
     lines().correctionField()->setText(QStringLiteral("  the 2nd line "));
     QTest::keyClick(lines().correctionField(), Qt::Key_Return);
     EXPECT_EQ(editor.project().transcripts.at(fixture.stream)->lines[1].text, "the 2nd line");
-    EXPECT_EQ(lastStep(), "Correct Line");
+    EXPECT_EQ(lastStep(editor), "Correct Line");
 }
 
 TEST_F(TranscriptViewTest, NotesShowWithARangeAndAddOnSubmit) {
@@ -312,7 +309,7 @@ TEST_F(TranscriptViewTest, NotesShowWithARangeAndAddOnSubmit) {
     notes.noteField().setText(QStringLiteral("He waves"));
     QTest::keyClick(&notes.noteField(), Qt::Key_Return);
     ASSERT_EQ(editor.project().transcripts.at(fixture.stream)->notes.size(), 1u);
-    EXPECT_EQ(lastStep(), "Add Note");
+    EXPECT_EQ(lastStep(editor), "Add Note");
     ASSERT_EQ(notes.noteCount(), 1);
     EXPECT_EQ(notes.noteRow(0).toolTip(), QStringLiteral("C01.n1 0:02–0:03"));
 
@@ -375,7 +372,7 @@ TEST_F(TranscriptViewTest, TheLanguageMenuOffersTheSettingsLanguageAndEveryOther
     ASSERT_TRUE(english);
     english->trigger();
     EXPECT_EQ(editor.project().language, "en");
-    EXPECT_EQ(lastStep(), "Set Language");
+    EXPECT_EQ(lastStep(editor), "Set Language");
     EXPECT_EQ(view.languageButton().toolTip(), QStringLiteral("Heard in English"));
 }
 
