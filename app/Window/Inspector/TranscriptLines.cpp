@@ -55,7 +55,7 @@ public:
         const QRectF box(option.rect);
         if (list_.marked(row.line))
             painter->fillRect(box, Theme::faded(Theme::picked(), markedOpacity));
-        else if (list_.current_ && list_.shownRow_[*list_.current_] == index.row())
+        else if (list_.current_ && list_.currentRow() == index.row())
             painter->fillRect(box, Theme::faded(Theme::accent(), currentOpacity));
 
         // The start times are drawn by the list, all in one font.
@@ -207,14 +207,8 @@ void TranscriptLines::showSource(const std::optional<Uuid>& source) {
                 editing_.reset();
         }
     }
-    current_.reset();
     followPlayhead();
     if (sourceChanged) scrollToCurrent();
-}
-
-std::optional<Uuid> TranscriptLines::current() const {
-    if (!current_) return std::nullopt;
-    return lineIds_.at(*current_);
 }
 
 void TranscriptLines::followPlayhead() {
@@ -225,20 +219,28 @@ void TranscriptLines::followPlayhead() {
             now = index - 1;
             break;
         }
-    if (now == current_) return;
+    const std::optional<Uuid> nowLine = now ? std::optional(lineIds_[*now]) : std::nullopt;
+    const bool moved = nowLine != current_;
+    if (!moved && now == currentIndex_) return;
+    // The old index may be of lines no longer listed.
     const auto rowFor = [this](std::optional<std::size_t> line) -> std::optional<int> {
-        if (!line || shownRow_[*line] < 0) return std::nullopt;
+        if (!line || *line >= shownRow_.size() || shownRow_[*line] < 0) return std::nullopt;
         return shownRow_[*line];
     };
-    repaintRow(rowFor(current_));
-    current_ = now;
-    repaintRow(rowFor(current_));
-    scrollToCurrent();
+    repaintRow(rowFor(currentIndex_));
+    currentIndex_ = now;
+    current_ = nowLine;
+    repaintRow(rowFor(currentIndex_));
+    if (moved) scrollToCurrent();
+}
+
+std::optional<int> TranscriptLines::currentRow() const {
+    if (!current_) return std::nullopt;
+    return rowOf(*current_);
 }
 
 void TranscriptLines::scrollToCurrent() {
-    if (!current_ || shownRow_[*current_] < 0) return;
-    scrollTo(model_->index(shownRow_[*current_]), QAbstractItemView::PositionAtCenter);
+    if (const std::optional<int> row = currentRow()) scrollTo(model_->index(*row), QAbstractItemView::PositionAtCenter);
 }
 
 void TranscriptLines::repaintRow(std::optional<int> row) {
@@ -364,8 +366,8 @@ void TranscriptLines::measureAgain() {
         this,
         [this] {
             measuring_ = false;
-            const bool centred = current_ && shownRow_[*current_] >= 0 &&
-                                 viewport()->rect().intersects(visualRect(model_->index(shownRow_[*current_])));
+            const std::optional<int> row = currentRow();
+            const bool centred = row && viewport()->rect().intersects(visualRect(model_->index(*row)));
             doItemsLayout();
             if (centred) scrollToCurrent();
         },

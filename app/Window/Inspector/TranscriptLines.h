@@ -36,6 +36,8 @@ public:
     void showSource(const std::optional<Uuid>& source);
     const std::optional<Uuid>& source() const { return source_; }
 
+    // Scrolls the current line to the middle, when it is listed.
+    void scrollToCurrent();
     // Forgets the anchor and closes the correction field without writing it.
     void startAfresh();
 
@@ -46,7 +48,7 @@ public:
 
     // The line being said at the source viewer's playhead, gone lines counted; none before the
     // first line.
-    std::optional<Uuid> current() const;
+    const std::optional<Uuid>& current() const { return current_; }
     // Whether a range is marked and covers the line with 0.01 s to spare at each end.
     bool marked(const Line& line) const;
     // Whether a clip is held and the line starts inside it.
@@ -86,7 +88,8 @@ private:
     };
 
     void followPlayhead();
-    void scrollToCurrent();
+    // The row of the current line, when it is listed.
+    std::optional<int> currentRow() const;
     void repaintRow(std::optional<int> row);
     // The width the words of a row wrap at.
     double wordsWidth() const;
@@ -108,7 +111,9 @@ private:
     std::vector<double> starts_;
     std::vector<Uuid> lineIds_;
     std::vector<int> shownRow_;
-    std::optional<std::size_t> current_;
+    // The current line, and its index among all the lines.
+    std::optional<Uuid> current_;
+    std::optional<std::size_t> currentIndex_;
     std::optional<Uuid> anchor_;
     std::optional<Uuid> editing_;
     QString words_;

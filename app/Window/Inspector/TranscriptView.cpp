@@ -148,6 +148,7 @@ void TranscriptView::showEvent(QShowEvent* event) {
     find_->clear();
     lines_->startAfresh();
     notes_->startAfresh();
+    lines_->scrollToCurrent();
 }
 
 }  // namespace tarvi

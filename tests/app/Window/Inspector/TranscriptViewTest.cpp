@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -156,6 +157,25 @@ TEST_F(TranscriptViewTest, TheCurrentLineIsTheLastStartedAndStaysThroughAPause) 
         editor.source().seek(each.time);
         EXPECT_EQ(lines().current(), each.current) << each.time;
     }
+}
+
+TEST_F(TranscriptViewTest, TheListFollowsTheCurrentLineOnlyWhenItChanges) {
+    view.resize(200, 100);
+    editor.hold(fixture.clips[0]);
+    editor.source().seek(0.5);
+    QCoreApplication::processEvents();
+    QScrollBar& bar = *lines().verticalScrollBar();
+    ASSERT_GT(bar.maximum(), 0);
+    bar.setValue(bar.maximum());
+    // A change elsewhere in the project leaves the list where the user put it.
+    editor.setLanguage("en");
+    editor.source().seek(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar.value(), bar.maximum());
+    // A new current line comes back into view.
+    editor.source().seek(3.5);
+    QCoreApplication::processEvents();
+    EXPECT_LT(bar.value(), bar.maximum());
 }
 
 TEST_F(TranscriptViewTest, LinesAreMarkedWithAHundredthToSpare) {
