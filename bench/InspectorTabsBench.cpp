@@ -1,8 +1,7 @@
 // The inspector's transcript tab on the large project (60,000 transcript lines over 200 sources),
 // with one source's transcript grown to 10,000 lines, offscreen in a 320 × 800 pane: showing that
 // transcript, a keystroke in the find field, a playhead report, the other signals the tab follows,
-// and the heap allocations of a steady paint of the lines (counted by replacing the global
-// allocator's entry points in this program).
+// and the heap allocations of a steady paint of the lines (counted).
 
 #include <benchmark/benchmark.h>
 
@@ -10,26 +9,11 @@
 #include <QImage>
 #include <QLineEdit>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "app/Window/Inspector/TranscriptLines.h"
 #include "app/Window/Inspector/TranscriptView.h"
+#include "bench/support/AllocationCount.h"
 #include "bench/support/BenchEditor.h"
 #include "bench/support/LargeProject.h"
-
-namespace {
-std::atomic<std::size_t> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size ? size : 1)) return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace tarvi::bench {
 namespace {
@@ -163,9 +147,9 @@ void paintLines(benchmark::State& state) {
     tab.paint();
     tab.paint();
     for (auto _ : state) tab.view.lines().viewport()->render(&tab.canvas);
-    const std::size_t before = allocations.load();
+    const std::size_t before = allocationCount();
     tab.view.lines().viewport()->render(&tab.canvas);
-    state.counters["allocations per paint"] = static_cast<double>(allocations.load() - before);
+    state.counters["allocations per paint"] = static_cast<double>(allocationCount() - before);
 }
 BENCHMARK(paintLines)->Unit(benchmark::kMillisecond);
 
