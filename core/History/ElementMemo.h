@@ -58,6 +58,15 @@ public:
         return items;
     }
 
+    // Whether the memo holds the text of the item as it is now, for encodeList to use.
+    bool holds(const T& item) const {
+        const auto latest = encoded_.find(item.id);
+        return latest != encoded_.end() && latest->second->second == item;
+    }
+
+    // Takes the text of the item, coded elsewhere exactly as encodeList would code it.
+    void learn(std::string text, const T& item) { encoded_.insert_or_assign(item.id, remember(std::move(text), item)); }
+
 private:
     // Texts of this many bytes in all are kept at most; past that the memo starts afresh.
     static constexpr std::size_t budget = std::size_t{32} << 20;
@@ -69,16 +78,9 @@ private:
     using Entries = std::unordered_map<std::string, T, TextHash, std::equal_to<>>;
 
     void appendText(std::string& out, const T& item) {
-        const auto latest = encoded_.find(item.id);
-        if (latest != encoded_.end() && latest->second->second == item) {
-            out += latest->second->first;
-            return;
-        }
         // Found by argument-dependent lookup next to T, like the other record coding functions.
-        auto text = json::dump(encode(item), json::Style::compact);
-        const auto* entry = remember(std::move(text), item);
-        encoded_.insert_or_assign(item.id, entry);
-        out += entry->first;
+        if (!holds(item)) learn(json::dump(encode(item), json::Style::compact), item);
+        out += encoded_.find(item.id)->second->first;
     }
 
     const typename Entries::value_type* remember(std::string text, const T& item) {
