@@ -243,17 +243,19 @@ QCoro::Task<> Editor::editCodedAway(std::string name, std::function<void(Project
         const Project from = project_;
         Project to = from;
         change(to);
-        // The copies share their large values (transcripts, marker texts) with the live project.
-        auto coding = QtConcurrent::run([from, to = std::move(to)] { return Parts::changed(from, to); });
-        Parts::Changes changes = co_await coding;
+        // The copies share their large values (transcripts, marker texts) with the live project;
+        // the coded step comes back behind a pointer, as the future would copy a value.
+        auto coding = QtConcurrent::run(
+            [from, to = std::move(to)] { return std::make_shared<Parts::Changes>(Parts::changed(from, to)); });
+        const std::shared_ptr<Parts::Changes> changes = co_await coding;
         settled = !self;
         if (self) {
             closeDrag();
-            if (Parts::same(from, project_, changes.before)) {
+            if (Parts::same(from, project_, changes->before)) {
                 const Batch batch(*this);
                 const Project before = project_;
                 change(project_);
-                commit(name, before, std::move(changes));
+                commit(name, before, std::move(*changes));
                 settled = true;
             }
         }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -103,24 +104,26 @@ QCoro::Task<> Editor::addStream(Path video, std::optional<Path> markers, std::st
                                 bool describe) {
     QPointer<Editor> self(this);
     // The marker file is read, and its clips made, only for a recording that could be measured.
+    // The addition comes back behind a pointer, as the future would copy a value.
     auto reading = QtConcurrent::run([video, markers, note] {
-        std::optional<ProjectIntake::StreamAddition> addition;
+        std::shared_ptr<const ProjectIntake::StreamAddition> addition;
         const auto measured = Intake::lengths({video});
         if (!measured.empty()) {
             const auto markersName = markers ? std::optional(Files::lastComponent(*markers)) : std::nullopt;
-            addition = ProjectIntake::streamAddition(video, measured.front().length, markersName,
-                                                     markers ? Markers::read(*markers) : std::nullopt,
-                                                     note.empty() ? std::nullopt : std::optional(note), markerReach);
+            addition = std::make_shared<const ProjectIntake::StreamAddition>(ProjectIntake::streamAddition(
+                video, measured.front().length, markersName, markers ? Markers::read(*markers) : std::nullopt,
+                note.empty() ? std::nullopt : std::optional(note), markerReach));
         }
         return addition;
     });
-    std::optional<ProjectIntake::StreamAddition> read = co_await reading;
-    if (self && !read) refuse(QString::fromStdString(Files::lastComponent(video) + " could not be read"));
-    if (self && read) {
-        const Uuid added = read->source.id;
-        // Shared, not copied, by the copies of the change that a retried step makes.
-        auto addition = std::make_shared<const ProjectIntake::StreamAddition>(std::move(*read));
-        co_await editCodedAway("Add Stream", [addition](Project& project) { ProjectIntake::add(project, *addition); });
+    const std::shared_ptr<const ProjectIntake::StreamAddition> addition = co_await reading;
+    if (self && !addition) refuse(QString::fromStdString(Files::lastComponent(video) + " could not be read"));
+    if (self && addition) {
+        const Uuid added = addition->source.id;
+        // Held by name: GCC destroys a temporary of an awaited call twice.
+        std::string name = "Add Stream";
+        std::function<void(Project&)> add = [addition](Project& project) { ProjectIntake::add(project, *addition); };
+        co_await editCodedAway(std::move(name), std::move(add));
         if (self) {
             std::vector<Uuid> addedOnes{added};
             co_await followFootage(std::move(addedOnes), SidebarPick::ofSource(added), transcribe, describe);
