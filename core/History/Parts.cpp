@@ -90,21 +90,10 @@ std::mutex memoLock;
 template <Identified T>
 struct TextCoding<std::vector<T>> {
     static std::string encode(const std::vector<T>& items) {
+        // New records are coded with the lock let go: a thread coding a large one (a stream's
+        // whole marker text) keeps no other thread's steps waiting.
         std::unique_lock lock(memoLock);
-        // Records new to the memo are coded with the lock let go, so that a thread coding a large
-        // one (a stream's whole marker text) keeps no other thread's steps waiting.
-        std::vector<const T*> fresh;
-        for (const T& item : items)
-            if (!memo().holds(item)) fresh.push_back(&item);
-        if (!fresh.empty()) {
-            lock.unlock();
-            std::vector<std::string> texts;
-            texts.reserve(fresh.size());
-            for (const T* item : fresh) texts.push_back(json::dump(tarvi::encode(*item), json::Style::compact));
-            lock.lock();
-            for (std::size_t i = 0; i < fresh.size(); ++i) memo().learn(std::move(texts[i]), *fresh[i]);
-        }
-        return memo().encodeList(items);
+        return memo().encodeList(items, lock);
     }
     static std::vector<T> decode(std::string_view text) {
         const std::lock_guard lock(memoLock);
