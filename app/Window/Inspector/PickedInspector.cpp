@@ -10,6 +10,7 @@
 #include "app/Window/Inspector/ClipInspector.h"
 #include "app/Window/Inspector/FootageSection.h"
 #include "app/Window/Inspector/InspectorForm.h"
+#include "app/Window/Inspector/ShotInspector.h"
 #include "app/Window/PanePlaceholder.h"
 #include "app/Window/Theme.h"
 
@@ -135,7 +136,7 @@ std::unique_ptr<QWidget> PickedInspector::build(const Choice& choice) {
             return footage;
         }
         case Shown::generator: return pending("Generator Inspector");
-        case Shown::shot: return pending("Shot Inspector");
+        case Shown::shot: return std::make_unique<ShotInspector>(editor_, *choice.item);
         case Shown::overlay: return pending("Overlay Inspector");
         case Shown::sound:
         case Shown::music: return pending("Sound Inspector");
