@@ -7,6 +7,7 @@
 
 #include "app/Editor/Editor.h"
 #include "app/Window/IconButton.h"
+#include "app/Window/Inspector/CaptionsTab.h"
 #include "app/Window/Inspector/LengthText.h"
 #include "app/Window/Inspector/PickedInspector.h"
 #include "app/Window/PaneHeader.h"
@@ -62,6 +63,7 @@ InspectorView::InspectorView(Editor& editor, QWidget* parent)
     // The tabs' own views replace these placeholders as they are built.
     for (const TabRow& row : tabRows) {
         if (row.tab == InspectorTab::inspector) pages_->addWidget(new PickedInspector(editor_));
+        else if (row.tab == InspectorTab::captions) pages_->addWidget(new CaptionsTab(editor_));
         else pages_->addWidget(new PanePlaceholder(QString::fromUtf8(row.help), Theme::pane()));
     }
 
