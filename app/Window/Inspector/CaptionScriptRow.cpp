@@ -53,7 +53,9 @@ void CaptionScriptRow::commit(Editor& editor, const std::string& text) const {
     editor.group("Change Caption", [&] {
         // Only the division into text lines or the spacing changed: the transcript stays.
         if (withoutSpaces(joined) != withoutSpaces(CaptionText::said(line.text))) editor.correct(line.id, source, joined);
-        editor.breakCaption(line.id, pieces);
+        // One text line on a caption without pieces is already the whole line: asking anyway would
+        // give a video without a look an empty one, a step that changes nothing it shows.
+        if (pieces.size() > 1 || (caption && caption->pieces)) editor.breakCaption(line.id, pieces);
     });
 }
 
