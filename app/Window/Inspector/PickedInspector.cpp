@@ -9,7 +9,9 @@
 #include "app/Editor/Editor.h"
 #include "app/Window/Inspector/ClipInspector.h"
 #include "app/Window/Inspector/FootageSection.h"
+#include "app/Window/Inspector/GeneratorInspector.h"
 #include "app/Window/Inspector/InspectorForm.h"
+#include "app/Window/Inspector/OverlayInspector.h"
 #include "app/Window/Inspector/ShotInspector.h"
 #include "app/Window/PanePlaceholder.h"
 #include "app/Window/Theme.h"
@@ -135,9 +137,9 @@ std::unique_ptr<QWidget> PickedInspector::build(const Choice& choice) {
             connect(footage.get(), &FootageSection::revealAsked, this, &PickedInspector::reveal);
             return footage;
         }
-        case Shown::generator: return pending("Generator Inspector");
+        case Shown::generator: return std::make_unique<GeneratorInspector>(editor_, *choice.item);
         case Shown::shot: return std::make_unique<ShotInspector>(editor_, *choice.item);
-        case Shown::overlay: return pending("Overlay Inspector");
+        case Shown::overlay: return std::make_unique<OverlayInspector>(editor_, *choice.item);
         case Shown::sound:
         case Shown::music: return pending("Sound Inspector");
         case Shown::caption: return pending("Caption Inspector");
