@@ -24,9 +24,13 @@ inline QWidget* formField(const QWidget& view, const QString& label) {
     return nullptr;
 }
 
+// The row's control of the type: its field, or the first such control inside it.
 template <typename Control>
 Control* formControl(const QWidget& view, const QString& label) {
-    return qobject_cast<Control*>(formField(view, label));
+    QWidget* field = formField(view, label);
+    if (!field) return nullptr;
+    if (auto* control = qobject_cast<Control*>(field)) return control;
+    return field->findChild<Control*>();
 }
 
 // Picks the entry labelled `entry` as the user would.
