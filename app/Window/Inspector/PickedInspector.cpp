@@ -13,6 +13,7 @@
 #include "app/Window/Inspector/InspectorForm.h"
 #include "app/Window/Inspector/OverlayInspector.h"
 #include "app/Window/Inspector/ShotInspector.h"
+#include "app/Window/Inspector/SoundInspector.h"
 #include "app/Window/PanePlaceholder.h"
 #include "app/Window/Theme.h"
 
@@ -141,7 +142,7 @@ std::unique_ptr<QWidget> PickedInspector::build(const Choice& choice) {
         case Shown::shot: return std::make_unique<ShotInspector>(editor_, *choice.item);
         case Shown::overlay: return std::make_unique<OverlayInspector>(editor_, *choice.item);
         case Shown::sound:
-        case Shown::music: return pending("Sound Inspector");
+        case Shown::music: return std::make_unique<SoundInspector>(editor_, *choice.item, choice.shown == Shown::music);
         case Shown::caption: return pending("Caption Inspector");
         case Shown::video: return pending("Video Inspector");
         case Shown::nothing: break;
