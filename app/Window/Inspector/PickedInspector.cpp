@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/Editor/Editor.h"
+#include "app/Window/Inspector/CaptionInspector.h"
 #include "app/Window/Inspector/ClipInspector.h"
 #include "app/Window/Inspector/FootageSection.h"
 #include "app/Window/Inspector/GeneratorInspector.h"
@@ -143,7 +144,10 @@ std::unique_ptr<QWidget> PickedInspector::build(const Choice& choice) {
         case Shown::overlay: return std::make_unique<OverlayInspector>(editor_, *choice.item);
         case Shown::sound:
         case Shown::music: return std::make_unique<SoundInspector>(editor_, *choice.item, choice.shown == Shown::music);
-        case Shown::caption: return pending("Caption Inspector");
+        case Shown::caption: {
+            const auto& pick = editor_.picked();
+            return std::make_unique<CaptionInspector>(editor_, *choice.item, pick ? pick->piece : std::nullopt);
+        }
         case Shown::video: return pending("Video Inspector");
         case Shown::nothing: break;
     }
