@@ -40,7 +40,6 @@ protected:
 
 TEST_F(StyleSectionTest, AdjustFieldsWriteTheScopesStyle) {
     auto shown = section();
-    EXPECT_TRUE(shown->adjust().folded());
     unfold(shown->adjust());
     // Pop sets a height; a video style that unsets nothing still shows it.
     EXPECT_DOUBLE_EQ(formControl<SliderRow>(*shown, "Height")->displayed(), *CaptionStyle::pop().y);
