@@ -50,7 +50,7 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(Theme::raised());
         painter.drawRoundedRect(swatch, 4, 4);
-        CaptionSwatch::paint(painter, swatch, current.style, picker_.sample(), editor_.captionFonts());
+        CaptionSwatch::paint(painter, swatch, current.style, picker_.shownSample(), editor_.captionFonts());
         const double chevron = 10;
         const QRectF name(swatch.right() + 6, 0, width() - swatch.right() - 12 - chevron, height());
         painter.setFont(Theme::font());
@@ -91,8 +91,8 @@ StylePicker::StylePicker(Editor& editor, const Uuid& video, bool whole, std::vec
     connect(&editor_.playback(), &Playback::timeChanged, this, [this] {
         if (sample() != sample_) refresh();
     });
-    setOpen(Preferences::shared().boolean(kOpenKey).value_or(false));
     refresh();
+    setOpen(Preferences::shared().boolean(kOpenKey).value_or(false));
 }
 
 void StylePicker::setScope(bool whole, std::vector<CaptionStyle> presets) {
@@ -172,7 +172,7 @@ void StylePicker::setOpen(bool open) {
     if (open == this->open()) return;
     Preferences::shared().set(kOpenKey, open);
     if (open) {
-        gallery_ = new StyleGallery(editor_, video_, choices(), chosen(), sample(), [this](const std::string& id) { pick(id); });
+        gallery_ = new StyleGallery(editor_, video_, choices(), chosen(), sample_, [this](const std::string& id) { pick(id); });
         scroll_->setWidget(gallery_);
     } else {
         // Folding ends the gallery with its pictures; unfolding draws them anew.

@@ -44,6 +44,8 @@ public:
     std::string chosen() const;
     // The words of the caption at the playhead that fit in about a dozen characters.
     std::string sample() const;
+    // The sample as last worked out (on every project change and playhead move).
+    const std::string& shownSample() const { return sample_; }
     // The first choice with the chosen id, else the first choice.
     Choice current() const;
 
