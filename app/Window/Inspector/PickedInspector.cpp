@@ -9,14 +9,16 @@
 #include "app/Editor/Editor.h"
 #include "app/Window/Inspector/CaptionInspector.h"
 #include "app/Window/Inspector/ClipInspector.h"
+#include "app/Window/Inspector/ClipsInspector.h"
 #include "app/Window/Inspector/FootageSection.h"
 #include "app/Window/Inspector/GeneratorInspector.h"
 #include "app/Window/Inspector/InspectorForm.h"
+#include "app/Window/Inspector/LivePicked.h"
 #include "app/Window/Inspector/OverlayInspector.h"
 #include "app/Window/Inspector/ShotInspector.h"
 #include "app/Window/Inspector/SoundInspector.h"
-#include "app/Window/PanePlaceholder.h"
-#include "app/Window/Theme.h"
+#include "app/Window/Inspector/SourceInspector.h"
+#include "app/Window/Inspector/VideoInspector.h"
 
 namespace tarvi {
 namespace {
@@ -62,13 +64,6 @@ std::optional<Choice> timelineChoice(const Editor& editor) {
     return std::nullopt;
 }
 
-// Stands in for an inspector whose view is not built yet.
-std::unique_ptr<QWidget> pending(const char* name) {
-    auto view = std::make_unique<PanePlaceholder>(QString::fromUtf8(name), Theme::pane());
-    view->setMinimumHeight(120);
-    return view;
-}
-
 }  // namespace
 
 PickedInspector::PickedInspector(Editor& editor, QWidget* parent) : QWidget(parent), editor_(editor) {
@@ -99,9 +94,7 @@ PickedInspector::PickedInspector(Editor& editor, QWidget* parent) : QWidget(pare
 
 PickedInspector::Choice PickedInspector::choice() const {
     if (editor_.inspecting() == Inspecting::browser) {
-        const auto& picked = editor_.pickedClips();
-        const auto live = std::ranges::count_if(picked, [this](const Uuid& id) { return editor_.clip(id) != nullptr; });
-        if (live > 1) return {Shown::clips, std::nullopt};
+        if (livePicked(editor_).size() > 1) return {Shown::clips, std::nullopt};
         if (const Clip* held = editor_.held()) return {Shown::clip, held->id};
         if (const auto& source = editor_.heldSource())
             if (editor_.project().source(*source)) return {Shown::source, *source};
@@ -131,9 +124,9 @@ void PickedInspector::refresh() {
 
 std::unique_ptr<QWidget> PickedInspector::build(const Choice& choice) {
     switch (choice.shown) {
-        case Shown::clips: return pending("Clips Inspector");
+        case Shown::clips: return std::make_unique<ClipsInspector>(editor_);
         case Shown::clip: return std::make_unique<ClipInspector>(editor_, *choice.item);
-        case Shown::source: return pending("Source Inspector");
+        case Shown::source: return std::make_unique<SourceInspector>(editor_, *choice.item);
         case Shown::footage: {
             auto footage = std::make_unique<FootageSection>(editor_, *choice.item);
             connect(footage.get(), &FootageSection::revealAsked, this, &PickedInspector::reveal);
@@ -148,7 +141,7 @@ std::unique_ptr<QWidget> PickedInspector::build(const Choice& choice) {
             const auto& pick = editor_.picked();
             return std::make_unique<CaptionInspector>(editor_, *choice.item, pick ? pick->piece : std::nullopt);
         }
-        case Shown::video: return pending("Video Inspector");
+        case Shown::video: return std::make_unique<VideoInspector>(editor_, *choice.item);
         case Shown::nothing: break;
     }
     QLabel* nothing = secondaryText(QStringLiteral("Nothing picked"));
