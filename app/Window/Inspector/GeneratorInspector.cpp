@@ -38,20 +38,13 @@ std::unique_ptr<QWidget> GeneratorInspector::content() {
     auto* column = new QVBoxLayout(content.get());
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* about = secondaryText(QString());
-    about->setContentsMargins(12, 4, 12, 0);
-    column->addWidget(about);
-    auto* fields = new QWidget;
-    QFormLayout* form = inspectorForm(*fields);
     params_ = std::make_unique<PlaybookParams>(
-        editor_, *about, *form,
-        [this](const std::string& key, const std::string& step, const std::string& value, bool live) {
+        editor_, *column, [this](const std::string& key, const std::string& step, const std::string& value, bool live) {
             changeParam(key, step, value, live);
-        },
-        [this](const std::string& step) { editor_.endDrag(step); });
+        });
+    QFormLayout* form = &params_->form();
     length_ = formValue(QString());
     form->addRow(secondaryText(QStringLiteral("Length")), length_);
-    column->addWidget(fields);
     edit_ = smallButton(QStringLiteral("Edit Generator…"), [this] {
         if (editor_.present && book_) editor_.present(EditorSheets::Playbook{book_});
     });

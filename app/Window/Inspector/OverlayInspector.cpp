@@ -54,17 +54,11 @@ std::unique_ptr<QWidget> OverlayInspector::content() {
     auto* column = new QVBoxLayout(content.get());
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* about = secondaryText(QString());
-    about->setContentsMargins(12, 4, 12, 0);
-    column->addWidget(about);
-    auto* fields = new QWidget;
-    QFormLayout* form = inspectorForm(*fields);
     params_ = std::make_unique<PlaybookParams>(
-        editor_, *about, *form,
-        [this](const std::string& key, const std::string& step, const std::string& value, bool live) {
+        editor_, *column, [this](const std::string& key, const std::string& step, const std::string& value, bool live) {
             changeParam(key, step, value, live);
-        },
-        [this](const std::string& step) { editor_.endDrag(step); });
+        });
+    QFormLayout* form = &params_->form();
 
     length_ = slider(*form, "Length", kShortest, lengthRange(kShortest), [this](double value) {
         change("Length", [value](Overlay& overlay) { overlay.length = value; });
@@ -75,7 +69,6 @@ std::unique_ptr<QWidget> OverlayInspector::content() {
     mute_ = toggleRow(*form, "Silence the Video Under It", false, [this](bool on) {
         change("Mute", [on](Overlay& overlay) { overlay.mute = mark(on); });
     });
-    column->addWidget(fields);
 
     update_ = smallButton(QString(), [this] { editor_.updateOverlay(overlay_); });
     edit_ = smallButton(QStringLiteral("Edit Playbook…"), [this] {

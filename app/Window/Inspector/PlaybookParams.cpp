@@ -2,13 +2,34 @@
 
 #include <QFormLayout>
 #include <QLabel>
+#include <QVBoxLayout>
+
+#include "app/Editor/Editor.h"
+#include "app/Window/Inspector/InspectorForm.h"
 
 #include "app/Window/Inspector/ParamRow.h"
 
 namespace tarvi {
 
-PlaybookParams::PlaybookParams(Editor& editor, QLabel& about, QFormLayout& form, Change change, Done done)
-    : editor_(editor), change_(std::move(change)), done_(std::move(done)), about_(about), form_(form) {}
+namespace {
+
+QLabel& aboutLabel(QVBoxLayout& column) {
+    QLabel* about = secondaryText(QString());
+    about->setContentsMargins(12, 4, 12, 0);
+    column.addWidget(about);
+    return *about;
+}
+
+QFormLayout& formIn(QVBoxLayout& column) {
+    auto* fields = new QWidget;
+    column.addWidget(fields);
+    return *inspectorForm(*fields);
+}
+
+}  // namespace
+
+PlaybookParams::PlaybookParams(Editor& editor, QVBoxLayout& column, Change change)
+    : editor_(editor), change_(std::move(change)), about_(aboutLabel(column)), form_(formIn(column)) {}
 
 std::string PlaybookParams::stepName(const std::string& key, const Playbook::Param& param) {
     return "Change " + param.label.value_or(key);
@@ -42,7 +63,7 @@ void PlaybookParams::show(const std::optional<Book>& book, const std::optional<P
             rows_[key] = insertParamRow(
                 form_, position++, new ParamRow(editor_, key, param, valueOf(key),
                                      [this, key, step](const std::string& value, bool live) { change_(key, step, value, live); },
-                                     [this, step] { done_(step); }));
+                                     [this, step] { editor_.endDrag(step); }));
         }
     } else {
         for (const auto& [key, row] : rows_) row->setValue(valueOf(key));

@@ -9,6 +9,7 @@
 
 class QFormLayout;
 class QLabel;
+class QVBoxLayout;
 
 namespace tarvi {
 
@@ -16,16 +17,19 @@ class Editor;
 class ParamRow;
 
 // The part of the overlay and generator inspectors that edits a playbook's parameters: the
-// book's about text, and one parameter row per declared key, in key order, at the top of the
-// host's form. The rows are kept by key: a project change gives them their new values in place,
-// and only a different set of declarations makes them anew. The host owns the label and the form.
+// book's about text, and a form whose first rows are one parameter row per declared key, in key
+// order; the host adds its own rows below them. The rows are kept by key: a project change gives
+// them their new values in place, and only a different set of declarations makes them anew. A
+// row that says it is done ends the editor's open drag under the parameter's step name.
 class PlaybookParams {
 public:
     // A parameter's new value, with its undo step name ("Change " and the label or key).
     using Change = std::function<void(const std::string& key, const std::string& step, const std::string& value, bool live)>;
-    using Done = std::function<void(const std::string& step)>;
 
-    PlaybookParams(Editor& editor, QLabel& about, QFormLayout& form, Change change, Done done);
+    // Lays the about text and the form into the host's column, which owns them.
+    PlaybookParams(Editor& editor, QVBoxLayout& column, Change change);
+
+    QFormLayout& form() const { return form_; }
 
     // The book's parameters with the placement's own values over its defaults; nothing without a book.
     void show(const std::optional<Book>& book, const std::optional<PlaybookValues>& given);
@@ -39,7 +43,6 @@ public:
 private:
     Editor& editor_;
     Change change_;
-    Done done_;
     QLabel& about_;
     QFormLayout& form_;
     std::map<std::string, Playbook::Param> declared_;
