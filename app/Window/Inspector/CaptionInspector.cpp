@@ -120,11 +120,14 @@ void CaptionInspector::refresh() {
     big_->setChecked(own(&CaptionLine::Piece::big, line.big));
     hidden_->setChecked(own(&CaptionLine::Piece::hidden, line.hidden));
     const std::optional<Move>& move = piece && piece->move ? piece->move : line.move;
-    const Placement from = move && move->from ? *move->from : Placement();
-    across_->setValue(from.x.value_or(kUnsetX));
-    down_->setValue(from.y.value_or(kUnsetY));
-    size_->setValue(from.scale.value_or(kUnsetScale));
-    tilt_->setValue(from.rotation.value_or(kUnsetRotation));
+    const Placement* from = move && move->from ? &*move->from : nullptr;
+    const auto component = [from](std::optional<double> Placement::*field, double unset) {
+        return from ? (from->*field).value_or(unset) : unset;
+    };
+    across_->setValue(component(&Placement::x, kUnsetX));
+    down_->setValue(component(&Placement::y, kUnsetY));
+    size_->setValue(component(&Placement::scale, kUnsetScale));
+    tilt_->setValue(component(&Placement::rotation, kUnsetRotation));
     const bool ownTimes = line.start || line.end ||
                           (line.pieces && std::ranges::any_of(*line.pieces, [](const auto& each) { return each.until.has_value(); }));
     resetTiming_->setEnabled(ownTimes);

@@ -6,11 +6,9 @@
 
 #include "app/Editor/Editor.h"
 #include "app/Window/Inspector/InspectorForm.h"
-
 #include "app/Window/Inspector/ParamRow.h"
 
 namespace tarvi {
-
 namespace {
 
 QLabel& aboutLabel(QVBoxLayout& column) {

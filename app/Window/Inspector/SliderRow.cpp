@@ -30,7 +30,12 @@ SliderRow::SliderRow(QString name, double value, ClosedRange range, Setter set, 
     row_->setContentsMargins(0, 0, 0, 0);
     row_->setSpacing(8);
     setToolTip(name_);
-    makeControls();
+    const Binding<double> displayedValue{[this] { return displayed(); }, [this](const double& written) { shown_ = written; }};
+    const auto editing = [this](bool begins) { edited(begins); };
+    slider_ = new ThinSlider(displayedValue, range_, editing);
+    number_ = new DraggedNumber(displayedValue, range_, step(range_), format(range_), editing);
+    row_->addWidget(slider_, 1, Qt::AlignVCenter);
+    row_->addWidget(number_, 0, Qt::AlignVCenter);
 }
 
 ClosedRange SliderRow::usable(ClosedRange range) {
@@ -56,15 +61,6 @@ void SliderRow::setValue(double value, std::optional<ClosedRange> range) {
     }
     slider_->update();
     number_->update();
-}
-
-void SliderRow::makeControls() {
-    const Binding<double> displayedValue{[this] { return displayed(); }, [this](const double& written) { shown_ = written; }};
-    const auto editing = [this](bool begins) { edited(begins); };
-    slider_ = new ThinSlider(displayedValue, range_, editing);
-    number_ = new DraggedNumber(displayedValue, range_, step(range_), format(range_), editing);
-    row_->addWidget(slider_, 1, Qt::AlignVCenter);
-    row_->addWidget(number_, 0, Qt::AlignVCenter);
 }
 
 void SliderRow::edited(bool begins) {

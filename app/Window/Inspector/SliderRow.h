@@ -46,7 +46,6 @@ public:
     static double step(ClosedRange range);
 
 private:
-    void makeControls();
     void edited(bool begins);
 
     QString name_;
@@ -55,8 +54,8 @@ private:
     Setter set_;
     std::optional<double> shown_;
     QHBoxLayout* row_;
-    ThinSlider* slider_ = nullptr;
-    DraggedNumber* number_ = nullptr;
+    ThinSlider* slider_;
+    DraggedNumber* number_;
 };
 
 // Adds a slider row labelled `name` to the inspector form and gives it.

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/Editor/Editor.h"
 #include "app/Window/Inspector/ColourWell.h"
 #include "app/Window/Inspector/FormControls.h"
@@ -72,10 +74,15 @@ std::vector<CaptionStyle> StyleSection::presets() const {
     return galleryPresets(Library::styles(), editor_.project().styles);
 }
 
+const Video* StyleSection::video() const {
+    const auto& videos = editor_.project().videos;
+    const auto found = std::ranges::find(videos, video_, &Video::id);
+    return found == videos.end() ? nullptr : &*found;
+}
+
 std::optional<CaptionStyle> StyleSection::displayed() const {
-    for (const Video& video : editor_.project().videos)
-        if (video.id == video_) return editor_.project().captionStyleFor(video);
-    return std::nullopt;
+    const Video* shown = video();
+    return shown ? std::optional(editor_.project().captionStyleFor(*shown)) : std::nullopt;
 }
 
 void StyleSection::setStyle(const std::function<void(CaptionStyle&)>& change) { editor_.setCaptionStyle(whole_, change); }
@@ -139,15 +146,13 @@ void StyleSection::showNaming(bool naming) {
 }
 
 void StyleSection::refresh() {
-    const Video* video = nullptr;
-    for (const Video& each : editor_.project().videos)
-        if (each.id == video_) video = &each;
-    if (!video) return;
-    captions_->setChecked(!video->look || video->look->captions.on);
+    const Video* shown = video();
+    if (!shown) return;
+    captions_->setChecked(!shown->look || shown->look->captions.on);
     showChoice(*scope_, whole_ ? "every" : "video");
     picker_->setScope(whole_, presets());
     if (!size_) return;
-    const CaptionStyle style = editor_.project().captionStyleFor(*video);
+    const CaptionStyle style = editor_.project().captionStyleFor(*shown);
     size_->setValue(style.size.value_or(kUnsetSize));
     letters_->setHex(style.fill.value_or("FFFFFF"));
     outline_->setHex(style.outline.value_or("000000"));

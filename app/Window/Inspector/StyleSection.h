@@ -41,6 +41,7 @@ public:
     InspectorSection& adjust() const { return *adjust_; }
 
 private:
+    const struct Video* video() const;
     // The style the video is drawn with; none when the video is gone.
     std::optional<CaptionStyle> displayed() const;
     std::unique_ptr<QWidget> fields();
