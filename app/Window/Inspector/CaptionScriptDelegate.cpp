@@ -1,8 +1,10 @@
 #include "app/Window/Inspector/CaptionScriptDelegate.h"
 
 #include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include "app/Editor/Editor.h"
 #include "app/Window/Inspector/CaptionScriptModel.h"
@@ -99,6 +101,16 @@ bool CaptionScriptDelegate::editorEvent(QEvent* event, QAbstractItemModel*, cons
         const QPersistentModelIndex row(index);
         QMetaObject::invokeMethod(&view_, [this, row] { if (row.isValid()) view_.edit(row); }, Qt::QueuedConnection);
     }
+    return true;
+}
+
+bool CaptionScriptDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                      const QModelIndex& index) {
+    QString help;
+    if (bigButton(option.rect).contains(event->pos())) help = QStringLiteral("Big");
+    if (hiddenButton(option.rect).contains(event->pos())) help = QStringLiteral("Hidden");
+    if (help.isEmpty()) return QStyledItemDelegate::helpEvent(event, view, option, index);
+    QToolTip::showText(event->globalPos(), help, view);
     return true;
 }
 
