@@ -1,7 +1,8 @@
 // The timeline pane on a video of 2,000 cuts of the large project (a look of shots, playbook
-// overlays, sounds and a song over it): a paint of the visible track, paints while scrolling and
-// zooming, the track's reaction to a project change during a block drag, and the heap allocations
-// of a paint that shows what the one before it showed. The footage counts as present, so cuts draw
+// overlays, sounds and a song over it, captions from its 60,000 transcript lines): a paint of the
+// visible track, with its caption blocks counted, the captions row made anew, paints while
+// scrolling and zooming, the track's reaction to a project change during a block drag, and the
+// heap allocations of a paint that shows what the one before it showed. The footage counts as present, so cuts draw
 // their names, still bands, waveform backgrounds and quiet stretches; stills and loudness cannot
 // be made from the absent files.
 
@@ -100,6 +101,36 @@ void paintVisible(benchmark::State& state) {
     state.counters["cutsShown"] = static_cast<double>(last - first);
 }
 BENCHMARK(paintVisible)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The visible track with its captions row, counting the caption blocks it draws; every block's
+// text was laid out by the paint before, as on screen.
+void paintWithCaptions(benchmark::State& state) {
+    Pane pane;
+    pane.track().setOffset(pane.track().contentWidth() / 2);
+    settle();
+    pane.paint();
+    for (auto _ : state) pane.paint();
+    const TimelineTrack& track = pane.track();
+    std::size_t shown = 0;
+    for (const CaptionBlock& block : track.layout().captions().blocks()) {
+        const QRectF frame = block.frame(track.scale(), 0);
+        if (frame.right() >= track.offset() && frame.left() <= track.offset() + track.width()) ++shown;
+    }
+    state.counters["captionsShown"] = static_cast<double>(shown);
+    state.counters["captions"] = static_cast<double>(track.layout().captions().blocks().size());
+}
+BENCHMARK(paintWithCaptions)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The captions row made anew, as after every change of the project or the open video.
+void captionRowMade(benchmark::State& state) {
+    Pane pane;
+    const Editor& editor = *pane.bench.editor;
+    for (auto _ : state) {
+        CaptionRow row(*editor.video(), editor.project());
+        benchmark::DoNotOptimize(row.blocks().data());
+    }
+}
+BENCHMARK(captionRowMade)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void scrolling(benchmark::State& state) {
     Pane pane;
