@@ -6,12 +6,12 @@
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include "app/Editor/Editor.h"
 #include "app/Settings/Preferences.h"
+#include "app/Window/ElidedLabel.h"
 #include "app/Window/Theme.h"
 #include "app/Window/Timeline/LaneLevel.h"
 #include "core/Format/Mix.h"
@@ -24,13 +24,6 @@ namespace {
 constexpr double tallest = 1e6;
 
 int pixels(double points) { return static_cast<int>(std::lround(std::isfinite(points) ? std::clamp(points, 0.0, tallest) : 0.0)); }
-
-void colourText(QLabel& label, const QColor& colour) {
-    QPalette colours = label.palette();
-    if (colours.color(QPalette::WindowText) == colour) return;
-    colours.setColor(QPalette::WindowText, colour);
-    label.setPalette(colours);
-}
 
 // A lane's mute or solo switch: its letter in a small rounded field, filled with its colour while
 // on. The whole field takes clicks.
@@ -84,12 +77,10 @@ public:
         auto* line = new QHBoxLayout(this);
         line->setContentsMargins(6, 0, 6, 0);
         line->setSpacing(4);
-        name = new QLabel(QString::fromStdString(row.name));
+        name = new ElidedLabel(QString::fromStdString(row.name), Theme::small(), Theme::secondary(), Qt::ElideRight);
         name->setObjectName(QStringLiteral("Name"));
-        name->setFont(Theme::small());
-        line->addWidget(name);
+        line->addWidget(name, 1);
         line->addSpacing(2);
-        line->addStretch(1);
         if (!lane) return;
         const Monitoring::Lane heading = *lane;
         const QString laneText = laneName(heading);
@@ -115,7 +106,7 @@ public:
     }
 
     std::optional<Monitoring::Lane> lane;
-    QLabel* name = nullptr;
+    ElidedLabel* name = nullptr;
     LaneLevel* level = nullptr;
     LaneToggle* mute = nullptr;
     LaneToggle* solo = nullptr;
@@ -208,7 +199,7 @@ void TrackHeaders::refresh() {
     const Mix* mix = openMix(editor_);
     for (std::size_t i = 0; i < headers_.size(); ++i) {
         Header& header = *headers_[i];
-        colourText(*header.name, heard(rows_[i]) ? Theme::secondary() : Theme::tertiary());
+        header.name->setColour(heard(rows_[i]) ? Theme::secondary() : Theme::tertiary());
         if (!header.lane) continue;
         header.mute->setOn(mix && mix->isMuted(*header.lane));
         header.solo->setOn(editor_.monitoring().soloed.contains(*header.lane));

@@ -7,8 +7,6 @@
 
 #include "app/Window/Timeline/TimelineGeometry.h"
 
-class QLabel;
-
 namespace tarvi {
 
 class Editor;

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include "app/Window/ElidedLabel.h"
 #include "app/Window/Theme.h"
 #include "app/Window/ThinSlider.h"
 #include "app/Window/Timeline/LaneLevel.h"
@@ -38,7 +39,7 @@ protected:
         return *header(row).findChild<QAbstractButton*>(QLatin1String(letter));
     }
     QColor nameColour(const char* row) {
-        return header(row).findChild<QLabel*>(QStringLiteral("Name"))->palette().color(QPalette::WindowText);
+        return header(row).findChild<ElidedLabel*>(QStringLiteral("Name"))->colour();
     }
     QWidget& handle() { return *headers().findChild<QWidget*>(QStringLiteral("WidthHandle")); }
     // A press on the handle and two movements to `dx` points right of it, as the pointer makes
