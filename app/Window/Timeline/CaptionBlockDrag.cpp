@@ -13,8 +13,6 @@ namespace {
 
 const std::string moveName = "Move Caption";
 const std::string retimeName = "Retime Caption";
-// A line is never retimed shorter than this.
-constexpr double shortestLine = 0.1;
 // A shift counts as snapped when snapping moved it further than rounding would.
 constexpr double snappedBy = 1e-9;
 
@@ -77,13 +75,13 @@ void CaptionBlockDrag::move(double s) const {
     if (edge_ == CaptionBlock::Edge::middle) {
         const double end = hi + s;
         const double start = std::min(lo + s, CaptionRow::latestStart(end));
-        if (end - start >= shortestLine) editor_.retimeCaption(cue_.line, start, end);
+        if (end - start >= CaptionRow::shortestLine) editor_.retimeCaption(cue_.line, start, end);
     } else if (edge_ == CaptionBlock::Edge::start && i == 0) {
         const double start = std::min(lo + s, CaptionRow::latestStart(hi));
-        if (hi - start >= shortestLine) editor_.retimeCaption(cue_.line, start, hi);
+        if (hi - start >= CaptionRow::shortestLine) editor_.retimeCaption(cue_.line, start, hi);
     } else if (edge_ == CaptionBlock::Edge::end && i + 1 == n) {
         const double end = std::max(hi + s, CaptionRow::earliestEnd(lo));
-        if (end - lo >= shortestLine) editor_.retimeCaption(cue_.line, lo, end);
+        if (end - lo >= CaptionRow::shortestLine) editor_.retimeCaption(cue_.line, lo, end);
     } else {
         movePieces(s);
     }

@@ -21,8 +21,6 @@ constexpr double textInset = 3;
 constexpr double hiddenOpacity = 0.35;
 constexpr double bigFill = 0.95;
 constexpr double plainFill = 0.6;
-// A line is never retimed shorter than this.
-constexpr double shortestLine = 0.1;
 
 }  // namespace
 

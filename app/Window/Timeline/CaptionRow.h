@@ -55,6 +55,9 @@ private:
 // open video changes and never while painting. Main thread only.
 class CaptionRow {
 public:
+    // A line is never retimed shorter than this, in seconds.
+    static constexpr double shortestLine = 0.1;
+
     CaptionRow() = default;
     CaptionRow(const Video& video, const Project& project);
 
