@@ -1,6 +1,6 @@
 // The timeline pane on a video of 2,000 cuts of the large project (a look of shots, playbook
 // overlays, sounds and a song over it, captions from its 60,000 transcript lines): a paint of the
-// visible track, with its caption blocks counted, the captions row made anew, paints while
+// visible track, with its caption blocks counted, the caption cues after a trim, paints while
 // scrolling and zooming, the track's reaction to a project change during a block drag, and the
 // heap allocations of a paint that shows what the one before it showed. The footage counts as present, so cuts draw
 // their names, still bands, waveform backgrounds and quiet stretches; stills and loudness cannot
@@ -121,16 +121,28 @@ void paintWithCaptions(benchmark::State& state) {
 }
 BENCHMARK(paintWithCaptions)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The captions row made anew, as after every change of the project or the open video.
-void captionRowMade(benchmark::State& state) {
+// The caption cues worked out again after a trim of one cut, as the track does at each movement,
+// against all of them worked out afresh.
+void captionCuesAfterATrim(benchmark::State& state) {
     Pane pane;
-    const Editor& editor = *pane.bench.editor;
+    Editor& editor = *pane.bench.editor;
+    Video video = *editor.video();
+    CaptionCueCache cache;
+    cache.cues(video, editor.project());
+    int step = 0;
     for (auto _ : state) {
-        CaptionRow row(*editor.video(), editor.project());
-        benchmark::DoNotOptimize(row.blocks().data());
+        video.cuts[1000].end += (step++ % 2 == 0) ? 0.25 : -0.25;
+        benchmark::DoNotOptimize(cache.cues(video, editor.project()).data());
     }
 }
-BENCHMARK(captionRowMade)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(captionCuesAfterATrim)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void captionCuesAfresh(benchmark::State& state) {
+    Pane pane;
+    const Editor& editor = *pane.bench.editor;
+    for (auto _ : state) benchmark::DoNotOptimize(CaptionCue::cues(*editor.video(), editor.project()).data());
+}
+BENCHMARK(captionCuesAfresh)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void scrolling(benchmark::State& state) {
     Pane pane;

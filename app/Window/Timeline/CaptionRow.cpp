@@ -67,8 +67,7 @@ void CaptionBlock::paint(QPainter& painter, const QRectF& frame, bool picked, bo
     painter.setOpacity(1.0);
 }
 
-CaptionRow::CaptionRow(const Video& video, const Project& project) {
-    std::vector<CaptionCue> cues = CaptionCue::cues(video, project);
+CaptionRow::CaptionRow(std::vector<CaptionCue> cues) {
     blocks_.reserve(cues.size());
     latestEnd_.reserve(cues.size());
     double latest = -std::numeric_limits<double>::infinity();

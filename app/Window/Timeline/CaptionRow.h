@@ -59,7 +59,7 @@ public:
     static constexpr double shortestLine = 0.1;
 
     CaptionRow() = default;
-    CaptionRow(const Video& video, const Project& project);
+    explicit CaptionRow(std::vector<CaptionCue> cues);
 
     // The line's own span in seconds of its source: the caption override's times where set, else
     // the transcript line's, at least 0.1 s long; nothing when no transcript has the line.

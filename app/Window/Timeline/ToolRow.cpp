@@ -140,7 +140,7 @@ private:
 };
 
 ToolRow::ToolRow(Editor& editor, Keys& keys, Preferences& preferences, QWidget* parent)
-    : QWidget(parent), editor_(editor), keys_(keys), preferences_(preferences), toastTimer_(editor, editor.clock()) {
+    : QWidget(parent), editor_(editor), keys_(keys), toastTimer_(editor, editor.clock()) {
     setObjectName(QStringLiteral("ToolRow"));
     setFixedHeight(rowHeight);
     setAutoFillBackground(true);
@@ -168,7 +168,7 @@ ToolRow::ToolRow(Editor& editor, Keys& keys, Preferences& preferences, QWidget* 
     toast_->setObjectName(QStringLiteral("Toast"));
     row->addWidget(toast_, 0);
     addPicksMenu(*row);
-    look_ = new LookButton(preferences_);
+    look_ = new LookButton(preferences);
     row->addWidget(look_);
     addSwitches(*row);
     row->addWidget(divider());
@@ -207,6 +207,8 @@ void ToolRow::addTools(QHBoxLayout& row) {
 
 void ToolRow::addVideoMenu(QHBoxLayout& row) {
     videoMenu_ = new QMenu(this);
+    // Filled as it opens, so that changes of the project during a drag cost nothing here.
+    connect(videoMenu_, &QMenu::aboutToShow, this, &ToolRow::fillVideoMenu);
     videos_ = menuButton(QStringLiteral("VideoMenu"), Theme::title(), Theme::text(), videoMenu_);
     row.addWidget(videos_);
 }
@@ -269,6 +271,11 @@ void ToolRow::refreshVideos() {
     videos_->setToolTip(open ? QString::fromStdString(open->tag()) + QStringLiteral(" · ") +
                                    QString::fromUtf8(aspect.data(), static_cast<qsizetype>(aspect.size()))
                              : QString());
+    length_->setVisible(open != nullptr);
+    if (open) length_->setText(lengthText(open->length(), open->cuts.size()));
+}
+
+void ToolRow::fillVideoMenu() {
     videoMenu_->clear();
     for (const Video& video : editor_.project().videos)
         videoMenu_->addAction(QString::fromStdString(video.title), this, [this, id = video.id] { chooseVideo(id); });
@@ -276,8 +283,6 @@ void ToolRow::refreshVideos() {
     videoMenu_->addAction(QStringLiteral("New Video…"), this, [this] {
         if (editor_.present) editor_.present(EditorSheets::NewVideo{});
     });
-    length_->setVisible(open != nullptr);
-    if (open) length_->setText(lengthText(open->length(), open->cuts.size()));
 }
 
 void ToolRow::chooseVideo(const Uuid& video) {

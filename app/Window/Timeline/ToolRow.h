@@ -56,6 +56,7 @@ private:
     // Shows what the editor and the key bindings hold now.
     void refresh();
     void refreshVideos();
+    void fillVideoMenu();
     void refreshPicks();
     void refreshToast();
     void chooseVideo(const Uuid& video);
@@ -64,7 +65,6 @@ private:
 
     Editor& editor_;
     Keys& keys_;
-    Preferences& preferences_;
     ToastTimer toastTimer_;
     IconButton* headers_ = nullptr;
     std::vector<ToolButton*> tools_;

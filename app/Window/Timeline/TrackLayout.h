@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Window/Timeline/BookCache.h"
+#include "app/Window/Timeline/CaptionCueCache.h"
 #include "app/Window/Timeline/CaptionRow.h"
 #include "app/Window/Timeline/CutView.h"
 #include "app/Window/Timeline/OverlayRow.h"
@@ -77,6 +78,7 @@ private:
     std::vector<CutView> cuts_;
     std::optional<Read> read_;
     ShotRow shots_;
+    CaptionCueCache captionCues_;
     CaptionRow captions_;
     OverlayRow layers_;
     OverlayRow overlays_;

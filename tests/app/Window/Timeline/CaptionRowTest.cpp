@@ -100,6 +100,17 @@ TEST_F(CaptionRowTest, HandlesRetimeOneEndAndNeverLeaveTheLineShorterThanATenth)
     }
 }
 
+TEST_F(CaptionRowTest, ALineAtItsShortestStillMoves) {
+    // 9.2 − 9.1 rounds below a tenth: the start stops just before, and the line still moves.
+    const Uuid line = editor().project().transcripts.begin()->second->lines[3].id;
+    drag(on(901), on(951));
+    ASSERT_NEAR(times(line).first, 9.1, 1e-9);
+    drag(on(914), on(934));
+    EXPECT_NEAR(times(line).first, 9.3, 1e-9);
+    EXPECT_NEAR(times(line).second, 9.4, 1e-9);
+    EXPECT_GE(times(line).second - times(line).first, 0.1);
+}
+
 TEST_F(CaptionRowTest, ABlockOf18PointsOrLessHasNoHandles) {
     struct Case {
         std::size_t line;

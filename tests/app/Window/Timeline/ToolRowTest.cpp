@@ -35,12 +35,15 @@ protected:
         return *found;
     }
     QToolButton& menuButton(const char* name) { return child<QToolButton>(name); }
+    // The items of a menu as it opens.
     std::vector<QString> titles(const char* menu) {
         std::vector<QString> texts;
+        emit menuButton(menu).menu()->aboutToShow();
         for (QAction* action : menuButton(menu).menu()->actions()) texts.push_back(action->text());
         return texts;
     }
     void trigger(const char* menu, const QString& title) {
+        emit menuButton(menu).menu()->aboutToShow();
         for (QAction* action : menuButton(menu).menu()->actions())
             if (action->text() == title) return action->trigger();
         ADD_FAILURE() << "no item " << title.toStdString();
