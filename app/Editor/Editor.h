@@ -156,9 +156,6 @@ public:
     void setAsking(QString asking);
     const std::optional<QString>& toast() const { return toast_; }
     void setToast(std::optional<QString> toast);
-    // The toast with the alert sound: why a command or a gesture did nothing. The timeline's tool
-    // row shows the toast and clears it once read.
-    void refuse(const QString& message);
     const std::optional<Edge>& edge() const { return edge_; }
     void setEdge(std::optional<Edge> edge);
     const std::optional<QString>& problem() const { return problem_; }
@@ -551,6 +548,8 @@ private:
     QCoro::Task<> takeStoredHistoryWhenRead(QFuture<History> reading);
     void takeStoredHistory(History stored);
     std::optional<Path> cacheFolder() const;
+    // The toast with the alert sound: why a command did nothing.
+    void refuse(const QString& message);
     // The refusal of a command that needs the open video's cuts.
     void refuseWithoutCuts();
     // The open video's look after `body`, or nothing without an open video or when the result
