@@ -1,7 +1,8 @@
 // The timeline pane on a video of 2,000 cuts of the large project (a look of shots, playbook
-// overlays, sounds and a song over it): a paint of the visible track, paints while scrolling and
-// zooming, the track's reaction to a project change during a block drag, and the heap allocations
-// of a paint that shows what the one before it showed. The footage counts as present, so cuts draw
+// overlays, sounds and a song over it, captions from its 60,000 transcript lines): a paint of the
+// visible track, with its caption blocks counted, the caption cues after a trim, paints while
+// scrolling and zooming, the track's reaction to a project change during a block drag, and the
+// heap allocations of a paint that shows what the one before it showed. The footage counts as present, so cuts draw
 // their names, still bands, waveform backgrounds and quiet stretches; stills and loudness cannot
 // be made from the absent files.
 
@@ -45,6 +46,48 @@ void paintVisible(benchmark::State& state) {
     state.counters["cutsShown"] = static_cast<double>(last - first);
 }
 BENCHMARK(paintVisible)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The visible track with its captions row, counting the caption blocks it draws; every block's
+// text was laid out by the paint before, as on screen.
+void paintWithCaptions(benchmark::State& state) {
+    Pane pane;
+    pane.track().setOffset(pane.track().contentWidth() / 2);
+    settle();
+    pane.paint();
+    for (auto _ : state) pane.paint();
+    const TimelineTrack& track = pane.track();
+    std::size_t shown = 0;
+    for (const CaptionBlock& block : track.layout().captions().blocks()) {
+        const QRectF frame = block.frame(track.scale(), 0);
+        if (frame.right() >= track.offset() && frame.left() <= track.offset() + track.width()) ++shown;
+    }
+    state.counters["captionsShown"] = static_cast<double>(shown);
+    state.counters["captions"] = static_cast<double>(track.layout().captions().blocks().size());
+}
+BENCHMARK(paintWithCaptions)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The caption cues worked out again after a trim of one cut, as the track does at each movement,
+// against all of them worked out afresh.
+void captionCuesAfterATrim(benchmark::State& state) {
+    Pane pane;
+    Editor& editor = *pane.bench.editor;
+    Video video = *editor.video();
+    CaptionCueCache cache;
+    cache.cues(video, editor.project());
+    int step = 0;
+    for (auto _ : state) {
+        video.cuts[1000].end += (step++ % 2 == 0) ? 0.25 : -0.25;
+        benchmark::DoNotOptimize(cache.cues(video, editor.project()).data());
+    }
+}
+BENCHMARK(captionCuesAfterATrim)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void captionCuesAfresh(benchmark::State& state) {
+    Pane pane;
+    const Editor& editor = *pane.bench.editor;
+    for (auto _ : state) benchmark::DoNotOptimize(CaptionCue::cues(*editor.video(), editor.project()).data());
+}
+BENCHMARK(captionCuesAfresh)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void scrolling(benchmark::State& state) {
     Pane pane;

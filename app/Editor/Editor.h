@@ -105,6 +105,8 @@ public:
     const std::optional<Path>& package() const { return package_; }
     // The window the editor reaches the person through.
     UiPort& ui() const { return services_.ui; }
+    // The window's clock, for views that time what they show.
+    Clock& clock() const { return services_.clock; }
     // The preview level and mute every window shares.
     PreviewVolume& volume() const { return services_.volume; }
     Playback& playback() { return *playback_; }

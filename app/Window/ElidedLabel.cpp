@@ -17,6 +17,12 @@ void ElidedLabel::setText(QString text) {
     update();
 }
 
+void ElidedLabel::setColour(const QColor& colour) {
+    if (colour == colour_) return;
+    colour_ = colour;
+    update();
+}
+
 QString ElidedLabel::shownText() const { return fontMetrics().elidedText(text_, elide_, width()); }
 
 QSize ElidedLabel::sizeHint() const {

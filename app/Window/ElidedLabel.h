@@ -15,6 +15,8 @@ public:
 
     const QString& text() const { return text_; }
     void setText(QString text);
+    void setColour(const QColor& colour);
+    const QColor& colour() const { return colour_; }
     // The text as drawn at the present width.
     QString shownText() const;
 

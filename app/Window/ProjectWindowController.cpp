@@ -81,14 +81,6 @@ ProjectWindowController::ProjectWindowController(Editor& editor, Clock& clock, P
     layout->addWidget(toolbar);
     layout->addWidget(buildPanes(), 1);
 
-    toast_ = new QLabel(this);
-    toast_->setObjectName(QStringLiteral("Toast"));
-    toast_->setAlignment(Qt::AlignCenter);
-    toast_->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 6px 14px;")
-                              .arg(Theme::raised().name(QColor::HexArgb), Theme::text().name(QColor::HexArgb)));
-    toast_->hide();
-    connect(&editor_, &Editor::toastChanged, this, &ProjectWindowController::showToast);
-
     editor_.present = [window = QPointer(this)](EditorSheet sheet) {
         if (window) window->present(sheet);
     };
@@ -284,30 +276,6 @@ void ProjectWindowController::present(const EditorSheet& sheet) {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->open();
-}
-
-void ProjectWindowController::showToast() {
-    const auto& text = editor_.toast();
-    toastTimer_.cancel();
-    if (!text) {
-        toast_->hide();
-        return;
-    }
-    toast_->setText(*text);
-    toast_->adjustSize();
-    placeToast();
-    toast_->show();
-    toast_->raise();
-    toastTimer_ = clock_.after(kToastSeconds, [this] { editor_.setToast(std::nullopt); });
-}
-
-void ProjectWindowController::placeToast() {
-    toast_->move((width() - toast_->width()) / 2, height() - toast_->height() - 24);
-}
-
-void ProjectWindowController::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    placeToast();
 }
 
 bool ProjectWindowController::eventFilter(QObject* watched, QEvent* event) {

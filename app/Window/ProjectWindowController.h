@@ -24,7 +24,7 @@ class ViewerFold;
 class WindowTitle;
 
 // The one window of a project document: the toolbar, the nested split panes (sidebar, browser,
-// source viewer, video viewer, inspector, timeline), the toast line and the sheets the editor asks
+// source viewer, video viewer, inspector, timeline) and the sheets the editor asks
 // for. It holds no project state: everything goes through its editor. Main thread only.
 //
 // The splits are named "Timeline", "Panes", "Viewers" and "Browser"; their divider positions are
@@ -39,7 +39,6 @@ class ProjectWindowController : public QWidget, public EditorWindow, public Menu
 public:
     static constexpr QSize kSize{1440, 900};
     static constexpr QSize kMinimumSize{1100, 700};
-    static constexpr double kToastSeconds = 3;
 
     ProjectWindowController(Editor& editor, Clock& clock, Preferences& preferences, QWidget* parent = nullptr);
     ~ProjectWindowController() override;
@@ -94,7 +93,6 @@ protected:
     // the edit; the click itself goes on as usual.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // The spring-loaded tool: the tool a tool key chose, the one before it and when the key went
@@ -119,8 +117,6 @@ private:
     QSplitter* makeSplit(const QString& name, Qt::Orientation orientation);
     void keepFrame();
     void endEditing(QWidget* clicked);
-    void showToast();
-    void placeToast();
     // Hides or shows a side pane of the "Panes" split.
     static void flip(QSplitter& split, int index);
 
@@ -129,10 +125,8 @@ private:
     Preferences& preferences_;
     WindowTitle* title_ = nullptr;
     Dashboard* dashboard_ = nullptr;
-    QLabel* toast_ = nullptr;
     ViewerFold* fold_ = nullptr;
     QString frameName_;
-    Clock::Timer toastTimer_;
     std::optional<Held> held_;
 };
 

@@ -33,6 +33,11 @@ const QFont& nameFont() {
     return font;
 }
 
+const QFont& captionFont() {
+    static const QFont font = sized(10, QFont::Normal);
+    return font;
+}
+
 const QFont& rulerFont() {
     static const QFont font = [] {
         QFont made = sized(9, QFont::Normal);

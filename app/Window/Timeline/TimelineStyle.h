@@ -15,6 +15,8 @@ const QFont& blockFont();
 const QFont& inertFont();
 // Cut names: 10 points, medium.
 const QFont& nameFont();
+// Caption texts: 10 points, regular.
+const QFont& captionFont();
 // Ruler labels: 9 points.
 const QFont& rulerFont();
 

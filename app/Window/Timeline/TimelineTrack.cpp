@@ -42,7 +42,8 @@ TimelineTrack::TimelineTrack(Editor& editor, Preferences& preferences, QWidget* 
     : QWidget(parent), editor_(editor), preferences_(preferences), layout_(std::make_unique<TrackLayout>(editor)) {
     setObjectName(QStringLiteral("Track"));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    // The blade and the skimmer follow the pointer without a press.
+    // The blade and the skimmer follow the pointer without a press, and it takes the shape of a
+    // caption's handle.
     setMouseTracking(true);
     setAcceptDrops(true);
     drop_ = new TimelineDrop(
@@ -202,6 +203,25 @@ const std::vector<LaneBlock>* TimelineTrack::rowBlocks(TimelineRow row) const {
     return nullptr;
 }
 
+const CaptionBlock* TimelineTrack::captionAt(const QPointF& point) const {
+    const double scale = this->scale();
+    if (!TimelineGeometry::usable(scale)) return nullptr;
+    for (const TimelineGeometry::Band& band : bands_)
+        if (band.row == TimelineRow::captions && point.y() >= band.top && point.y() < band.bottom)
+            return layout_->captions().blockAt(trackX(point), point.y(), band.top, scale);
+    return nullptr;
+}
+
+void TimelineTrack::shapePointer(const QPointF& point) {
+    const CaptionBlock* caption = captionAt(point);
+    const bool handle = caption && caption->edgeAt(trackX(point) - caption->frame(scale(), 0).left(), scale()) !=
+                                       CaptionBlock::Edge::middle;
+    if (handle)
+        setCursor(Qt::SplitHCursor);
+    else
+        unsetCursor();
+}
+
 const LaneBlock* TimelineTrack::blockAt(const QPointF& point) const {
     const double scale = this->scale();
     if (!TimelineGeometry::usable(scale)) return nullptr;
@@ -229,6 +249,11 @@ void TimelineTrack::mousePressEvent(QMouseEvent* event) {
     if (const LaneBlock* block = blockAt(point)) {
         const double left = block->frame(scale(), 0).left();
         blockDrag_.emplace(editor_, *block, trackX(point) - left, scale());
+        return;
+    }
+    if (const CaptionBlock* caption = captionAt(point)) {
+        const double left = caption->frame(scale(), 0).left();
+        captionDrag_.emplace(editor_, layout_->captions(), *caption, trackX(point) - left, scale());
     } else {
         box_.pressed({trackX(point), point.y()});
     }
@@ -239,9 +264,13 @@ void TimelineTrack::mouseMoveEvent(QMouseEvent* event) {
     if (seeking_) seekFromRuler(trackX(point));
     if (blockDrag_) blockDrag_->moved(point.x() - pressed_.x());
     if (picturePress_) movePicture(trackX(point));
+    if (captionDrag_) captionDrag_->moved(point.x() - pressed_.x());
     if (box_.pressing() && box_.moved(editor_, {trackX(point), point.y()}, bands_, scale())) update();
     // A drag is no hover: the blade and the skim stay where the press found them.
-    if (event->buttons() == Qt::NoButton) hoverAt(point);
+    if (event->buttons() == Qt::NoButton) {
+        hoverAt(point);
+        shapePointer(point);
+    }
 }
 
 void TimelineTrack::mouseReleaseEvent(QMouseEvent* event) {
@@ -253,6 +282,11 @@ void TimelineTrack::mouseReleaseEvent(QMouseEvent* event) {
         // Taken out first: the release may change the project, which makes the blocks anew.
         LaneBlockDrag drag = std::move(*blockDrag_);
         blockDrag_.reset();
+        drag.released(event->position().x() - pressed_.x());
+    }
+    if (captionDrag_) {
+        CaptionBlockDrag drag = std::move(*captionDrag_);
+        captionDrag_.reset();
         drag.released(event->position().x() - pressed_.x());
     }
 }
@@ -300,14 +334,20 @@ std::unique_ptr<QMenu> TimelineTrack::menuAt(const QPointF& point) {
         layout_->cuts()[*cut].fillMenu(*menu, editor_);
         return menu;
     }
-    const LaneBlock* block = blockAt(point);
-    if (!block) return nullptr;
-    block->fillMenu(*menu, editor_);
-    return menu;
+    if (const LaneBlock* block = blockAt(point)) {
+        block->fillMenu(*menu, editor_);
+        return menu;
+    }
+    if (const CaptionBlock* caption = captionAt(point)) {
+        CaptionRow::fillMenu(*menu, editor_, *caption);
+        return menu;
+    }
+    return nullptr;
 }
 
 QString TimelineTrack::toolTipAt(const QPointF& point) const {
     const double scale = this->scale();
+    if (const CaptionBlock* caption = captionAt(point)) return QString::fromStdString(caption->cue.text);
     if (!TimelineGeometry::usable(scale) || geometry_.rowAt(point.y()) != TimelineRow::picture) return {};
     const auto cut = layout_->cutAt(trackX(point), scale);
     return cut ? layout_->cuts()[*cut].help() : QString();
@@ -348,6 +388,8 @@ void TimelineTrack::paintEvent(QPaintEvent* event) {
             paintPicture(painter, band.top, scale, from, to);
         else if (band.row == TimelineRow::shots)
             layout_->shots().paint(painter, band.top, scale, from, to, editor_);
+        else if (band.row == TimelineRow::captions)
+            layout_->captions().paint(painter, band.top, scale, from, to, editor_);
         else if (const std::vector<LaneBlock>* blocks = rowBlocks(band.row))
             paintBlocks(painter, *blocks, band.top, scale, from, to, editor_);
     }

@@ -10,6 +10,7 @@
 #include "app/Window/Stills/StillLoader.h"
 #include "app/Window/Timeline/BladeLens.h"
 #include "app/Window/Timeline/BoxSelection.h"
+#include "app/Window/Timeline/CaptionBlockDrag.h"
 #include "app/Window/Timeline/LaneBlock.h"
 #include "app/Window/Timeline/Ruler.h"
 #include "app/Window/Timeline/TimelineDrop.h"
@@ -59,7 +60,9 @@ public:
 
     // Whether a press on the track is being dragged (a seek, a block's move, a gesture on the
     // picture row): the view then holds still instead of following the playhead.
-    bool gestureUnderWay() const { return seeking_ || blockDrag_.has_value() || picturePress_.has_value(); }
+    bool gestureUnderWay() const {
+        return seeking_ || blockDrag_.has_value() || captionDrag_.has_value() || picturePress_.has_value();
+    }
     // The picture row's gesture under way, if any.
     const std::optional<TrackGesture>& gesture() const { return gesture_; }
     // The pointer hovering over the track, the box of a background drag and a drag over the track.
@@ -99,6 +102,10 @@ private:
     const LaneBlock* blockAt(const QPointF& point) const;
     // The look rows' blocks and the top of the row they lie in.
     const std::vector<LaneBlock>* rowBlocks(TimelineRow row) const;
+    // The caption block under a point of the widget, or null.
+    const CaptionBlock* captionAt(const QPointF& point) const;
+    // The pointer's shape over a point: the column-resize arrows over a caption's handle.
+    void shapePointer(const QPointF& point);
 
     // Works out the layout again and everything that follows from it.
     void relayout();
@@ -140,9 +147,10 @@ private:
     double playheadX_ = 0;
     bool stillsAsked_ = false;
 
-    // The gesture under way: a seek on the ruler, or a block's drag.
+    // The gesture under way: a seek on the ruler, or a block's or a caption's drag.
     bool seeking_ = false;
     std::optional<LaneBlockDrag> blockDrag_;
+    std::optional<CaptionBlockDrag> captionDrag_;
     // The track x of a press on the picture row, and the gesture it became.
     std::optional<double> picturePress_;
     std::optional<TrackGesture> gesture_;

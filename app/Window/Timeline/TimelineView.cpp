@@ -15,17 +15,18 @@
 #include <QWheelEvent>
 
 #include "app/Editor/Editor.h"
+#include "app/Editor/Keys.h"
 #include "app/Settings/Preferences.h"
 #include "app/Window/Theme.h"
 #include "app/Window/Timeline/ResizeGrip.h"
 #include "app/Window/Timeline/TimelineTrack.h"
+#include "app/Window/Timeline/ToolRow.h"
+#include "app/Window/Timeline/TrackHeaders.h"
 #include "app/Window/Timeline/WheelTurner.h"
 
 namespace tarvi {
 
 namespace {
-
-constexpr const char* headerWidthKey = "trackHeaders.width";
 
 void fill(QWidget& widget, const QColor& colour) {
     widget.setAutoFillBackground(true);
@@ -44,10 +45,7 @@ TimelineView::TimelineView(Editor& editor, Preferences& preferences, QWidget* pa
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    toolRow_ = new QWidget;
-    toolRow_->setObjectName(QStringLiteral("ToolRow"));
-    toolRow_->setFixedHeight(toolRowHeight);
-    fill(*toolRow_, Theme::pane());
+    toolRow_ = new ToolRow(editor_, Keys::shared(), preferences_);
     layout->addWidget(toolRow_);
     auto* line = new QWidget;
     line->setFixedHeight(1);
@@ -69,7 +67,7 @@ TimelineView::TimelineView(Editor& editor, Preferences& preferences, QWidget* pa
         connect(&editor_, signal, this, &TimelineView::showVideo);
     connect(&editor_, &Editor::switchesChanged, this, &TimelineView::placeHeaders);
     connect(&preferences_, &Preferences::changed, this, [this](const QString& key) {
-        if (key == QLatin1String(headerWidthKey)) placeHeaders();
+        if (key == QLatin1String(TrackHeaders::widthKey)) placeHeaders();
     });
     connect(&editor_.playback(), &Playback::timeChanged, this, &TimelineView::timeMoved);
     placeHeaders();
@@ -119,9 +117,7 @@ QWidget* TimelineView::videoPage() {
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    headerColumn_ = new QWidget;
-    headerColumn_->setObjectName(QStringLiteral("TrackHeaders"));
-    fill(*headerColumn_, Theme::pane());
+    headerColumn_ = new TrackHeaders(editor_, preferences_);
     row->addWidget(headerColumn_);
     track_ = new TimelineTrack(editor_, preferences_);
     row->addWidget(track_, 1);
@@ -145,6 +141,7 @@ QWidget* TimelineView::videoPage() {
 
     connect(scrollBar_, &QScrollBar::valueChanged, this, [this](int value) { track_->setOffset(value); });
     connect(track_, &TimelineTrack::contentChanged, this, &TimelineView::updateScrollBar);
+    connect(track_, &TimelineTrack::contentChanged, this, &TimelineView::placeHeaders);
     return page;
 }
 
@@ -175,16 +172,13 @@ void TimelineView::resizeEvent(QResizeEvent* event) {
 
 void TimelineView::showVideo() { pages_->setCurrentIndex(editor_.video() ? 1 : 0); }
 
-double TimelineView::headerWidth() const {
-    const auto stored = preferences_.number(headerWidthKey);
-    if (!stored || !std::isfinite(*stored)) return headerWidthUnset;
-    return std::clamp(*stored, narrowestHeaders, widestHeaders);
-}
+double TimelineView::headerWidth() const { return TrackHeaders::storedWidth(preferences_); }
 
 void TimelineView::placeHeaders() {
     const int width = static_cast<int>(std::lround(headerWidth()));
     const bool shown = editor_.headers();
-    for (QWidget* column : {headerColumn_, scrollBarInset_}) {
+    if (shown) headerColumn_->setRows(track_->geometry().headerRows());
+    for (QWidget* column : {static_cast<QWidget*>(headerColumn_), scrollBarInset_}) {
         column->setFixedWidth(width);
         column->setVisible(shown);
     }

@@ -15,6 +15,8 @@ class Editor;
 class Preferences;
 class ResizeGrip;
 class TimelineTrack;
+class ToolRow;
+class TrackHeaders;
 class WheelTurner;
 
 // The timeline pane at the bottom of a project window: the tool row, then, for the open video, a
@@ -25,20 +27,16 @@ class WheelTurner;
 class TimelineView : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int toolRowHeight = 32;
-    static constexpr double headerWidthUnset = 136;
-    static constexpr double narrowestHeaders = 72;
-    static constexpr double widestHeaders = 280;
     static constexpr int followMilliseconds = 200;
 
     TimelineView(Editor& editor, Preferences& preferences, QWidget* parent = nullptr);
     ~TimelineView() override;
 
     TimelineTrack& track() { return *track_; }
-    // The row above the track, for the timeline's tools.
-    QWidget& toolRow() { return *toolRow_; }
-    // The column left of the track, for its headers; shown while the editor's headers are on.
-    QWidget& headerColumn() { return *headerColumn_; }
+    // The row of the timeline's tools above the track.
+    ToolRow& toolRow() { return *toolRow_; }
+    // The column of track headers left of the track; shown while the editor's headers are on.
+    TrackHeaders& headerColumn() { return *headerColumn_; }
 
     // The track x at the left edge of the visible part, its width and the visible height.
     double offset() const;
@@ -71,10 +69,10 @@ private:
 
     Editor& editor_;
     Preferences& preferences_;
-    QWidget* toolRow_ = nullptr;
+    ToolRow* toolRow_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     QScrollArea* area_ = nullptr;
-    QWidget* headerColumn_ = nullptr;
+    TrackHeaders* headerColumn_ = nullptr;
     QWidget* scrollBarInset_ = nullptr;
     TimelineTrack* track_ = nullptr;
     QScrollBar* scrollBar_ = nullptr;

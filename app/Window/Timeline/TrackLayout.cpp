@@ -25,6 +25,7 @@ void TrackLayout::update(double quietLeast) {
     edits_ = shown.edits();
     updateCuts(shown, quietLeast);
     shots_ = ShotRow(editor_, shown, books_);
+    captions_ = CaptionRow(captionCues_.cues(shown, editor_.project()));
     layers_ = OverlayRow(editor_, shown, books_, true);
     overlays_ = OverlayRow(editor_, shown, books_, false);
     sounds_ = SoundRow(editor_, shown, false);

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/Window/Timeline/BookCache.h"
+#include "app/Window/Timeline/CaptionCueCache.h"
+#include "app/Window/Timeline/CaptionRow.h"
 #include "app/Window/Timeline/CutView.h"
 #include "app/Window/Timeline/OverlayRow.h"
 #include "app/Window/Timeline/ShotRow.h"
@@ -20,8 +22,8 @@ class Editor;
 
 // What the track draws of the open video, worked out whenever what it shows changes (the project,
 // the open video, the missing sources, the shortest quiet stretch) and never while painting: the
-// video's edits, a cut view per cut, the shot, overlay, sound and music rows, and whether each of
-// the optional rows has anything to show. A cut view is made again only when its cut or what its
+// video's edits, a cut view per cut, the shot, caption, overlay, sound and music rows, and
+// whether each of the optional rows has anything to show. A cut view is made again only when its cut or what its
 // texts are read from changed, so that a change of the look during a drag costs little however
 // many cuts the video has. Main thread only.
 class TrackLayout {
@@ -37,6 +39,7 @@ public:
     const std::vector<double>& edits() const { return edits_; }
     const std::vector<CutView>& cuts() const { return cuts_; }
     const ShotRow& shots() const { return shots_; }
+    const CaptionRow& captions() const { return captions_; }
     const OverlayRow& layers() const { return layers_; }
     const OverlayRow& overlays() const { return overlays_; }
     const SoundRow& sounds() const { return sounds_; }
@@ -75,6 +78,8 @@ private:
     std::vector<CutView> cuts_;
     std::optional<Read> read_;
     ShotRow shots_;
+    CaptionCueCache captionCues_;
+    CaptionRow captions_;
     OverlayRow layers_;
     OverlayRow overlays_;
     SoundRow sounds_;

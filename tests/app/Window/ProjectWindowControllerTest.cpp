@@ -6,8 +6,10 @@
 #include <QTest>
 
 #include "app/Support/EditorHarness.h"
+#include "app/Window/ElidedLabel.h"
 #include "app/Window/PaneHeader.h"
 #include "app/Window/ProjectWindowController.h"
+#include "app/Window/Timeline/ToastTimer.h"
 
 namespace tarvi {
 namespace {
@@ -94,13 +96,13 @@ TEST_F(ProjectWindowControllerTest, ClickingElsewhereEndsTextEditing) {
     EXPECT_FALSE(field->hasFocus());
 }
 
-TEST_F(ProjectWindowControllerTest, AToastShowsForAMoment) {
+TEST_F(ProjectWindowControllerTest, AToastShowsInTheTimelineForAMoment) {
     editor.setToast(QStringLiteral("Undid Rename"));
-    auto* toast = window->findChild<QLabel*>("Toast");
+    auto* toast = window->findChild<ElidedLabel*>("Toast");
     ASSERT_NE(toast, nullptr);
     EXPECT_TRUE(toast->isVisible());
     EXPECT_EQ(toast->text(), "Undid Rename");
-    harness.clock.advance(ProjectWindowController::kToastSeconds);
+    harness.clock.advance(ToastTimer::shortest);
     EXPECT_FALSE(toast->isVisible());
     EXPECT_EQ(editor.toast(), std::nullopt);
 }

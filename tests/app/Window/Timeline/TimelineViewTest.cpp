@@ -2,7 +2,9 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
+#include "app/Window/Timeline/ToolRow.h"
 #include "app/Window/Timeline/TrackFixture.h"
+#include "app/Window/Timeline/TrackHeaders.h"
 
 namespace tarvi {
 namespace {
