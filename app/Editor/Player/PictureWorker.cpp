@@ -51,9 +51,9 @@ std::int64_t frameAt(const CompositionRenderer& renderer, double time) {
 // Frames of the composition, a black one where a frame cannot be drawn, so that one bad frame
 // does not stop the preview.
 std::shared_ptr<const graphics::PixelBuffer> frameOf(CompositionRenderer& renderer, std::int64_t k,
-                                                     double tolerance = 0) {
+                                                     CompositionRenderer::Use use, double tolerance = 0) {
     try {
-        return std::make_shared<const graphics::PixelBuffer>(renderer.frame(k, tolerance));
+        return std::make_shared<const graphics::PixelBuffer>(renderer.frame(k, tolerance, use));
     } catch (const std::exception&) {
         const PixelSize size = renderer.settings().renderSize;
         return std::make_shared<const graphics::PixelBuffer>(size.width, size.height);
@@ -158,7 +158,7 @@ void PictureWorker::drawNow(const Drawing& drawing, std::stop_token stop) {
         if (drawing.tolerance > 0 && nearEnough) return;
         lastRenderer_ = drawing.renderer;
         lastTime_ = renderer.frameTime(k);
-        drawn_(drawing.request, lastTime_, frameOf(renderer, k, drawing.tolerance));
+        drawn_(drawing.request, lastTime_, frameOf(renderer, k, CompositionRenderer::Use::still, drawing.tolerance));
         return;
     }
     const double duration = renderer.settings().frameDuration.seconds();
@@ -200,7 +200,7 @@ void PictureWorker::drawForward(const Drawing& drawing, std::int64_t from, std::
             if (!roomToHandOn(stop)) return;
             // A frame the playhead has already passed would only be dropped: skip to the present.
             if (playhead_ - renderer.frameTime(k) > duration) k = std::max(k, frameAt(renderer, playhead_));
-            auto picture = frameOf(renderer, k);
+            auto picture = frameOf(renderer, k, CompositionRenderer::Use::run);
             if (interrupted(stop)) return;
             handOn(drawing, k, std::move(picture));
         }
@@ -299,7 +299,7 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
         } else {
             for (std::int64_t k = first; k <= last; k += stride) {
                 if (!show(false) || interrupted(stop)) return;
-                cache.emplace_back(k, frameOf(renderer, k));
+                cache.emplace_back(k, frameOf(renderer, k, CompositionRenderer::Use::run));
             }
         }
         const double drawSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
