@@ -248,9 +248,9 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
     const PixelSize size = renderer.settings().renderSize;
     const std::size_t frameBytes =
         std::max<std::size_t>(1, static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4);
-    // A second of frames first, so that the first picture comes soon; then up to three at a
-    // time, as many as the cache holds beside the stretch being shown, so that a group of
-    // pictures is decoded once for many frames.
+    // A second of frames first, so that the first picture comes soon; then longer ones, up to
+    // three seconds, as many as the cache holds beside the stretch being shown, so that a group
+    // of pictures is decoded once for many frames.
     const auto second = static_cast<std::size_t>(std::ceil(1.0 / duration));
     const auto most =
         static_cast<std::int64_t>(std::clamp<std::size_t>(kBackwardCache / 2 / frameBytes, 2, 3 * second));
@@ -303,8 +303,15 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
             }
         }
         const double drawSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        secondsPerFrame = drawSeconds / static_cast<double>(std::max<std::size_t>(1, cache.size()));
-        stretch = most;
+        const auto drawn = static_cast<double>(std::max<std::size_t>(1, cache.size()));
+        secondsPerFrame = drawSeconds / drawn;
+        // The next stretch is drawn while this one shows: no longer than drawing keeps up with,
+        // so the pictures do not stop between stretches, while longer ones decode less again.
+        const double showSeconds = drawn * static_cast<double>(stride) * duration / speed;
+        const double keepsUp = 0.8 * showSeconds / std::max(secondsPerFrame, 1e-6);
+        stretch = static_cast<std::int64_t>(
+            std::clamp(keepsUp, static_cast<double>(std::min(most, static_cast<std::int64_t>(second))),
+                       static_cast<double>(most)));
         if (!show(true)) return;
         showing = std::move(cache);
         last = first - stride;
