@@ -7,8 +7,11 @@
 
 #include "app/Editor/Editor.h"
 #include "app/Window/IconButton.h"
+#include "app/Window/Inspector/AskTab.h"
 #include "app/Window/Inspector/LengthText.h"
+#include "app/Window/Inspector/MCPActivityTab.h"
 #include "app/Window/Inspector/PickedInspector.h"
+#include "app/Window/Inspector/TranscriptView.h"
 #include "app/Window/PaneHeader.h"
 #include "app/Window/PanePlaceholder.h"
 #include "app/Window/Theme.h"
@@ -62,6 +65,9 @@ InspectorView::InspectorView(Editor& editor, QWidget* parent)
     // The tabs' own views replace these placeholders as they are built.
     for (const TabRow& row : tabRows) {
         if (row.tab == InspectorTab::inspector) pages_->addWidget(new PickedInspector(editor_));
+        else if (row.tab == InspectorTab::transcript) pages_->addWidget(new TranscriptView(editor_));
+        else if (row.tab == InspectorTab::ask) pages_->addWidget(new AskTab(editor_));
+        else if (row.tab == InspectorTab::mcp) pages_->addWidget(new MCPActivityTab(editor_));
         else pages_->addWidget(new PanePlaceholder(QString::fromUtf8(row.help), Theme::pane()));
     }
 
