@@ -197,14 +197,20 @@ void BM_SeekSkimAndSwapWhilePaused(benchmark::State& state) {
         std::mt19937 random(7);
         std::uniform_real_distribution<double> anywhere(0, kLength - 1);
         std::vector<double> seeks, skims, swaps;
+        // Processor time a picture costs, on all threads: what the wall times above become on
+        // a machine whose cores are busy with other work too.
+        double cpuFrom = processSeconds();
         for (int i = 0; i < 25; ++i) {
             const double to = anywhere(random);
             seeks.push_back(session.timeToPicture([&] { session.playback.seek(to); }));
         }
+        state.counters["seekCpuMs"] = (processSeconds() - cpuFrom) * 1000 / 25;
+        cpuFrom = processSeconds();
         for (int i = 0; i < 25; ++i) {
             const double to = anywhere(random);
             skims.push_back(session.timeToPicture([&] { session.playback.skim(to); }));
         }
+        state.counters["skimCpuMs"] = (processSeconds() - cpuFrom) * 1000 / 25;
         session.playback.endSkim();
         runUntil([&] { return session.lastFrame.elapsed() > 200; }, 5000);
         Plan plan = *session.playback.box()->plan();
@@ -224,8 +230,11 @@ void reverse(benchmark::State& state, const VideoComposition& video, double from
         Session session(video, from);
         session.playback.shuttle(false);
         const int before = session.frames;
+        const double cpuFrom = processSeconds();
         runFor(5000);
         state.counters["reverseFps"] = (session.frames - before) / 5.0;
+        // Cores kept busy: below the two it may use, the pictures wait on something else.
+        state.counters["reverseCores"] = (processSeconds() - cpuFrom) / 5.0;
         session.playback.pause();
     }
 }

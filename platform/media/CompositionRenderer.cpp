@@ -135,14 +135,15 @@ double CompositionRenderer::frameTime(std::int64_t k) const {
     return static_cast<double>(k) * settings_.frameDuration.seconds();
 }
 
-std::function<graphics::Image()> CompositionRenderer::prepare(std::int64_t k, double tolerance) {
+std::function<graphics::Image()> CompositionRenderer::prepare(std::int64_t k, Use use, double tolerance) {
+    const auto threading = use == Use::still ? VideoDecoder::Threading::slices : VideoDecoder::Threading::frames;
     const double time = frameTime(k);
     const CompositionInstruction* instruction = settings_.instructionAt(ticksOf(time));
     auto sources = std::make_shared<std::map<int, std::optional<graphics::Image>>>();
     if (instruction != nullptr)
         for (int track : instruction->requiredSourceTrackIds) {
             const auto found = pictures_.find(track);
-            (*sources)[track] = found == pictures_.end() ? std::nullopt : found->second->at(time, tolerance);
+            (*sources)[track] = found == pictures_.end() ? std::nullopt : found->second->at(time, tolerance, threading);
         }
     return [this, instruction, time, sources] {
         const FrameRequest request(instruction, time, settings_.renderSize, [sources](int track) {
@@ -158,15 +159,15 @@ graphics::PixelBuffer CompositionRenderer::rendered(const graphics::Image& frame
     return frame.render({0, 0, static_cast<double>(size.width), static_cast<double>(size.height)});
 }
 
-graphics::PixelBuffer CompositionRenderer::frame(std::int64_t k, double tolerance) {
-    return rendered(prepare(k, tolerance)());
+graphics::PixelBuffer CompositionRenderer::frame(std::int64_t k, double tolerance, Use use) {
+    return rendered(prepare(k, use, tolerance)());
 }
 
 void CompositionRenderer::frames(std::int64_t first, std::int64_t end,
                                  const std::function<void(std::int64_t, graphics::PixelBuffer&&)>& deliver,
                                  std::stop_token stop) {
     const auto prepareRendered = [this](std::int64_t k) -> std::function<graphics::PixelBuffer()> {
-        return [this, draw = prepare(k)] { return rendered(draw()); };
+        return [this, draw = prepare(k, Use::run)] { return rendered(draw()); };
     };
     inOrder<graphics::PixelBuffer>(pool_, first, end, prepareRendered, deliver, stop);
 }
@@ -177,7 +178,7 @@ void CompositionRenderer::pictures(std::int64_t first, std::int64_t end,
     const PixelSize size = settings_.renderSize;
     PicturePool memory(size);
     const auto prepareEncoded = [&](std::int64_t k) -> std::function<ffmpeg::FramePtr()> {
-        return [draw = prepare(k), &memory, size, k] {
+        return [draw = prepare(k, Use::run), &memory, size, k] {
             const graphics::Image frame = draw();
             ffmpeg::FramePtr picture = memory.take();
             for (int top = 0; top < size.height; top += kBandRows) {

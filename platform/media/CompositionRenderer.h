@@ -47,9 +47,12 @@ public:
     // The composition time in seconds at which frame k shows.
     double frameTime(std::int64_t k) const;
 
+    // How a frame's source pictures are decoded: a still, alone, at once on one thread; a frame
+    // of a run (a preview playing fast reads every few frames) by decoders that read ahead.
+    enum class Use { still, run };
     // Frame k. With a tolerance, its source pictures may be any within that many seconds of the
     // frame's time, the ones cheapest to decode. Throws what the compositor or a source file throws.
-    graphics::PixelBuffer frame(std::int64_t k, double tolerance = 0);
+    graphics::PixelBuffer frame(std::int64_t k, double tolerance = 0, Use use = Use::still);
     // Frames first … end − 1 drawn in parallel and handed to `deliver` in order, on the calling
     // thread. Throws Cancelled when stopped, or the first failure of a frame.
     void frames(std::int64_t first, std::int64_t end, const std::function<void(std::int64_t, graphics::PixelBuffer&&)>& deliver,
@@ -71,7 +74,7 @@ public:
 private:
     // Reads the sources of frame k (in frame order when called in frame order) and returns the
     // drawing that remains, which may run on any thread.
-    std::function<graphics::Image()> prepare(std::int64_t k, double tolerance = 0);
+    std::function<graphics::Image()> prepare(std::int64_t k, Use use, double tolerance = 0);
     // The frame's pixels over the whole render size.
     graphics::PixelBuffer rendered(const graphics::Image& frame) const;
 

@@ -17,19 +17,24 @@ constexpr double kSlack = 1e-6;
 
 }  // namespace
 
-DecodeAhead::DecodeAhead(const std::filesystem::path& file)
-    : decoder_(file, VideoDecoder::Threading::frames), thread_([this](std::stop_token stop) { decode(stop); }) {}
+DecodeAhead::DecodeAhead(const std::filesystem::path& file, VideoDecoder::Threading threading)
+    : decoder_(file, threading), thread_([this](std::stop_token stop) { decode(stop); }) {}
 
 void DecodeAhead::decode(std::stop_token stop) {
     std::unique_lock guard(lock_);
     for (;;) {
-        changed_.wait(guard, stop, [this] { return seekTo_ || (started_ && !ended_ && ahead_.size() < kAhead); });
+        // After a seek only the pictures a caller waits for are decoded: a still needs nothing
+        // more, and decoding on would only hold up the next still. Reading on decodes ahead.
+        changed_.wait(guard, stop, [this] {
+            return seekTo_ || (started_ && !ended_ && ahead_.size() < kAhead && (readingOn_ || waiting_));
+        });
         if (stop.stop_requested()) return;
         if (seekTo_) {
-            const double target = *seekTo_;
+            const Seek seek = *seekTo_;
             seekTo_.reset();
             guard.unlock();
-            decoder_.seek(target);
+            decoder_.seek(seek.to);
+            decoder_.skipUnseenBefore(seek.needFrom);
             guard.lock();
             continue;
         }
@@ -49,6 +54,7 @@ void DecodeAhead::decode(std::stop_token stop) {
         if (seekTo_) continue;
         if (picture) {
             ahead_.push_back(std::move(picture));
+            waiting_ = false;
         } else {
             ended_ = true;
             failure_ = failure;
@@ -57,18 +63,25 @@ void DecodeAhead::decode(std::stop_token stop) {
     }
 }
 
-void DecodeAhead::restart(double seconds) {
+void DecodeAhead::restart(double seconds, double needFrom) {
     ahead_.clear();
     current_.reset();
     ended_ = false;
     failure_ = nullptr;
     started_ = true;
-    seekTo_ = seconds;
+    readingOn_ = false;
+    seekTo_ = Seek{seconds, needFrom};
     changed_.notify_all();
 }
 
 void DecodeAhead::waitForAhead(std::unique_lock<std::mutex>& guard) {
-    changed_.wait(guard, [this] { return !ahead_.empty() || (ended_ && !seekTo_); });
+    const auto ready = [this] { return !ahead_.empty() || (ended_ && !seekTo_); };
+    if (!ready()) {
+        waiting_ = true;
+        changed_.notify_all();
+        changed_.wait(guard, ready);
+        waiting_ = false;
+    }
     if (ahead_.empty() && failure_) std::rethrow_exception(failure_);
 }
 
@@ -84,7 +97,10 @@ std::shared_ptr<const DecodedPicture> DecodeAhead::at(double seconds, double tol
     const bool behind = !current_ || earliest < current_->time - kSlack;
     const double reach = !ahead_.empty() ? ahead_.back()->time : current_ ? current_->time : 0;
     const double readOn = window > 0 ? window : kReadOnLimit;
-    if (!started_ || behind || earliest > reach + readOn) restart(seconds + window);
+    if (!started_ || behind || earliest > reach + readOn)
+        restart(seconds + window, earliest);
+    else
+        readingOn_ = true;
     const auto takeAhead = [this] {
         current_ = std::move(ahead_.front());
         ahead_.pop_front();

@@ -16,13 +16,17 @@ namespace tarvi {
 
 // The pictures of a file's first picture track, decoded a few pictures ahead of need on a thread
 // of its own (the codec spreading each picture over its frame threads) and handed out by
-// reference. Reading forward takes the pictures already decoded; a jump back or far ahead seeks.
+// reference. Reading forward takes the pictures already decoded; a jump back or far ahead seeks,
+// and decodes only what it needs until reading goes on from there.
 // Pictures come as stored (not turned upright). Thread-safe: at() may be called from any thread;
 // calls are taken one at a time.
 class DecodeAhead {
 public:
-    // Opens the file; throws MediaError when it cannot be read or has no picture track.
-    explicit DecodeAhead(const std::filesystem::path& file);
+    // Opens the file; throws MediaError when it cannot be read or has no picture track. Frame
+    // threads suit reading on; slices (one thread for most files) suit stills, which then cost
+    // only the pictures they need.
+    explicit DecodeAhead(const std::filesystem::path& file,
+                         VideoDecoder::Threading threading = VideoDecoder::Threading::frames);
     DecodeAhead(const DecodeAhead&) = delete;
     DecodeAhead& operator=(const DecodeAhead&) = delete;
 
@@ -35,8 +39,9 @@ public:
 
 private:
     void decode(std::stop_token stop);
-    // Drops what was decoded and has the thread go on from the key picture before the time.
-    void restart(double seconds);
+    // Drops what was decoded and has the thread go on from the key picture before `seconds`,
+    // passing over what shows only before `needFrom`.
+    void restart(double seconds, double needFrom);
     // Waits until a picture is decoded ahead or the track has ended.
     void waitForAhead(std::unique_lock<std::mutex>& guard);
 
@@ -44,8 +49,16 @@ private:
     std::mutex lock_;
     std::condition_variable_any changed_;
     // Shared with the decoding thread, under lock_:
+    struct Seek {
+        double to;
+        double needFrom;
+    };
     std::deque<std::shared_ptr<const DecodedPicture>> ahead_;
-    std::optional<double> seekTo_;
+    std::optional<Seek> seekTo_;
+    // Whether the caller reads on from where it was (rather than seeking) and whether it waits
+    // for a picture now: the thread decodes only then.
+    bool readingOn_ = false;
+    bool waiting_ = false;
     bool ended_ = false;
     std::exception_ptr failure_;
     // The caller's side, under lock_ too: the picture showing and whether reading has begun.

@@ -25,11 +25,12 @@ public:
     // A new client id, never given out before by this cache.
     std::uint64_t newClient();
 
-    // The decoder of the file for the client and track, opened when it is not open (closing
-    // the least recently used idle one when the cache is full). A decoder still in a caller's
-    // hands is never closed; when every open one is, the cache goes over its bound until they
-    // come back. Throws MediaError when the file cannot be opened.
-    std::shared_ptr<DecodeAhead> acquire(std::uint64_t client, int track, const std::filesystem::path& file);
+    // The decoder of the file for the client and track with that threading, opened when it is
+    // not open (closing the least recently used idle one when the cache is full). A decoder still
+    // in a caller's hands is never closed; when every open one is, the cache goes over its bound
+    // until they come back. Throws MediaError when the file cannot be opened.
+    std::shared_ptr<DecodeAhead> acquire(std::uint64_t client, int track, const std::filesystem::path& file,
+                                         VideoDecoder::Threading threading = VideoDecoder::Threading::frames);
 
     // Closes the client's decoders (a reader that is done).
     void release(std::uint64_t client);
@@ -43,6 +44,7 @@ private:
         std::uint64_t client = 0;
         int track = 0;
         std::filesystem::path file;
+        VideoDecoder::Threading threading = VideoDecoder::Threading::frames;
         std::shared_ptr<DecodeAhead> decoder;
     };
 

@@ -22,9 +22,10 @@ public:
     TrackPictures(const CompositionTrack& track, DecoderCache& decoders, std::uint64_t client);
 
     // The picture showing at composition time (seconds), or within `tolerance` of it the one
-    // cheapest to reach; nothing where the track has no span or no picture. Throws MediaError
-    // when a file cannot be read.
-    std::optional<graphics::Image> at(double time, double tolerance = 0);
+    // cheapest to reach, read by a decoder of that threading; nothing where the track has no span
+    // or no picture. Throws MediaError when a file cannot be read.
+    std::optional<graphics::Image> at(double time, double tolerance = 0,
+                                      VideoDecoder::Threading threading = VideoDecoder::Threading::frames);
 
 private:
     const CompositionTrack& track_;

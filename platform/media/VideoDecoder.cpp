@@ -19,17 +19,31 @@ VideoDecoder::VideoDecoder(const std::filesystem::path& file, Threading threadin
                                             : file_.openDecoder(*index, FF_THREAD_SLICE);
 }
 
-void VideoDecoder::seek(double seconds) {
-    double target = seconds + file_.origin();
-    if (!std::isfinite(target)) target = 0;
-    const double ticks = target / av_q2d(stream_->time_base);
+namespace {
+
+// A source time in seconds as a time stamp of the stream.
+std::int64_t stampOf(double seconds, AVRational timeBase) {
+    if (!std::isfinite(seconds)) seconds = 0;
+    const double ticks = seconds / av_q2d(timeBase);
     const double limit = static_cast<double>(std::numeric_limits<std::int64_t>::max() / 2);
-    const auto timestamp = static_cast<std::int64_t>(std::clamp(ticks, -limit, limit));
+    return static_cast<std::int64_t>(std::clamp(ticks, -limit, limit));
+}
+
+}  // namespace
+
+void VideoDecoder::seek(double seconds) {
+    const std::int64_t timestamp = stampOf(seconds + file_.origin(), stream_->time_base);
     // A failed seek (some streams cannot seek) leaves the position where it was; reading on from
     // there still yields pictures, only later ones.
     av_seek_frame(file_.context(), stream_->index, timestamp, AVSEEK_FLAG_BACKWARD);
     avcodec_flush_buffers(codec_.get());
     draining_ = false;
+    skipBefore_.reset();
+    codec_->skip_frame = AVDISCARD_DEFAULT;
+}
+
+void VideoDecoder::skipUnseenBefore(double seconds) {
+    skipBefore_ = stampOf(seconds + file_.origin(), stream_->time_base);
 }
 
 bool VideoDecoder::sendNextPacket() {
@@ -42,6 +56,14 @@ bool VideoDecoder::sendNextPacket() {
         }
         if (code < 0) file_.fail("reading", code);
         const bool ours = packet_->stream_index == stream_->index;
+        if (ours && skipBefore_) {
+            // The codec reads this per packet. Only a picture known to end in time is skipped.
+            const std::int64_t pts = packet_->pts;
+            const std::int64_t duration = packet_->duration;
+            const bool unseen = pts != AV_NOPTS_VALUE && duration > 0 &&
+                                pts <= std::numeric_limits<std::int64_t>::max() - duration && pts + duration <= *skipBefore_;
+            codec_->skip_frame = unseen ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+        }
         const int sent = ours ? avcodec_send_packet(codec_.get(), packet_.get()) : 0;
         av_packet_unref(packet_.get());
         // A damaged packet is passed over as players do; the pictures around it still decode.

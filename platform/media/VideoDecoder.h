@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 
 #include "platform/media/Asset.h"
 #include "platform/media/FFmpeg.h"
@@ -30,6 +32,10 @@ public:
     // Moves to the key picture at or before the time (seconds of source time); the next picture
     // pulled is that key picture or one shortly after it.
     void seek(double seconds);
+    // After a seek, pictures that no other picture refers to and that end at or before the
+    // source time are passed over undecoded: nobody would see them, and reading up to a picture
+    // far from its key picture costs far less. The next seek ends it.
+    void skipUnseenBefore(double seconds);
 
     // The next decoded picture, or null at the end of the track. The picture stays valid until
     // the next call to next() or seek(). Throws MediaError on a read error.
@@ -48,6 +54,8 @@ private:
     ffmpeg::PacketPtr packet_ = ffmpeg::makePacket();
     ffmpeg::FramePtr frame_ = ffmpeg::makeFrame();
     bool draining_ = false;
+    // Stream time before which unreferenced pictures are not decoded, while set.
+    std::optional<std::int64_t> skipBefore_;
 };
 
 }  // namespace tarvi

@@ -51,9 +51,9 @@ std::int64_t frameAt(const CompositionRenderer& renderer, double time) {
 // Frames of the composition, a black one where a frame cannot be drawn, so that one bad frame
 // does not stop the preview.
 std::shared_ptr<const graphics::PixelBuffer> frameOf(CompositionRenderer& renderer, std::int64_t k,
-                                                     double tolerance = 0) {
+                                                     CompositionRenderer::Use use, double tolerance = 0) {
     try {
-        return std::make_shared<const graphics::PixelBuffer>(renderer.frame(k, tolerance));
+        return std::make_shared<const graphics::PixelBuffer>(renderer.frame(k, tolerance, use));
     } catch (const std::exception&) {
         const PixelSize size = renderer.settings().renderSize;
         return std::make_shared<const graphics::PixelBuffer>(size.width, size.height);
@@ -158,7 +158,7 @@ void PictureWorker::drawNow(const Drawing& drawing, std::stop_token stop) {
         if (drawing.tolerance > 0 && nearEnough) return;
         lastRenderer_ = drawing.renderer;
         lastTime_ = renderer.frameTime(k);
-        drawn_(drawing.request, lastTime_, frameOf(renderer, k, drawing.tolerance));
+        drawn_(drawing.request, lastTime_, frameOf(renderer, k, CompositionRenderer::Use::still, drawing.tolerance));
         return;
     }
     const double duration = renderer.settings().frameDuration.seconds();
@@ -200,7 +200,7 @@ void PictureWorker::drawForward(const Drawing& drawing, std::int64_t from, std::
             if (!roomToHandOn(stop)) return;
             // A frame the playhead has already passed would only be dropped: skip to the present.
             if (playhead_ - renderer.frameTime(k) > duration) k = std::max(k, frameAt(renderer, playhead_));
-            auto picture = frameOf(renderer, k);
+            auto picture = frameOf(renderer, k, CompositionRenderer::Use::run);
             if (interrupted(stop)) return;
             handOn(drawing, k, std::move(picture));
         }
@@ -248,9 +248,9 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
     const PixelSize size = renderer.settings().renderSize;
     const std::size_t frameBytes =
         std::max<std::size_t>(1, static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4);
-    // A second of frames first, so that the first picture comes soon; then up to three at a
-    // time, as many as the cache holds beside the stretch being shown, so that a group of
-    // pictures is decoded once for many frames.
+    // A second of frames first, so that the first picture comes soon; then longer ones, up to
+    // three seconds, as many as the cache holds beside the stretch being shown, so that a group
+    // of pictures is decoded once for many frames.
     const auto second = static_cast<std::size_t>(std::ceil(1.0 / duration));
     const auto most =
         static_cast<std::int64_t>(std::clamp<std::size_t>(kBackwardCache / 2 / frameBytes, 2, 3 * second));
@@ -299,12 +299,19 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
         } else {
             for (std::int64_t k = first; k <= last; k += stride) {
                 if (!show(false) || interrupted(stop)) return;
-                cache.emplace_back(k, frameOf(renderer, k));
+                cache.emplace_back(k, frameOf(renderer, k, CompositionRenderer::Use::run));
             }
         }
         const double drawSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        secondsPerFrame = drawSeconds / static_cast<double>(std::max<std::size_t>(1, cache.size()));
-        stretch = most;
+        const auto drawn = static_cast<double>(std::max<std::size_t>(1, cache.size()));
+        secondsPerFrame = drawSeconds / drawn;
+        // The next stretch is drawn while this one shows: no longer than drawing keeps up with,
+        // so the pictures do not stop between stretches, while longer ones decode less again.
+        const double showSeconds = drawn * static_cast<double>(stride) * duration / speed;
+        const double keepsUp = 0.8 * showSeconds / std::max(secondsPerFrame, 1e-6);
+        stretch = static_cast<std::int64_t>(
+            std::clamp(keepsUp, static_cast<double>(std::min(most, static_cast<std::int64_t>(second))),
+                       static_cast<double>(most)));
         if (!show(true)) return;
         showing = std::move(cache);
         last = first - stride;

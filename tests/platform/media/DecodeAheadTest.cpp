@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,20 @@ TEST(DecodeAhead, ATolerancePicksTheCheapestPictureWithinIt) {
         for (const auto& [seconds, tolerance] : c.asked) answer = pictures.at(seconds, tolerance);
         ASSERT_TRUE(answer) << c.what;
         EXPECT_NEAR(answer->time, c.shown, 1e-3) << c.what;
+    }
+}
+
+// A seek passes over the pictures nobody sees on its way to the one asked for; the pictures it
+// shows must still be decoded from the right references. Going backward every time seeks anew.
+TEST(DecodeAhead, EverySeekShowsThePictureOfItsTime) {
+    DecodeAhead pictures(TestMedia::frames());
+    for (int n = 49; n >= 0; --n) {
+        const auto answer = pictures.at(n / 25.0 + 0.01);
+        ASSERT_TRUE(answer) << n;
+        EXPECT_NEAR(answer->time, n / 25.0, 1e-3) << n;
+        const AVFrame& frame = *answer->frame;
+        const int luma = frame.data[0][(frame.height / 2) * frame.linesize[0] + frame.width / 2];
+        EXPECT_EQ(std::lround((luma - 16) / 4.0), n);
     }
 }
 
