@@ -11,7 +11,6 @@
 #include <QElapsedTimer>
 #include <QListView>
 #include <QScrollBar>
-#include <QTimer>
 #include <QWidget>
 
 #include "app/Editor/Keys.h"
@@ -26,6 +25,7 @@
 #include "app/Window/Library/SoundMeasures.h"
 #include "bench/support/BenchApplication.h"
 #include "bench/support/BenchEditor.h"
+#include "bench/support/StallProbe.h"
 #include "core/Playbooks/Library.h"
 #include "core/Playbooks/ListingCache.h"
 #include "core/Playbooks/Playbooks.h"
@@ -120,6 +120,11 @@ void soundScrolling(benchmark::State& state) {
 }
 BENCHMARK(soundScrolling)->Unit(benchmark::kMillisecond)->Iterations(300);
 
+QCoro::Task<> showing(QWidget& page) {
+    page.show();
+    co_return;
+}
+
 void restingCards(benchmark::State& state) {
     needApplication();
     TemporaryFolder library;
@@ -127,7 +132,7 @@ void restingCards(benchmark::State& state) {
     BenchEditor bench(verticalVideo(2000));
     bench.editor->setOpenVideo(bench.editor->project().videos[0].id);
     Keys keys(bench.preferences);
-    double stall = 0;
+    Stall stall;
     double seconds = 0;
     int widest = 0;
     for (auto _ : state) {
@@ -135,30 +140,20 @@ void restingCards(benchmark::State& state) {
         page->resize(4 * 150 + 60, 3 * 300);
         QElapsedTimer clock;
         clock.start();
-        qint64 last = 0;
-        QTimer probe;
-        probe.setInterval(1);
-        PreviewQueue* queue = page->findChild<PreviewQueue*>();
-        QObject::connect(&probe, &QTimer::timeout, [&] {
-            const qint64 now = clock.elapsed();
-            stall = std::max(stall, static_cast<double>(now - last));
-            last = now;
-            widest = std::max(widest, queue->running());
-        });
-        probe.start();
-        page->show();
-        const auto rested = [&page] {
+        const PreviewQueue& queue = *page->findChild<PreviewQueue*>();
+        const auto rested = [&page, &queue, &widest] {
+            widest = std::max(widest, queue.running());
             int drawn = 0;
             for (const PlaybookCard* card : page->grid().cards())
                 if (card->shown() && card->hasFrame(card->restingStep())) ++drawn;
             return drawn >= 12;
         };
-        waitFor(rested, 60000);
+        stall.widen(longestStall(showing(*page), rested));
         seconds = std::max(seconds, clock.elapsed() / 1000.0);
     }
     state.counters["twelve_resting_s"] = seconds;
-    state.counters["longest_stall_ms"] = stall;
     state.counters["renders_at_once"] = widest;
+    stall.report(state);
     Library::setOverride(std::nullopt);
 }
 BENCHMARK(restingCards)->Unit(benchmark::kMillisecond)->Iterations(3);

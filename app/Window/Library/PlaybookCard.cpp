@@ -206,19 +206,25 @@ void PlaybookCard::paint(QPainter& painter, Video::Aspect aspect) const {
     QPainterPath shape;
     shape.addRoundedRect(box, kCorner, kCorner);
 
-    painter.save();
-    painter.setClipPath(shape);
-    painter.fillRect(box, Qt::black);
+    // The rounded corners come from filling the shape, not from a clip path: a clip path makes the
+    // raster engine build a mask for every card on every paint.
+    painter.setPen(Qt::NoPen);
+    painter.fillPath(shape, Qt::black);
     if (const QImage picture = shownFrame(); !picture.isNull()) {
-        QSizeF fitted = QSizeF(picture.size()).scaled(box.size(), Qt::KeepAspectRatio);
-        painter.drawImage(QRectF(box.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted), picture);
+        const QSizeF fitted = QSizeF(picture.size()).scaled(box.size(), Qt::KeepAspectRatio);
+        const QRectF place(box.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
+        QBrush texture(picture);
+        texture.setTransform(QTransform(fitted.width() / picture.width(), 0, 0, fitted.height() / picture.height(),
+                                        place.x(), place.y()));
+        QPainterPath framed;
+        framed.addRect(place);
+        painter.fillPath(place == box ? shape : shape.intersected(framed), texture);
     } else {
         // Still being drawn: a small spinner.
         const QRectF ring(box.center() - QPointF(7, 7), QSizeF(14, 14));
         painter.setPen(QPen(Theme::secondary(), 2, Qt::SolidLine, Qt::RoundCap));
         painter.drawArc(ring, 90 * 16, -270 * 16);
     }
-    painter.restore();
 
     const bool picked = picked_.get() == std::optional(item_);
     const double stroke = picked ? 2 : 1;
