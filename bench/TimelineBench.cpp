@@ -11,14 +11,7 @@
 #include <cstdlib>
 #include <new>
 
-#include <QImage>
-#include <QPainter>
-
-#include "app/Window/Timeline/TimelineTrack.h"
-#include "app/Window/Timeline/TimelineView.h"
-#include "bench/support/BenchApplication.h"
-#include "bench/support/BenchEditor.h"
-#include "bench/support/LargeProject.h"
+#include "bench/support/TimelinePane.h"
 
 namespace {
 
@@ -39,55 +32,7 @@ void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 namespace tarvi::bench {
 namespace {
 
-constexpr int cutCount = 2000;
-
-Project timelineProject() {
-    Project project = largeProject();
-    Video video{.number = 99, .title = "Two thousand cuts"};
-    Look look;
-    for (int i = 0; i < cutCount; ++i) {
-        const Clip& clip = project.clips[static_cast<std::size_t>(i) % project.clips.size()];
-        video.cuts.push_back(Cut{.source = clip.source, .start = clip.start, .end = clip.start + 2 + (i % 5)});
-        const Cut& cut = video.cuts.back();
-        if (i % 10 == 0) look.shots.push_back(Shot{.source = cut.source, .at = cut.start + 0.5, .layout = Shot::Layout::content, .zoom = 1.3});
-        if (i % 25 == 0)
-            look.overlays.push_back(Overlay{.playbook = i % 50 == 0 ? "stock.hearts" : "stock.generator.title",
-                                            .version = 1, .source = cut.source, .at = cut.start, .length = 3});
-        if (i % 20 == 0) look.sounds.push_back(SoundCue{.file = "media/whoosh.wav", .source = cut.source, .at = cut.start});
-    }
-    look.music.push_back(SoundCue{.file = "/music/song.m4a", .source = video.cuts[0].source, .at = video.cuts[0].start});
-    video.look = std::move(look);
-    project.videos.push_back(std::move(video));
-    return project;
-}
-
-// An editor on the project with its 2,000-cut video open in a timeline pane 1,440 × 300, zoomed in
-// so that about 60 cuts show.
-struct Pane {
-    BenchEditor bench{timelineProject()};
-    std::unique_ptr<TimelineView> view;
-    QImage canvas;
-
-    Pane() {
-        bench.editor->setMissing({});
-        bench.editor->setOpenVideo(bench.editor->project().videos.back().id);
-        view = std::make_unique<TimelineView>(*bench.editor, bench.preferences);
-        view->resize(1440 + 136, 300);
-        // Laid out as on screen without a window of its own, whose tear-down at exit the
-        // application object, made once per process, would outlive.
-        view->setAttribute(Qt::WA_DontShowOnScreen);
-        view->show();
-        settle();
-        bench.editor->setZoom(60);
-        settle();
-        canvas = QImage(track().size(), QImage::Format_ARGB32_Premultiplied);
-    }
-    TimelineTrack& track() { return view->track(); }
-    void paint() {
-        QPainter painter(&canvas);
-        track().render(&painter);
-    }
-};
+using Pane = TimelinePane;
 
 void paintVisible(benchmark::State& state) {
     Pane pane;

@@ -17,12 +17,10 @@ ClipActions::ClipActions(Editor& editor, std::vector<Uuid> clips, QWidget* paren
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
 
-    const QString describeTitle = clips_.size() == 1 ? QStringLiteral("Describe…")
-                                                     : QStringLiteral("Describe %1…").arg(clips_.size());
-    auto* describe = new QPushButton(SymbolIcons::icon(u"sparkles", 14, Theme::text()), describeTitle);
-    describe->setToolTip(QStringLiteral("Describe with the model for light work; it says what it costs first"));
-    connect(describe, &QPushButton::clicked, this, [this] { editor_.describeClips(clips_, true); });
-    row->addWidget(describe);
+    describe_ = new QPushButton(SymbolIcons::icon(u"sparkles", 14, Theme::text()), QString());
+    describe_->setToolTip(QStringLiteral("Describe with the model for light work; it says what it costs first"));
+    connect(describe_, &QPushButton::clicked, this, [this] { editor_.describeClips(clips_, true); });
+    row->addWidget(describe_);
 
     auto* copy = new QPushButton(SymbolIcons::icon(u"doc.on.doc", 14, Theme::text()), QString());
     copy->setToolTip(QStringLiteral("Copy Prompt for “Describe Clips”"));
@@ -38,6 +36,12 @@ ClipActions::ClipActions(Editor& editor, std::vector<Uuid> clips, QWidget* paren
     menu->addAction(QStringLiteral("With Scribe…"), this, [this] { editor_.transcribe(clips_, true); });
     transcribe->setMenu(menu);
     row->addWidget(transcribe);
+    setClips(std::move(clips_));
+}
+
+void ClipActions::setClips(std::vector<Uuid> clips) {
+    clips_ = std::move(clips);
+    describe_->setText(clips_.size() == 1 ? QStringLiteral("Describe…") : QStringLiteral("Describe %1…").arg(clips_.size()));
 }
 
 void ClipActions::copyPrompt() {

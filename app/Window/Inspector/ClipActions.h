@@ -6,6 +6,8 @@
 
 #include "platform/system/Uuid.h"
 
+class QPushButton;
+
 namespace tarvi {
 
 class Editor;
@@ -17,11 +19,15 @@ class ClipActions : public QWidget {
 public:
     ClipActions(Editor& editor, std::vector<Uuid> clips, QWidget* parent = nullptr);
 
+    // Acts on other clips from now on.
+    void setClips(std::vector<Uuid> clips);
+
 private:
     void copyPrompt();
 
     Editor& editor_;
     std::vector<Uuid> clips_;
+    QPushButton* describe_;
 };
 
 }  // namespace tarvi

@@ -4,6 +4,7 @@
 #include "app/Editor/Editor.h"
 #include "app/Window/Inspector/CoveringClip.h"
 #include "app/Window/Inspector/InspectorView.h"
+#include "app/Window/Inspector/LivePicked.h"
 #include "platform/system/Files.h"
 #include "core/Playbooks/Playbooks.h"
 
@@ -48,9 +49,7 @@ QString clipName(const Editor& editor, const Clip& clip) {
 
 std::optional<InspectorView::Heading> InspectorView::browserHeading() const {
     const Project& project = editor_.project();
-    std::vector<const Clip*> picked;
-    for (const Uuid& id : editor_.pickedClips())
-        if (const Clip* clip = editor_.clip(id)) picked.push_back(clip);
+    const std::vector<const Clip*> picked = livePicked(editor_);
     if (picked.size() > 1) {
         double length = 0;
         for (const Clip* clip : picked) length += clip->end - clip->start;

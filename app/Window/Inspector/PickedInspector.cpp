@@ -8,8 +8,12 @@
 
 #include "app/Editor/Editor.h"
 #include "app/Window/Inspector/ClipInspector.h"
+#include "app/Window/Inspector/ClipsInspector.h"
 #include "app/Window/Inspector/FootageSection.h"
 #include "app/Window/Inspector/InspectorForm.h"
+#include "app/Window/Inspector/LivePicked.h"
+#include "app/Window/Inspector/SourceInspector.h"
+#include "app/Window/Inspector/VideoInspector.h"
 #include "app/Window/PanePlaceholder.h"
 #include "app/Window/Theme.h"
 
@@ -94,9 +98,7 @@ PickedInspector::PickedInspector(Editor& editor, QWidget* parent) : QWidget(pare
 
 PickedInspector::Choice PickedInspector::choice() const {
     if (editor_.inspecting() == Inspecting::browser) {
-        const auto& picked = editor_.pickedClips();
-        const auto live = std::ranges::count_if(picked, [this](const Uuid& id) { return editor_.clip(id) != nullptr; });
-        if (live > 1) return {Shown::clips, std::nullopt};
+        if (livePicked(editor_).size() > 1) return {Shown::clips, std::nullopt};
         if (const Clip* held = editor_.held()) return {Shown::clip, held->id};
         if (const auto& source = editor_.heldSource())
             if (editor_.project().source(*source)) return {Shown::source, *source};
@@ -126,9 +128,9 @@ void PickedInspector::refresh() {
 
 std::unique_ptr<QWidget> PickedInspector::build(const Choice& choice) {
     switch (choice.shown) {
-        case Shown::clips: return pending("Clips Inspector");
+        case Shown::clips: return std::make_unique<ClipsInspector>(editor_);
         case Shown::clip: return std::make_unique<ClipInspector>(editor_, *choice.item);
-        case Shown::source: return pending("Source Inspector");
+        case Shown::source: return std::make_unique<SourceInspector>(editor_, *choice.item);
         case Shown::footage: {
             auto footage = std::make_unique<FootageSection>(editor_, *choice.item);
             connect(footage.get(), &FootageSection::revealAsked, this, &PickedInspector::reveal);
@@ -140,7 +142,7 @@ std::unique_ptr<QWidget> PickedInspector::build(const Choice& choice) {
         case Shown::sound:
         case Shown::music: return pending("Sound Inspector");
         case Shown::caption: return pending("Caption Inspector");
-        case Shown::video: return pending("Video Inspector");
+        case Shown::video: return std::make_unique<VideoInspector>(editor_, *choice.item);
         case Shown::nothing: break;
     }
     QLabel* nothing = secondaryText(QStringLiteral("Nothing picked"));

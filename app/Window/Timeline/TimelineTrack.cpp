@@ -4,7 +4,12 @@
 #include <cmath>
 
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QHelpEvent>
+#include <QMimeData>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,6 +20,7 @@
 #include "app/Window/Theme.h"
 #include "app/Window/Timeline/FilmstripRow.h"
 #include "app/Window/Timeline/Playhead.h"
+#include "core/Render/VideoTime.h"
 
 namespace tarvi {
 
@@ -36,7 +42,18 @@ TimelineTrack::TimelineTrack(Editor& editor, Preferences& preferences, QWidget* 
     : QWidget(parent), editor_(editor), preferences_(preferences), layout_(std::make_unique<TrackLayout>(editor)) {
     setObjectName(QStringLiteral("Track"));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(false);
+    // The blade and the skimmer follow the pointer without a press.
+    setMouseTracking(true);
+    setAcceptDrops(true);
+    drop_ = new TimelineDrop(
+        editor_, preferences_.store(),
+        [this](double y) -> std::optional<TimelineRow> {
+            for (const TimelineGeometry::Band& band : bands_)
+                if (y >= band.top && y < band.bottom) return band.row;
+            return std::nullopt;
+        },
+        this);
+    connect(drop_, &TimelineDrop::markersChanged, this, qOverload<>(&QWidget::update));
     geometry_.width = width();
     geometry_.zoom = editor_.zoom();
     restyle();
@@ -45,6 +62,10 @@ TimelineTrack::TimelineTrack(Editor& editor, Preferences& preferences, QWidget* 
     for (const auto signal : {&Editor::projectChanged, &Editor::openVideoChanged, &Editor::missingChanged})
         connect(&editor_, signal, this, &TimelineTrack::relayout);
     connect(&editor_, &Editor::switchesChanged, this, &TimelineTrack::restyle);
+    connect(&editor_, &Editor::toolChanged, this, [this] {
+        placeLens();
+        update();
+    });
     connect(&editor_, &Editor::zoomChanged, this, [this] {
         geometry_.zoom = editor_.zoom();
         changed();
@@ -66,6 +87,7 @@ void TimelineTrack::setOffset(double offset) {
     if (held == offset_) return;
     offset_ = held;
     wantStills();
+    placeLens();
     update();
 }
 
@@ -107,6 +129,7 @@ void TimelineTrack::changed() {
     setMinimumHeight(static_cast<int>(std::ceil(std::clamp(geometry_.height(), 0.0, tallest))));
     playheadX_ = editor_.playback().time() * scale();
     wantStills();
+    placeLens();
     update();
     emit contentChanged();
 }
@@ -206,6 +229,8 @@ void TimelineTrack::mousePressEvent(QMouseEvent* event) {
     if (const LaneBlock* block = blockAt(point)) {
         const double left = block->frame(scale(), 0).left();
         blockDrag_.emplace(editor_, *block, trackX(point) - left, scale());
+    } else {
+        box_.pressed({trackX(point), point.y()});
     }
 }
 
@@ -214,11 +239,15 @@ void TimelineTrack::mouseMoveEvent(QMouseEvent* event) {
     if (seeking_) seekFromRuler(trackX(point));
     if (blockDrag_) blockDrag_->moved(point.x() - pressed_.x());
     if (picturePress_) movePicture(trackX(point));
+    if (box_.pressing() && box_.moved(editor_, {trackX(point), point.y()}, bands_, scale())) update();
+    // A drag is no hover: the blade and the skim stay where the press found them.
+    if (event->buttons() == Qt::NoButton) hoverAt(point);
 }
 
 void TimelineTrack::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     seeking_ = false;
+    if (box_.released(editor_)) update();
     if (picturePress_) releasePicture(trackX(event->position()));
     if (blockDrag_) {
         // Taken out first: the release may change the project, which makes the blocks anew.
@@ -322,7 +351,9 @@ void TimelineTrack::paintEvent(QPaintEvent* event) {
         else if (const std::vector<LaneBlock>* blocks = rowBlocks(band.row))
             paintBlocks(painter, *blocks, band.top, scale, from, to, editor_);
     }
+    if (const auto& box = box_.box()) BoxSelection::paint(painter, *box);
     if (std::isfinite(playheadX_)) Playhead::paint(painter, playheadX_, height());
+    paintLines(painter, scale);
 }
 
 void TimelineTrack::paintPicture(QPainter& painter, double top, double scale, double from, double to) {
@@ -336,17 +367,19 @@ void TimelineTrack::paintPicture(QPainter& painter, double top, double scale, do
     const auto [first, last] = layout_->cutsBetween(from, to, scale);
     for (std::size_t i = first; i < last; ++i)
         if (!move || layout_->cuts()[i].cut().id != move->cut) paintCut(i, 0);
+    if (drop_->at()) paintInsertion(painter, top, scale, *drop_->at());
+    if (hover_.showsBlade(editor_)) paintBlade(painter, top);
     if (!move) return;
     // The moving cut is drawn over the others, wherever it has been dragged.
     const auto& cuts = layout_->cuts();
     const auto moved = std::ranges::find_if(cuts, [&](const CutView& view) { return view.cut().id == move->cut; });
     if (moved != cuts.end()) paintCut(static_cast<std::size_t>(moved - cuts.begin()), move->by);
-    paintMoveMarker(painter, top, scale, *move);
+    paintInsertion(painter, top, scale, move->place);
 }
 
-void TimelineTrack::paintMoveMarker(QPainter& painter, double top, double scale, const TrackGesture::Move& move) {
+void TimelineTrack::paintInsertion(QPainter& painter, double top, double scale, std::size_t place) {
     const auto& cuts = layout_->cuts();
-    const double time = move.place < cuts.size() ? layout_->span(move.place, scale).first / scale : layout_->length();
+    const double time = place < cuts.size() ? layout_->span(place, scale).first / scale : layout_->length();
     constexpr double markerWidth = 3;
     const QRectF marker(scale * time - markerWidth / 2, top, markerWidth, geometry_.pictureHeight());
     painter.save();
@@ -354,6 +387,101 @@ void TimelineTrack::paintMoveMarker(QPainter& painter, double top, double scale,
     painter.setBrush(Theme::accent());
     painter.drawRoundedRect(marker, markerWidth / 2, markerWidth / 2);
     painter.restore();
+}
+
+void TimelineTrack::paintBlade(QPainter& painter, double top) {
+    static const QPen dashed = [] {
+        QPen pen(Theme::text(), 1.5);
+        pen.setDashPattern({4 / 1.5, 3 / 1.5});
+        pen.setCapStyle(Qt::FlatCap);
+        return pen;
+    }();
+    painter.save();
+    painter.setPen(dashed);
+    const double x = *hover_.bladeX();
+    painter.drawLine(QPointF(x, top), QPointF(x, top + geometry_.pictureHeight()));
+    painter.restore();
+}
+
+void TimelineTrack::paintLines(QPainter& painter, double scale) {
+    const double bottom = height();
+    if (const auto& moment = drop_->moment()) {
+        constexpr double momentWidth = 2;
+        painter.fillRect(QRectF(scale * *moment - momentWidth / 2, 0, momentWidth, bottom), Theme::accent());
+    }
+    if (hover_.showsSkimmer(editor_, gestureUnderWay())) {
+        constexpr double skimmerWidth = 1;
+        painter.fillRect(QRectF(*hover_.bladeX(), 0, skimmerWidth, bottom), Theme::skimmer());
+    }
+}
+
+void TimelineTrack::hoverAt(QPointF point) {
+    const std::optional<double> before = hover_.bladeX();
+    hover_.moved(editor_, trackX(point), scale(), layout_->length(), gestureUnderWay());
+    if (hover_.bladeX() == before) return;
+    updateLine(before);
+    updateLine(hover_.bladeX());
+    placeLens();
+}
+
+void TimelineTrack::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    const std::optional<double> before = hover_.bladeX();
+    hover_.left(editor_);
+    updateLine(before);
+    placeLens();
+}
+
+void TimelineTrack::updateLine(std::optional<double> x) {
+    // Wide enough for the dashed blade line and the skimmer, antialiased.
+    constexpr double reach = 2;
+    if (x && std::isfinite(*x)) update(QRectF(*x - offset_ - reach, 0, 2 * reach, height()).toAlignedRect());
+}
+
+void TimelineTrack::placeLens() {
+    const Video* video = editor_.video();
+    const double scale = this->scale();
+    const std::optional<double> time =
+        hover_.showsLens(editor_) ? TimelineGeometry::time(*hover_.bladeX(), scale) : std::nullopt;
+    std::optional<VideoTime::Location> place;
+    if (video && time) place = VideoTime::locate(*time, video->cuts);
+    const auto picture = std::ranges::find(bands_, TimelineRow::picture, &TimelineGeometry::Band::row);
+    if (!place || picture == bands_.end()) {
+        lens_.reset();
+        return;
+    }
+    const Uuid& source = video->cuts[place->cut].source;
+    const double at = place->at;
+    if (lens_) {
+        lens_->setPlace(source, at);
+    } else {
+        lens_ = std::make_unique<BladeLens>(editor_, source, at, this);
+        lens_->show();
+    }
+    lens_->move(static_cast<int>(std::lround(BladeLens::left(*hover_.bladeX(), offset_, width()))),
+                static_cast<int>(std::lround(picture->bottom + BladeLens::below)));
+}
+
+void TimelineTrack::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
+
+void TimelineTrack::dragMoveEvent(QDragMoveEvent* event) {
+    if (!TimelineDrop::carries(*event->mimeData()) ||
+        !drop_->updated({trackX(event->position()), event->position().y()}, scale()))
+        return event->ignore();
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void TimelineTrack::dragLeaveEvent(QDragLeaveEvent* event) {
+    QWidget::dragLeaveEvent(event);
+    drop_->exited();
+}
+
+void TimelineTrack::dropEvent(QDropEvent* event) {
+    if (!drop_->perform({trackX(event->position()), event->position().y()}, scale(), *event->mimeData()))
+        return event->ignore();
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
 }
 
 }  // namespace tarvi

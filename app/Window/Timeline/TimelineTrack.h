@@ -8,10 +8,14 @@
 #include <QWidget>
 
 #include "app/Window/Stills/StillLoader.h"
+#include "app/Window/Timeline/BladeLens.h"
+#include "app/Window/Timeline/BoxSelection.h"
 #include "app/Window/Timeline/LaneBlock.h"
 #include "app/Window/Timeline/Ruler.h"
+#include "app/Window/Timeline/TimelineDrop.h"
 #include "app/Window/Timeline/TimelineGeometry.h"
 #include "app/Window/Timeline/TrackGesture.h"
+#include "app/Window/Timeline/TrackHover.h"
 #include "app/Window/Timeline/TrackLayout.h"
 
 class QMenu;
@@ -58,6 +62,12 @@ public:
     bool gestureUnderWay() const { return seeking_ || blockDrag_.has_value() || picturePress_.has_value(); }
     // The picture row's gesture under way, if any.
     const std::optional<TrackGesture>& gesture() const { return gesture_; }
+    // The pointer hovering over the track, the box of a background drag and a drag over the track.
+    const TrackHover& hover() const { return hover_; }
+    const BoxSelection& boxSelection() const { return box_; }
+    const TimelineDrop& drop() const { return *drop_; }
+    // The still under the blade; null while it does not show.
+    const BladeLens* lens() const { return lens_.get(); }
 
     // The track x of a point of the widget.
     double trackX(const QPointF& point) const { return point.x() + offset_; }
@@ -77,6 +87,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -97,11 +112,22 @@ private:
     void loadStills();
 
     void paintPicture(QPainter& painter, double top, double scale, double from, double to);
-    void paintMoveMarker(QPainter& painter, double top, double scale, const TrackGesture::Move& move);
+    // The insertion marker before the cut at an index (the video's end past the last cut).
+    void paintInsertion(QPainter& painter, double top, double scale, std::size_t place);
+    // The dashed blade line down the picture row.
+    void paintBlade(QPainter& painter, double top);
+    // The lines over every row: the drop's moment and the skimmer.
+    void paintLines(QPainter& painter, double scale);
     // A press on the picture row at track x, and the movements and release that follow it.
     void pressPicture(double x);
     void movePicture(double x);
     void releasePicture(double x);
+    // The pointer over the track at a point of the widget.
+    void hoverAt(QPointF point);
+    // Repaints the strip a vertical line at track x covers.
+    void updateLine(std::optional<double> x);
+    // Shows, moves or hides the blade lens.
+    void placeLens();
 
     Editor& editor_;
     Preferences& preferences_;
@@ -121,6 +147,10 @@ private:
     std::optional<double> picturePress_;
     std::optional<TrackGesture> gesture_;
     QPointF pressed_;
+    BoxSelection box_;
+    TrackHover hover_;
+    TimelineDrop* drop_ = nullptr;
+    std::unique_ptr<BladeLens> lens_;
 };
 
 }  // namespace tarvi

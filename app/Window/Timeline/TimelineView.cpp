@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,11 +12,14 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <QWheelEvent>
 
 #include "app/Editor/Editor.h"
 #include "app/Settings/Preferences.h"
 #include "app/Window/Theme.h"
+#include "app/Window/Timeline/ResizeGrip.h"
 #include "app/Window/Timeline/TimelineTrack.h"
+#include "app/Window/Timeline/WheelTurner.h"
 
 namespace tarvi {
 
@@ -70,6 +74,10 @@ TimelineView::TimelineView(Editor& editor, Preferences& preferences, QWidget* pa
     connect(&editor_.playback(), &Playback::timeChanged, this, &TimelineView::timeMoved);
     placeHeaders();
     showVideo();
+
+    // Over the tool row's top edge, above whatever the row holds.
+    grip_ = new ResizeGrip(editor_, this);
+    grip_->raise();
 }
 
 TimelineView::~TimelineView() = default;
@@ -129,9 +137,40 @@ QWidget* TimelineView::videoPage() {
     under->addWidget(scrollBar_, 1);
     column->addLayout(under);
 
+    // A wheel over the track scrolls it sideways; sideways scrolling anywhere in the area moves the
+    // track's own scroll bar.
+    turner_ = new WheelTurner(this);
+    track_->installEventFilter(this);
+    area_->viewport()->installEventFilter(this);
+
     connect(scrollBar_, &QScrollBar::valueChanged, this, [this](int value) { track_->setOffset(value); });
     connect(track_, &TimelineTrack::contentChanged, this, &TimelineView::updateScrollBar);
     return page;
+}
+
+bool TimelineView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == track_) {
+        switch (event->type()) {
+            case QEvent::Show: turner_->start(); break;
+            case QEvent::Hide: turner_->stop(); break;
+            case QEvent::Enter: turner_->setOver(true); break;
+            case QEvent::Leave: turner_->setOver(false); break;
+            default: break;
+        }
+    } else if (event->type() == QEvent::Wheel) {
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        const QPoint delta = wheel->angleDelta();
+        if (std::abs(delta.x()) > std::abs(delta.y())) {
+            QCoreApplication::sendEvent(scrollBar_, event);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TimelineView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    grip_->setGeometry(0, 0, width(), ResizeGrip::gripHeight);
 }
 
 void TimelineView::showVideo() { pages_->setCurrentIndex(editor_.video() ? 1 : 0); }

@@ -13,7 +13,9 @@ namespace tarvi {
 
 class Editor;
 class Preferences;
+class ResizeGrip;
 class TimelineTrack;
+class WheelTurner;
 
 // The timeline pane at the bottom of a project window: the tool row, then, for the open video, a
 // vertically scrolling area holding the column of the track headers and the track, with the
@@ -53,6 +55,11 @@ public:
     // The width of the headers' column: "trackHeaders.width" held to 72 … 280, 136 when unset
     // or not a number.
     double headerWidth() const;
+    const WheelTurner& wheelTurner() const { return *turner_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* emptyPage();
@@ -72,6 +79,8 @@ private:
     TimelineTrack* track_ = nullptr;
     QScrollBar* scrollBar_ = nullptr;
     QVariantAnimation* scrolling_ = nullptr;
+    WheelTurner* turner_ = nullptr;
+    ResizeGrip* grip_ = nullptr;
     // The player's time in whole tenths of a second when the playhead was last followed.
     std::optional<double> followedTenth_;
 };

@@ -52,6 +52,17 @@ public:
         return project;
     }
 
+    // Three cuts: the interview's 0–3 s and 10–13 s, then the b-roll's 0–4 s; at 100 points per
+    // second they lie at x 0–300, 300–600 and 600–1000.
+    static Project threeCutVideo() {
+        Project project = projectWith({});
+        auto& cuts = project.videos.front().cuts;
+        cuts.push_back(Cut{.source = project.sources[0].id, .start = 0, .end = 3});
+        cuts.push_back(Cut{.source = project.sources[0].id, .start = 10, .end = 13});
+        cuts.push_back(Cut{.source = project.sources[1].id, .start = 0, .end = 4});
+        return project;
+    }
+
 protected:
     void open(const Project& project, int width = trackWidth) {
         h = std::make_unique<EditorHarness>(project);

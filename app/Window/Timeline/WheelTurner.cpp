@@ -1,0 +1,60 @@
+#include "app/Window/Timeline/WheelTurner.h"
+
+#include <cstdlib>
+
+#include <QCoreApplication>
+#include <QWheelEvent>
+#include <QWidget>
+
+namespace tarvi {
+
+namespace {
+
+// The vertical amount moved to the horizontal axis; the horizontal one it had is dropped.
+QPoint sideways(QPoint delta) { return {delta.y(), 0}; }
+
+}  // namespace
+
+WheelTurner::WheelTurner(QObject* parent) : QObject(parent) {}
+
+WheelTurner::~WheelTurner() { stop(); }
+
+void WheelTurner::start() {
+    if (started_ || !QCoreApplication::instance()) return;
+    QCoreApplication::instance()->installEventFilter(this);
+    started_ = true;
+}
+
+void WheelTurner::stop() {
+    if (started_ && QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
+    started_ = false;
+}
+
+bool WheelTurner::eventFilter(QObject* watched, QEvent* event) {
+    if (!over_ || event->type() != QEvent::Wheel) return false;
+    const auto* wheel = static_cast<QWheelEvent*>(event);
+    // Precise deltas when the device gives them, else the wheel's angle.
+    const QPoint delta = wheel->pixelDelta().isNull() ? wheel->angleDelta() : wheel->pixelDelta();
+    if (std::abs(delta.x()) >= std::abs(delta.y())) return false;
+    // An event sent from here is not the platform's own, so Qt does not pass it on to the
+    // parents when the receiver leaves it: it is passed on here, as the platform's would be.
+    QObject* receiver = watched;
+    QPointF position = wheel->position();
+    while (receiver) {
+        QWheelEvent turned(position, wheel->globalPosition(), sideways(wheel->pixelDelta()),
+                           sideways(wheel->angleDelta()), wheel->buttons(), wheel->modifiers(), wheel->phase(),
+                           wheel->inverted(), wheel->source(), wheel->pointingDevice());
+        turned.setTimestamp(wheel->timestamp());
+        QCoreApplication::sendEvent(receiver, &turned);
+        const auto* widget = qobject_cast<QWidget*>(receiver);
+        if (turned.isAccepted() || !widget || widget->isWindow() || widget->testAttribute(Qt::WA_NoMousePropagation))
+            break;
+        position = widget->mapToParent(position);
+        receiver = widget->parentWidget();
+    }
+    // The original goes no further.
+    event->accept();
+    return true;
+}
+
+}  // namespace tarvi
