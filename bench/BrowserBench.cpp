@@ -10,25 +10,10 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "app/Window/Browser/ClipCards.h"
+#include "bench/support/AllocationCount.h"
 #include "bench/support/BenchEditor.h"
 #include "bench/support/LargeProject.h"
-
-namespace {
-std::atomic<std::size_t> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size ? size : 1)) return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace tarvi::bench {
 namespace {
@@ -56,9 +41,9 @@ struct ClipsPage {
 void paintVisibleClips(benchmark::State& state) {
     ClipsPage page;
     for (auto _ : state) page.paint();
-    const std::size_t before = allocations.load();
+    const std::size_t before = allocationCount();
     page.paint();
-    const std::size_t after = allocations.load();
+    const std::size_t after = allocationCount();
     // 5 columns by 5 rows are in sight.
     state.counters["allocations per paint"] = static_cast<double>(after - before);
 }

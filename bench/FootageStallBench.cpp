@@ -1,7 +1,8 @@
 // The longest stall of the main loop while footage comes in: the editor tests where 500 sources'
 // files are (50 of them gone), adds 200 movies, adds a stream with a 16 MiB marker file, and has
 // a stand-in whisper transcribe three stretches. The file tests, length readings, marker reading
-// and whisper runs are the workers'; only the merge of their results is the main thread's.
+// and clip making, the coding of the stream's undo step and whisper runs are the workers'; only the
+// merge of their results is the main thread's.
 
 #include <benchmark/benchmark.h>
 

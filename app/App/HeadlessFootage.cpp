@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 #include <optional>
+#include <utility>
 
 #include "app/App/HeadlessError.h"
 #include "core/Format/ProjectPackage.h"
@@ -68,7 +69,7 @@ void addStream(const std::vector<std::string>& arguments, std::size_t option) {
         markersName = Files::lastComponent(*markerFile);
         markers = Markers::read(*markerFile);
     }
-    const Uuid id = ProjectIntake::addStream(project, video, measured.front().length, markersName, markers,
+    const Uuid id = ProjectIntake::addStream(project, video, measured.front().length, markersName, std::move(markers),
                                              std::nullopt, ClipReach{});
     SourceFinder::find(project);  // a bookmark for the new source
     ProjectPackage::write(project, package, &previous);

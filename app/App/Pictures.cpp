@@ -94,6 +94,10 @@ void show(const std::string& state, Editor& editor) {
         const Clip* clip = firstClip(editor);
         editor.hold(clip ? std::optional(clip->id) : std::nullopt);
         editor.setInspectorTab(InspectorTab::transcript);
+    } else if (state == "ask") {
+        editor.setInspectorTab(InspectorTab::ask);
+    } else if (state == "mcp") {
+        editor.setInspectorTab(InspectorTab::mcp);
     } else if (state == "shot") {
         const Look* look = openLook(editor);
         editor.setPicked(look && !look->shots.empty() ? std::optional(Pick::shot(look->shots.front().id)) : std::nullopt);

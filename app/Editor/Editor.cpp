@@ -213,11 +213,16 @@ bool Editor::exists(const Pick& pick) const {
 
 // Edits.
 
-void Editor::commit(const std::string& name, const Project& before) {
+void Editor::commit(const std::string& name, const Project& before) { commit(name, before, std::nullopt); }
+
+void Editor::commit(const std::string& name, const Project& before, std::optional<Parts::Changes> coded) {
     if (project_ == before) return;
     const Batch batch(*this);
     if (!groupStart_) {
-        history_.record(name, before, project_);
+        if (coded)
+            history_.record(name, std::move(*coded));
+        else
+            history_.record(name, before, project_);
         tell(Group::history);
     }
     changed(before);
@@ -229,6 +234,32 @@ void Editor::edit(const std::string& name, const std::function<void(Project&)>& 
     const Project before = project_;
     change(project_);
     commit(name, before);
+}
+
+QCoro::Task<> Editor::editCodedAway(std::string name, std::function<void(Project&)> change) {
+    QPointer<Editor> self(this);
+    bool settled = false;
+    while (!settled) {
+        const Project from = project_;
+        Project to = from;
+        change(to);
+        // The copies share their large values (transcripts, marker texts) with the live project;
+        // the coded step comes back behind a pointer, as the future would copy a value.
+        auto coding = QtConcurrent::run(
+            [from, to = std::move(to)] { return std::make_shared<Parts::Changes>(Parts::changed(from, to)); });
+        const std::shared_ptr<Parts::Changes> changes = co_await coding;
+        settled = !self;
+        if (self) {
+            closeDrag();
+            if (Parts::same(from, project_, changes->before)) {
+                const Batch batch(*this);
+                const Project before = project_;
+                change(project_);
+                commit(name, before, std::move(*changes));
+                settled = true;
+            }
+        }
+    }
 }
 
 void Editor::apply(const std::function<void(Project&)>& change) {

@@ -293,6 +293,12 @@ public:
     void commit(const std::string& name, const Project& before);
     // closeDrag(), then `change` on the project in place, committed under `name`.
     void edit(const std::string& name, const std::function<void(Project&)>& change);
+    // edit() for a change whose step is long to code (a large new record): the change is made on a
+    // copy of the project and its step coded on a worker; then, in one turn of the main loop, the
+    // open drag is closed and the change is made and committed on the live project with that step.
+    // When the parts the step changes were changed meanwhile, it is all done again on the newer
+    // project. `change` must read no part of the project other than those it changes.
+    QCoro::Task<> editCodedAway(std::string name, std::function<void(Project&)> change);
     // A change not to be undone: also made on the open drag's and group's starting points.
     void apply(const std::function<void(Project&)>& change);
     // Several commits recorded as one step named `name` (nested groups join the outer one).
@@ -520,6 +526,9 @@ private:
     void store(T& field, T value, Group group);
 
     void updatePlayer(const Video* old, const Project* before);
+    // commit() with the step's changes already coded from `before` to the project; nothing coded
+    // codes them here.
+    void commit(const std::string& name, const Project& before, std::optional<Parts::Changes> coded);
     // Places cuts as one step (with a video made on the way); `place` puts the first one.
     void put(const std::vector<Cut>& cuts, const std::optional<std::string>& name,
              const std::function<Uuid(Video&, Cut)>& place);

@@ -1,10 +1,13 @@
 // Footage brought into the open project, and the project's record of where its footage lies.
-// Folder walks, length reading, marker files and file tests run on workers; the project is
+// Folder walks, length reading, marker files (read, and their clips made) and file tests run on
+// workers, as does coding the undo step of a stream with its whole marker text; the project is
 // changed on the main thread, in the state it has when their results arrive.
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <memory>
 #include <utility>
 
 #include <QCoro/QCoroFuture>
@@ -64,12 +67,6 @@ std::map<Uuid, Relink> relinks(const Path& place, const std::vector<std::pair<Uu
     return found;
 }
 
-// A stream recording measured, with its marker file's text.
-struct StreamRead {
-    std::vector<Intake::Measured> measured;
-    std::optional<std::string> markerText;
-};
-
 // The sources as their files were found, and the ids of those not found.
 struct Found {
     std::vector<Source> sources;
@@ -106,27 +103,32 @@ QCoro::Task<> Editor::addFiles(std::vector<Path> paths, bool transcribe, bool de
 QCoro::Task<> Editor::addStream(Path video, std::optional<Path> markers, std::string note, bool transcribe,
                                 bool describe) {
     QPointer<Editor> self(this);
-    // The marker file is read only for a recording that could be.
-    auto reading = QtConcurrent::run([video, markers] {
-        StreamRead read{Intake::lengths({video}), std::nullopt};
-        if (!read.measured.empty() && markers) read.markerText = Markers::read(*markers);
-        return read;
+    // The marker file is read, and its clips made, only for a recording that could be measured.
+    // The addition comes back behind a pointer, as the future would copy a value.
+    auto reading = QtConcurrent::run([video, markers, note] {
+        std::shared_ptr<const ProjectIntake::StreamAddition> addition;
+        const auto measured = Intake::lengths({video});
+        if (!measured.empty()) {
+            const auto markersName = markers ? std::optional(Files::lastComponent(*markers)) : std::nullopt;
+            addition = std::make_shared<const ProjectIntake::StreamAddition>(ProjectIntake::streamAddition(
+                video, measured.front().length, markersName, markers ? Markers::read(*markers) : std::nullopt,
+                note.empty() ? std::nullopt : std::optional(note), markerReach));
+        }
+        return addition;
     });
-    const StreamRead read = co_await reading;
-    if (!self) co_return;
-    if (read.measured.empty()) {
-        refuse(QString::fromStdString(Files::lastComponent(video) + " could not be read"));
-        co_return;
+    const std::shared_ptr<const ProjectIntake::StreamAddition> addition = co_await reading;
+    if (self && !addition) refuse(QString::fromStdString(Files::lastComponent(video) + " could not be read"));
+    if (self && addition) {
+        const Uuid added = addition->source.id;
+        // Held by name: GCC destroys a temporary of an awaited call twice.
+        std::string name = "Add Stream";
+        std::function<void(Project&)> add = [addition](Project& project) { ProjectIntake::add(project, *addition); };
+        co_await editCodedAway(std::move(name), std::move(add));
+        if (self) {
+            std::vector<Uuid> addedOnes{added};
+            co_await followFootage(std::move(addedOnes), SidebarPick::ofSource(added), transcribe, describe);
+        }
     }
-    const std::optional<std::string> markersName =
-        markers ? std::optional(Files::lastComponent(*markers)) : std::nullopt;
-    Uuid added;
-    edit("Add Stream", [&](Project& project) {
-        added = ProjectIntake::addStream(project, video, read.measured.front().length, markersName, read.markerText,
-                                         note.empty() ? std::nullopt : std::optional(note), markerReach);
-    });
-    std::vector<Uuid> addedOnes{added};
-    co_await followFootage(std::move(addedOnes), SidebarPick::ofSource(added), transcribe, describe);
 }
 
 QCoro::Task<> Editor::followFootage(std::vector<Uuid> added, SidebarPick show, bool transcribe, bool describe) {

@@ -58,6 +58,13 @@ QString DraggedNumber::shownText() const {
     return QString::fromStdString(NumberText::formatted(format_.toStdString(), value_.get()));
 }
 
+void DraggedNumber::setRange(ClosedRange range, double step, QString format) {
+    range_ = range;
+    step_ = std::isfinite(step) ? step : 0;
+    format_ = std::move(format);
+    update();
+}
+
 QSize DraggedNumber::sizeHint() const { return fieldSize; }
 
 void DraggedNumber::paintEvent(QPaintEvent*) {

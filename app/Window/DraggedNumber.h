@@ -28,6 +28,7 @@ public:
 
     // The value as shown at rest.
     QString shownText() const;
+    void setRange(ClosedRange range, double step, QString format);
     bool typing() const { return typing_; }
     // The text field shown while typing.
     QLineEdit* field() const { return field_; }

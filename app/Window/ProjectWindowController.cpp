@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -22,7 +21,6 @@
 #include "app/Window/Inspector/InspectorView.h"
 #include "app/Window/Library/PlaybookEditor.h"
 #include "app/Window/PaneHeader.h"
-#include "app/Window/PanePlaceholder.h"
 #include "app/Window/Sheets/AddFilesSheet.h"
 #include "app/Window/Sheets/AddStreamSheet.h"
 #include "app/Window/Sheets/Dashboard.h"
@@ -55,21 +53,6 @@ Sheet* closing(Sheet* made) {
     }});
     return made;
 }
-
-// A sheet whose view is not built yet: its name and a way to close it.
-class SheetPlaceholder : public QDialog {
-public:
-    SheetPlaceholder(const QString& name, QWidget* parent) : QDialog(parent) {
-        setWindowTitle(name);
-        setFixedSize(480, 320);
-        auto* layout = new QVBoxLayout(this);
-        layout->addWidget(new PanePlaceholder(name, Theme::pane()), 1);
-        auto* close = new QPushButton(QStringLiteral("Close"));
-        const CloseSheet closeSheet{[this] { reject(); }};
-        connect(close, &QPushButton::clicked, this, [closeSheet] { closeSheet(); });
-        layout->addWidget(close, 0, Qt::AlignRight);
-    }
-};
 
 }  // namespace
 

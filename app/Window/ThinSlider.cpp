@@ -29,6 +29,11 @@ double ThinSlider::knobCentre() const {
     return usable * fraction + knob / 2;
 }
 
+void ThinSlider::setRange(ClosedRange range) {
+    range_ = range;
+    update();
+}
+
 QSize ThinSlider::sizeHint() const { return {110, sliderHeight}; }
 
 void ThinSlider::paintEvent(QPaintEvent*) {
@@ -78,7 +83,7 @@ void ThinSlider::change(double x) {
     const double usable = width() - knob;
     const double offset = x - knob / 2;
     const double fraction = std::clamp(usable >= 1 ? offset / usable : offset, 0.0, 1.0);
-    value_.set(range_.lower + fraction * (range_.upper - range_.lower));
+    value_.set(range_.clamped(range_.lower + fraction * (range_.upper - range_.lower)));
     update();
 }
 

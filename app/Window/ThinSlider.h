@@ -20,6 +20,7 @@ public:
 
     // The knob's centre for the present value, in the slider's coordinates.
     double knobCentre() const;
+    void setRange(ClosedRange range);
 
     QSize sizeHint() const override;
 

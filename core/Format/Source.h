@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "core/Format/CopyOnWrite.h"
 #include "core/Format/Framing.h"
 #include "core/Format/RawValue.h"
 #include "platform/system/Bytes.h"
@@ -30,8 +31,10 @@ struct Source {
     // The marker file that came with a stream recording.
     struct Stream {
         std::string markersName;
-        // The marker file's whole text, as read when the stream was added.
-        std::string markers;
+        // The marker file's whole text, as read when the stream was added. Never changed after, and
+        // up to 16 MiB: shared between copies of the project, so that copying or comparing a
+        // project does not copy or compare the text.
+        CopyOnWrite<std::string> markers;
 
         bool operator==(const Stream&) const = default;
     };

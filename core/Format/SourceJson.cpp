@@ -48,7 +48,7 @@ Source decodeSource(const json::Reader& reader) {
 json::Value encode(const Source::Stream& stream) {
     json::Value out = json::Value::object();
     out["markersName"] = stream.markersName;
-    out["markers"] = stream.markers;
+    out["markers"] = *stream.markers;
     return out;
 }
 

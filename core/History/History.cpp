@@ -57,7 +57,10 @@ std::optional<std::string> History::undoName() const { return lastName(past_); }
 std::optional<std::string> History::redoName() const { return lastName(future_); }
 
 void History::record(const std::string& name, const Project& from, const Project& to) {
-    auto changes = Parts::changed(from, to);
+    record(name, Parts::changed(from, to));
+}
+
+void History::record(const std::string& name, Parts::Changes changes) {
     if (changes.after.empty()) return;
     // A past read from a file may be longer than most: it is cut down in one go.
     if (past_.size() >= most) {

@@ -58,6 +58,8 @@ public:
     // Records the step that turned from into to under the name, dropping the oldest steps beyond
     // most and clearing the redo list. Does nothing, redo list included, when no part changed.
     void record(const std::string& name, const Project& from, const Project& to);
+    // The same with the changes already coded (by Parts::changed, perhaps on another thread).
+    void record(const std::string& name, Parts::Changes changes);
     // Undoes the last step on the project and gives its name; nothing when there is none.
     std::optional<std::string> undo(Project& project);
     // Redoes the last undone step on the project and gives its name; nothing when there is none.

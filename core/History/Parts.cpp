@@ -90,8 +90,10 @@ std::mutex memoLock;
 template <Identified T>
 struct TextCoding<std::vector<T>> {
     static std::string encode(const std::vector<T>& items) {
-        const std::lock_guard lock(memoLock);
-        return memo().encodeList(items);
+        // New records are coded with the lock let go: a thread coding a large one (a stream's
+        // whole marker text) keeps no other thread's steps waiting.
+        std::unique_lock lock(memoLock);
+        return memo().encodeList(items, lock);
     }
     static std::vector<T> decode(std::string_view text) {
         const std::lock_guard lock(memoLock);
@@ -190,6 +192,16 @@ std::string encodeTranscript(const Project& project, const Uuid& source) {
     return found == project.transcripts.end() ? "null" : TextCoding<Transcript>::encode(*found->second);
 }
 
+// Whether the two projects hold the same transcript of the source, or both none; shared
+// transcripts compare by pointer.
+bool sameTranscript(const Project& a, const Project& b, const Uuid& source) {
+    const auto first = a.transcripts.find(source);
+    const auto second = b.transcripts.find(source);
+    const bool inFirst = first != a.transcripts.end();
+    const bool inSecond = second != b.transcripts.end();
+    return inFirst == inSecond && (!inFirst || first->second == second->second);
+}
+
 // Stores both sides of a changed part; a side that cannot be encoded leaves the part out.
 template <class EncodeBefore, class EncodeAfter>
 void store(Parts::Changes& changes, const std::string& name, EncodeBefore&& before, EncodeAfter&& after) {
@@ -242,11 +254,7 @@ Changes changed(const Project& from, const Project& to) {
 
     // Transcripts are shared between copies of a project, so most compare by pointer.
     const auto compareTranscript = [&](const Uuid& source) {
-        const auto before = from.transcripts.find(source);
-        const auto after = to.transcripts.find(source);
-        const bool hadOne = before != from.transcripts.end();
-        const bool hasOne = after != to.transcripts.end();
-        if (hadOne == hasOne && (!hadOne || before->second == after->second)) return;
+        if (sameTranscript(from, to, source)) return;
         store(changes, std::string(transcriptPrefix) + source.text(), [&] { return encodeTranscript(from, source); },
               [&] { return encodeTranscript(to, source); });
     };
@@ -254,6 +262,19 @@ Changes changed(const Project& from, const Project& to) {
     for (const auto& entry : to.transcripts)
         if (!from.transcripts.contains(entry.first)) compareTranscript(entry.first);
     return changes;
+}
+
+bool same(const Project& a, const Project& b, const PartData& data) {
+    for (const auto& entry : data) {
+        const std::string_view name = entry.first;
+        if (const Part* part = partNamed(name)) {
+            if (!part->same(a, b)) return false;
+        } else if (name.starts_with(transcriptPrefix)) {
+            const auto source = Uuid::parse(name.substr(transcriptPrefix.size()));
+            if (source && !sameTranscript(a, b, *source)) return false;
+        }
+    }
+    return true;
 }
 
 void prepare(const Project& project) {

@@ -37,6 +37,11 @@ struct Changes {
 };
 Changes changed(const Project& from, const Project& to);
 
+// Whether the two projects hold the same value in every part that the data names (only the
+// names count); names of no part are passed over. With this, changes coded from one project serve
+// another that is the same in the parts they change.
+bool same(const Project& a, const Project& b, const PartData& parts);
+
 // Codes every part of the project once, so that the memo holds its records before the first step
 // is recorded and that step codes only what it changed. A part that cannot be coded is passed over.
 void prepare(const Project& project);

@@ -123,14 +123,38 @@ std::vector<Uuid> add(Project& project, const std::vector<Intake::Measured>& fil
     return ids;
 }
 
-Uuid addStream(Project& project, const Path& recording, double length, const std::optional<std::string>& markersName,
-               const std::optional<std::string>& markers, const std::optional<std::string>& note, ClipReach reach) {
-    const Uuid id = add(project, {{recording, length}}, recording.stem().string(), Source::Kind::stream, 600).front();
-    const auto source = std::ranges::find(project.sources, id, &Source::id);
-    if (markers) source->stream = Source::Stream{markersName.value_or(""), *markers};
-    source->note = note;
-    addClips(project, Markers::parse(markers.value_or("")), id, reach);
+StreamAddition streamAddition(const Path& recording, double length, const std::optional<std::string>& markersName,
+                              std::optional<std::string> markers, const std::optional<std::string>& note,
+                              ClipReach reach) {
+    // Made in a project of its own: the clips of a new source touch no other clip.
+    Project alone;
+    const Uuid id = add(alone, {{recording, length}}, recording.stem().string(), Source::Kind::stream, 600).front();
+    std::vector<double> times = markers ? Markers::parse(*markers) : std::vector<double>();
+    Source& source = alone.sources.front();
+    if (markers) source.stream = Source::Stream{markersName.value_or(""), std::move(*markers)};
+    source.note = note;
+    addClips(alone, std::move(times), id, reach);
+    return StreamAddition{.group = std::move(alone.groups.front()),
+                          .source = std::move(source),
+                          .clips = std::move(alone.clips),
+                          .numbersUsed = alone.lastClip};
+}
+
+Uuid add(Project& project, StreamAddition addition) {
+    const Uuid id = addition.source.id;
+    project.groups.push_back(std::move(addition.group));
+    project.sources.push_back(std::move(addition.source));
+    for (Clip& clip : addition.clips) {
+        clip.number += project.lastClip;
+        project.clips.push_back(std::move(clip));
+    }
+    project.lastClip += addition.numbersUsed;
     return id;
+}
+
+Uuid addStream(Project& project, const Path& recording, double length, const std::optional<std::string>& markersName,
+               std::optional<std::string> markers, const std::optional<std::string>& note, ClipReach reach) {
+    return add(project, streamAddition(recording, length, markersName, std::move(markers), note, reach));
 }
 
 std::vector<Uuid> addClips(Project& project, std::vector<double> times, const Uuid& source, ClipReach reach) {

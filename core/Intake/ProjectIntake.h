@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,10 +21,28 @@ namespace ProjectIntake {
 std::vector<Uuid> add(Project& project, const std::vector<Intake::Measured>& files, const std::string& group,
                       Source::Kind kind, double wholeUpTo);
 
-// Adds a stream recording in a group named after the file, with its marker file (its name and
-// whole text; no text, no marker record) and note, and clips around the markers' times.
+// A stream recording made ready to be added: what adding it puts into a project, worked out
+// without one, so that reading its markers and making its clips can run on any thread.
+struct StreamAddition {
+    SourceGroup group;
+    Source source;
+    // The source's clips in project order, numbered from 1.
+    std::vector<Clip> clips;
+    // The clip numbers used, also by clips that were folded into others.
+    std::int64_t numbersUsed = 0;
+};
+
+// The stream recording in a group named after the file, with its marker file (its name and whole
+// text; no text, no marker record) and note, and the clips around the markers' times.
+StreamAddition streamAddition(const Path& recording, double length, const std::optional<std::string>& markersName,
+                              std::optional<std::string> markers, const std::optional<std::string>& note,
+                              ClipReach reach);
+// Puts the addition into the project, its clips numbered on from the project's last clip number.
+// Answers the new source's id.
+Uuid add(Project& project, StreamAddition addition);
+// Both in one: adds the stream recording to the project.
 Uuid addStream(Project& project, const Path& recording, double length, const std::optional<std::string>& markersName,
-               const std::optional<std::string>& markers, const std::optional<std::string>& note, ClipReach reach);
+               std::optional<std::string> markers, const std::optional<std::string>& note, ClipReach reach);
 
 // Makes or widens the source's clips around each time (in ascending order): a time whose window
 // touches a clip widens it and folds touching clips together; any other time makes a new clip.

@@ -75,12 +75,17 @@ std::string upper(std::string_view text) { return cased(text, true); }
 
 std::string lower(std::string_view text) { return cased(text, false); }
 
+std::string folded(std::string_view text) {
+    icu::UnicodeString unicode = unicodeOf(text);
+    unicode.foldCase();
+    std::string out;
+    unicode.toUTF8String(out);
+    return out;
+}
+
 bool containsIgnoringCase(std::string_view text, std::string_view part) {
-    icu::UnicodeString folded = unicodeOf(text);
-    icu::UnicodeString foldedPart = unicodeOf(part);
-    folded.foldCase();
-    foldedPart.foldCase();
-    return foldedPart.isEmpty() || folded.indexOf(foldedPart) >= 0;
+    const std::string foldedPart = folded(part);
+    return foldedPart.empty() || folded(text).find(foldedPart) != std::string::npos;
 }
 
 }  // namespace tarvi::Unicode

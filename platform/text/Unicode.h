@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -45,6 +46,9 @@ std::string_view trimWhiteSpace(std::string_view text);
 // The text in capitals, by the root locale's full case mapping.
 std::string upper(std::string_view text);
 std::string lower(std::string_view text);
+// The text case-folded in full ("Straße" and "STRASSE" both give "strasse"), for comparing
+// texts without regard to case; valid UTF-8 whatever the input.
+std::string folded(std::string_view text);
 // Whether `part` occurs in the text when both are case-folded ("STRASSE" is found in
 // "Straße"); an empty part occurs in every text.
 bool containsIgnoringCase(std::string_view text, std::string_view part);

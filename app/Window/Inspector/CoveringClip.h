@@ -4,8 +4,11 @@
 
 namespace tarvi {
 
-// The clip a cut of footage was taken from: the first clip, in project order, of the cut's
-// source whose span holds the cut's start; null when none does.
+// The first clip, in project order, of the source whose span holds the source time
+// (start <= time < end); null when none does.
+const Clip* coveringClip(const Project& project, const Uuid& source, double time);
+
+// The clip a cut of footage was taken from: the one covering the cut's start.
 const Clip* coveringClip(const Project& project, const Cut& cut);
 
 }  // namespace tarvi

@@ -33,6 +33,15 @@ QLabel* formValue(const QString& text) {
     return label;
 }
 
+const QFont& semiboldFont() {
+    static const QFont font = [] {
+        QFont semibold = Theme::font();
+        semibold.setWeight(QFont::DemiBold);
+        return semibold;
+    }();
+    return font;
+}
+
 QLabel* secondaryText(const QString& text) { return themedText(text, Theme::secondary(), Theme::font()); }
 
 }  // namespace tarvi

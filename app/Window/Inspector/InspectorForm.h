@@ -16,6 +16,8 @@ QFormLayout* inspectorForm(QWidget& owner);
 QLabel* formValue(const QString& text);
 // A text that wraps, in the given colour and font.
 QLabel* themedText(const QString& text, const QColor& colour, const QFont& font);
+// The theme's font at semibold weight, for the names that head a row or card.
+const QFont& semiboldFont();
 // A text in the theme's secondary colour.
 QLabel* secondaryText(const QString& text);
 

@@ -4,13 +4,17 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <memory>
 
 #include "app/Editor/Editor.h"
 #include "app/Window/IconButton.h"
+#include "app/Window/Inspector/AskTab.h"
+#include "app/Window/Inspector/CaptionsTab.h"
 #include "app/Window/Inspector/LengthText.h"
+#include "app/Window/Inspector/MCPActivityTab.h"
 #include "app/Window/Inspector/PickedInspector.h"
+#include "app/Window/Inspector/TranscriptView.h"
 #include "app/Window/PaneHeader.h"
-#include "app/Window/PanePlaceholder.h"
 #include "app/Window/Theme.h"
 
 namespace tarvi {
@@ -36,6 +40,17 @@ int pageIndex(InspectorTab tab) {
     return 0;
 }
 
+std::unique_ptr<QWidget> tabPage(Editor& editor, InspectorTab tab) {
+    switch (tab) {
+        case InspectorTab::inspector: return std::make_unique<PickedInspector>(editor);
+        case InspectorTab::transcript: return std::make_unique<TranscriptView>(editor);
+        case InspectorTab::captions: return std::make_unique<CaptionsTab>(editor);
+        case InspectorTab::ask: return std::make_unique<AskTab>(editor);
+        case InspectorTab::mcp: return std::make_unique<MCPActivityTab>(editor);
+    }
+    return std::make_unique<PickedInspector>(editor);
+}
+
 }  // namespace
 
 InspectorView::InspectorView(Editor& editor, QWidget* parent)
@@ -59,11 +74,7 @@ InspectorView::InspectorView(Editor& editor, QWidget* parent)
         std::move(tabs));
     header_ = new PaneHeader(QString(), std::nullopt, std::nullopt, strip_, this);
 
-    // The tabs' own views replace these placeholders as they are built.
-    for (const TabRow& row : tabRows) {
-        if (row.tab == InspectorTab::inspector) pages_->addWidget(new PickedInspector(editor_));
-        else pages_->addWidget(new PanePlaceholder(QString::fromUtf8(row.help), Theme::pane()));
-    }
+    for (const TabRow& row : tabRows) pages_->addWidget(tabPage(editor_, row.tab).release());
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

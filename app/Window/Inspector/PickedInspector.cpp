@@ -7,15 +7,18 @@
 #include <algorithm>
 
 #include "app/Editor/Editor.h"
+#include "app/Window/Inspector/CaptionInspector.h"
 #include "app/Window/Inspector/ClipInspector.h"
 #include "app/Window/Inspector/ClipsInspector.h"
 #include "app/Window/Inspector/FootageSection.h"
+#include "app/Window/Inspector/GeneratorInspector.h"
 #include "app/Window/Inspector/InspectorForm.h"
 #include "app/Window/Inspector/LivePicked.h"
+#include "app/Window/Inspector/OverlayInspector.h"
+#include "app/Window/Inspector/ShotInspector.h"
+#include "app/Window/Inspector/SoundInspector.h"
 #include "app/Window/Inspector/SourceInspector.h"
 #include "app/Window/Inspector/VideoInspector.h"
-#include "app/Window/PanePlaceholder.h"
-#include "app/Window/Theme.h"
 
 namespace tarvi {
 namespace {
@@ -59,13 +62,6 @@ std::optional<Choice> timelineChoice(const Editor& editor) {
     }
     if (video) return Choice{Shown::video, video->id};
     return std::nullopt;
-}
-
-// Stands in for an inspector whose view is not built yet.
-std::unique_ptr<QWidget> pending(const char* name) {
-    auto view = std::make_unique<PanePlaceholder>(QString::fromUtf8(name), Theme::pane());
-    view->setMinimumHeight(120);
-    return view;
 }
 
 }  // namespace
@@ -136,12 +132,15 @@ std::unique_ptr<QWidget> PickedInspector::build(const Choice& choice) {
             connect(footage.get(), &FootageSection::revealAsked, this, &PickedInspector::reveal);
             return footage;
         }
-        case Shown::generator: return pending("Generator Inspector");
-        case Shown::shot: return pending("Shot Inspector");
-        case Shown::overlay: return pending("Overlay Inspector");
+        case Shown::generator: return std::make_unique<GeneratorInspector>(editor_, *choice.item);
+        case Shown::shot: return std::make_unique<ShotInspector>(editor_, *choice.item);
+        case Shown::overlay: return std::make_unique<OverlayInspector>(editor_, *choice.item);
         case Shown::sound:
-        case Shown::music: return pending("Sound Inspector");
-        case Shown::caption: return pending("Caption Inspector");
+        case Shown::music: return std::make_unique<SoundInspector>(editor_, *choice.item, choice.shown == Shown::music);
+        case Shown::caption: {
+            const auto& pick = editor_.picked();
+            return std::make_unique<CaptionInspector>(editor_, *choice.item, pick ? pick->piece : std::nullopt);
+        }
         case Shown::video: return std::make_unique<VideoInspector>(editor_, *choice.item);
         case Shown::nothing: break;
     }

@@ -14,9 +14,9 @@
 #include "app/Window/AspectLabel.h"
 #include "app/Window/CommitOnLeave.h"
 #include "app/Window/Inspector/InspectorForm.h"
+#include "app/Window/Inspector/MixSection.h"
 #include "app/Window/Inspector/LengthText.h"
 #include "app/Window/InspectorSection.h"
-#include "app/Window/PanePlaceholder.h"
 #include "app/Window/SymbolIcons.h"
 #include "app/Window/Theme.h"
 #include "core/AI/Kit.h"
@@ -38,10 +38,7 @@ VideoInspector::VideoInspector(Editor& editor, const Uuid& video, QWidget* paren
     column->setSpacing(0);
     column->addWidget(new InspectorSection(QStringLiteral("Video"), false, [this] { return videoRows(); }));
     column->addWidget(new InspectorSection(QStringLiteral("AI"), false, [this] { return aiRows(); }));
-    // The video's mix levels have their own section, built with the sound inspector.
-    auto* mix = new PanePlaceholder(QStringLiteral("Mix Section"), Theme::pane());
-    mix->setMinimumHeight(60);
-    column->addWidget(mix);
+    column->addWidget(new MixSection(editor_));
     connect(&editor_, &Editor::projectChanged, this, &VideoInspector::refresh);
 }
 

@@ -33,9 +33,13 @@ LanguagePicker::LanguagePicker(Editor& editor, Preferences& preferences, QString
     });
 }
 
-QString LanguagePicker::settingsRow() const {
-    const std::string code = preferences_.string("language").value_or(kStandardLanguage);
+QString LanguagePicker::settingsRow(const Preferences& preferences) {
+    const std::string code = preferences.string("language").value_or(kStandardLanguage);
     return QString::fromStdString(Settings::languageName(code)) + QStringLiteral(" (from Settings)");
+}
+
+std::string LanguagePicker::spoken(const Project& project, const Preferences& preferences) {
+    return project.language.value_or(preferences.string("language").value_or(kStandardLanguage));
 }
 
 void LanguagePicker::follow() {

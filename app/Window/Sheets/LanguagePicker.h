@@ -3,6 +3,10 @@
 #include <QComboBox>
 #include <QString>
 
+#include <string>
+
+#include "core/Format/Project.h"
+
 namespace tarvi {
 
 class Editor;
@@ -21,7 +25,10 @@ public:
     const QString& label() const { return label_; }
 
     // The text of the first row: the settings' language and " (from Settings)".
-    QString settingsRow() const;
+    QString settingsRow() const { return settingsRow(preferences_); }
+    static QString settingsRow(const Preferences& preferences);
+    // The language the footage is taken to speak: the project's own, else the settings' one.
+    static std::string spoken(const Project& project, const Preferences& preferences);
 
 private:
     // The row of the project's language; the settings row when it has none, no row when its

@@ -84,7 +84,7 @@ TEST(HeadlessFootage, AddStreamWithFoundAndGivenMarkers) {
     const Project project = ProjectPackage::read(folder.path() / "p.tvproj");
     ASSERT_EQ(project.sources.size(), 2u);
     ASSERT_TRUE(project.sources[0].stream);
-    EXPECT_EQ(project.sources[0].stream->markers, "Time,Name\n0:01,Go\uFFFDl\n");
+    EXPECT_EQ(*project.sources[0].stream->markers, "Time,Name\n0:01,Go\uFFFDl\n");
     EXPECT_FALSE(project.sources[1].stream);
     ASSERT_EQ(project.clips.size(), 1u);
     EXPECT_EQ(project.clips[0].marks, std::vector<double>{1});

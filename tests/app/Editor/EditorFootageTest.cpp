@@ -91,6 +91,53 @@ TEST_F(EditorFootageTest, AStreamTakesItsMarkersAndNote) {
     EXPECT_EQ(std::ranges::count(editor.project().clips, last, &Clip::source), 1);
 }
 
+TEST_F(EditorFootageTest, AStreamStepIsUndoneAndRedoneWhole) {
+    const Project empty = editor.project();
+    const Path recording = movie("stream.mp4");
+    write(place / "stream.csv", "time,label\n0:01,goal\n");
+    QCoro::waitFor(editor.addStream(recording, place / "stream.csv", "", false, false));
+    Project added = editor.project();
+    ASSERT_EQ(added.clips.size(), 1u);
+
+    editor.undo();
+    EXPECT_EQ(editor.project(), empty);
+    editor.redo();
+    Project redone = editor.project();
+    // The file's bookmark was put in after the step, not as part of it.
+    for (Project* each : {&added, &redone})
+        for (Source& source : each->sources) source.bookmark.reset();
+    EXPECT_EQ(redone, added);
+    ASSERT_TRUE(redone.sources.at(0).stream);
+    EXPECT_EQ(*redone.sources[0].stream->markers, "time,label\n0:01,goal\n");
+}
+
+TEST_F(EditorFootageTest, AnEditWhileTheStreamIsReadStaysItsOwnStep) {
+    const Path recording = movie("stream.mp4");
+    write(place / "stream.csv", "0:01\n");
+    auto adding = editor.addStream(recording, place / "stream.csv", "", false, false);
+    // Clip numbers taken while the worker reads the files.
+    editor.edit("Count", [](Project& project) { project.lastClip = 4; });
+    QCoro::waitFor(std::move(adding));
+
+    EXPECT_EQ(steps(), (std::vector<std::string>{"Count", "Add Stream"}));
+    ASSERT_EQ(editor.project().clips.size(), 1u);
+    EXPECT_EQ(editor.project().clips[0].number, 5);
+    editor.undo();
+    EXPECT_TRUE(editor.project().sources.empty());
+    EXPECT_TRUE(editor.project().clips.empty());
+    EXPECT_EQ(editor.project().lastClip, 4);
+}
+
+TEST_F(EditorFootageTest, AnEditorClosedWhileTheStreamIsReadIsLeftAlone) {
+    const Path recording = movie("stream.mp4");
+    write(place / "stream.csv", "0:01\n");
+    auto adding = editor.addStream(recording, place / "stream.csv", "", false, false);
+    const int saves = h.saves;
+    h.editor.reset();
+    QCoro::waitFor(std::move(adding));
+    EXPECT_EQ(h.saves, saves);
+}
+
 TEST_F(EditorFootageTest, AnUnreadableMarkerFileCountsAsNone) {
     const Path recording = movie("stream.mp4");
     QCoro::waitFor(editor.addStream(recording, Path("/dev/zero"), "", false, false));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoro/QCoroTask>
 #include <QThreadPool>
 #include <latch>
 
@@ -158,6 +159,32 @@ TEST_F(EditorTest, StepIdentitySurvivesUndoAndRedo) {
     EXPECT_EQ(editor.history().future().back().id, id);
     editor.redo();
     EXPECT_EQ(editor.history().past().back().id, id);
+}
+
+TEST_F(EditorTest, AStepCodedOnAWorkerIsCodedAgainWhenItsPartsChangeMeanwhile) {
+    int made = 0;
+    const auto change = [&](Project& project) {
+        // While the first copy is coded, the live project changes in a part the step changes too,
+        // and a drag opens on another part.
+        if (made++ == 0) {
+            editor.edit("Rate", [](Project& live) { live.clips[0].rating = 1; });
+            editor.drag("Retitle", [](Project& live) { live.videos[0].title = "Drawn"; });
+        }
+        project.clips[1].name = "Best";
+    };
+    QCoro::waitFor(editor.editCodedAway("Name", change));
+
+    EXPECT_EQ(made, 3);  // two copies coded, then the live project changed
+    std::vector<std::string> names;
+    for (const auto& step : editor.history().past()) names.push_back(step.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Rate", "Retitle", "Name"}));
+    EXPECT_EQ(editor.project().clips[1].name, "Best");
+    editor.undo();
+    EXPECT_FALSE(editor.project().clips[1].name);
+    EXPECT_EQ(editor.project().clips[0].rating, 1);
+    EXPECT_EQ(editor.project().videos[0].title, "Drawn");
+    editor.redo();
+    EXPECT_EQ(editor.project().clips[1].name, "Best");
 }
 
 TEST_F(EditorTest, PicksThatNoLongerExistAreDropped) {

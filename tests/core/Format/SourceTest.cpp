@@ -56,13 +56,13 @@ TEST(Source, NameIsTheFileNameOfItsPath) {
 TEST(Source, StreamNeedsBothFieldsButMarkersMayBeEmpty) {
     EXPECT_THROW(decodeFrom(R"({"markersName":"m.csv"})", decodeSourceStream), json::DecodeError);
     const auto stream = decodeFrom(R"({"markersName":"m.csv","markers":""})", decodeSourceStream);
-    EXPECT_EQ(stream, (Source::Stream{.markersName = "m.csv", .markers = ""}));
+    EXPECT_EQ(stream, (Source::Stream{.markersName = "m.csv", .markers = std::string()}));
 }
 
 TEST(Source, EveryFieldRoundTrips) {
     Source source{.group = Uuid::random(), .path = "/streams/night.mkv", .bookmark = Bytes{1, 2, 3},
                   .kind = Source::Kind::stream, .length = 3600.5, .note = "climbing",
-                  .stream = Source::Stream{.markersName = "night.csv", .markers = "0:10,jump\n"},
+                  .stream = Source::Stream{.markersName = "night.csv", .markers = std::string("0:10,jump\n")},
                   .framing = Framing{.split = 0.4, .eyes = Spot{.x = 0.7, .y = 0.6}}};
     EXPECT_EQ(decodeFrom(encode(source).dump(), decodeSource), source);
     const SourceGroup group{.name = "Day 1"};

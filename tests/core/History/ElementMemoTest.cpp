@@ -34,6 +34,35 @@ TEST(ElementMemo, CodesExactlyAsTheWholeListAfterChanges) {
     EXPECT_EQ(memo.encodeList({}), "[]");
 }
 
+// Counts how often the memo lets go of it.
+struct CountingLock {
+    int unlocks = 0;
+    bool held = true;
+    void unlock() {
+        ++unlocks;
+        held = false;
+    }
+    void lock() { held = true; }
+};
+
+TEST(ElementMemo, NewRecordsAreCodedWithTheLockLetGo) {
+    ClipMemo memo;
+    auto clips = someClips();
+    CountingLock lock;
+    EXPECT_EQ(memo.encodeList(clips, lock), wholeList(clips));
+    EXPECT_EQ(lock.unlocks, 1);
+    EXPECT_TRUE(lock.held);
+    // Every record held: the lock is kept throughout.
+    EXPECT_EQ(memo.encodeList(clips, lock), wholeList(clips));
+    EXPECT_EQ(lock.unlocks, 1);
+    clips[1].rating = 2;
+    clips.push_back(clips[0]);  // the same id twice, each as it is
+    clips.back().name = "Again";
+    EXPECT_EQ(memo.encodeList(clips, lock), wholeList(clips));
+    EXPECT_EQ(lock.unlocks, 2);
+    EXPECT_EQ(memo.encodeList(clips), wholeList(clips));
+}
+
 TEST(ElementMemo, DecodesAnyArrayTextAndRefusesWhatIsNoList) {
     ClipMemo memo;
     const auto clips = someClips();

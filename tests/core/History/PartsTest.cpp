@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 #include "core/History/Parts.h"
@@ -65,6 +66,30 @@ TEST(Parts, ChangedNamesEveryChangedPartAndApplyRestoresIt) {
     EXPECT_EQ(restored, expectedProject);
     restored.apply(changes.before);
     EXPECT_EQ(restored, from);
+}
+
+TEST(Parts, SameLooksOnlyAtTheNamedParts) {
+    const Project from = sampleProject();
+    const Uuid source = from.sources[0].id;
+    const PartData named{{"clips", {}}, {"transcript/" + source.text(), {}}, {"no part", {}}};
+    struct Case {
+        const char* change;
+        std::function<void(Project&)> make;
+        bool same;
+    };
+    const std::vector<Case> cases{
+        {"nothing", [](Project&) {}, true},
+        {"an unnamed part", [](Project& p) { p.videos.push_back(Video{.number = 1}); }, true},
+        {"another source's transcript", [](Project& p) { p.transcripts[Uuid::random()] = Transcript(); }, true},
+        {"a named part", [](Project& p) { p.clips[0].rating = 1; }, false},
+        {"the named transcript", [&](Project& p) { p.transcripts[source].edit().lines.clear(); }, false},
+        {"the named transcript gone", [&](Project& p) { p.transcripts.erase(source); }, false},
+    };
+    for (const Case& each : cases) {
+        Project other = from;
+        each.make(other);
+        EXPECT_EQ(Parts::same(from, other, named), each.same) << each.change;
+    }
 }
 
 TEST(Parts, EqualProjectsAndTheFormatChangeNothing) {

@@ -56,7 +56,7 @@ TEST(ProjectIntake, StreamMarkersWidenOneClip) {
     EXPECT_EQ(source.kind, Source::Kind::stream);
     ASSERT_TRUE(source.stream);
     EXPECT_EQ(source.stream->markersName, "Stream 1.csv");
-    EXPECT_EQ(source.stream->markers, "Time\n3:20\n1:40\n");
+    EXPECT_EQ(*source.stream->markers, "Time\n3:20\n1:40\n");
     ASSERT_EQ(project.clips.size(), 1u);
     EXPECT_EQ(project.clips[0].start, 0);
     EXPECT_EQ(project.clips[0].end, 260);
@@ -69,6 +69,29 @@ TEST(ProjectIntake, StreamMarkersWidenOneClip) {
     EXPECT_FALSE(named.source(other)->stream);
     EXPECT_EQ(named.source(other)->note, "note");
     EXPECT_TRUE(named.clips.empty());
+}
+
+TEST(ProjectIntake, AStreamMadeReadyAloneGoesBehindTheProjectsClipsNumberedOn) {
+    Project project;
+    project.sources.push_back(Source{.path = "/f/a.mov", .length = 90});
+    project.clips.push_back(Clip{.number = 7, .source = project.sources[0].id, .start = 0, .end = 9});
+    project.lastClip = 9;  // numbers 8 and 9 went to clips since removed
+    // Three markers: the first two share a clip, the third stands alone.
+    auto addition = ProjectIntake::streamAddition("/rec/night.mp4", 3000, "night.csv", "0:10\n0:20\n20:00\n",
+                                                  std::nullopt, ClipReach{.before = 150, .after = 60});
+    ASSERT_EQ(addition.clips.size(), 2u);
+    EXPECT_EQ(addition.numbersUsed, 2);
+
+    const Uuid id = ProjectIntake::add(project, std::move(addition));
+    EXPECT_EQ(project.groups.back().name, "night");
+    EXPECT_EQ(project.sources.back().id, id);
+    ASSERT_EQ(project.clips.size(), 3u);
+    EXPECT_EQ(project.clips[0].number, 7);
+    EXPECT_EQ(project.clips[1].number, 10);
+    EXPECT_EQ(project.clips[1].marks, (std::vector<double>{10, 20}));
+    EXPECT_EQ(project.clips[2].number, 11);
+    EXPECT_EQ(project.clips[2].source, id);
+    EXPECT_EQ(project.lastClip, 11);
 }
 
 TEST(ProjectIntake, ClipWindowsAreHeldToTheSource) {

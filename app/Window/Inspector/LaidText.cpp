@@ -1,0 +1,36 @@
+#include "app/Window/Inspector/LaidText.h"
+
+#include <QPainter>
+#include <QTextOption>
+#include <QTransform>
+
+namespace tarvi {
+
+LaidText::LaidText(const QString& text, Qt::Alignment align) : laid_(text) {
+    laid_.setTextFormat(Qt::PlainText);
+    QTextOption option(align);
+    option.setWrapMode(QTextOption::WordWrap);
+    laid_.setTextOption(option);
+    laid_.setPerformanceHint(QStaticText::AggressiveCaching);
+}
+
+void LaidText::layOut(double width, const QFont& font) {
+    if (width == width_ && font == font_) return;
+    width_ = width;
+    font_ = font;
+    laid_.setTextWidth(width);
+    laid_.prepare(QTransform(), font);
+}
+
+double LaidText::height(double width, const QFont& font) {
+    layOut(width, font);
+    return laid_.size().height();
+}
+
+void LaidText::draw(QPainter& painter, QPointF at, double width, const QFont& font) {
+    layOut(width, font);
+    if (painter.font() != font) painter.setFont(font);
+    painter.drawStaticText(at, laid_);
+}
+
+}  // namespace tarvi

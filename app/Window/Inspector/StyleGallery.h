@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QImage>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/Window/Inspector/StylePicker.h"
+
+namespace tarvi {
+
+class Editor;
+
+// The unfolded style gallery: one cell per style, the video's frame at the playhead drawn in that
+// style over a black area of the frame's shape, the style's name under it. The frames are drawn
+// once, on a worker, when the gallery is made; playhead moves and project changes redraw nothing
+// but the names, marks and swatches. Only the cells in view are painted.
+class StyleGallery : public QWidget {
+    Q_OBJECT
+public:
+    using Pick = std::function<void(const std::string& id)>;
+
+    // Starts drawing the choices' frames at once.
+    StyleGallery(Editor& editor, const Uuid& video, std::vector<StylePicker::Choice> choices, std::string chosen,
+                 std::string sample, Pick pick, QWidget* parent = nullptr);
+
+    void setChoices(std::vector<StylePicker::Choice> choices, std::string chosen, std::string sample);
+
+    // 3 for a frame narrower than it is tall, else 2.
+    int columns() const;
+    // The picture drawn for the choice at the position: null when none was drawn for that same
+    // choice (its id, or its name when the id is empty).
+    QImage pictureOf(std::size_t index) const;
+    // Whether the drawn frames carry their own captions (else a swatch lies over them).
+    bool worded() const { return worded_; }
+    // Whether a drawing is under way.
+    bool drawing() const { return drawing_; }
+    // The cell of the choice at the position, in the gallery's coordinates.
+    QRect cell(std::size_t index) const;
+    // How many cells were painted by the last paint.
+    std::size_t painted() const { return painted_; }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Drawn {
+        std::string id;
+        std::string name;
+        QImage picture;
+    };
+
+    // Draws every style's frame at the caption moment nearest the playhead.
+    QCoro::Task<> draw();
+    double frameAspect() const;
+    QSizeF cellSize(int width) const;
+
+    Editor& editor_;
+    Uuid video_;
+    Pick pick_;
+    std::vector<StylePicker::Choice> choices_;
+    std::string chosen_;
+    std::string sample_;
+    std::vector<Drawn> pictures_;
+    bool worded_ = true;
+    bool drawing_ = false;
+    std::size_t painted_ = 0;
+};
+
+}  // namespace tarvi

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <QListView>
+#include <QStackedLayout>
+#include <QTest>
+
+#include "app/Support/EditorHarness.h"
+#include "app/Window/Inspector/CaptionScriptDelegate.h"
+#include "app/Window/Inspector/CaptionScriptModel.h"
+#include "app/Window/Inspector/CaptionsTab.h"
+#include "app/Window/Inspector/ScriptField.h"
+
+namespace tarvi {
+namespace {
+
+// The first video open; its first cut (0…4 s of the first source) holds two spoken lines.
+class CaptionsTabTest : public testing::Test {
+protected:
+    static Project spoken() {
+        Project project = smallProject();
+        project.transcripts[project.sources.at(0).id] = Transcript{.lines = {
+            Line{.start = 0.5, .end = 2, .text = "one [laughs] two"},
+            Line{.start = 2, .end = 3.5, .text = "three four"},
+        }};
+        return project;
+    }
+
+    CaptionsTabTest() {
+        editor.setOpenVideo(editor.project().videos.at(0).id);
+        tab.resize(320, 600);
+        tab.show();
+    }
+
+    const Line& firstLine() const { return editor.project().transcripts.at(source)->lines.at(0); }
+    const CaptionLine* caption() const { return editor.video()->look ? editor.video()->look->captions.line(firstLine().id) : nullptr; }
+    std::vector<std::string> steps() const {
+        std::vector<std::string> names;
+        for (const auto& step : editor.history().past()) names.push_back(step.name);
+        return names;
+    }
+    QRect rowRect(int row) const { return tab.list().visualRect(tab.model().index(row)); }
+
+    EditorHarness harness{spoken()};
+    Editor& editor = *harness.editor;
+    Uuid source = editor.project().sources.at(0).id;
+    CaptionsTab tab{editor};
+};
+
+TEST_F(CaptionsTabTest, RowsShowTheCaptionsAsTheVideoShowsThem) {
+    ASSERT_EQ(tab.model().rowCount(), 2);
+    EXPECT_EQ(tab.model().row(0).shown(), "one   two");
+    EXPECT_EQ(tab.model().row(1).shown(), "three four");
+    editor.breakCaption(firstLine().id, {"one", "two"});
+    EXPECT_EQ(tab.model().row(0).shown(), "one\ntwo");
+
+    editor.setOpenVideo(std::nullopt);
+    auto* pages = tab.findChild<QStackedLayout*>();
+    EXPECT_EQ(pages->currentIndex(), 0);
+    EXPECT_EQ(tab.model().rowCount(), 0);
+}
+
+TEST_F(CaptionsTabTest, CommitsChangeWordsOrPiecesAsOneStep) {
+    const CaptionScriptRow row = tab.model().row(0);
+    // The same words once spaces are gone: the transcript keeps its aside, nothing changes.
+    row.commit(editor, "one two");
+    EXPECT_TRUE(steps().empty());
+    row.commit(editor, "  \n\t");
+    EXPECT_TRUE(steps().empty());
+
+    row.commit(editor, "one\n\n  two ");
+    ASSERT_NE(caption(), nullptr);
+    ASSERT_TRUE(caption()->pieces);
+    EXPECT_EQ(caption()->pieces->size(), 2u);
+    EXPECT_EQ(firstLine().text, "one [laughs] two");
+    EXPECT_EQ(steps(), std::vector<std::string>{"Change Caption"});
+
+    tab.model().row(0).commit(editor, "won two");
+    EXPECT_EQ(firstLine().text, "won two");
+    EXPECT_EQ(caption(), nullptr);
+    EXPECT_EQ(steps().size(), 2u);
+    editor.undo();
+    EXPECT_EQ(firstLine().text, "one [laughs] two");
+    ASSERT_NE(caption(), nullptr);
+    EXPECT_EQ(caption()->pieces->size(), 2u);
+}
+
+TEST_F(CaptionsTabTest, TheFieldBreaksLinesOnShiftReturnAndCommitsOnReturn) {
+    tab.list().edit(tab.model().index(0));
+    auto* field = tab.list().findChild<ScriptField*>();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->toPlainText(), "one   two");
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, "one");
+    QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(field, "two");
+    EXPECT_TRUE(steps().empty());
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(steps(), std::vector<std::string>{"Change Caption"});
+    ASSERT_NE(caption(), nullptr);
+    EXPECT_EQ(caption()->pieces->at(1).text, "two");
+    // The field keeps what was typed while it has the focus.
+    EXPECT_EQ(field->toPlainText(), "one\ntwo");
+}
+
+TEST_F(CaptionsTabTest, BigAndHiddenButtonsFlipTheirMarks) {
+    const QRect row = rowRect(0);
+    QTest::mouseClick(tab.list().viewport(), Qt::LeftButton, {}, CaptionScriptDelegate::bigButton(row).center());
+    ASSERT_NE(caption(), nullptr);
+    EXPECT_EQ(caption()->big, true);
+    EXPECT_TRUE(tab.model().row(0).big());
+    QTest::mouseClick(tab.list().viewport(), Qt::LeftButton, {}, CaptionScriptDelegate::bigButton(row).center());
+    // The only mark unset: the override goes.
+    EXPECT_EQ(caption(), nullptr);
+    QTest::mouseClick(tab.list().viewport(), Qt::LeftButton, {}, CaptionScriptDelegate::hiddenButton(rowRect(0)).center());
+    EXPECT_EQ(caption()->hidden, true);
+    EXPECT_EQ(steps(), (std::vector<std::string>{"Big", "Big", "Hide"}));
+    // No field was opened by the buttons.
+    EXPECT_EQ(tab.list().findChild<ScriptField*>(), nullptr);
+}
+
+TEST_F(CaptionsTabTest, AProjectChangeKeepsTheOpenField) {
+    tab.list().edit(tab.model().index(1));
+    auto* field = tab.list().findChild<ScriptField*>();
+    ASSERT_NE(field, nullptr);
+    editor.changeCaption(firstLine().id, "Big", [](CaptionLine& caption) { caption.big = true; });
+    EXPECT_EQ(tab.list().findChild<ScriptField*>(), field);
+}
+
+}  // namespace
+}  // namespace tarvi
