@@ -18,7 +18,7 @@ std::string quoted(const std::string& text) {
 }
 
 Ran run(const std::filesystem::path& folder, const std::vector<std::string>& arguments, const std::string& redirect) {
-    std::string command = "cd " + quoted(folder.string()) + " && " + quoted(TARVI_BINARY);
+    std::string command = "cd " + quoted(folder.string()) + " && " + quoted(tarviBinary());
     for (const auto& argument : arguments) command += " " + quoted(argument);
     command += redirect;
     std::unique_ptr<FILE, decltype(&pclose)> pipe(popen(command.c_str(), "r"), &pclose);
@@ -32,6 +32,11 @@ Ran run(const std::filesystem::path& folder, const std::vector<std::string>& arg
     return ran;
 }
 }  // namespace
+
+const std::string& tarviBinary() {
+    static const std::string path = TARVI_BINARY;
+    return path;
+}
 
 Ran runTarvi(const std::filesystem::path& folder, const std::vector<std::string>& arguments) {
     return run(folder, arguments, "");

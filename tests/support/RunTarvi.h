@@ -13,6 +13,9 @@ struct Ran {
     int status = -1;
 };
 
+// Where the build put the `tarvi` the tests run; the build's folder for their pictures is beside it.
+const std::string& tarviBinary();
+
 // Runs the built `tarvi` in the folder with the arguments and the test's environment.
 Ran runTarvi(const std::filesystem::path& folder, const std::vector<std::string>& arguments);
 // The same, with the input on the program's standard input (kept in a file in the folder).

@@ -90,7 +90,8 @@ void BrowserView::rebuildHeader() {
     if (back) link = PaneHeader::Back{QStringLiteral("All Sources"), [this] { editor_.setSidebar(SidebarPick::of(Sidebar::sources)); }};
     auto* made = new PaneHeader(title, std::nullopt, std::move(link), tabs_);
     if (header_) {
-        column_->replaceWidget(header_, made);
+        // The layout hands the old header's item back to us.
+        delete column_->replaceWidget(header_, made);
         // Deleted later: the back link that asked for this change may still be in its click.
         header_->hide();
         header_->deleteLater();

@@ -108,6 +108,8 @@ void RequestComposer::refresh() {
     if (text_->toPlainText() != text) {
         showing_ = true;
         text_->setPlainText(text);
+        // Names are put in at the end, so typing goes on after them rather than at the start.
+        text_->moveCursor(QTextCursor::End);
         showing_ = false;
     }
     showControls();

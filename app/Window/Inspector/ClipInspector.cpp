@@ -56,8 +56,10 @@ std::unique_ptr<QWidget> ClipInspector::clipRows() {
     QFormLayout* form = inspectorForm(*rows);
     title_ = new QLineEdit;
     title_->setToolTip(QStringLiteral("Your own title for it. A description from Describe stays beside it."));
-    committing(*title_, [this] {
-        if (title_) editor_.renameClip(clip_, title_->text().toStdString());
+    // The commit holds nothing of the inspector: a window closing in QWidget's destructor takes
+    // the focus from the field after the inspector itself is gone.
+    committing(*title_, [&editor = editor_, clip = clip_, field = title_.data()] {
+        editor.renameClip(clip, field->text().toStdString());
     });
     source_ = formValue(QString());
     starts_ = formValue(QString());

@@ -42,6 +42,12 @@ VideoInspector::VideoInspector(Editor& editor, const Uuid& video, QWidget* paren
     connect(&editor_, &Editor::projectChanged, this, &VideoInspector::refresh);
 }
 
+VideoInspector::~VideoInspector() {
+    // The title field goes first: a window closing in QWidget's destructor would take the focus
+    // from it and run its commit on this inspector, which is gone by then.
+    delete title_;
+}
+
 const Video* VideoInspector::video() const {
     const auto& videos = editor_.project().videos;
     const auto found = std::ranges::find(videos, video_, &Video::id);

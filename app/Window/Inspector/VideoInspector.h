@@ -25,6 +25,7 @@ class VideoInspector : public QWidget {
     Q_OBJECT
 public:
     VideoInspector(Editor& editor, const Uuid& video, QWidget* parent = nullptr);
+    ~VideoInspector() override;
 
 private:
     const Video* video() const;

@@ -16,6 +16,7 @@
 #include "platform/system/Files.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestMedia.h"
+#include "support/RunTarvi.h"
 
 extern char** environ;
 
@@ -60,7 +61,7 @@ pid_t startAddingFiles(const Path& package, const Path& movie) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::string binary = TARVI_BINARY, mode = "--add-files", packageArgument = package.string(), movieArgument = movie.string();
+    std::string binary = tarviBinary(), mode = "--add-files", packageArgument = package.string(), movieArgument = movie.string();
     char* arguments[] = {binary.data(), mode.data(), packageArgument.data(), movieArgument.data(), nullptr};
     pid_t pid = -1;
     const int failed = posix_spawn(&pid, binary.c_str(), &actions, nullptr, arguments, environ);

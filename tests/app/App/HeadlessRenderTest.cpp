@@ -133,7 +133,7 @@ TEST(HeadlessRender, SigtermCancelsTheExportAndLeavesNoPartialMovie) {
     const CreationWatch watch(folder.path());
 
     const std::string package = (folder.path() / "p.tvproj").string(), movie = (folder.path() / "out.mp4").string();
-    std::vector<std::string> words = {TARVI_BINARY, "--export", package, "V1", movie};
+    std::vector<std::string> words = {tarviBinary(), "--export", package, "V1", movie};
     std::vector<char*> arguments;
     for (auto& word : words) arguments.push_back(word.data());
     arguments.push_back(nullptr);
@@ -141,7 +141,7 @@ TEST(HeadlessRender, SigtermCancelsTheExportAndLeavesNoPartialMovie) {
     posix_spawn_file_actions_init(&quiet);
     posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, TARVI_BINARY, &quiet, nullptr, arguments.data(), environ);
+    const int spawned = posix_spawn(&child, tarviBinary().c_str(), &quiet, nullptr, arguments.data(), environ);
     posix_spawn_file_actions_destroy(&quiet);
     ASSERT_EQ(spawned, 0);
     const bool partialMade = watch.await(".part");

@@ -75,7 +75,7 @@ int statusWithClosedOutput(const std::filesystem::path& folder, const std::strin
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, inputFile.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-    std::string binary = TARVI_BINARY, flag = "--mcp";
+    std::string binary = tarviBinary(), flag = "--mcp";
     char* arguments[] = {binary.data(), flag.data(), nullptr};
     pid_t child = 0;
     const int spawned = posix_spawn(&child, binary.c_str(), &actions, nullptr, arguments, environ);

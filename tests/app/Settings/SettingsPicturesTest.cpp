@@ -6,6 +6,7 @@
 #include "app/Window/Theme.h"
 #include "app/Settings/SettingsFixture.h"
 #include "app/Support/WaitFor.h"
+#include "support/RunTarvi.h"
 
 namespace tarvi {
 namespace {
@@ -15,7 +16,7 @@ class SettingsPicturesTest : public SettingsFixture {};
 // Pictures of every settings pane as a person sees it, written to the build folder's
 // "pictures/settings" folder for a look by eye after a change.
 TEST_F(SettingsPicturesTest, PicturesOfEveryPane) {
-    const QString pictures = QFileInfo(QStringLiteral(TARVI_BINARY)).absolutePath() + "/pictures/settings";
+    const QString pictures = QFileInfo(QString::fromStdString(tarviBinary())).absolutePath() + "/pictures/settings";
     ASSERT_TRUE(QDir().mkpath(pictures));
     preferences.set("captionFonts", "DejaVu Serif, Comic Neue");
     preferences.set("soundsFolder", (folder.path() / "home" / "Sounds of the city at night").string());

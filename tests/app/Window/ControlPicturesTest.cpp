@@ -16,6 +16,7 @@
 #include "app/Window/ThinSlider.h"
 #include "platform/system/Defaults.h"
 #include "support/TemporaryFolder.h"
+#include "support/RunTarvi.h"
 
 namespace tarvi {
 namespace {
@@ -49,7 +50,7 @@ protected:
         return panel;
     }
 
-    const QString folder = QFileInfo(QStringLiteral(TARVI_BINARY)).absolutePath() + "/pictures/controls";
+    const QString folder = QFileInfo(QString::fromStdString(tarviBinary())).absolutePath() + "/pictures/controls";
     TemporaryFolder defaultsFolder;
     Defaults defaults{defaultsFolder.path() / "defaults.json"};
     Preferences preferences{defaults};

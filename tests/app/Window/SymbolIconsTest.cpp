@@ -9,6 +9,7 @@
 
 #include "app/Window/SymbolIcons.h"
 #include "app/Window/Theme.h"
+#include "support/RunTarvi.h"
 
 namespace tarvi {
 namespace {
@@ -68,7 +69,7 @@ TEST(SymbolIcons, PictureOfEverySymbol) {
         SymbolIcons::paint(painter, box, 20, QString::fromLatin1(viewSymbols[index]), Theme::text());
     }
     painter.end();
-    const QString folder = QFileInfo(QStringLiteral(TARVI_BINARY)).absolutePath() + "/pictures/controls";
+    const QString folder = QFileInfo(QString::fromStdString(tarviBinary())).absolutePath() + "/pictures/controls";
     ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_TRUE(picture.save(folder + "/symbols.png"));
 }

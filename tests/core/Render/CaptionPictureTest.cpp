@@ -9,6 +9,7 @@
 #include "platform/graphics/Generators.h"
 #include "platform/graphics/Png.h"
 #include "platform/type/TextLayout.h"
+#include "support/RunTarvi.h"
 
 namespace tarvi {
 namespace {
@@ -150,7 +151,7 @@ TEST(CaptionPicture, EqualRequestsHashAlike) {
 // Not a check: a picture of each preset's two-line caption over a dark backdrop, for a person
 // to look at, in the build folder's "caption-previews".
 TEST(CaptionPicture, WritesAPreviewOfEachPreset) {
-    const auto folder = std::filesystem::path(TARVI_BINARY).parent_path() / "caption-previews";
+    const auto folder = std::filesystem::path(tarviBinary()).parent_path() / "caption-previews";
     std::filesystem::create_directories(folder);
     for (const CaptionStyle& built : CaptionStyle::builtIn()) {
         CaptionPicture::Request r{.text = "the quick brown fox jumps over the lazy dog",

@@ -9,6 +9,7 @@
 #include "platform/graphics/Generators.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/Png.h"
+#include "support/RunTarvi.h"
 
 // Pictures and helpers for the renderer's tests: a generated source picture whose parts are
 // told apart by colour, a painter standing in for the playbook stage, and pixel probes.
@@ -103,7 +104,7 @@ inline Rect differing(const PixelBuffer& a, const PixelBuffer& b) {
 
 // Where reference frames go for a person to look at: "render-previews" in the build folder.
 inline std::filesystem::path previewFolder() {
-    const auto folder = std::filesystem::path(TARVI_BINARY).parent_path() / "render-previews";
+    const auto folder = std::filesystem::path(tarviBinary()).parent_path() / "render-previews";
     std::filesystem::create_directories(folder);
     return folder;
 }

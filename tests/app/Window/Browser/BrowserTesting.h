@@ -8,6 +8,7 @@
 
 #include "app/Window/Theme.h"
 #include "core/Format/Project.h"
+#include "support/RunTarvi.h"
 
 namespace tarvi::BrowserTesting {
 
@@ -49,7 +50,7 @@ inline void click(QWidget& widget, QPointF at) {
 
 // Pictures of the pages, for a look by eye after a change.
 inline QString picturesFolder() {
-    const QString folder = QFileInfo(QStringLiteral(TARVI_BINARY)).absolutePath() + "/pictures/browser";
+    const QString folder = QFileInfo(QString::fromStdString(tarviBinary())).absolutePath() + "/pictures/browser";
     QDir().mkpath(folder);
     return folder;
 }

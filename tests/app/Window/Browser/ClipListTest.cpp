@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QDrag>
 #include <QFutureInterface>
+#include <QMimeData>
 #include <QPainter>
 #include <QTest>
 #include <cmath>
 #include <limits>
 
+#include "app/Editor/DraggedFootage.h"
 #include "app/Support/EditorHarness.h"
 #include "app/Window/Browser/BrowserTesting.h"
 #include "app/Window/Browser/ClipList.h"
@@ -134,6 +137,45 @@ TEST_F(ClipListTest, TheEditorsPicksShowAsTheSelectionWithoutComingBack) {
     // Nothing went back through pick: the inspector still follows the timeline and the order stays.
     EXPECT_EQ(editor.inspecting(), Inspecting::timeline);
     EXPECT_EQ(editor.pickedClips(), (std::vector<Uuid>{clip(4), clip(0), clip(1)}));
+}
+
+TEST_F(ClipListTest, DraggingARowCarriesThePicksItIsOneOfOrItsClipAlone) {
+    // What a press on the row and a move past the drag distance hand to the drag; nothing when no
+    // drag started.
+    const auto dragged = [this](int row) {
+        const QPoint from = rowCentre(row);
+        BrowserTesting::mouse(*list.viewport(), QEvent::MouseButtonPress, from, Qt::LeftButton);
+        // The first move readies the drag, a move past the drag distance starts it.
+        for (const int distance : {1, 3 * QApplication::startDragDistance()})
+            BrowserTesting::mouse(*list.viewport(), QEvent::MouseMove, from + QPoint(0, distance), Qt::LeftButton);
+        BrowserTesting::mouse(*list.viewport(), QEvent::MouseButtonRelease, from, Qt::NoButton);
+        const QDrag* drag = list.findChild<QDrag*>();
+        const QString text = drag && drag->mimeData() ? drag->mimeData()->text() : QString();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return text.toStdString();
+    };
+    struct Case {
+        std::vector<int> picked;
+        int row;
+        std::vector<int> carried;
+    };
+    const std::vector<Case> cases{
+        {{3, 1}, 1, {3, 1}},  // one of two picks: both, in pick order
+        {{3, 1}, 4, {4}},     // an unpicked row: its clip alone, now the only pick
+        {{}, 2, {2}},
+    };
+    for (const Case& each : cases) {
+        std::vector<Uuid> picks;
+        for (const int row : each.picked) picks.push_back(clip(row));
+        editor.setPickedClips(picks);
+        std::vector<Uuid> carried;
+        for (const int row : each.carried) carried.push_back(clip(row));
+        const DraggedFootage::Payload payload = carried.size() == 1 ? DraggedFootage::Payload(DraggedFootage::Clip{carried[0]})
+                                                                    : DraggedFootage::Payload(DraggedFootage::Clips{carried});
+        const std::string expected = DraggedFootage(payload).text();
+        EXPECT_EQ(dragged(each.row), expected) << "row " << each.row;
+        EXPECT_EQ(editor.pickedClips(), carried) << "row " << each.row;
+    }
 }
 
 TEST_F(ClipListTest, ARowCarriesItsTagAsHelp) {

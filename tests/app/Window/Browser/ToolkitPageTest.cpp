@@ -142,6 +142,76 @@ TEST_F(ToolkitPageTest, ClipsOfOneTitlePutInAreToldApartAndCopiedAsTags) {
     EXPECT_TRUE(page->composer().text().toPlainText().isEmpty());
 }
 
+// The submenu of a "Put In" menu with the title, or nothing.
+QMenu* submenu(const QMenu& menu, const QString& title) {
+    for (QAction* action : menu.actions())
+        if (action->menu() && action->text() == title) return action->menu();
+    return nullptr;
+}
+
+// The items' texts, joined by "|".
+std::string texts(const QMenu& menu) {
+    QStringList all;
+    for (QAction* action : menu.actions()) all << action->text();
+    return all.join('|').toStdString();
+}
+
+TEST_F(ToolkitPageTest, FavouriteClipsListsOnlyClipsRatedOneInProjectOrder) {
+    editor.edit("Rate", [](Project& project) {
+        project.clips[0].rating = 1;
+        project.clips[0].summary = Clip::Summary{.title = "Intro"};
+        project.clips[1].rating = -1;
+        project.clips[2].rating = 1;
+        project.clips[2].summary = Clip::Summary{.title = "Outro"};
+    });
+    editor.setOpenVideo(std::nullopt);
+    RequestComposer& composer = page->composer();
+    QMenu menu;
+    composer.fillPutIn(menu);
+    // Nothing picked, held or open: the menu starts with the divider.
+    ASSERT_FALSE(menu.actions().isEmpty());
+    EXPECT_TRUE(menu.actions()[0]->isSeparator());
+    ASSERT_NE(submenu(menu, "Videos"), nullptr);
+    EXPECT_EQ(texts(*submenu(menu, "Videos")), "V1 Video 1|V2 Video 2");
+    QMenu* favourites = submenu(menu, "Favourite Clips");
+    ASSERT_NE(favourites, nullptr);
+    EXPECT_EQ(texts(*favourites), "C01 Intro|C03 Outro");
+
+    favourites->actions()[1]->trigger();
+    EXPECT_EQ(composer.text().toPlainText().toStdString(), "“Outro”");
+    composer.copy().click();
+    EXPECT_EQ(harness.ui.clipboard.back(), QStringLiteral("C03"));
+
+    // With no favourite the submenu is there, empty.
+    editor.edit("Unrate", [](Project& project) {
+        for (Clip& clip : project.clips) clip.rating.reset();
+    });
+    composer.fillPutIn(menu);
+    ASSERT_NE(submenu(menu, "Favourite Clips"), nullptr);
+    EXPECT_TRUE(submenu(menu, "Favourite Clips")->actions().isEmpty());
+}
+
+TEST_F(ToolkitPageTest, ANamePutInAndTypedAgainByHandIsCopiedAsItsTagBothTimes) {
+    editor.edit("Name", [](Project& project) { project.clips[0].summary = Clip::Summary{.title = "Intro"}; });
+    editor.setPickedClips({clip(0)});
+    RequestComposer& composer = page->composer();
+    QTest::keyClicks(&composer.text(), QStringLiteral("Open with"));
+    QMenu menu;
+    composer.fillPutIn(menu);
+    ASSERT_EQ(menu.actions()[0]->text().toStdString(), "Picked Clips (1)");
+    menu.actions()[0]->trigger();
+    // Typing goes on after the name just put in (QTest types ASCII only: the quotes are pasted).
+    composer.text().insertPlainText(QStringLiteral(", end with “Intro” and skip “Intro ”"));
+    EXPECT_EQ(composer.text().toPlainText().toStdString(), "Open with “Intro”, end with “Intro” and skip “Intro ”");
+    EXPECT_EQ(composer.copy().toolTip().toStdString(), "Open with C01, end with C01 and skip “Intro ”");
+    composer.copy().click();
+    composer.copy().click();
+    ASSERT_EQ(harness.ui.clipboard.size(), 2u);
+    EXPECT_EQ(harness.ui.clipboard[0].toStdString(), "Open with C01, end with C01 and skip “Intro ”");
+    EXPECT_EQ(harness.ui.clipboard[1], harness.ui.clipboard[0]);
+    EXPECT_EQ(page->request().text, composer.text().toPlainText().toStdString());
+}
+
 TEST_F(ToolkitPageTest, SuggestionsFollowTheSeedAndReplaceTheRequest) {
     TryPrompts one(editor, [](const std::string&) {}, 42);
     TryPrompts two(editor, [](const std::string&) {}, 42);
@@ -161,6 +231,20 @@ TEST_F(ToolkitPageTest, SuggestionsFollowTheSeedAndReplaceTheRequest) {
     EXPECT_EQ(page->request().text, shown.suggestions()[0]);
     EXPECT_TRUE(page->request().named.empty());
     EXPECT_EQ(page->composer().text().toPlainText().toStdString(), shown.suggestions()[0]);
+}
+
+TEST_F(ToolkitPageTest, ASuggestionsCopyButtonCopiesItAsShownAndLeavesTheRequest) {
+    page->composer().text().setPlainText(QStringLiteral("My own words"));
+    const PromptDraft before = page->request();
+    TryPrompts& shown = page->prompts();
+    ASSERT_GE(shown.suggestions().size(), 2u);
+    const std::string second = shown.suggestions()[1];
+    QTest::mouseClick(shown.copyButton(1), Qt::LeftButton);
+    ASSERT_EQ(harness.ui.clipboard.size(), 1u);
+    EXPECT_EQ(harness.ui.clipboard.back().toStdString(), second);
+    EXPECT_EQ(editor.toast(), QStringLiteral("Copied: paste it into an AI app with Tarvi connected"));
+    EXPECT_EQ(page->request(), before);
+    EXPECT_EQ(shown.suggestions()[1], second);
 }
 
 TEST(TryPromptsSlots, APickedSetComesFirstAndRejectedClipsAreNeverDrawn) {

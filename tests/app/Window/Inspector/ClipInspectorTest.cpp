@@ -10,6 +10,7 @@
 
 #include "app/Support/EditorHarness.h"
 #include "app/Window/Inspector/ClipInspector.h"
+#include "support/RunTarvi.h"
 
 namespace tarvi {
 namespace {
@@ -68,7 +69,7 @@ TEST(ClipInspector, NoneClearsTheRatingAndTheTitleCommitsToItsOwnClip) {
     EXPECT_EQ(editor.clip(clip)->name, "Opening");
     EXPECT_EQ(title->text(), "Opening");
 
-    const QString folder = QFileInfo(QStringLiteral(TARVI_BINARY)).absolutePath() + "/pictures/inspector";
+    const QString folder = QFileInfo(QString::fromStdString(tarviBinary())).absolutePath() + "/pictures/inspector";
     QDir().mkpath(folder);
     // Sections rebuilt on a change come on screen through the event loop.
     QApplication::processEvents();

@@ -11,6 +11,7 @@
 
 #include "app/Editor/Editor.h"
 #include "app/Window/Theme.h"
+#include "support/RunTarvi.h"
 
 namespace tarvi {
 
@@ -46,7 +47,7 @@ std::string lastStep(const Editor& editor) {
 }
 
 void saveInspectorPicture(QWidget& view, const QString& name) {
-    const QString folder = QFileInfo(QStringLiteral(TARVI_BINARY)).absolutePath() + "/pictures/inspector";
+    const QString folder = QFileInfo(QString::fromStdString(tarviBinary())).absolutePath() + "/pictures/inspector";
     ASSERT_TRUE(QDir().mkpath(folder));
     QPalette palette = Theme::palette();
     palette.setColor(QPalette::Window, Theme::pane());

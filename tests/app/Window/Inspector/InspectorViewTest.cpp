@@ -7,6 +7,7 @@
 #include "app/Window/IconButton.h"
 #include "app/Window/Inspector/InspectorView.h"
 #include "app/Window/Inspector/LengthText.h"
+#include "support/RunTarvi.h"
 
 namespace tarvi {
 
@@ -208,7 +209,7 @@ TEST_F(InspectorViewTest, HeaderShowsTheSelectedTabsHeading) {
     EXPECT_EQ(view.heading(), (Heading{"Transcript", std::nullopt}));
 
     view.resize(360, 300);
-    const QString folder = QFileInfo(QStringLiteral(TARVI_BINARY)).absolutePath() + "/pictures/inspector";
+    const QString folder = QFileInfo(QString::fromStdString(tarviBinary())).absolutePath() + "/pictures/inspector";
     QDir().mkpath(folder);
     editor.setInspectorTab(InspectorTab::inspector);
     view.grab().save(folder + "/two-clips.png");

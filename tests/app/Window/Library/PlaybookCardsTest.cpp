@@ -15,6 +15,7 @@
 #include "app/Support/WaitFor.h"
 #include "platform/system/Bytes.h"
 #include "support/TestMedia.h"
+#include "support/RunTarvi.h"
 
 namespace tarvi {
 namespace {
@@ -207,7 +208,7 @@ TEST_F(PlaybookCardsTest, OnlyCardsInViewDrawAndThePagesLookRight) {
     editor.setMissing({});
     h.finishAll();
     editor.playback().seek(0.3);
-    const QString folder = QFileInfo(QStringLiteral(TARVI_BINARY)).absolutePath() + "/pictures/library";
+    const QString folder = QFileInfo(QString::fromStdString(tarviBinary())).absolutePath() + "/pictures/library";
     ASSERT_TRUE(QDir().mkpath(folder));
     for (const auto& [kind, name] : {std::pair{Kind::layouts, "layouts"}, std::pair{Kind::generators, "generators"},
                                      std::pair{Kind::overlays, "playbooks"}}) {

@@ -12,6 +12,7 @@
 #include "app/Window/Library/PlaybookEditor.h"
 #include "app/Window/Theme.h"
 #include "platform/system/Bytes.h"
+#include "support/RunTarvi.h"
 
 namespace tarvi {
 namespace {
@@ -53,7 +54,7 @@ TEST_F(PlaybookEditorTest, ANewPlaybookOpensOnTheTemplateAndIsDrawnAtOnce) {
     EXPECT_EQ(shown->picture().width(), 480);
     EXPECT_EQ(shown->problem(), "");
 
-    const QString folder = QFileInfo(QStringLiteral(TARVI_BINARY)).absolutePath() + "/pictures/library";
+    const QString folder = QFileInfo(QString::fromStdString(tarviBinary())).absolutePath() + "/pictures/library";
     ASSERT_TRUE(QDir().mkpath(folder));
     // As the application shows it, in its dark palette.
     shown->setPalette(Theme::palette());

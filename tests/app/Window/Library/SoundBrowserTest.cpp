@@ -23,6 +23,7 @@
 #include "app/Window/Library/SoundRows.h"
 #include "support/AwayFiles.h"
 #include "support/TestMedia.h"
+#include "support/RunTarvi.h"
 
 namespace tarvi {
 namespace {
@@ -221,7 +222,7 @@ TEST_F(SoundBrowserTest, ThePageLooksRight) {
         return true;
     }));
     sounds->listener().play(sounds->rows().rows().front().file, 0.5);
-    const QString folder = QFileInfo(QStringLiteral(TARVI_BINARY)).absolutePath() + "/pictures/library";
+    const QString folder = QFileInfo(QString::fromStdString(tarviBinary())).absolutePath() + "/pictures/library";
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(sounds->grab().save(folder + "/sounds.png"));
     EXPECT_LE(sounds->measures().running(), 2u);

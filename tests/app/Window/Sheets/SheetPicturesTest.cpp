@@ -18,6 +18,7 @@
 #include "app/Window/Sheets/NewVideoSheet.h"
 #include "app/Window/Theme.h"
 #include "platform/system/UserError.h"
+#include "support/RunTarvi.h"
 
 namespace tarvi {
 namespace {
@@ -53,7 +54,7 @@ protected:
         std::ofstream(file) << "x";
     }
 
-    const QString folder = QFileInfo(QStringLiteral(TARVI_BINARY)).absolutePath() + "/pictures/sheets";
+    const QString folder = QFileInfo(QString::fromStdString(tarviBinary())).absolutePath() + "/pictures/sheets";
     EditorHarness harness;
     Editor& editor = *harness.editor;
     QString style_;
