@@ -9,7 +9,12 @@ ThreadPool::ThreadPool(int threads) {
 }
 
 ThreadPool::~ThreadPool() {
-    for (auto& worker : workers_) worker.request_stop();
+    {
+        // Under the lock: a worker between testing its wait condition and sleeping would otherwise
+        // miss both the stop and the wake-up, and the join below would wait for it for ever.
+        std::lock_guard guard(lock_);
+        for (auto& worker : workers_) worker.request_stop();
+    }
     ready_.notify_all();
     workers_.clear();  // joins
 }
