@@ -78,6 +78,7 @@ TEST_F(ShotInspectorTest, TheNoneChoicesRemoveTheirFields) {
     EXPECT_EQ(shot().ease, std::nullopt);
     EXPECT_EQ(shot().transition, std::nullopt);
     EXPECT_EQ(steps(), (std::vector<std::string>{"Set", "Move", "Pace", "Transition"}));
+    harness.saver->flush();
     EXPECT_EQ(harness.packageFile("project.json").find("\"transition\""), std::string::npos);
 }
 
