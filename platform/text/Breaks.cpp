@@ -3,6 +3,7 @@
 #include <unicode/brkiter.h>
 #include <unicode/utext.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -52,11 +53,36 @@ std::vector<Unicode::Span> pieces(std::string_view text, Kind kind, const char* 
     return out;
 }
 
+bool isAscii(std::string_view text) {
+    return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// In ASCII text every byte is a character of its own but CR LF, which is one: no ASCII character
+// extends or joins another. Spares the break iterator, which costs far more than a walk over bytes.
+template <typename Visit>
+void visitAsciiCharacters(std::string_view text, Visit visit) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.compare(at, 2, "\r\n") == 0 ? at + 2 : at + 1;
+        visit(Unicode::Span{at, end});
+        at = end;
+    }
+}
+
 }  // namespace
 
-std::vector<Unicode::Span> characters(std::string_view text) { return pieces(text, Kind::character, "root"); }
+std::vector<Unicode::Span> characters(std::string_view text) {
+    if (!isAscii(text)) return pieces(text, Kind::character, "root");
+    std::vector<Unicode::Span> out;
+    visitAsciiCharacters(text, [&out](const Unicode::Span& character) { out.push_back(character); });
+    return out;
+}
 
-std::size_t characterCount(std::string_view text) { return characters(text).size(); }
+std::size_t characterCount(std::string_view text) {
+    if (!isAscii(text)) return characters(text).size();
+    std::size_t count = 0;
+    visitAsciiCharacters(text, [&count](const Unicode::Span&) { ++count; });
+    return count;
+}
 
 std::vector<Unicode::Span> wordPieces(std::string_view text, const char* locale) {
     return pieces(text, Kind::word, locale);

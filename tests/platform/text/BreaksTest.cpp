@@ -21,6 +21,20 @@ TEST(Breaks, CountsCharactersAsGraphemeClusters) {
     for (const auto& [text, count] : cases) EXPECT_EQ(Breaks::characterCount(text), count) << text;
 }
 
+// ASCII texts are split without the break iterator; a non-ASCII letter after them, which joins
+// nothing before it, makes the iterator split the same bytes.
+TEST(Breaks, AsciiCharactersAreTheOnesTheBreakRulesGive) {
+    for (int first = 0; first < 0x80; ++first) {
+        for (int second = 0; second < 0x80; ++second) {
+            const std::string ascii{static_cast<char>(first), static_cast<char>(second), 'a', '\r'};
+            std::vector<Unicode::Span> byRules = Breaks::characters(ascii + "\u00e9");
+            byRules.pop_back();
+            ASSERT_EQ(Breaks::characters(ascii), byRules) << first << ' ' << second;
+            ASSERT_EQ(Breaks::characterCount(ascii), byRules.size()) << first << ' ' << second;
+        }
+    }
+}
+
 TEST(Breaks, WordPiecesCoverTheTextWithSpacesAndPunctuationApart) {
     const std::string text = "Hello, world!";
     EXPECT_EQ(texts(text, Breaks::wordPieces(text, "th")),
