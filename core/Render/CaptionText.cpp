@@ -113,6 +113,9 @@ std::vector<std::string> pieces(std::string_view text, std::int64_t most) {
     // Boundaries in characters: edges[j] is the length of units 0 … j − 1.
     std::vector<std::int64_t> edges{0};
     for (const auto& unit : all) edges.push_back(edges.back() + static_cast<std::int64_t>(Breaks::characterCount(of(text, unit))));
+    // Whether each unit is blank, read once: every cut weighs the units on both sides of it.
+    std::vector<bool> blank;
+    for (const auto& unit : all) blank.push_back(blankUnit(text, unit));
     const std::int64_t total = edges.back();
     const std::int64_t count = static_cast<std::int64_t>(all.size());
     const std::int64_t aimed = (total + std::max<std::int64_t>(most, 1) - 1) / std::max<std::int64_t>(most, 1);
@@ -123,8 +126,7 @@ std::vector<std::string> pieces(std::string_view text, std::int64_t most) {
         if (low >= count) continue;
         const auto cost = [&](std::int64_t j) {
             const double distance = std::abs(static_cast<double>(edges[static_cast<std::size_t>(j)]) - target);
-            const bool besideSpace = blankUnit(text, all[static_cast<std::size_t>(j - 1)]) ||
-                                     blankUnit(text, all[static_cast<std::size_t>(j)]);
+            const bool besideSpace = blank[static_cast<std::size_t>(j - 1)] || blank[static_cast<std::size_t>(j)];
             return besideSpace ? distance - 5 : distance;
         };
         std::int64_t best = low;
