@@ -1,6 +1,6 @@
 // The timeline pane on a video of 2,000 cuts of the large project (a look of shots, playbook
 // overlays, sounds and a song over it, captions from its 60,000 transcript lines): a paint of the
-// visible track, with its caption blocks counted, the caption cues after a trim, paints while
+// visible track, with its caption blocks counted, the caption cues on opening and after a trim, paints while
 // scrolling and zooming, the track's reaction to a project change during a block drag, and the
 // heap allocations of a paint that shows what the one before it showed. The footage counts as present, so cuts draw
 // their names, still bands, waveform backgrounds and quiet stretches; stills and loudness cannot
@@ -81,6 +81,17 @@ void captionCuesAfterATrim(benchmark::State& state) {
     }
 }
 BENCHMARK(captionCuesAfterATrim)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The caption cues worked out the first time, as when the video is opened: a new cache each time.
+void captionCuesOnOpening(benchmark::State& state) {
+    Pane pane;
+    const Editor& editor = *pane.bench.editor;
+    for (auto _ : state) {
+        CaptionCueCache cache;
+        benchmark::DoNotOptimize(cache.cues(*editor.video(), editor.project()).data());
+    }
+}
+BENCHMARK(captionCuesOnOpening)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void captionCuesAfresh(benchmark::State& state) {
     Pane pane;
