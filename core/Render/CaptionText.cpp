@@ -19,17 +19,16 @@ char32_t firstScalar(std::string_view text, const Unicode::Span& character) {
 }
 
 bool hasNonWhitespace(std::string_view text, const Unicode::Span& range) {
-    for (const auto& c : Breaks::characters(text.substr(range.begin, range.size())))
-        if (!Unicode::isWhiteSpace(firstScalar(text.substr(range.begin), c))) return true;
-    return false;
+    const std::string_view from = text.substr(range.begin);
+    return !Breaks::everyCharacter(from.substr(0, range.size()),
+                                   [from](const Unicode::Span& c) { return Unicode::isWhiteSpace(firstScalar(from, c)); });
 }
 
 bool allPunctuationOrSymbols(std::string_view piece) {
-    for (const auto& c : Breaks::characters(piece)) {
+    return Breaks::everyCharacter(piece, [piece](const Unicode::Span& c) {
         const char32_t s = firstScalar(piece, c);
-        if (!Unicode::isPunctuation(s) && !Unicode::isSymbol(s)) return false;
-    }
-    return true;
+        return Unicode::isPunctuation(s) || Unicode::isSymbol(s);
+    });
 }
 
 bool isThai(std::string_view text) {

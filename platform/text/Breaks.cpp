@@ -59,13 +59,16 @@ bool isAscii(std::string_view text) {
 
 // In ASCII text every byte is a character of its own but CR LF, which is one: no ASCII character
 // extends or joins another. Spares the break iterator, which costs far more than a walk over bytes.
+// Stops at the first character that `visit` returns false for; whether it went through them all.
 template <typename Visit>
-void visitAsciiCharacters(std::string_view text, Visit visit) {
+bool visitAsciiCharacters(std::string_view text, Visit visit) {
     for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = text.compare(at, 2, "\r\n") == 0 ? at + 2 : at + 1;
-        visit(Unicode::Span{at, end});
+        const bool crlf = text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n';
+        const std::size_t end = crlf ? at + 2 : at + 1;
+        if (!visit(Unicode::Span{at, end})) return false;
         at = end;
     }
+    return true;
 }
 
 }  // namespace
@@ -73,15 +76,23 @@ void visitAsciiCharacters(std::string_view text, Visit visit) {
 std::vector<Unicode::Span> characters(std::string_view text) {
     if (!isAscii(text)) return pieces(text, Kind::character, "root");
     std::vector<Unicode::Span> out;
-    visitAsciiCharacters(text, [&out](const Unicode::Span& character) { out.push_back(character); });
+    visitAsciiCharacters(text, [&out](const Unicode::Span& character) {
+        out.push_back(character);
+        return true;
+    });
     return out;
 }
 
 std::size_t characterCount(std::string_view text) {
     if (!isAscii(text)) return characters(text).size();
     std::size_t count = 0;
-    visitAsciiCharacters(text, [&count](const Unicode::Span&) { ++count; });
+    visitAsciiCharacters(text, [&count](const Unicode::Span&) { return ++count; });
     return count;
+}
+
+bool everyCharacter(std::string_view text, const std::function<bool(const Unicode::Span&)>& test) {
+    if (!isAscii(text)) return std::ranges::all_of(characters(text), test);
+    return visitAsciiCharacters(text, test);
 }
 
 std::vector<Unicode::Span> wordPieces(std::string_view text, const char* locale) {

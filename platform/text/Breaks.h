@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +12,9 @@ namespace tarvi::Breaks {
 std::vector<Unicode::Span> characters(std::string_view text);
 // How many characters the text has.
 std::size_t characterCount(std::string_view text);
+// Whether every character of the text passes the test, tried in order up to the first that fails;
+// true for an empty text. Spares making the list of characters where it can.
+bool everyCharacter(std::string_view text, const std::function<bool(const Unicode::Span&)>& test);
 // The stretches between word boundaries of the text, by the word rules of the locale
 // (dictionary words for Thai and other languages written without spaces), in order and
 // covering the whole text: words, runs of spaces, punctuation each come as their own pieces.
