@@ -3,15 +3,12 @@
 #include <algorithm>
 
 #include "core/Render/CaptionText.h"
+#include "core/Render/CutCaptioner.h"
 #include "core/Render/VideoTime.h"
 #include "platform/text/Breaks.h"
 
 namespace tarvi {
 namespace {
-
-// A line reaching no more than this into a cut, at either edge, is not captioned there.
-constexpr double kEdgeSlack = 0.05;
-constexpr std::int64_t kDefaultMost = 24;
 
 std::string withoutSpaces(std::string_view text) {
     std::string out;
@@ -36,33 +33,12 @@ std::optional<std::vector<double>> fractionsOf(const std::vector<CaptionLine::Pi
 }  // namespace
 
 std::vector<CaptionCue> CaptionCue::cues(const Video& video, const Project& project) {
-    static const Captions none;
-    const Captions& captions = video.look ? video.look->captions : none;
-    const std::int64_t length = project.captionStyleFor(video).most.value_or(kDefaultMost);
+    CutCaptioner::SortedLines sorted;
+    CutCaptioner captioner(video, project, sorted);
     const std::vector<double> starts = VideoTime::starts(video.cuts);
     std::vector<CaptionCue> out;
-    for (std::size_t index = 0; index < video.cuts.size(); ++index) {
-        const Cut& cut = video.cuts[index];
-        const double cutVideoStart = starts[index];
-        const auto transcript = project.transcripts.find(cut.source);
-        if (transcript == project.transcripts.end()) continue;
-        for (const Line& line : transcript->second->lines) {
-            if (isTrue(line.gone)) continue;
-            const CaptionLine* override = captions.line(line.id);
-            const double s = override && override->start ? *override->start : line.start;
-            const double e = override && override->end ? *override->end : line.end;
-            // Most lines of a source lie outside any one cut: test that before cleaning the text.
-            if (!(cut.start + kEdgeSlack < e) || !(s < cut.end - kEdgeSlack)) continue;
-            std::string text = CaptionText::said(line.text);
-            if (text.empty()) continue;
-            CaptionCue whole;
-            whole.start = cutVideoStart + std::max(s, cut.start) - cut.start;
-            whole.end = cutVideoStart + std::min(e, cut.end) - cut.start;
-            whole.text = std::move(text);
-            whole.line = line.id;
-            for (CaptionCue& piece : pieces(whole, override, length)) out.push_back(std::move(piece));
-        }
-    }
+    for (std::size_t index = 0; index < video.cuts.size(); ++index)
+        for (CaptionCue& cue : captioner.cues(video.cuts[index], starts[index])) out.push_back(std::move(cue));
     return out;
 }
 
@@ -103,7 +79,7 @@ std::vector<CaptionCue> CaptionCue::pieces(const CaptionCue& whole, const Captio
         } else {
             cue.end = start + duration * lengths[i] / total;
         }
-        cue.text = texts[i];
+        cue.text = std::move(texts[i]);
         cue.line = whole.line;
         if (count > 1) cue.piece = static_cast<std::int64_t>(i);
         cue.byHand = handMade != nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Render/CaptionOverrides.h"
 #include "core/Render/VideoTime.h"
 
 namespace tarvi {
@@ -12,22 +13,14 @@ const Captions noCaptions;
 
 const Captions& captionsOf(const Video& video) { return video.look ? video.look->captions : noCaptions; }
 
-// The override of each line, by line; a later override of the same line is never read.
-std::map<Uuid, const CaptionLine*> byLine(const Captions& captions) {
-    std::map<Uuid, const CaptionLine*> lines;
-    for (const CaptionLine& line : captions.lines) lines.emplace(line.line, &line);
-    return lines;
-}
-
 }  // namespace
 
 std::vector<CaptionCue> CaptionCueCache::cues(const Video& video, const Project& project) {
     const std::optional<std::int64_t> most = project.captionStyleFor(video).most;
     forgetChanged(video, project, most);
 
-    // One cut at a time, on a video of that cut alone with the same look.
-    Video single;
-    single.look = video.look;
+    // One cut at a time, timed from the cut's own start.
+    CutCaptioner captioner(video, project, sorted_);
     const std::vector<double> starts = VideoTime::starts(video.cuts);
     std::map<CutKey, std::vector<CaptionCue>> kept;
     std::vector<CaptionCue> out;
@@ -40,8 +33,7 @@ std::vector<CaptionCue> CaptionCueCache::cues(const Video& video, const Project&
             if (old != kept_.end()) {
                 found = kept.emplace(key, std::move(old->second)).first;
             } else {
-                single.cuts = {cut};
-                found = kept.emplace(key, CaptionCue::cues(single, project)).first;
+                found = kept.emplace(key, captioner.cues(cut, 0)).first;
             }
         }
         for (const CaptionCue& cue : found->second) {
@@ -70,8 +62,10 @@ void CaptionCueCache::forgetChanged(const Video& video, const Project& project, 
 }
 
 std::set<Uuid> CaptionCueCache::sourcesOfChangedLines(const Captions& captions, const Project& project) const {
-    const auto before = byLine(*captions_);
-    const auto now = byLine(captions);
+    const CaptionOverrides beforeOverrides(*captions_);
+    const CaptionOverrides nowOverrides(captions);
+    const auto& before = beforeOverrides.byLine();
+    const auto& now = nowOverrides.byLine();
     std::set<Uuid> changed;
     for (const auto& [line, override] : now) {
         const auto old = before.find(line);

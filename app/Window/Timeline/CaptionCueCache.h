@@ -9,6 +9,7 @@
 
 #include "core/Format/Project.h"
 #include "core/Render/CaptionCue.h"
+#include "core/Render/CutCaptioner.h"
 
 namespace tarvi {
 
@@ -30,6 +31,8 @@ private:
     std::set<Uuid> sourcesOfChangedLines(const Captions& captions, const Project& project) const;
 
     std::map<CutKey, std::vector<CaptionCue>> kept_;
+    // Each source's lines sorted by start, kept while its transcript stays the same.
+    CutCaptioner::SortedLines sorted_;
     // What the kept cues were read from.
     Transcripts transcripts_;
     std::optional<Captions> captions_;
