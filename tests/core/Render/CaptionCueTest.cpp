@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <tuple>
+
 #include "core/Render/CaptionCue.h"
 
 namespace tarvi {
@@ -126,6 +129,94 @@ TEST(CaptionCue, HandMadePiecesAreTakenOnlyWhenTheyMakeUpTheLine) {
     ASSERT_EQ(cues.size(), 1u);
     EXPECT_FALSE(cues[0].byHand);
     EXPECT_EQ(cues[0].text, "Hello world");
+}
+
+// Which lines each cut shows, and where, however the transcripts are stored and the overrides retime them.
+TEST(CaptionCue, EachCutShowsTheLinesItHoldsInTranscriptOrder) {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Spoken {
+        std::size_t source = 0;
+        double start = 0;
+        double end = 0;
+        std::string text;
+        bool gone = false;
+    };
+    // An override of the line at `line` in the case's list.
+    struct Override {
+        std::size_t line = 0;
+        std::optional<double> start;
+        std::optional<double> end;
+    };
+    struct Take {
+        std::size_t source = 0;
+        double start = 0;
+        double end = 0;
+    };
+    using Shown = std::tuple<std::string, double, double>;
+    struct Case {
+        const char* name;
+        std::vector<Spoken> lines;
+        std::vector<Override> overrides;
+        std::vector<Take> cuts;
+        std::vector<Shown> shown;
+    };
+    const Case cases[] = {
+        {"stored out of time order",
+         {{0, 20, 22, "c"}, {0, 1, 3, "a"}, {0, 10, 12, "b"}},
+         {},
+         {{0, 0, 30}},
+         {{"c", 20, 22}, {"a", 1, 3}, {"b", 10, 12}}},
+        {"lines over the cut's edges are clipped to it",
+         {{0, 1, 5, "before"}, {0, 6, 7, "inside"}, {0, 9, 14, "after"}, {0, 10, 12, "beyond"}},
+         {},
+         {{0, 4, 10}},
+         {{"before", 0, 1}, {"inside", 2, 3}, {"after", 5, 6}}},
+        {"a long early line reaches a later cut past shorter ones",
+         {{0, 0, 100, "long"}, {0, 10, 12, "early"}, {0, 60, 62, "late"}},
+         {},
+         {{0, 10, 12}, {0, 55, 65}},
+         {{"long", 0, 2}, {"early", 0, 2}, {"long", 2, 12}, {"late", 7, 9}}},
+        {"overrides move lines into and out of the cut, which keeps transcript order",
+         {{0, 1, 2, "moved in"}, {0, 5, 6, "stays"}, {0, 7, 8, "moved out"}, {0, 30, 31, "stretched in"}},
+         {{0, 5.5, 6.5}, {2, 20, 21}, {3, 8.5, std::nullopt}},
+         {{0, 4, 9}},
+         {{"moved in", 1.5, 2.5}, {"stays", 1, 2}, {"stretched in", 4.5, 5}}},
+        {"only a line's first override counts",
+         {{0, 1, 2, "first plain"}, {0, 3, 4, "first moved away"}},
+         {{0, std::nullopt, std::nullopt}, {0, 20, 21}, {1, 20, 21}, {1, std::nullopt, std::nullopt}},
+         {{0, 0, 5}},
+         {{"first plain", 1, 2}}},
+        {"overrides of lines of two sources",
+         {{0, 1, 2, "zero"}, {1, 1, 2, "one"}},
+         {{1, 3, 4}, {0, std::nullopt, 2.5}},
+         {{0, 0, 5}, {1, 0, 5}},
+         {{"zero", 1, 2.5}, {"one", 8, 9}}},
+        {"times that are not numbers are replaced by the override's; gone lines stay out",
+         {{0, nan, nan, "timed by hand"}, {0, 1, 2, "gone", true}, {0, nan, 3, "no start"}},
+         {{0, 1, 2}, {1, 1, 3}},
+         {{0, 0, 5}},
+         {{"timed by hand", 1, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Uuid sources[] = {Uuid::random(), Uuid::random()};
+        Project project;
+        std::vector<Uuid> ids;
+        for (const Spoken& spoken : c.lines) {
+            Line line{.start = spoken.start, .end = spoken.end, .text = spoken.text};
+            if (spoken.gone) line.gone = true;
+            ids.push_back(line.id);
+            project.transcripts[sources[spoken.source]].edit().lines.push_back(line);
+        }
+        Video video;
+        video.look = Look{};
+        for (const Override& o : c.overrides)
+            video.look->captions.lines.push_back(CaptionLine{.line = ids[o.line], .start = o.start, .end = o.end});
+        for (const Take& take : c.cuts) video.cuts.push_back(Cut{.source = sources[take.source], .start = take.start, .end = take.end});
+        std::vector<Shown> shown;
+        for (const CaptionCue& cue : CaptionCue::cues(video, project)) shown.emplace_back(cue.text, cue.start, cue.end);
+        EXPECT_EQ(shown, c.shown);
+    }
 }
 
 TEST(CaptionCue, CuesAreMadeWithoutALookAndWithCaptionsOff) {
