@@ -37,14 +37,13 @@ const std::vector<TimelineCache::Cue>& TimelineCache::cues(const Video& video, c
     }
     // A cut's cues depend on nothing but the cut and those sources: each is laid out alone and
     // moved to where the cut starts.
-    Video alone;
-    alone.look = video.look;
+    CutCaptioner captioner(video, project, sortedLines_);
     std::vector<Cue> all;
     std::map<Uuid, CutCues> kept;
     const std::vector<double> starts = video.starts();
     for (std::size_t i = 0; i < video.cuts.size(); ++i) {
         const Cut& cut = video.cuts[i];
-        for (Cue cue : cutCues(cut, alone, project)) {
+        for (Cue cue : cutCues(cut, captioner)) {
             cue.start += starts[i];
             cue.end += starts[i];
             all.push_back(cue);
@@ -57,12 +56,11 @@ const std::vector<TimelineCache::Cue>& TimelineCache::cues(const Video& video, c
     return *cues_;
 }
 
-const std::vector<TimelineCache::Cue>& TimelineCache::cutCues(const Cut& cut, Video& alone, const Project& project) {
+const std::vector<TimelineCache::Cue>& TimelineCache::cutCues(const Cut& cut, CutCaptioner& captioner) {
     const auto found = cutCues_.find(cut.id);
     if (found != cutCues_.end() && found->second.cut == cut) return found->second.cues;
-    alone.cuts = {cut};
     CutCues made{cut, {}};
-    for (const CaptionCue& cue : CaptionCue::cues(alone, project))
+    for (const CaptionCue& cue : captioner.cues(cut, 0))
         made.cues.push_back({cue.start, cue.end, cue.line, cue.piece, cue.byHand});
     return cutCues_.insert_or_assign(cut.id, std::move(made)).first->second.cues;
 }

@@ -7,6 +7,7 @@
 
 #include "core/Format/Project.h"
 #include "core/Render/CaptionCue.h"
+#include "core/Render/CutCaptioner.h"
 
 namespace tarvi {
 
@@ -75,12 +76,14 @@ private:
     const Targets& videoTargets(const Video& video, const Project& project, const std::optional<Uuid>& except);
     const Targets& captionTargets(const Video& video, const Project& project);
     // The cues of the cut, from the kept ones when the cut and its sources are unchanged.
-    const std::vector<Cue>& cutCues(const Cut& cut, Video& alone, const Project& project);
+    const std::vector<Cue>& cutCues(const Cut& cut, CutCaptioner& captioner);
 
     std::optional<Seen> seen_;
     std::optional<std::vector<Cue>> cues_;
     std::optional<CaptionSources> captionSources_;
     std::map<Uuid, CutCues> cutCues_;
+    // Each source's lines sorted by start, kept while its transcript stays the same.
+    CutCaptioner::SortedLines sortedLines_;
     std::optional<Targets> captionTargets_;
     // By the item left out; a drag asks with the same one throughout.
     std::map<std::optional<Uuid>, Targets> videoTargets_;
