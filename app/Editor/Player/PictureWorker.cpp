@@ -314,6 +314,8 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
                        static_cast<double>(most)));
         if (!show(true)) return;
         showing = std::move(cache);
+        // The first pictures of the stretch go at once, not after the next one's first decodes.
+        if (!show(false)) return;
         last = first - stride;
     }
     show(true);
