@@ -258,6 +258,17 @@ TEST_F(CompositionPlayerTest, ARunShowsItsFirstFrameHoweverLongItTakesToDraw) {
     }
 }
 
+TEST_F(CompositionPlayerTest, ARunWhoseFirstPictureNeverComesMovesOnAfterAWhile) {
+    playback.load(Source{.path = TestMedia::frames().string()}, TimeRange{0, 2}, 1.5);
+    ASSERT_TRUE(ready());
+    playback.shuttle(false);
+    // No picture reaches the player while the clock moves without its event loop.
+    clock.advance(CompositionPlayer::kFirstPictureWait - 0.1);
+    EXPECT_EQ(playback.time(), 1.5);
+    clock.advance(0.5);
+    EXPECT_LT(playback.time(), 1.5);
+}
+
 TEST_F(CompositionPlayerTest, ANewPreviewScaleRedrawsTheMomentAtThatSize) {
     playback.setPreviewScale(0.5);
     playback.load(Source{.path = TestMedia::frames().string()}, TimeRange{0, 2}, 0.8);
