@@ -70,10 +70,31 @@ void mixSegment(const TrackSegment& segment, std::int64_t first, std::int64_t en
     }
 }
 
-// The encoder's pictures are drawn in bands small enough that a band's pixels stay in the
-// processor's cache between drawing and conversion; an even number of rows, as 4:2:0 chroma pairs
-// them.
+// Frames are drawn a band of rows at a time, and every way of drawing one (a frame of a run, a
+// frame wanted alone, the encoder's picture) uses the same bands: the samplers round positions in
+// the band's own space, so other bands could differ by a unit in a channel here and there. The
+// bands are small enough that a band's pixels stay in the processor's cache between drawing and
+// conversion to the encoder's picture, and that the threads drawing one frame's bands together end
+// together although some (a caption's) cost more than others; an even number of rows, as 4:2:0
+// chroma pairs them.
 constexpr int kBandRows = 64;
+
+// The pixels of the frame's band of rows from `top`, of a frame of that size.
+graphics::PixelBuffer bandOf(const graphics::Image& frame, PixelSize size, int top) {
+    const int rows = std::min(kBandRows, size.height - top);
+    // The picture's space is y-up: the band's lower edge lies `top + rows` below the top.
+    return frame.render({0, static_cast<double>(size.height - top - rows), static_cast<double>(size.width),
+                         static_cast<double>(rows)});
+}
+
+// The frame's band of rows from `top` drawn into the same rows of `pixels`; whether it came out
+// opaque. Bands touch only their own rows, so several may be drawn into one buffer at once.
+bool drawBand(const graphics::Image& frame, int top, graphics::PixelBuffer& pixels) {
+    const graphics::PixelBuffer band = bandOf(frame, {pixels.width(), pixels.height()}, top);
+    const auto rowWords = static_cast<std::size_t>(pixels.width());
+    for (int y = 0; y < band.height(); ++y) std::copy_n(band.row(y), rowWords, pixels.row(top + y));
+    return band.opaque();
+}
 
 // Frames first … end − 1 made in parallel by the jobs `prepare` gives (asked for in frame order on
 // the calling thread) and handed to `deliver` in order, on the calling thread.
@@ -137,7 +158,7 @@ double CompositionRenderer::frameTime(std::int64_t k) const {
 
 std::function<graphics::Image()> CompositionRenderer::prepare(std::int64_t k, Use use, double tolerance,
                                                              std::optional<std::int64_t> next) {
-    const auto threading = use == Use::still ? VideoDecoder::Threading::slices : VideoDecoder::Threading::frames;
+    const auto threading = use == Use::still ? VideoDecoder::Threading::seeking : VideoDecoder::Threading::frames;
     const double time = frameTime(k);
     const std::optional<double> nextTime = next ? std::optional(frameTime(*next)) : std::nullopt;
     const CompositionInstruction* instruction = settings_.instructionAt(ticksOf(time));
@@ -159,15 +180,33 @@ std::function<graphics::Image()> CompositionRenderer::prepare(std::int64_t k, Us
 
 graphics::PixelBuffer CompositionRenderer::rendered(const graphics::Image& frame) const {
     const PixelSize size = settings_.renderSize;
-    return frame.render({0, 0, static_cast<double>(size.width), static_cast<double>(size.height)});
+    graphics::PixelBuffer pixels = graphics::PixelBuffer::uninitialised(size.width, size.height);
+    bool opaque = true;
+    for (int top = 0; top < size.height; top += kBandRows) opaque = drawBand(frame, top, pixels) && opaque;
+    pixels.setOpaque(opaque && !pixels.empty());
+    return pixels;
+}
+
+graphics::PixelBuffer CompositionRenderer::renderedInBands(const graphics::Image& frame) {
+    const PixelSize size = settings_.renderSize;
+    graphics::PixelBuffer pixels = graphics::PixelBuffer::uninitialised(size.width, size.height);
+    std::vector<std::future<bool>> bands;
+    for (int top = 0; top < size.height; top += kBandRows)
+        bands.push_back(pool_.submit([&frame, &pixels, top] { return drawBand(frame, top, pixels); }));
+    // Every job refers to `frame` and `pixels`: all must end before a failure leaves.
+    for (auto& band : bands) band.wait();
+    bool opaque = true;
+    for (auto& band : bands) opaque = band.get() && opaque;
+    pixels.setOpaque(opaque && !pixels.empty());
+    return pixels;
 }
 
 graphics::PixelBuffer CompositionRenderer::frame(std::int64_t k, double tolerance, Use use) {
-    return rendered(prepare(k, use, tolerance)());
+    return renderedInBands(prepare(k, use, tolerance)());
 }
 
 graphics::PixelBuffer CompositionRenderer::runFrame(std::int64_t k, std::int64_t next) {
-    return rendered(prepare(k, Use::run, 0, next)());
+    return renderedInBands(prepare(k, Use::run, 0, next)());
 }
 
 void CompositionRenderer::frames(std::int64_t first, std::int64_t end,
@@ -188,13 +227,8 @@ void CompositionRenderer::pictures(std::int64_t first, std::int64_t end,
         return [draw = prepare(k, Use::run), &memory, size, k] {
             const graphics::Image frame = draw();
             ffmpeg::FramePtr picture = memory.take();
-            for (int top = 0; top < size.height; top += kBandRows) {
-                const int rows = std::min(kBandRows, size.height - top);
-                // The picture's space is y-up: the band's lower edge lies `top + rows` below the top.
-                const graphics::PixelBuffer band = frame.render({0, static_cast<double>(size.height - top - rows),
-                                                                 static_cast<double>(size.width), static_cast<double>(rows)});
-                PictureConversion::toEncoderRows(band, top, *picture);
-            }
+            for (int top = 0; top < size.height; top += kBandRows)
+                PictureConversion::toEncoderRows(bandOf(frame, size, top), top, *picture);
             picture->pts = k;
             return picture;
         };

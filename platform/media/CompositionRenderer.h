@@ -47,15 +47,17 @@ public:
     // The composition time in seconds at which frame k shows.
     double frameTime(std::int64_t k) const;
 
-    // How a frame's source pictures are decoded: a still, alone, at once on one thread; a frame
-    // of a run (a preview playing fast reads every few frames) by decoders that read ahead.
+    // How a frame's source pictures are decoded: a still, alone, at once by a decoder that only
+    // seeks; a frame of a run (a preview playing fast reads every few frames) by decoders that
+    // read ahead.
     enum class Use { still, run };
-    // Frame k. With a tolerance, its source pictures may be any within that many seconds of the
-    // frame's time, the ones cheapest to decode. Throws what the compositor or a source file throws.
+    // Frame k, drawn on all the drawing threads. With a tolerance, its source pictures may be any
+    // within that many seconds of the frame's time, the ones cheapest to decode. Throws what the
+    // compositor or a source file throws.
     graphics::PixelBuffer frame(std::int64_t k, double tolerance = 0, Use use = Use::still);
     // Frame k of a run that reads every few frames and goes on with frame `next` (> k) or a later
     // one: source pictures that show only in between and that no other picture refers to are
-    // not decoded. Throws as frame() does.
+    // not decoded. Drawn and thrown as frame() does.
     graphics::PixelBuffer runFrame(std::int64_t k, std::int64_t next);
     // Frames first … end − 1 drawn in parallel and handed to `deliver` in order, on the calling
     // thread. Throws Cancelled when stopped, or the first failure of a frame.
@@ -83,6 +85,9 @@ private:
                                              std::optional<std::int64_t> next = std::nullopt);
     // The frame's pixels over the whole render size.
     graphics::PixelBuffer rendered(const graphics::Image& frame) const;
+    // The same drawn a band of rows at a time on every drawing thread, for a frame wanted alone.
+    // Never called from a drawing thread, which would wait on itself.
+    graphics::PixelBuffer renderedInBands(const graphics::Image& frame);
 
     Composition composition_;
     VideoCompositionSettings settings_;

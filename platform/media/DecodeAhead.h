@@ -23,8 +23,8 @@ namespace tarvi {
 class DecodeAhead {
 public:
     // Opens the file; throws MediaError when it cannot be read or has no picture track. Frame
-    // threads suit reading on; slices (one thread for most files) suit stills, which then cost
-    // only the pictures they need.
+    // threads suit reading on; the seeking threading suits stills, which then cost only the
+    // pictures they need.
     explicit DecodeAhead(const std::filesystem::path& file,
                          VideoDecoder::Threading threading = VideoDecoder::Threading::frames);
     DecodeAhead(const DecodeAhead&) = delete;

@@ -15,8 +15,12 @@ VideoDecoder::VideoDecoder(const std::filesystem::path& file, Threading threadin
     // Each frame thread holds pictures and a decoding state of its own: reading on needs a few
     // (a full-HD picture takes each a few milliseconds), not one per core for every open source.
     constexpr int kFrameThreads = 4;
-    codec_ = threading == Threading::frames ? file_.openDecoder(*index, FF_THREAD_FRAME, kFrameThreads)
-                                            : file_.openDecoder(*index, FF_THREAD_SLICE);
+    constexpr int kSeekingThreads = 2;
+    switch (threading) {
+        case Threading::slices: codec_ = file_.openDecoder(*index, FF_THREAD_SLICE); break;
+        case Threading::seeking: codec_ = file_.openDecoder(*index, FF_THREAD_FRAME, kSeekingThreads); break;
+        case Threading::frames: codec_ = file_.openDecoder(*index, FF_THREAD_FRAME, kFrameThreads); break;
+    }
 }
 
 namespace {

@@ -15,10 +15,12 @@ namespace tarvi {
 // decoder belongs to one thread at a time.
 class VideoDecoder {
 public:
-    // How the codec spreads work over cores. Slices keep latency at one picture, which suits
-    // seeking for single stills; frames decode several pictures at once (on a few threads),
-    // which suits reading on.
-    enum class Threading { slices, frames };
+    // How the codec spreads work over cores. Slices keep latency at one picture and (as most files
+    // have one slice a picture) one thread, which suits many still makers at once; frames decode
+    // several pictures at once on a few threads, which suits reading on. Seeking is frames on two
+    // threads: the pictures from a key picture up to a wanted one decode nearly twice as fast on
+    // two cores, and at most one picture past the wanted one is decoded.
+    enum class Threading { slices, seeking, frames };
 
     // Opens the file's first picture track; throws MediaError when the file cannot be read or has
     // no picture track.

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <numeric>
+#include <optional>
 #include <string>
 
 #include "platform/system/Files.h"
@@ -61,6 +62,35 @@ TEST(CompositionRenderer, FramesReachTheCallerInOrderUnderManyThreads) {
         for (int y : {5, 60}) EXPECT_NEAR(picture->data[0][y * picture->linesize[0] + 5], 16 + 8 * k * 219 / 255.0, 1.0) << k;
     });
     EXPECT_EQ(order, expected);
+}
+
+// A frame wanted alone is drawn a band of rows at a time on every thread at once: it must be the
+// frame a run draws, across band edges that a scaled picture's filtering reads over, down to a
+// last band of fewer rows, with the part the picture leaves clear still clear.
+TEST(CompositionRenderer, AFrameWantedAloneIsTheFrameARunDraws) {
+    Composition composition;
+    composition.insertEmpty(0, 2 * kTicksPerFrame);
+    VideoCompositionSettings settings;
+    settings.frameDuration = {1, kRate};
+    settings.renderSize = {40, 150};
+    settings.compositor = [](const FrameRequest&) {
+        graphics::PixelBuffer pixels(23, 71);
+        for (int y = 0; y < pixels.height(); ++y)
+            for (int x = 0; x < pixels.width(); ++x)
+                pixels.at(x, y) = graphics::Pixel::pack(255, (x * 11) % 256, (y * 3) % 256, (x * y) % 256);
+        pixels.setOpaque(true);
+        return graphics::Image(std::move(pixels)).transformed(graphics::Affine::scale(1.5, 1.9)).translated(0.3, 7.6);
+    };
+    CompositionRenderer renderer(std::move(composition), std::move(settings), std::nullopt, 3);
+    std::optional<graphics::PixelBuffer> ofARun;
+    renderer.frames(0, 1, [&](std::int64_t, graphics::PixelBuffer&& pixels) { ofARun = std::move(pixels); });
+    const graphics::PixelBuffer alone = renderer.frame(0);
+    ASSERT_TRUE(ofARun);
+    EXPECT_EQ(alone.width(), 40);
+    EXPECT_EQ(alone.height(), 150);
+    EXPECT_EQ(alone.pixels(), ofARun->pixels());
+    EXPECT_FALSE(alone.opaque());
+    EXPECT_EQ(alone.at(39, 0), 0U) << "beyond the picture the frame stays clear";
 }
 
 // Sources of moving test pictures, each in colours of its own, 1 s at 25 fps.

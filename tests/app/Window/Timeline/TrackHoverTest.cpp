@@ -3,6 +3,7 @@
 
 #include <limits>
 #include <QMimeData>
+#include <QMouseEvent>
 
 #include "app/Support/WaitFor.h"
 #include "app/Window/Theme.h"
@@ -26,7 +27,14 @@ protected:
         ASSERT_DOUBLE_EQ(track().scale(), 100);
     }
 
-    void hover(double x) { QTest::mouseMove(&track(), at(x, TimelineRow::picture)); }
+    // A move with no button held, sent as such: QTest's own moves carry the buttons its earlier
+    // presses left held, and a double click of another test leaves one so.
+    void hover(double x) {
+        const QPoint point = at(x, TimelineRow::picture);
+        QMouseEvent moved(QEvent::MouseMove, point, track().mapToGlobal(point), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(&track(), &moved);
+    }
     void leave() {
         QEvent left(QEvent::Leave);
         QCoreApplication::sendEvent(&track(), &left);
