@@ -9,6 +9,7 @@
 #include <cmath>
 #include <ctime>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <sys/resource.h>
@@ -228,13 +229,24 @@ BENCHMARK(BM_SeekSkimAndSwapWhilePaused)->Iterations(1)->Unit(benchmark::kMillis
 void reverse(benchmark::State& state, const VideoComposition& video, double from) {
     for (auto _ : state) {
         Session session(video, from);
+        // The frames between the one showing and the first one backward play shows: each is a
+        // picture the user never sees, a jump at the start.
+        std::optional<double> firstShown;
+        session.onFrame = [&] {
+            if (!firstShown) firstShown = session.player->shownTime();
+        };
+        QElapsedTimer sinceStart;
+        sinceStart.start();
         session.playback.shuttle(false);
         const int before = session.frames;
         const double cpuFrom = processSeconds();
-        runFor(5000);
+        runUntil([&] { return firstShown.has_value(); }, 5000);
+        state.counters["reverseFirstMs"] = static_cast<double>(sinceStart.nsecsElapsed()) / 1e6;
+        runFor(std::max(0, 5000 - static_cast<int>(sinceStart.elapsed())));
         state.counters["reverseFps"] = (session.frames - before) / 5.0;
         // Cores kept busy: below the two it may use, the pictures wait on something else.
         state.counters["reverseCores"] = (processSeconds() - cpuFrom) / 5.0;
+        state.counters["reverseStartDropped"] = firstShown ? std::max(0.0, std::round((from - *firstShown) * 30)) : NAN;
         session.playback.pause();
     }
 }
@@ -244,6 +256,23 @@ BENCHMARK(BM_PlayBackwardKeyEverySecond)->Iterations(1)->Unit(benchmark::kMillis
 
 void BM_PlayBackwardKeyEvery250Frames(benchmark::State& state) { reverse(state, fixture().sparseKeys, 19); }
 BENCHMARK(BM_PlayBackwardKeyEvery250Frames)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Fast play forward at the rate given: the pictures a second shown and the cores it keeps busy.
+void BM_PlayFast(benchmark::State& state) {
+    auto& video = fixture().everySecond;
+    const auto rate = static_cast<float>(state.range(0));
+    for (auto _ : state) {
+        Session session(video, 5);
+        while (session.playback.rate() < rate) session.playback.shuttle(true);
+        const int before = session.frames;
+        const double cpuFrom = processSeconds();
+        runFor(5000);
+        state.counters["fastFps"] = (session.frames - before) / 5.0;
+        state.counters["fastCores"] = (processSeconds() - cpuFrom) / 5.0;
+        session.playback.pause();
+    }
+}
+BENCHMARK(BM_PlayFast)->Arg(2)->Arg(4)->Arg(8)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PauseAndRest(benchmark::State& state) {
     auto& video = fixture().everySecond;

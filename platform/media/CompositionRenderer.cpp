@@ -156,15 +156,18 @@ double CompositionRenderer::frameTime(std::int64_t k) const {
     return static_cast<double>(k) * settings_.frameDuration.seconds();
 }
 
-std::function<graphics::Image()> CompositionRenderer::prepare(std::int64_t k, Use use, double tolerance) {
+std::function<graphics::Image()> CompositionRenderer::prepare(std::int64_t k, Use use, double tolerance,
+                                                             std::optional<std::int64_t> next) {
     const auto threading = use == Use::still ? VideoDecoder::Threading::seeking : VideoDecoder::Threading::frames;
     const double time = frameTime(k);
+    const std::optional<double> nextTime = next ? std::optional(frameTime(*next)) : std::nullopt;
     const CompositionInstruction* instruction = settings_.instructionAt(ticksOf(time));
     auto sources = std::make_shared<std::map<int, std::optional<graphics::Image>>>();
     if (instruction != nullptr)
         for (int track : instruction->requiredSourceTrackIds) {
             const auto found = pictures_.find(track);
-            (*sources)[track] = found == pictures_.end() ? std::nullopt : found->second->at(time, tolerance, threading);
+            (*sources)[track] =
+                found == pictures_.end() ? std::nullopt : found->second->at(time, tolerance, threading, nextTime);
         }
     return [this, instruction, time, sources] {
         const FrameRequest request(instruction, time, settings_.renderSize, [sources](int track) {
@@ -200,6 +203,10 @@ graphics::PixelBuffer CompositionRenderer::renderedInBands(const graphics::Image
 
 graphics::PixelBuffer CompositionRenderer::frame(std::int64_t k, double tolerance, Use use) {
     return renderedInBands(prepare(k, use, tolerance)());
+}
+
+graphics::PixelBuffer CompositionRenderer::runFrame(std::int64_t k, std::int64_t next) {
+    return renderedInBands(prepare(k, Use::run, 0, next)());
 }
 
 void CompositionRenderer::frames(std::int64_t first, std::int64_t end,

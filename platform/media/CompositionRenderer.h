@@ -55,6 +55,10 @@ public:
     // within that many seconds of the frame's time, the ones cheapest to decode. Throws what the
     // compositor or a source file throws.
     graphics::PixelBuffer frame(std::int64_t k, double tolerance = 0, Use use = Use::still);
+    // Frame k of a run that reads every few frames and goes on with frame `next` (> k) or a later
+    // one: source pictures that show only in between and that no other picture refers to are
+    // not decoded. Drawn and thrown as frame() does.
+    graphics::PixelBuffer runFrame(std::int64_t k, std::int64_t next);
     // Frames first … end − 1 drawn in parallel and handed to `deliver` in order, on the calling
     // thread. Throws Cancelled when stopped, or the first failure of a frame.
     void frames(std::int64_t first, std::int64_t end, const std::function<void(std::int64_t, graphics::PixelBuffer&&)>& deliver,
@@ -75,8 +79,10 @@ public:
 
 private:
     // Reads the sources of frame k (in frame order when called in frame order) and returns the
-    // drawing that remains, which may run on any thread.
-    std::function<graphics::Image()> prepare(std::int64_t k, Use use, double tolerance = 0);
+    // drawing that remains, which may run on any thread. `next`: the frame read next, when the
+    // reader knows it and reads on.
+    std::function<graphics::Image()> prepare(std::int64_t k, Use use, double tolerance = 0,
+                                             std::optional<std::int64_t> next = std::nullopt);
     // The frame's pixels over the whole render size.
     graphics::PixelBuffer rendered(const graphics::Image& frame) const;
     // The same drawn a band of rows at a time on every drawing thread, for a frame wanted alone.

@@ -24,24 +24,29 @@ void DecodeAhead::decode(std::stop_token stop) {
     std::unique_lock guard(lock_);
     for (;;) {
         // After a seek only the pictures a caller waits for are decoded: a still needs nothing
-        // more, and decoding on would only hold up the next still. Reading on decodes ahead.
+        // more, and decoding on would only hold up the next still. Reading on decodes ahead, up
+        // to the picture after a promised time: beyond it, the next promise may pass over more.
         changed_.wait(guard, stop, [this] {
-            return seekTo_ || (started_ && !ended_ && ahead_.size() < kAhead && (readingOn_ || waiting_));
+            const bool pastPromise = promisedFrom_ && !ahead_.empty() && ahead_.back()->time > *promisedFrom_ + kSlack;
+            return seekTo_ ||
+                   (started_ && !ended_ && ahead_.size() < kAhead && (readingOn_ || waiting_) && !pastPromise);
         });
         if (stop.stop_requested()) return;
         if (seekTo_) {
-            const Seek seek = *seekTo_;
+            const double to = *seekTo_;
             seekTo_.reset();
             guard.unlock();
-            decoder_.seek(seek.to);
-            decoder_.skipUnseenBefore(seek.needFrom);
+            decoder_.seek(to);
             guard.lock();
             continue;
         }
+        const double passOverBefore = passOverBefore_;
+        const std::optional<double> keepShowing = keepShowing_;
         guard.unlock();
         std::shared_ptr<DecodedPicture> picture;
         std::exception_ptr failure;
         try {
+            decoder_.skipUnseenBefore(passOverBefore, keepShowing);
             if (AVFrame* next = decoder_.next()) {
                 picture = std::make_shared<DecodedPicture>(DecodedPicture{ffmpeg::makeFrame(), decoder_.timeOf(next)});
                 av_frame_move_ref(picture->frame.get(), next);
@@ -70,7 +75,24 @@ void DecodeAhead::restart(double seconds, double needFrom) {
     failure_ = nullptr;
     started_ = true;
     readingOn_ = false;
-    seekTo_ = Seek{seconds, needFrom};
+    seekTo_ = seconds;
+    passOverBefore_ = needFrom;
+    keepShowing_.reset();
+    promisedFrom_.reset();
+    changed_.notify_all();
+}
+
+void DecodeAhead::promise(double earliest, std::optional<double> nextFrom) {
+    promisedFrom_.reset();
+    keepShowing_.reset();
+    if (nextFrom && std::isfinite(*nextFrom) && *nextFrom > earliest) {
+        // What shows only between the picture asked for and the promised time need not be
+        // decoded. The slack keeps a picture starting on the time asked for (stamps are rounded
+        // down) the one kept.
+        promisedFrom_ = nextFrom;
+        keepShowing_ = earliest + kSlack;
+        passOverBefore_ = std::max(passOverBefore_, *nextFrom);
+    }
     changed_.notify_all();
 }
 
@@ -85,22 +107,28 @@ void DecodeAhead::waitForAhead(std::unique_lock<std::mutex>& guard) {
     if (ahead_.empty() && failure_) std::rethrow_exception(failure_);
 }
 
-std::shared_ptr<const DecodedPicture> DecodeAhead::at(double seconds, double tolerance) {
+std::shared_ptr<const DecodedPicture> DecodeAhead::at(double seconds, double tolerance, std::optional<double> nextFrom) {
     std::unique_lock guard(lock_);
     const double window = std::isfinite(tolerance) && tolerance > 0 ? std::min(tolerance, kReadOnLimit) : 0.0;
     const auto within = [&](const DecodedPicture& picture) { return std::abs(picture.time - seconds) <= window + kSlack; };
-    if (window > 0 && current_ && within(*current_)) return current_;
     // Reading stops at the earliest time that will do. With a tolerance it reads on only that
     // far past what is decoded; further, the key picture at or before the latest time that will
     // do is often inside the window, and then one picture is all it costs.
     const double earliest = seconds - window;
-    const bool behind = !current_ || earliest < current_->time - kSlack;
+    if (window > 0 && current_ && within(*current_)) {
+        promise(earliest, nextFrom);
+        return current_;
+    }
+    // Between the time read up to and a promised one, the picture showing may have been passed over.
+    const bool passedOver = earliest > readTo_ + kSlack && earliest < passOverBefore_ - kSlack;
+    const bool behind = !current_ || earliest < current_->time - kSlack || passedOver;
     const double reach = !ahead_.empty() ? ahead_.back()->time : current_ ? current_->time : 0;
     const double readOn = window > 0 ? window : kReadOnLimit;
     if (!started_ || behind || earliest > reach + readOn)
         restart(seconds + window, earliest);
     else
         readingOn_ = true;
+    promise(earliest, nextFrom);
     const auto takeAhead = [this] {
         current_ = std::move(ahead_.front());
         ahead_.pop_front();
@@ -118,6 +146,7 @@ std::shared_ptr<const DecodedPicture> DecodeAhead::at(double seconds, double tol
     }
     // A time before the first picture the seek found shows that picture.
     if (!current_ && !ahead_.empty()) takeAhead();
+    readTo_ = earliest;
     return current_;
 }
 

@@ -34,14 +34,22 @@ public:
     // the first one for a time before all. With a tolerance, any picture starting within it of
     // the time will do, and the cheapest is taken: the one showing, or the first the decoder
     // meets from the key picture before the window's end. Nothing when the track has no picture.
+    // A caller reading on by leaps (fast play) may promise with `nextFrom` that its next call
+    // asks for no time before it: pictures that no other picture refers to and that show only
+    // before that time are then passed over undecoded. A call that breaks the promise, asking
+    // for a picture that may have been passed over, seeks again, so that its answer is exact.
     // Throws MediaError when the file cannot be read there.
-    std::shared_ptr<const DecodedPicture> at(double seconds, double tolerance = 0);
+    std::shared_ptr<const DecodedPicture> at(double seconds, double tolerance = 0,
+                                             std::optional<double> nextFrom = std::nullopt);
 
 private:
     void decode(std::stop_token stop);
     // Drops what was decoded and has the thread go on from the key picture before `seconds`,
     // passing over what shows only before `needFrom`.
     void restart(double seconds, double needFrom);
+    // Takes the caller's promise, with its call for `earliest`, that its next call asks for no
+    // time before `nextFrom` (none: no promise).
+    void promise(double earliest, std::optional<double> nextFrom);
     // Waits until a picture is decoded ahead or the track has ended.
     void waitForAhead(std::unique_lock<std::mutex>& guard);
 
@@ -49,21 +57,26 @@ private:
     std::mutex lock_;
     std::condition_variable_any changed_;
     // Shared with the decoding thread, under lock_:
-    struct Seek {
-        double to;
-        double needFrom;
-    };
     std::deque<std::shared_ptr<const DecodedPicture>> ahead_;
-    std::optional<Seek> seekTo_;
+    std::optional<double> seekTo_;
+    // Unreferenced pictures that end by this source time are not decoded, but for the one
+    // showing at `keepShowing_`: nobody will ask for them. It only rises between seeks.
+    double passOverBefore_ = 0;
+    std::optional<double> keepShowing_;
+    // The time the caller promised to ask for no earlier than next, while the promise stands.
+    std::optional<double> promisedFrom_;
     // Whether the caller reads on from where it was (rather than seeking) and whether it waits
     // for a picture now: the thread decodes only then.
     bool readingOn_ = false;
     bool waiting_ = false;
     bool ended_ = false;
     std::exception_ptr failure_;
-    // The caller's side, under lock_ too: the picture showing and whether reading has begun.
+    // The caller's side, under lock_ too: the picture showing, whether reading has begun, and
+    // the time reading went up to last: the picture showing is the one showing then, and what
+    // was passed over before that time lies behind it.
     std::shared_ptr<const DecodedPicture> current_;
     bool started_ = false;
+    double readTo_ = 0;
     // Last, so that it is stopped and joined before anything it uses goes.
     std::jthread thread_;
 };

@@ -23,9 +23,12 @@ public:
 
     // The picture showing at composition time (seconds), or within `tolerance` of it the one
     // cheapest to reach, read by a decoder of that threading; nothing where the track has no span
-    // or no picture. Throws MediaError when a file cannot be read.
+    // or no picture. A reader that asks next for no time before `nextFrom` says so, and the
+    // pictures that show only in between need not all be decoded. Throws MediaError when a file
+    // cannot be read.
     std::optional<graphics::Image> at(double time, double tolerance = 0,
-                                      VideoDecoder::Threading threading = VideoDecoder::Threading::frames);
+                                      VideoDecoder::Threading threading = VideoDecoder::Threading::frames,
+                                      std::optional<double> nextFrom = std::nullopt);
 
 private:
     const CompositionTrack& track_;

@@ -43,11 +43,14 @@ void VideoDecoder::seek(double seconds) {
     avcodec_flush_buffers(codec_.get());
     draining_ = false;
     skipBefore_.reset();
+    keepShowing_.reset();
     codec_->skip_frame = AVDISCARD_DEFAULT;
 }
 
-void VideoDecoder::skipUnseenBefore(double seconds) {
+void VideoDecoder::skipUnseenBefore(double seconds, std::optional<double> showing) {
     skipBefore_ = stampOf(seconds + file_.origin(), stream_->time_base);
+    keepShowing_.reset();
+    if (showing) keepShowing_ = stampOf(*showing + file_.origin(), stream_->time_base);
 }
 
 bool VideoDecoder::sendNextPacket() {
@@ -64,8 +67,10 @@ bool VideoDecoder::sendNextPacket() {
             // The codec reads this per packet. Only a picture known to end in time is skipped.
             const std::int64_t pts = packet_->pts;
             const std::int64_t duration = packet_->duration;
-            const bool unseen = pts != AV_NOPTS_VALUE && duration > 0 &&
-                                pts <= std::numeric_limits<std::int64_t>::max() - duration && pts + duration <= *skipBefore_;
+            const bool known = pts != AV_NOPTS_VALUE && duration > 0 &&
+                               pts <= std::numeric_limits<std::int64_t>::max() - duration;
+            const bool unseen = known && pts + duration <= *skipBefore_ &&
+                                !(keepShowing_ && pts <= *keepShowing_ && *keepShowing_ < pts + duration);
             codec_->skip_frame = unseen ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
         }
         const int sent = ours ? avcodec_send_packet(codec_.get(), packet_.get()) : 0;

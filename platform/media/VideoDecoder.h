@@ -36,8 +36,9 @@ public:
     void seek(double seconds);
     // After a seek, pictures that no other picture refers to and that end at or before the
     // source time are passed over undecoded: nobody would see them, and reading up to a picture
-    // far from its key picture costs far less. The next seek ends it.
-    void skipUnseenBefore(double seconds);
+    // far from its key picture costs far less. The picture showing at `showing`, when given, is
+    // decoded all the same (a reader leaping ahead needs it). The next seek ends it.
+    void skipUnseenBefore(double seconds, std::optional<double> showing = std::nullopt);
 
     // The next decoded picture, or null at the end of the track. The picture stays valid until
     // the next call to next() or seek(). Throws MediaError on a read error.
@@ -56,8 +57,10 @@ private:
     ffmpeg::PacketPtr packet_ = ffmpeg::makePacket();
     ffmpeg::FramePtr frame_ = ffmpeg::makeFrame();
     bool draining_ = false;
-    // Stream time before which unreferenced pictures are not decoded, while set.
+    // Stream time before which unreferenced pictures are not decoded, while set, but for the one
+    // showing at `keepShowing_`.
     std::optional<std::int64_t> skipBefore_;
+    std::optional<std::int64_t> keepShowing_;
 };
 
 }  // namespace tarvi

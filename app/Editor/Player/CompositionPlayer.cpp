@@ -84,6 +84,7 @@ bool CompositionPlayer::soundLeads() const { return rate_ == 1 && renderer_ != n
 double CompositionPlayer::currentTime() const {
     if (rate_ == 0 || readiness_ != Readiness::ready) return anchor_;
     if (soundLeads()) return clamped(soundFrom_ + sound_->played());
+    if (awaitingFirstPicture_) return anchor_;
     return clamped(anchor_ + static_cast<double>(rate_) * (clock_.now() - anchorClock_));
 }
 
@@ -104,6 +105,7 @@ void CompositionPlayer::setRate(float rate) {
 void CompositionPlayer::begin(double from) {
     anchor_ = clamped(from);
     anchorClock_ = clock_.now();
+    awaitingFirstPicture_ = !soundLeads();
     endRun();
     pictureWorker_.setPlayhead(anchor_);
     pictureWorker_.draw(request_, renderer_, anchor_, rate_);
@@ -165,12 +167,21 @@ void CompositionPlayer::drawn(Drawn frame) {
         if (frame.request >= stillsFrom_) show(frame.time, frame.picture);
         return;
     }
-    if (frame.request == request_) frames_.push_back(std::move(frame));
+    if (frame.request != request_) return;
+    if (awaitingFirstPicture_) startClock();
+    frames_.push_back(std::move(frame));
+}
+
+void CompositionPlayer::startClock() {
+    awaitingFirstPicture_ = false;
+    anchorClock_ = clock_.now();
 }
 
 void CompositionPlayer::pump() {
     pumpTimer_ = clock_.after(kPumpInterval, [this] { pump(); });
     if (soundLeads()) feedSound();
+    // A run that yields no picture (every frame failing) moves on after a while all the same.
+    if (awaitingFirstPicture_ && clock_.now() - anchorClock_ >= kFirstPictureWait) startClock();
     const double now = currentTime();
     pictureWorker_.setPlayhead(now);
     const bool forward = rate_ > 0;

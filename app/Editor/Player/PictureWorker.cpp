@@ -48,16 +48,27 @@ std::int64_t frameAt(const CompositionRenderer& renderer, double time) {
     return std::clamp(static_cast<std::int64_t>(std::clamp(index, 0.0, 9.0e18)), std::int64_t{0}, last);
 }
 
-// Frames of the composition, a black one where a frame cannot be drawn, so that one bad frame
-// does not stop the preview.
-std::shared_ptr<const graphics::PixelBuffer> frameOf(CompositionRenderer& renderer, std::int64_t k,
-                                                     CompositionRenderer::Use use, double tolerance = 0) {
+// A frame of the composition drawn by `draw`, a black one where it cannot be drawn, so that one
+// bad frame does not stop the preview.
+template <typename Draw>
+std::shared_ptr<const graphics::PixelBuffer> drawnOrBlack(const CompositionRenderer& renderer, Draw draw) {
     try {
-        return std::make_shared<const graphics::PixelBuffer>(renderer.frame(k, tolerance, use));
+        return std::make_shared<const graphics::PixelBuffer>(draw());
     } catch (const std::exception&) {
         const PixelSize size = renderer.settings().renderSize;
         return std::make_shared<const graphics::PixelBuffer>(size.width, size.height);
     }
+}
+
+std::shared_ptr<const graphics::PixelBuffer> stillOf(CompositionRenderer& renderer, std::int64_t k, double tolerance) {
+    return drawnOrBlack(renderer, [&] { return renderer.frame(k, tolerance, CompositionRenderer::Use::still); });
+}
+
+// Frame k of a run that reads every `stride` frames: the source pictures only between shown
+// frames are passed over where they can be.
+std::shared_ptr<const graphics::PixelBuffer> strideFrameOf(CompositionRenderer& renderer, std::int64_t k,
+                                                           std::int64_t stride) {
+    return drawnOrBlack(renderer, [&] { return renderer.runFrame(k, k + stride); });
 }
 
 // Bytes of drawn frames a backward run may hold at once.
@@ -158,7 +169,7 @@ void PictureWorker::drawNow(const Drawing& drawing, std::stop_token stop) {
         if (drawing.tolerance > 0 && nearEnough) return;
         lastRenderer_ = drawing.renderer;
         lastTime_ = renderer.frameTime(k);
-        drawn_(drawing.request, lastTime_, frameOf(renderer, k, CompositionRenderer::Use::still, drawing.tolerance));
+        drawn_(drawing.request, lastTime_, stillOf(renderer, k, drawing.tolerance));
         return;
     }
     const double duration = renderer.settings().frameDuration.seconds();
@@ -200,7 +211,7 @@ void PictureWorker::drawForward(const Drawing& drawing, std::int64_t from, std::
             if (!roomToHandOn(stop)) return;
             // A frame the playhead has already passed would only be dropped: skip to the present.
             if (playhead_ - renderer.frameTime(k) > duration) k = std::max(k, frameAt(renderer, playhead_));
-            auto picture = frameOf(renderer, k, CompositionRenderer::Use::run);
+            auto picture = strideFrameOf(renderer, k, stride);
             if (interrupted(stop)) return;
             handOn(drawing, k, std::move(picture));
         }
@@ -299,7 +310,7 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
         } else {
             for (std::int64_t k = first; k <= last; k += stride) {
                 if (!show(false) || interrupted(stop)) return;
-                cache.emplace_back(k, frameOf(renderer, k, CompositionRenderer::Use::run));
+                cache.emplace_back(k, strideFrameOf(renderer, k, stride));
             }
         }
         const double drawSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -314,6 +325,8 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
                        static_cast<double>(most)));
         if (!show(true)) return;
         showing = std::move(cache);
+        // The first pictures of the stretch go at once, not after the next one's first decodes.
+        if (!show(false)) return;
         last = first - stride;
     }
     show(true);

@@ -158,5 +158,40 @@ TEST(CompositionRenderer, ManySourcesReadWithABoundedNumberOfDecodersGiveTheSame
     EXPECT_NE(withBound[0].pixels(), withBound[3].pixels());
 }
 
+// Fast play reads every few frames and passes over the source pictures in between that no
+// other picture refers to. Over a source with B-pictures, some referred to and some not, in two
+// cuts, the second further on in the source, every frame it shows equals the still of that frame.
+TEST(CompositionRenderer, FramesReadByLeapsEqualTheirStills) {
+    const auto cutTwice = [] {
+        Composition composition;
+        VideoCompositionSettings settings;
+        const int track = composition.addTrack(TrackKind::picture);
+        const Ticks second = kTicksPerSecond;
+        composition.insert(track, TestMedia::frames(), 0, second * 3 / 4, 0);
+        composition.insert(track, TestMedia::frames(), second, second * 3 / 4, second * 3 / 4);
+        settings.instructions.push_back(
+            std::make_shared<CompositionInstruction>(TickRange{0, second * 3 / 2}, std::vector<int>{track}));
+        settings.frameDuration = {1, kRate};
+        settings.renderSize = {320, 240};
+        settings.compositor = [track](const FrameRequest& request) {
+            const auto source = request.sourceFrame(track);
+            if (!source) throw std::runtime_error("no source picture");
+            return *source;
+        };
+        return CompositionRenderer(std::move(composition), std::move(settings), std::nullopt, 2);
+    };
+    CompositionRenderer stills = cutTwice();
+    std::vector<graphics::PixelBuffer::Words> still;
+    for (std::int64_t k = 0; k < stills.frameCount(); ++k) still.push_back(stills.frame(k).pixels());
+    // Frames of the second cut differ from the first's: a picture from the wrong place shows.
+    ASSERT_NE(still[0], still[30]);
+    for (std::int64_t stride : {2, 3, 5, 8}) {
+        CompositionRenderer run = cutTwice();
+        for (std::int64_t k = stride / 2; k < run.frameCount(); k += stride)
+            EXPECT_EQ(run.runFrame(k, k + stride).pixels(), still[static_cast<std::size_t>(k)])
+                << "frame " << k << " every " << stride;
+    }
+}
+
 }  // namespace
 }  // namespace tarvi

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -11,7 +12,13 @@
 namespace tarvi {
 namespace {
 
-// TestMedia::frames() runs at 25 fps with a key picture every 0.4 s.
+// TestMedia::frames() runs at 25 fps with a key picture every 0.4 s; picture n has luma 16 + 4n.
+int frameIndexOf(const DecodedPicture& picture) {
+    const AVFrame& frame = *picture.frame;
+    const int luma = frame.data[0][(frame.height / 2) * frame.linesize[0] + frame.width / 2];
+    return static_cast<int>(std::lround((luma - 16) / 4.0));
+}
+
 struct Case {
     const char* what;
     std::vector<std::pair<double, double>> asked;  // (seconds, tolerance) in turn
@@ -46,9 +53,42 @@ TEST(DecodeAhead, EverySeekShowsThePictureOfItsTime) {
         const auto answer = pictures.at(n / 25.0 + 0.01);
         ASSERT_TRUE(answer) << n;
         EXPECT_NEAR(answer->time, n / 25.0, 1e-3) << n;
-        const AVFrame& frame = *answer->frame;
-        const int luma = frame.data[0][(frame.height / 2) * frame.linesize[0] + frame.width / 2];
-        EXPECT_EQ(std::lround((luma - 16) / 4.0), n);
+        EXPECT_EQ(frameIndexOf(*answer), n);
+    }
+}
+
+// Fast play reads every few pictures, promising the next time it asks for so that the pictures
+// nobody refers to in between are passed over. The fixture's B-pictures are some referred to,
+// some not: passing over a wrong one, or the one asked for, shows another picture.
+TEST(DecodeAhead, ReadingByLeapsShowsThePictureOfEachTime) {
+    struct Leaps {
+        const char* what;
+        std::vector<std::pair<int, std::optional<int>>> asked;  // (frame asked for, frame promised next)
+        double offset = 0.01;  // seconds into each frame asked for
+    };
+    const auto every = [](int first, int stride) {
+        std::vector<std::pair<int, std::optional<int>>> asked;
+        for (int n = first; n < 50; n += stride) asked.emplace_back(n, n + stride);
+        return asked;
+    };
+    const std::vector<Leaps> cases = {
+        {"every second picture", every(0, 2)},
+        {"every third picture", every(1, 3)},
+        {"every eighth picture", every(3, 8)},
+        {"a promise broken, short of the time promised", {{2, 12}, {7, 8}, {8, 9}, {9, 20}, {20, 21}}},
+        {"a promise broken, back before the picture showing", {{10, 20}, {4, 5}, {5, 6}}},
+        {"promises between calls without", {{3, 9}, {9, {}}, {10, {}}, {17, 27}, {20, {}}, {27, 35}, {35, {}}}},
+        {"on the times pictures start, where stamps round", {{0, 4}, {4, 8}, {8, 12}, {12, 16}, {16, 20}}, 0},
+    };
+    for (const Leaps& c : cases) {
+        DecodeAhead pictures(TestMedia::frames());
+        const auto time = [&c](int frame) { return frame / 25.0 + c.offset; };
+        for (const auto& [n, next] : c.asked) {
+            const auto answer = pictures.at(time(n), 0, next ? std::optional(time(*next)) : std::nullopt);
+            ASSERT_TRUE(answer) << c.what << ", " << n;
+            EXPECT_EQ(frameIndexOf(*answer), n) << c.what;
+            EXPECT_NEAR(answer->time, n / 25.0, 1e-3) << c.what;
+        }
     }
 }
 

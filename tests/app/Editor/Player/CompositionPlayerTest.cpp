@@ -221,6 +221,54 @@ TEST_F(CompositionPlayerTest, BackwardPlayShowsFramesInFallingOrder) {
     EXPECT_NEAR(playback.time(), 0.9, 0.05);
 }
 
+// A run paced by the clock starts its clock with its first picture: time spent drawing the
+// first pictures must not leave them behind the playhead, dropped.
+TEST_F(CompositionPlayerTest, ARunShowsItsFirstFrameHoweverLongItTakesToDraw) {
+    struct Case {
+        const char* what;
+        double from;
+        const char* keys;  // J backward, L forward, pressed from paused
+        double drawing;    // clock seconds that pass before the first picture is in
+        int first;         // the frame shown first
+    };
+    const std::vector<Case> cases = {
+        {"backward", 1.5, "J", 0.5, 37},
+        {"backward at twice the speed", 1.5, "JJ", 0.3, 37},
+        {"forward at four times the speed", 0.5, "LLL", 0.2, 12},
+    };
+    Source source{.path = TestMedia::frames().string()};
+    for (const Case& c : cases) {
+        playback.load(source, TimeRange{0, 2}, c.from);
+        ASSERT_TRUE(ready()) << c.what;
+        ASSERT_TRUE(nextFrame()) << c.what;
+        std::vector<int> shown;
+        const auto connection = QObject::connect(&playback, &Playback::frameChanged,
+                                                 [&] { shown.push_back(TestMedia::frameIndexOf(qRed(centre()))); });
+        for (const char* key = c.keys; *key != 0; ++key) playback.shuttle(*key == 'L');
+        // Pictures reach the player through its event loop, so none is in while the clock moves.
+        clock.advance(c.drawing);
+        EXPECT_EQ(playback.time(), c.from) << c.what;
+        play(0.2);
+        QObject::disconnect(connection);
+        playback.pause();
+
+        ASSERT_FALSE(shown.empty()) << c.what;
+        EXPECT_EQ(shown.front(), c.first) << c.what << ": " << testing::PrintToString(shown);
+        EXPECT_NE(playback.time(), c.from) << c.what;
+    }
+}
+
+TEST_F(CompositionPlayerTest, ARunWhoseFirstPictureNeverComesMovesOnAfterAWhile) {
+    playback.load(Source{.path = TestMedia::frames().string()}, TimeRange{0, 2}, 1.5);
+    ASSERT_TRUE(ready());
+    playback.shuttle(false);
+    // No picture reaches the player while the clock moves without its event loop.
+    clock.advance(CompositionPlayer::kFirstPictureWait - 0.1);
+    EXPECT_EQ(playback.time(), 1.5);
+    clock.advance(0.5);
+    EXPECT_LT(playback.time(), 1.5);
+}
+
 TEST_F(CompositionPlayerTest, ANewPreviewScaleRedrawsTheMomentAtThatSize) {
     playback.setPreviewScale(0.5);
     playback.load(Source{.path = TestMedia::frames().string()}, TimeRange{0, 2}, 0.8);
