@@ -201,8 +201,8 @@ graphics::PixelBuffer CompositionRenderer::renderedInBands(const graphics::Image
     return pixels;
 }
 
-graphics::PixelBuffer CompositionRenderer::frame(std::int64_t k, double tolerance, Use use) {
-    return renderedInBands(prepare(k, use, tolerance)());
+graphics::PixelBuffer CompositionRenderer::frame(std::int64_t k, double tolerance) {
+    return renderedInBands(prepare(k, Use::still, tolerance)());
 }
 
 graphics::PixelBuffer CompositionRenderer::runFrame(std::int64_t k, std::int64_t next) {

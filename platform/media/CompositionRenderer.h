@@ -47,14 +47,11 @@ public:
     // The composition time in seconds at which frame k shows.
     double frameTime(std::int64_t k) const;
 
-    // How a frame's source pictures are decoded: a still, alone, at once by a decoder that only
-    // seeks; a frame of a run (a preview playing fast reads every few frames) by decoders that
-    // read ahead.
-    enum class Use { still, run };
-    // Frame k, drawn on all the drawing threads. With a tolerance, its source pictures may be any
-    // within that many seconds of the frame's time, the ones cheapest to decode. Throws what the
+    // Frame k as a still, alone: its source pictures read at once by decoders that only seek, and
+    // drawn on all the drawing threads. With a tolerance, its source pictures may be any within
+    // that many seconds of the frame's time, the ones cheapest to decode. Throws what the
     // compositor or a source file throws.
-    graphics::PixelBuffer frame(std::int64_t k, double tolerance = 0, Use use = Use::still);
+    graphics::PixelBuffer frame(std::int64_t k, double tolerance = 0);
     // Frame k of a run that reads every few frames and goes on with frame `next` (> k) or a later
     // one: source pictures that show only in between and that no other picture refers to are
     // not decoded. Drawn and thrown as frame() does.
@@ -78,6 +75,10 @@ public:
     void setAudioMix(std::optional<AudioMix> mix);
 
 private:
+    // How a frame's source pictures are decoded: a still, alone, at once by a decoder that only
+    // seeks; a frame of a run by decoders that read ahead.
+    enum class Use { still, run };
+
     // Reads the sources of frame k (in frame order when called in frame order) and returns the
     // drawing that remains, which may run on any thread. `next`: the frame read next, when the
     // reader knows it and reads on.

@@ -61,7 +61,7 @@ std::shared_ptr<const graphics::PixelBuffer> drawnOrBlack(const CompositionRende
 }
 
 std::shared_ptr<const graphics::PixelBuffer> stillOf(CompositionRenderer& renderer, std::int64_t k, double tolerance) {
-    return drawnOrBlack(renderer, [&] { return renderer.frame(k, tolerance, CompositionRenderer::Use::still); });
+    return drawnOrBlack(renderer, [&] { return renderer.frame(k, tolerance); });
 }
 
 // Frame k of a run that reads every `stride` frames: the source pictures only between shown
