@@ -39,6 +39,11 @@ struct Video {
     std::optional<Look> look;
     std::optional<Runs> runs;
 
+    // The look's caption overrides; none without a look.
+    const Captions& captions() const {
+        static const Captions none;
+        return look ? look->captions : none;
+    }
     // "V", the number in plain decimal, then the part: V2, V2a, V12.
     std::string tag() const { return "V" + std::to_string(number) + part.value_or(""); }
     // Seconds the video plays.

@@ -9,17 +9,12 @@ namespace {
 
 constexpr std::int64_t kDefaultMost = 24;
 
-const Captions& captionsOf(const Video& video) {
-    static const Captions none;
-    return video.look ? video.look->captions : none;
-}
-
 }  // namespace
 
 CutCaptioner::CutCaptioner(const Video& video, const Project& project, SortedLines& sorted)
     : project_(project),
       sorted_(sorted),
-      overrides_(captionsOf(video)),
+      overrides_(video.captions()),
       most_(project.captionStyleFor(video).most.value_or(kDefaultMost)) {
     // Lines sorted from a transcript the project no longer holds are of no more use.
     std::erase_if(sorted_, [&project](const auto& entry) {

@@ -86,7 +86,10 @@ std::vector<Unicode::Span> characters(std::string_view text) {
 std::size_t characterCount(std::string_view text) {
     if (!isAscii(text)) return characters(text).size();
     std::size_t count = 0;
-    visitAsciiCharacters(text, [&count](const Unicode::Span&) { return ++count; });
+    visitAsciiCharacters(text, [&count](const Unicode::Span&) {
+        ++count;
+        return true;
+    });
     return count;
 }
 

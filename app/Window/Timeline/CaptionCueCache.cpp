@@ -7,14 +7,6 @@
 
 namespace tarvi {
 
-namespace {
-
-const Captions noCaptions;
-
-const Captions& captionsOf(const Video& video) { return video.look ? video.look->captions : noCaptions; }
-
-}  // namespace
-
 std::vector<CaptionCue> CaptionCueCache::cues(const Video& video, const Project& project) {
     const std::optional<std::int64_t> most = project.captionStyleFor(video).most;
     forgetChanged(video, project, most);
@@ -47,7 +39,7 @@ std::vector<CaptionCue> CaptionCueCache::cues(const Video& video, const Project&
 }
 
 void CaptionCueCache::forgetChanged(const Video& video, const Project& project, const std::optional<std::int64_t>& most) {
-    const Captions& captions = captionsOf(video);
+    const Captions& captions = video.captions();
     const bool sameLines = captions_ && captions_->lines == captions.lines;
     if (!(transcripts_ == project.transcripts) || most != most_ || !captions_ || captions_->on != captions.on ||
         captions_->style != captions.style) {
