@@ -11,7 +11,7 @@ namespace tarvi {
 
 namespace {
 
-const char* const key = "punchZoom";
+const char* const punchZoomKey = "punchZoom";
 constexpr ClosedRange punchRange{1.1, 2.0};
 constexpr int valueWidth = 44;
 
@@ -26,7 +26,7 @@ EditorPane::EditorPane(Preferences& preferences, CaptionFonts::Families installe
     auto* content = new QWidget;
     auto* line = new QHBoxLayout(content);
     line->setContentsMargins(0, 0, 0, 0);
-    slider_ = new ThinSlider({[this] { return punch(); }, [this](const double& zoom) { preferences_.set(key, zoom); }},
+    slider_ = new ThinSlider({[this] { return punch(); }, [this](const double& zoom) { preferences_.set(punchZoomKey, zoom); }},
                              punchRange);
     line->addWidget(slider_, 1, Qt::AlignVCenter);
     punchValue_ = new QLabel;
@@ -40,7 +40,7 @@ EditorPane::EditorPane(Preferences& preferences, CaptionFonts::Families installe
     shots->addRow(QStringLiteral("Punch In"), content, QStringLiteral("How far Z punches in"), FormSection::Span::fill);
 
     connect(&preferences_, &Preferences::changed, this, [this](const QString& changed) {
-        if (changed == QLatin1String(key)) showPunch();
+        if (changed == QLatin1String(punchZoomKey)) showPunch();
     });
     showPunch();
 }
@@ -49,7 +49,7 @@ QString EditorPane::punchText(double zoom) {
     return QString::fromStdString(NumberText::formatted("×%.2f", zoom));
 }
 
-double EditorPane::punch() const { return preferences_.number(key).value_or(standardPunch); }
+double EditorPane::punch() const { return preferences_.number(punchZoomKey).value_or(standardPunch); }
 
 void EditorPane::showPunch() {
     punchValue_->setText(punchText(punch()));

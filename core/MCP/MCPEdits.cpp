@@ -18,7 +18,7 @@ using json::Value;
 // The assistant's own run, recorded on what a tool changes.
 Run assistantRun() { return Run{Date::now(), Run::By::mcp, std::nullopt}; }
 
-std::string joined(const std::vector<std::string>& items) {
+std::string commaJoined(const std::vector<std::string>& items) {
     std::string out;
     for (const auto& item : items) out += (out.empty() ? "" : ", ") + item;
     return out;
@@ -46,7 +46,7 @@ Result describeClips(const Value& arguments, Project& project, const Said& said)
     std::vector<std::string> described;
     for (const auto& clip : named)
         if (summaries.contains(clip.id)) described.push_back(clip.tag());
-    return {"Described " + joined(described) + ".", described.size() == 1 ? "Describe Clip" : "Describe Clips",
+    return {"Described " + commaJoined(described) + ".", described.size() == 1 ? "Describe Clip" : "Describe Clips",
             std::nullopt};
 }
 
@@ -65,7 +65,7 @@ Result fixLines(const Value* lines, Project& project, const Said& said) {
         fixed.push_back(piece->tag);
     }
     if (fixed.empty()) throw Problem("No line could be fixed: each needs the tag of a line that is there and its words.");
-    return {"Fixed " + joined(fixed) + ".", fixed.size() == 1 ? "Fix Line" : "Fix Lines", std::nullopt};
+    return {"Fixed " + commaJoined(fixed) + ".", fixed.size() == 1 ? "Fix Line" : "Fix Lines", std::nullopt};
 }
 
 Result proposeIdeas(const Value& arguments, Project& project, const Said& said) {
@@ -90,7 +90,7 @@ Result proposeIdeas(const Value& arguments, Project& project, const Said& said) 
     if (!project.ideas) project.ideas.emplace();
     project.ideas->insert(project.ideas->end(), std::make_move_iterator(ideas.begin()),
                           std::make_move_iterator(ideas.end()));
-    return {"The owner sees " + std::string(one ? "it" : "them") + " in Project ▸ Ideas: " + joined(titles) + ".",
+    return {"The owner sees " + std::string(one ? "it" : "them") + " in Project ▸ Ideas: " + commaJoined(titles) + ".",
             one ? "Propose Idea" : "Propose Ideas", std::nullopt};
 }
 

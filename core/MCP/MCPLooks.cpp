@@ -24,14 +24,14 @@ std::string trimmedText(const Value* value, std::string_view otherwise) {
     return std::string(Unicode::trimHorizontalSpace(textOr(value, otherwise)));
 }
 
-std::string joined(const std::vector<std::string>& notes) {
+std::string semicolonJoined(const std::vector<std::string>& notes) {
     std::string out;
     for (const auto& note : notes) out += (out.empty() ? "" : "; ") + note;
     return out;
 }
 
 std::string leftOutPart(const std::vector<std::string>& notes) {
-    return notes.empty() ? std::string() : " Left out: " + joined(notes) + ".";
+    return notes.empty() ? std::string() : " Left out: " + semicolonJoined(notes) + ".";
 }
 
 std::string asciiLower(std::string text) {
@@ -113,7 +113,7 @@ Result setShots(const Value& arguments, Project& project, const Said& said,
         shot.move = move(Reply::member(entry, "move"));
         shots.push_back(std::move(shot));
     }
-    if (shots.empty()) throw Problem("No shot holds up. " + joined(leftOut));
+    if (shots.empty()) throw Problem("No shot holds up. " + semicolonJoined(leftOut));
     const std::size_t count = shots.size();
     change(found, project, KitId::look, [&](Look& look) { look.shots = std::move(shots); });
     return {found.tag() + " has " + std::to_string(count) + " shots." + leftOutPart(leftOut), "Frame by Claude",
@@ -226,7 +226,7 @@ Result setSounds(const Value& arguments, Project& project, const Said& said,
         cues.push_back(std::move(cue));
     }
     const bool emptyList = entries != nullptr && entries->is_array() && entries->empty();
-    if (cues.empty() && !emptyList) throw Problem("No sound holds up. " + joined(leftOut));
+    if (cues.empty() && !emptyList) throw Problem("No sound holds up. " + semicolonJoined(leftOut));
     const std::size_t count = cues.size();
     change(found, project, KitId::sound, [&](Look& look) { look.sounds = std::move(cues); });
     return {found.tag() + " has " + std::to_string(count) + " sounds." + leftOutPart(leftOut), "Sounds by Claude",

@@ -15,7 +15,7 @@ namespace tarvi {
 namespace {
 
 constexpr double symbolSide = 12;
-constexpr double gap = 6;
+constexpr double bookmarkGap = 6;
 
 const std::vector<Bookmark>& bookmarksOf(const Editor& editor) { return editor.project().bookmarks; }
 
@@ -40,8 +40,8 @@ public:
         const double whereWidth = std::min(RowPainting::width(where, Theme::font()), box.width() / 2);
         RowPainting::text(*painter, QRectF(box.right() - whereWidth, box.top(), whereWidth, box.height()), where,
                           Theme::font(), Theme::secondary(), Qt::AlignRight | Qt::AlignVCenter);
-        const double left = box.left() + symbolSide + gap;
-        RowPainting::text(*painter, QRectF(left, box.top(), box.right() - whereWidth - gap - left, box.height()),
+        const double left = box.left() + symbolSide + bookmarkGap;
+        RowPainting::text(*painter, QRectF(left, box.top(), box.right() - whereWidth - bookmarkGap - left, box.height()),
                           note(bookmark),
                           Theme::font(), Theme::text());
         painter->restore();

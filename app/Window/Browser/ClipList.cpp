@@ -22,9 +22,9 @@ namespace {
 
 constexpr double gap = 8;
 constexpr double dimmed = 0.45;
-constexpr double starSide = 10;
+constexpr double clipStarSide = 10;
 constexpr double lengthGap = 4;
-const QColor starColour(255, 204, 0);
+const QColor clipStarColour(255, 204, 0);
 
 QString fileName(const std::string& path) {
     return QString::fromStdString(path).section(QLatin1Char('/'), -1);
@@ -60,9 +60,9 @@ public:
         const double right = lengthBox.left() - lengthGap;
         const double middle = box.center().y();
         if (clip.rating == 1) {
-            SymbolIcons::paint(*painter, QRectF(left, middle - 1 - starSide, starSide, starSide), starSide, u"star.fill",
-                               starColour);
-            left += starSide + 4;
+            SymbolIcons::paint(*painter, QRectF(left, middle - 1 - clipStarSide, clipStarSide, clipStarSide), clipStarSide, u"star.fill",
+                               clipStarColour);
+            left += clipStarSide + 4;
         }
         const QString title = QString::fromStdString(editor_.title(clip));
         RowPainting::text(*painter, QRectF(left, box.top(), right - left, middle - box.top() - 1), title, Theme::font(),

@@ -15,13 +15,13 @@ namespace tarvi {
 
 namespace {
 
-constexpr int rowSpacing = 6;
-constexpr int iconSide = 13;
+constexpr int kitRowSpacing = 6;
+constexpr int kitIconSide = 13;
 
 bool opensAsk(KitId id) { return id == KitId::ideas || id == KitId::cutToInstruction || id == KitId::reviseCuts; }
 
 QPushButton* smallButton(const QString& title, QStringView symbol) {
-    auto* button = new QPushButton(SymbolIcons::icon(symbol, iconSide, Theme::text()), title);
+    auto* button = new QPushButton(SymbolIcons::icon(symbol, kitIconSide, Theme::text()), title);
     button->setFont(Theme::small());
     return button;
 }
@@ -97,14 +97,14 @@ KitCard::KitCard(Editor& editor, Kit kit, QWidget* parent)
     setMinimumHeight(leastHeight);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(padding, padding, padding, padding);
-    column->setSpacing(rowSpacing);
+    column->setSpacing(kitRowSpacing);
 
     auto* header = new QHBoxLayout;
-    header->setSpacing(rowSpacing);
+    header->setSpacing(kitRowSpacing);
     auto* icon = new QLabel;
     icon->setPixmap(SymbolIcons::icon(kit_.inApp ? u"sparkles" : u"point.3.connected.trianglepath.dotted",
-                                      iconSide, Theme::accent())
-                        .pixmap(iconSide));
+                                      kitIconSide, Theme::accent())
+                        .pixmap(kitIconSide));
     header->addWidget(icon);
     header->addWidget(pageLabel(QString::fromStdString(kit_.name), semibold(Theme::font()), Theme::text()));
     header->addStretch(1);
@@ -122,7 +122,7 @@ KitCard::KitCard(Editor& editor, Kit kit, QWidget* parent)
     column->addStretch(1);
 
     auto* actions = new QHBoxLayout;
-    actions->setSpacing(rowSpacing);
+    actions->setSpacing(kitRowSpacing);
     if (kit_.inApp) {
         run_ = smallButton(opensAsk(kit_.id) ? QStringLiteral("Open in Ask") : QStringLiteral("Run…"), u"sparkles");
         run_->setToolTip(QStringLiteral("Runs it on what is picked, saying what it costs first"));

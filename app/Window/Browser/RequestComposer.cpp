@@ -18,7 +18,7 @@ namespace tarvi {
 
 namespace {
 
-constexpr int rowSpacing = 8;
+constexpr int composerRowSpacing = 8;
 constexpr int iconSide = 13;
 
 QString quoted(const QString& head, const std::string& name) {
@@ -39,7 +39,7 @@ RequestComposer::RequestComposer(Editor& editor, Binding<PromptDraft> request, Q
     : RaisedPanel(true, parent), editor_(editor), request_(std::move(request)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(padding, padding, padding, padding);
-    column->setSpacing(rowSpacing);
+    column->setSpacing(composerRowSpacing);
 
     auto* heading = new QHBoxLayout;
     heading->setSpacing(6);
@@ -71,7 +71,7 @@ RequestComposer::RequestComposer(Editor& editor, Binding<PromptDraft> request, Q
     column->addWidget(text_);
 
     auto* controls = new QHBoxLayout;
-    controls->setSpacing(rowSpacing);
+    controls->setSpacing(composerRowSpacing);
     putIn_ = new QToolButton;
     putIn_->setText(QStringLiteral("Put In"));
     putIn_->setIcon(SymbolIcons::icon(u"plus", iconSide, Theme::text()));

@@ -22,7 +22,7 @@ namespace tarvi {
 
 namespace {
 
-constexpr int spacing = 6;
+constexpr int promptSpacing = 6;
 constexpr int rowPadding = 8;
 constexpr double rowRadius = 6;
 constexpr double rowOpacity = 0.3;
@@ -76,9 +76,9 @@ TryPrompts::TryPrompts(Editor& editor, std::function<void(const std::string&)> u
     : QWidget(parent), editor_(editor), use_(std::move(use)), seed_(seed) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(spacing);
+    column->setSpacing(promptSpacing);
     auto* header = new QHBoxLayout;
-    header->setSpacing(spacing);
+    header->setSpacing(promptSpacing);
     auto* symbol = new QLabel;
     symbol->setPixmap(
         SymbolIcons::icon(u"point.3.connected.trianglepath.dotted", 13, Theme::text()).pixmap(13));
@@ -89,7 +89,7 @@ TryPrompts::TryPrompts(Editor& editor, std::function<void(const std::string&)> u
                                      [this] { threeOthers(); }));
     column->addLayout(header);
     rows_ = new QVBoxLayout;
-    rows_->setSpacing(spacing);
+    rows_->setSpacing(promptSpacing);
     column->addLayout(rows_);
     for (auto signal : {&Editor::projectChanged, &Editor::pickedClipsChanged, &Editor::heldChanged,
                         &Editor::openVideoChanged, &Editor::sidebarChanged})
@@ -152,7 +152,7 @@ void TryPrompts::refresh() {
         auto* row = new SuggestionRow;
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(rowPadding, rowPadding, rowPadding, rowPadding);
-        line->setSpacing(spacing);
+        line->setSpacing(promptSpacing);
         const QString text = QString::fromStdString(suggestion);
         auto* label = new ClickableText(text, [this, suggestion] { use_(suggestion); });
         label->setFont(Theme::small());

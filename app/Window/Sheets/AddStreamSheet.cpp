@@ -21,8 +21,8 @@ namespace tarvi {
 
 namespace {
 
-constexpr int kWidth = 460;
-constexpr int kSpacing = 12;
+constexpr int kStreamSheetWidth = 460;
+constexpr int kStreamSheetSpacing = 12;
 // The widest a file button gets inside the form; longer names lose their middle.
 constexpr int kFileButtonWidth = 300;
 
@@ -55,7 +55,7 @@ QPushButton* fileButton() {
 
 AddStreamSheet::AddStreamSheet(Editor& editor, Preferences& preferences, std::optional<Path> recording,
                                IntakeChecks checks, QWidget* parent)
-    : Sheet(kWidth, kSpacing, parent),
+    : Sheet(kStreamSheetWidth, kStreamSheetSpacing, parent),
       editor_(editor),
       options_(new IntakeOptions(*this, editor, preferences,
                                  {.transcribe = QStringLiteral("Transcribe its clips on this computer"),

@@ -25,8 +25,8 @@ namespace tarvi {
 
 namespace {
 
-constexpr int kWidth = 380;
-constexpr int kSpacing = 16;
+constexpr int kExportSheetWidth = 380;
+constexpr int kExportSheetSpacing = 16;
 // The progress bar's steps.
 constexpr int kBarSteps = 1000;
 
@@ -68,7 +68,7 @@ ExportSheet::Services ExportSheet::Services::ofMedia() {
 }
 
 ExportSheet::ExportSheet(Editor& editor, Preferences& preferences, Video video, Services services, QWidget* parent)
-    : Sheet(kWidth, kSpacing, parent),
+    : Sheet(kExportSheetWidth, kExportSheetSpacing, parent),
       editor_(editor),
       preferences_(preferences),
       video_(std::move(video)),

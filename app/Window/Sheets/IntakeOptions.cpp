@@ -13,7 +13,7 @@ namespace tarvi {
 
 namespace {
 
-constexpr int kSymbolSide = 13;
+constexpr int kIntakeSymbolSide = 13;
 
 }  // namespace
 
@@ -25,7 +25,7 @@ IntakeOptions::IntakeOptions(QWidget& sheet, Editor& editor, Preferences& prefer
       language_(new LanguagePicker(editor, preferences, labels.language, &sheet)),
       describe_(new QCheckBox(QStringLiteral("Describe Clips"), &sheet)),
       transcribeHelp_(labels.transcribeHelp) {
-    describe_->setIcon(SymbolIcons::icon(u"sparkles", kSymbolSide, Theme::text()));
+    describe_->setIcon(SymbolIcons::icon(u"sparkles", kIntakeSymbolSide, Theme::text()));
     connect(transcribe_, &QCheckBox::clicked, this,
             [this](bool on) { preferences_.set(kTranscribeKey, on); });
     connect(describe_, &QCheckBox::clicked, this, [this](bool on) { preferences_.set(kDescribeKey, on); });

@@ -14,7 +14,7 @@ namespace tarvi {
 namespace {
 
 constexpr int kWidth = 300;
-constexpr int kSpacing = 16;
+constexpr int kNewVideoSpacing = 16;
 
 struct Choice {
     Video::Aspect aspect;
@@ -30,7 +30,7 @@ constexpr std::array<Choice, 4> kChoices{{
 
 }  // namespace
 
-NewVideoSheet::NewVideoSheet(Editor& editor, QWidget* parent) : Sheet(kWidth, kSpacing, parent), editor_(editor) {
+NewVideoSheet::NewVideoSheet(Editor& editor, QWidget* parent) : Sheet(kWidth, kNewVideoSpacing, parent), editor_(editor) {
     setWindowTitle(QStringLiteral("New Video"));
     stack().addWidget(headline(QStringLiteral("New Video")));
 

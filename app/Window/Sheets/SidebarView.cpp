@@ -20,7 +20,7 @@ constexpr int kHeaderHeight = 26;
 constexpr int kInset = 10;
 constexpr int kSymbolFrame = 18;
 constexpr int kSymbolSide = 14;
-constexpr int kSpacing = 6;
+constexpr int kSidebarSpacing = 6;
 constexpr double kRadius = 4;
 
 // A row: its symbol in an 18-point frame, the title and, from 1 up, the count at the right end.
@@ -55,13 +55,13 @@ public:
         const QRectF symbol(content.left(), content.top(), kSymbolFrame, content.height());
         SymbolIcons::paint(*painter, symbol, kSymbolSide, index.data(SidebarModel::symbolRole).toString(),
                            Theme::secondary());
-        content.setLeft(content.left() + kSymbolFrame + kSpacing);
+        content.setLeft(content.left() + kSymbolFrame + kSidebarSpacing);
         if (const QVariant count = index.data(SidebarModel::countRole); count.isValid()) {
             painter->setFont(Theme::small());
             painter->setPen(Theme::tertiary());
             const QString number = QString::number(count.toLongLong());
             painter->drawText(content, Qt::AlignRight | Qt::AlignVCenter, number);
-            content.setRight(content.right() - painter->fontMetrics().horizontalAdvance(number) - kSpacing);
+            content.setRight(content.right() - painter->fontMetrics().horizontalAdvance(number) - kSidebarSpacing);
         }
         painter->setFont(Theme::font());
         painter->setPen(Theme::text());

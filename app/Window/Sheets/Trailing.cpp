@@ -15,7 +15,7 @@ namespace tarvi {
 
 namespace {
 
-constexpr int kSpacing = 8;
+constexpr int kTrailingSpacing = 8;
 constexpr QSize kSeparator{1, 16};
 
 // The key of a main-menu item as the desktop writes it, in parentheses after the help text.
@@ -73,7 +73,7 @@ Trailing::Trailing(Editor& editor, const Dashboard::Actions& actions, QWidget* p
     : QWidget(parent), editor_(editor), export_(new ExportButton) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(kSpacing);
+    row->setSpacing(kTrailingSpacing);
     row->addWidget(new VolumeControl(editor_.volume()));
     row->addWidget(separator());
     export_->setToolTip(withKey(QStringLiteral("Export the open video"), Qt::CTRL | Qt::Key_E));

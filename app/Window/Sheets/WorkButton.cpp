@@ -11,10 +11,10 @@ namespace tarvi {
 
 namespace {
 
-constexpr int kInset = 6;
+constexpr int kButtonInset = 6;
 constexpr int kHeight = 22;
-constexpr int kSpacing = 5;
-constexpr int kSymbolSide = 14;
+constexpr int kButtonSpacing = 5;
+constexpr int kButtonSymbolSide = 14;
 constexpr int kTurnMilliseconds = 80;
 constexpr int kTurnSteps = 12;
 
@@ -44,7 +44,7 @@ QString WorkButton::shownLabel() const {
 }
 
 QSize WorkButton::sizeHint() const {
-    return {kInset + kSymbolSide + kSpacing + fontMetrics().horizontalAdvance(shownLabel()) + kInset, kHeight};
+    return {kButtonInset + kButtonSymbolSide + kButtonSpacing + fontMetrics().horizontalAdvance(shownLabel()) + kButtonInset, kHeight};
 }
 
 void WorkButton::follow() {
@@ -71,17 +71,17 @@ void WorkButton::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const bool busy = editor_.work().busy();
     const QColor& colour = busy ? Theme::text() : Theme::secondary();
-    const QRectF symbol(kInset, (height() - kSymbolSide) / 2.0, kSymbolSide, kSymbolSide);
+    const QRectF symbol(kButtonInset, (height() - kButtonSymbolSide) / 2.0, kButtonSymbolSide, kButtonSymbolSide);
     if (busy) {
         // An indeterminate indicator: an arc that turns.
         painter.setPen(QPen(colour, 1.5, Qt::SolidLine, Qt::RoundCap));
         const QRectF ring = symbol.adjusted(2, 2, -2, -2);
         painter.drawArc(ring, -turn_ * (360 / kTurnSteps) * 16, 270 * 16);
     } else {
-        SymbolIcons::paint(painter, symbol, kSymbolSide, u"clock.arrow.circlepath", colour);
+        SymbolIcons::paint(painter, symbol, kButtonSymbolSide, u"clock.arrow.circlepath", colour);
     }
     painter.setPen(colour);
-    painter.drawText(QRectF(symbol.right() + kSpacing, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRectF(symbol.right() + kButtonSpacing, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter,
                      shownLabel());
 }
 

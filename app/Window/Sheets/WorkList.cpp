@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kInset = 12;
 constexpr int kSpacing = 8;
-constexpr int kSymbolSide = 14;
+constexpr int kListSymbolSide = 14;
 
 // The warning colour of the desktop's palette family.
 const QColor& orange() {
@@ -136,8 +136,8 @@ QWidget* WorkList::row(const Activity& entry) const {
     const Mark mark = markOf(entry.state);
     auto* symbol = new QLabel;
     symbol->setObjectName(QString::fromLatin1(mark.symbol));
-    symbol->setPixmap(SymbolIcons::icon(QString::fromLatin1(mark.symbol), kSymbolSide, mark.warning ? orange() : Theme::secondary())
-                          .pixmap(kSymbolSide, kSymbolSide));
+    symbol->setPixmap(SymbolIcons::icon(QString::fromLatin1(mark.symbol), kListSymbolSide, mark.warning ? orange() : Theme::secondary())
+                          .pixmap(kListSymbolSide, kListSymbolSide));
     line->addWidget(symbol);
     auto* words = new QVBoxLayout;
     words->setSpacing(1);

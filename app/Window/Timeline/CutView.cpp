@@ -28,7 +28,7 @@ namespace tarvi {
 
 namespace {
 
-constexpr double radius = 4;
+constexpr double cutRadius = 4;
 constexpr double namePadding = 5;
 // A cut starting this little before its clip still belongs to it.
 constexpr double clipLead = 0.01;
@@ -42,13 +42,13 @@ QString fileName(const Source* source) {
 
 QString fine(double seconds) { return QString::fromStdString(Timecode::fine(seconds)); }
 
-// The corner outside a rounded corner of the radius, for the top-left corner at the origin.
+// The corner outside a rounded corner of the cutRadius, for the top-left corner at the origin.
 const QPainterPath& cornerMask() {
     static const QPainterPath mask = [] {
         QPainterPath made;
         made.moveTo(0, 0);
-        made.lineTo(radius, 0);
-        made.arcTo(QRectF(0, 0, 2 * radius, 2 * radius), 90, 90);
+        made.lineTo(cutRadius, 0);
+        made.arcTo(QRectF(0, 0, 2 * cutRadius, 2 * cutRadius), 90, 90);
         made.closeSubpath();
         return made;
     }();
@@ -176,17 +176,17 @@ void CutView::paint(QPainter& painter, const QRectF& frame, double from, double 
     }
     if (body.height() > 0) paintBody(painter, body, left, right, scale, look, editor, stills);
 
-    const bool rounded = frame.width() >= 2 * radius && frame.height() >= 2 * radius;
+    const bool rounded = frame.width() >= 2 * cutRadius && frame.height() >= 2 * cutRadius;
     if (rounded) roundCorners(painter, frame);
     painter.setBrush(Qt::NoBrush);
     if (editor.isPicked(Pick::cut(cut_.id))) {
         const double strength = editor.inspecting() == Inspecting::timeline ? 1.0 : 0.5;
         painter.setPen(TimelineStyle::pen(Theme::faded(Theme::picked(), strength), 2));
-        painter.drawRoundedRect(frame.adjusted(1, 1, -1, -1), rounded ? radius - 1 : 0, rounded ? radius - 1 : 0);
+        painter.drawRoundedRect(frame.adjusted(1, 1, -1, -1), rounded ? cutRadius - 1 : 0, rounded ? cutRadius - 1 : 0);
     } else {
         painter.setPen(TimelineStyle::pen(Theme::line(), 1));
-        painter.drawRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), rounded ? radius - 0.5 : 0,
-                                rounded ? radius - 0.5 : 0);
+        painter.drawRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), rounded ? cutRadius - 0.5 : 0,
+                                rounded ? cutRadius - 0.5 : 0);
     }
 }
 

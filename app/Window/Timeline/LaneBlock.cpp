@@ -17,7 +17,7 @@ namespace tarvi {
 
 namespace {
 
-constexpr double radius = 3;
+constexpr double blockRadius = 3;
 constexpr double labelPadding = 3;
 constexpr double mutedOpacity = 0.4;
 constexpr double fillOpacity = 0.85;
@@ -36,14 +36,14 @@ void LaneBlock::paint(QPainter& painter, const QRectF& frame, bool picked, bool 
     painter.setOpacity(muted == true ? mutedOpacity : 1.0);
     painter.setPen(Qt::NoPen);
     painter.setBrush(TimelineStyle::brush(Theme::faded(color, fillOpacity)));
-    painter.drawRoundedRect(frame, radius, radius);
+    painter.drawRoundedRect(frame, blockRadius, blockRadius);
     painter.setBrush(Qt::NoBrush);
     if (picked) {
         painter.setPen(TimelineStyle::pen(Theme::faded(Theme::picked(), inspectingTimeline ? 1 : 0.5), 2));
-        painter.drawRoundedRect(frame.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
+        painter.drawRoundedRect(frame.adjusted(1, 1, -1, -1), blockRadius - 1, blockRadius - 1);
     } else {
         painter.setPen(TimelineStyle::pen(Theme::faded(Theme::line(), 0.6)));
-        painter.drawRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
+        painter.drawRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), blockRadius - 0.5, blockRadius - 0.5);
     }
     const double room = frame.width() - 2 * labelPadding;
     if (room > 0 && !label.isEmpty()) {

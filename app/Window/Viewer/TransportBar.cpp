@@ -22,7 +22,7 @@ constexpr int gap = 4;
 constexpr int controlsHeight = 28;
 constexpr int belowPadding = 2;
 constexpr QSize buttonSize{30, 24};
-constexpr double symbolSide = 16;  // a symbol of the 14-point system font
+constexpr double transportSymbolSide = 16;  // a symbol of the 14-point system font
 constexpr int gapAround = 6;
 
 const QFont& timeFont() {
@@ -55,7 +55,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QColor colour = isEnabled() ? Theme::text() : Theme::tertiary();
-        SymbolIcons::paint(painter, QRectF(rect()), symbolSide, playing() ? u"pause.fill" : u"play.fill", colour);
+        SymbolIcons::paint(painter, QRectF(rect()), transportSymbolSide, playing() ? u"pause.fill" : u"play.fill", colour);
     }
 
 private:

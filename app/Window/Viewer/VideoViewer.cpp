@@ -24,13 +24,13 @@ namespace tarvi {
 
 namespace {
 
-constexpr double messageOpacity = 0.6;
+constexpr double viewerMessageOpacity = 0.6;
 constexpr double labelPadding = 8;
 constexpr double standardPadding = 16;
-constexpr double symbolSide = 14;
-constexpr double symbolGap = 5;
+constexpr double viewerSymbolSide = 14;
+constexpr double viewerSymbolGap = 5;
 
-QColor messageColour() { return QColor(255, 255, 255, static_cast<int>(255 * messageOpacity)); }
+QColor messageColour() { return QColor(255, 255, 255, static_cast<int>(255 * viewerMessageOpacity)); }
 
 // A text in the message colour, centred in the area with the standard padding around it.
 void drawMessage(QPainter& painter, const QRectF& area, const QString& text) {
@@ -153,16 +153,16 @@ void VideoViewer::drawLabels(QPainter& painter) const {
     const QString text = *missing + QStringLiteral(" is missing");
     painter.setFont(Theme::font());
     const double textWidth = painter.fontMetrics().horizontalAdvance(text);
-    const double height = std::max<double>(symbolSide, painter.fontMetrics().height()) + 2 * labelPadding;
-    const double width = symbolSide + symbolGap + textWidth + 2 * labelPadding;
+    const double height = std::max<double>(viewerSymbolSide, painter.fontMetrics().height()) + 2 * labelPadding;
+    const double width = viewerSymbolSide + viewerSymbolGap + textWidth + 2 * labelPadding;
     const QRectF capsule(area.center().x() - width / 2, area.center().y() - height / 2, width, height);
     QPainterPath shape;
     shape.addRoundedRect(capsule, height / 2, height / 2);
     painter.fillPath(shape, QColor(40, 40, 44, 210));
-    const QRectF symbol(capsule.left() + labelPadding, capsule.top(), symbolSide, capsule.height());
-    SymbolIcons::paint(painter, symbol, symbolSide, u"questionmark.folder", Theme::text());
+    const QRectF symbol(capsule.left() + labelPadding, capsule.top(), viewerSymbolSide, capsule.height());
+    SymbolIcons::paint(painter, symbol, viewerSymbolSide, u"questionmark.folder", Theme::text());
     painter.setPen(Theme::text());
-    painter.drawText(QRectF(symbol.right() + symbolGap, capsule.top(), textWidth + 1, capsule.height()),
+    painter.drawText(QRectF(symbol.right() + viewerSymbolGap, capsule.top(), textWidth + 1, capsule.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, text);
 }
 

@@ -9,12 +9,12 @@ namespace tarvi {
 namespace {
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double nanSeconds = std::numeric_limits<double>::quiet_NaN();
 
 TEST(Timecode, Clock) {
     const std::pair<double, std::string> cases[] = {
         {0, "0:00"},       {59.999, "0:59"},   {3599.9, "59:59"}, {3600, "1:00:00"},
-        {90061, "25:01:01"}, {-5, "0:00"},     {nan, "0:00"},     {infinity, "0:00"},
+        {90061, "25:01:01"}, {-5, "0:00"},     {nanSeconds, "0:00"},     {infinity, "0:00"},
         {1e300, "0:00"},
     };
     for (const auto& [seconds, text] : cases) EXPECT_EQ(Timecode::clock(seconds), text) << seconds;
@@ -41,7 +41,7 @@ TEST(Timecode, Frames) {
         {0.5, 0, "00:00:00:00"},
         {0.5, 0.4, "00:00:00:00"},
         {1.0 / 3.0, 2.5, "00:00:00:01"},  // 2.5 counts as 3
-        {2, nan, "00:00:02:00"},
+        {2, nanSeconds, "00:00:02:00"},
         {2, infinity, "00:00:00:00"},
         {2, 1e300, "00:00:00:00"},
         {infinity, 30, "00:00:00:00"},

@@ -8,7 +8,7 @@
 namespace tarvi {
 namespace {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double nanValue = std::numeric_limits<double>::quiet_NaN();
 
 TEST(Writable, ANonFiniteNumberAnywhereInALookFails) {
     const auto sample = [] {
@@ -23,15 +23,15 @@ TEST(Writable, ANonFiniteNumberAnywhereInALookFails) {
     };
     EXPECT_TRUE(writable(sample()));
     const std::vector<std::function<void(Look&)>> breaks{
-        [](Look& look) { look.shots[0].zoom = nan; },
+        [](Look& look) { look.shots[0].zoom = nanValue; },
         [](Look& look) { look.shots[0].focus = -std::numeric_limits<double>::infinity(); },
-        [](Look& look) { look.overlays[0].length = nan; },
-        [](Look& look) { look.overlays[0].move = Move{.from = Placement{.scale = nan}}; },
-        [](Look& look) { look.sounds[0].volume = nan; },
-        [](Look& look) { look.captions.lines[0].end = nan; },
-        [](Look& look) { (*look.captions.lines[0].pieces)[0].until = nan; },
-        [](Look& look) { look.captions.style->y = nan; },
-        [](Look& look) { look.mix->music = nan; },
+        [](Look& look) { look.overlays[0].length = nanValue; },
+        [](Look& look) { look.overlays[0].move = Move{.from = Placement{.scale = nanValue}}; },
+        [](Look& look) { look.sounds[0].volume = nanValue; },
+        [](Look& look) { look.captions.lines[0].end = nanValue; },
+        [](Look& look) { (*look.captions.lines[0].pieces)[0].until = nanValue; },
+        [](Look& look) { look.captions.style->y = nanValue; },
+        [](Look& look) { look.mix->music = nanValue; },
     };
     for (std::size_t i = 0; i < breaks.size(); ++i) {
         Look look = sample();
@@ -42,8 +42,8 @@ TEST(Writable, ANonFiniteNumberAnywhereInALookFails) {
 
 TEST(Writable, FramingAndStyleNumbersMustBeFinite) {
     EXPECT_TRUE(writable(Framing{}));
-    EXPECT_FALSE(writable(Framing{.face = {0.5, 0.5, nan, 0.2}}));
-    EXPECT_FALSE(writable(Framing{.eyes = Spot{nan, 0.3}}));
+    EXPECT_FALSE(writable(Framing{.face = {0.5, 0.5, nanValue, 0.2}}));
+    EXPECT_FALSE(writable(Framing{.eyes = Spot{nanValue, 0.3}}));
     EXPECT_TRUE(writable(CaptionStyle{.size = 80}));
     EXPECT_FALSE(writable(CaptionStyle{.size = std::numeric_limits<double>::infinity()}));
 }

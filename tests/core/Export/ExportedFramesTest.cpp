@@ -41,7 +41,7 @@ double meanDifference(const VideoFrame& movie, const graphics::PixelBuffer& stil
     return sum / (3.0 * still.width() * still.height());
 }
 
-struct Footage {
+struct ExportedFootage {
     std::string name;
     std::string rate;
     double pictureRate;
@@ -49,8 +49,8 @@ struct Footage {
 };
 
 TEST(ExportedFrames, SplitExportShowsTheStillsFramesExactly) {
-    const Footage cases[] = {{"ntsc", "30000/1001", 30000.0 / 1001, false}, {"phone", "30", 30, true}};
-    for (const Footage& footage : cases) {
+    const ExportedFootage cases[] = {{"ntsc", "30000/1001", 30000.0 / 1001, false}, {"phone", "30", 30, true}};
+    for (const ExportedFootage& footage : cases) {
         SCOPED_TRACE(footage.name);
         TemporaryFolder folder;
         Project project;

@@ -11,7 +11,7 @@ namespace {
 
 Bytes data(std::string_view text) { return bytesOf(text); }
 
-std::vector<std::string> namesOf(const PartData& parts) {
+std::vector<std::string> partNamesOf(const PartData& parts) {
     std::vector<std::string> names;
     for (const auto& [name, bytes] : parts) names.push_back(name);
     return names;
@@ -52,8 +52,8 @@ TEST(Parts, ChangedNamesEveryChangedPartAndApplyRestoresIt) {
                                             "language", "sources", "styles", "transcript/" + newSource.text(),
                                             "transcript/" + source.text(), "videos"};
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(namesOf(changes.before), expected);
-    EXPECT_EQ(namesOf(changes.after), expected);
+    EXPECT_EQ(partNamesOf(changes.before), expected);
+    EXPECT_EQ(partNamesOf(changes.after), expected);
     EXPECT_EQ(textOf(changes.before.at("captionStyle")), "null");
     EXPECT_EQ(textOf(changes.after.at("transcript/" + source.text())), "null");
     EXPECT_EQ(textOf(changes.after.at("counters")), "[1,0,1]");
@@ -106,8 +106,8 @@ TEST(Parts, APartThatCannotBeEncodedIsLeftOut) {
     to.clips[0].end = std::numeric_limits<double>::infinity();
     to.language = "en";
     const auto changes = Parts::changed(from, to);
-    EXPECT_EQ(namesOf(changes.before), std::vector<std::string>{"language"});
-    EXPECT_EQ(namesOf(changes.after), std::vector<std::string>{"language"});
+    EXPECT_EQ(partNamesOf(changes.before), std::vector<std::string>{"language"});
+    EXPECT_EQ(partNamesOf(changes.after), std::vector<std::string>{"language"});
 }
 
 TEST(Parts, ApplyKeepsEveryPartWhoseDataDoesNotDecode) {

@@ -12,7 +12,7 @@
 namespace tarvi {
 namespace {
 
-Source sourceAt(const Path& file, Uuid id = Uuid::random()) {
+Source measuredSourceAt(const Path& file, Uuid id = Uuid::random()) {
     Source source;
     source.id = id;
     source.path = file.string();
@@ -39,19 +39,19 @@ TEST(Loudness, MeasuresWholeWindowsOnly) {
 TEST(Loudness, CachesBySourceIdAndReadsTheCacheBack) {
     TemporaryFolder cache;
     const Uuid id = Uuid::random();
-    const Loudness measured = Loudness::of(sourceAt(TestMedia::sound(), id), cache.path());
+    const Loudness measured = Loudness::of(measuredSourceAt(TestMedia::sound(), id), cache.path());
     EXPECT_EQ(measured.levels.size(), 25u);
     const Path file = cache.path() / "loudness" / (id.text() + ".bin");
     EXPECT_EQ(Files::read(file), measured.levels);
     // A cache of 3 bytes wins over the media file, even one that does not exist.
     Files::writeAtomically(file, Bytes{1, 2, 3});
-    EXPECT_EQ(Loudness::of(sourceAt("/no/such.mov", id), cache.path()), (Loudness{{1, 2, 3}, 10}));
+    EXPECT_EQ(Loudness::of(measuredSourceAt("/no/such.mov", id), cache.path()), (Loudness{{1, 2, 3}, 10}));
 }
 
 TEST(Loudness, FilesWithoutSoundGiveAnEmptyCachedCurve) {
     TemporaryFolder cache;
     const Uuid id = Uuid::random();
-    EXPECT_TRUE(Loudness::of(sourceAt(TestMedia::mute(), id), cache.path()).levels.empty());
+    EXPECT_TRUE(Loudness::of(measuredSourceAt(TestMedia::mute(), id), cache.path()).levels.empty());
     EXPECT_TRUE(Files::exists(Loudness::cacheFile(cache.path(), id)));
     EXPECT_TRUE(Files::read(Loudness::cacheFile(cache.path(), id)).empty());
 }
@@ -59,13 +59,13 @@ TEST(Loudness, FilesWithoutSoundGiveAnEmptyCachedCurve) {
 TEST(Loudness, FailuresAndCancellationCacheNothing) {
     TemporaryFolder cache;
     const Uuid id = Uuid::random();
-    EXPECT_THROW(Loudness::of(sourceAt(cache.path() / "missing.mov", id), cache.path()), MediaError);
+    EXPECT_THROW(Loudness::of(measuredSourceAt(cache.path() / "missing.mov", id), cache.path()), MediaError);
     std::stop_source stop;
     stop.request_stop();
-    EXPECT_THROW(Loudness::of(sourceAt(TestMedia::sound(), id), cache.path(), stop.get_token()), Cancelled);
+    EXPECT_THROW(Loudness::of(measuredSourceAt(TestMedia::sound(), id), cache.path(), stop.get_token()), Cancelled);
     EXPECT_FALSE(Files::exists(Loudness::cacheFile(cache.path(), id)));
     // Without a cache folder nothing is written anywhere.
-    EXPECT_EQ(Loudness::of(sourceAt(TestMedia::sound(), id), std::nullopt).levels.size(), 25u);
+    EXPECT_EQ(Loudness::of(measuredSourceAt(TestMedia::sound(), id), std::nullopt).levels.size(), 25u);
 }
 
 TEST(Loudness, LevelAndAmplitudeOfASpan) {

@@ -10,12 +10,12 @@ namespace {
 
 namespace Pixel = graphics::Pixel;
 
-testing::LayerScene scene(const std::string& layer) {
+testing::LayerScene particleScene(const std::string& layer) {
     return {testing::placed(R"({"name": "P", "layers": [)" + layer + "]}"), testing::smallPlan(270, 480)};
 }
 
 graphics::PixelBuffer::Words swarm(const std::string& layer, double held = 1.2, double life = 3) {
-    const auto s = scene(layer);
+    const auto s = particleScene(layer);
     const std::string text = value(s.placement.book.playbook.layers[0].particles, s.placement).value_or("");
     return particles(text, s.context(held, life), 20).render({0, 0, 270, 480}).pixels();
 }
@@ -32,7 +32,7 @@ TEST(StageParticles, CountsAreHeldWithinOneTo200) {
     const Case cases[] = {{R"({"particles": "x", "count": 500})", 200}, {R"({"particles": "x", "count": 0})", 1},
                           {R"({"particles": "x", "count": -4})", 1},    {R"({"particles": "x"})", 12},
                           {R"({"particles": "x", "count": 60})", 60}};
-    for (const Case& c : cases) EXPECT_EQ(particleCount(scene(c.layer).placement.book.playbook.layers[0]), c.count) << c.layer;
+    for (const Case& c : cases) EXPECT_EQ(particleCount(particleScene(c.layer).placement.book.playbook.layers[0]), c.count) << c.layer;
 }
 
 TEST(StageParticles, TheSameSeedDrawsTheSameSwarm) {
@@ -70,7 +70,7 @@ TEST(StageParticles, ConfettiPiecesTakeTheConfettiColours) {
 
 TEST(StageParticles, ABurstStartsFromItsXAndY) {
     // Just after the burst every piece is still near its origin, 20 % across and 80 % down.
-    const auto s = scene(R"({"particles": "confetti", "drift": "burst", "count": 30, "x": 0.2, "y": 0.8})");
+    const auto s = particleScene(R"({"particles": "confetti", "drift": "burst", "count": 30, "x": 0.2, "y": 0.8})");
     const graphics::Image image = particles("confetti", s.context(0.01, 0), 10);
     const graphics::Rect e = image.extent();
     EXPECT_NEAR(e.midX(), 0.2 * 270, 15);

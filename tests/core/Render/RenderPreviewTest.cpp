@@ -10,7 +10,7 @@ namespace {
 
 using namespace renderTest;
 
-const Uuid kSource = Uuid::random();
+const Uuid kPreviewSource = Uuid::random();
 
 struct Layout {
     std::string name;
@@ -38,12 +38,12 @@ protected:
         plan.frame = frameSize(Video::Aspect::vertical);
         plan.style = CaptionStyle::pop();
         Shot shot = GetParam().shot;
-        shot.source = kSource;
+        shot.source = kPreviewSource;
         plan.shots = {PlacedShot{.start = 0, .end = 10, .shot = shot}};
-        plan.framings[kSource] = Framing();
+        plan.framings[kPreviewSource] = Framing();
         if (shot.playbook) plan.layouts[*shot.playbook] = *Playbooks::find(*shot.playbook);
         const Book sticker = *Playbooks::find("stock.picture-sticker");
-        plan.overlays.emplace_back(0, 10, Overlay{.playbook = "stock.picture-sticker", .source = kSource}, sticker,
+        plan.overlays.emplace_back(0, 10, Overlay{.playbook = "stock.picture-sticker", .source = kPreviewSource}, sticker,
                                    sticker.values(PlaybookValues{{"picture", overlayPicture(folder_.path()).string()}}));
         plan.cues = {CaptionCue{.start = 0, .end = 10, .text = "every frame tells the story"}};
         return plan;
@@ -59,8 +59,8 @@ TEST_P(RenderPreview, PanelsCaptionAndOverlaySitWhereTheLayoutPutsThem) {
     withoutCaption.cues.clear();
     CaptionCache captions;
     const Image picture = sourcePicture();
-    const PixelBuffer frame = pixelsOf(Renderer::render(picture, kSource, withCaption, 1, captions), withCaption);
-    const PixelBuffer bare = pixelsOf(Renderer::render(picture, kSource, withoutCaption, 1, captions), withCaption);
+    const PixelBuffer frame = pixelsOf(Renderer::render(picture, kPreviewSource, withCaption, 1, captions), withCaption);
+    const PixelBuffer bare = pixelsOf(Renderer::render(picture, kPreviewSource, withoutCaption, 1, captions), withCaption);
     graphics::Png::write(frame, previewFolder() / (GetParam().name + ".png"));
 
     const Rect caption = differing(frame, bare);

@@ -13,7 +13,7 @@
 namespace tarvi {
 namespace {
 
-float peak(const std::vector<float>& samples) {
+float mixPeak(const std::vector<float>& samples) {
     float most = 0;
     for (float sample : samples) most = std::max(most, std::abs(sample));
     return most;
@@ -87,12 +87,12 @@ TEST(SoundMix, AMutedCutIsSilentBetweenItsFades) {
                   Cut{.source = s, .start = 0, .end = 1}};
     auto made = VideoComposition::make(video, project, {}, "", std::nullopt, 30.0);
     CompositionRenderer renderer(std::move(made.asset), std::move(made.video), std::move(made.audioMix), 1);
-    EXPECT_GT(peak(renderer.sound(0.2, 0.8)), 0.1F);
-    EXPECT_EQ(peak(renderer.sound(1.0, 2.0)), 0.0F);
-    EXPECT_GT(peak(renderer.sound(2.2, 2.8)), 0.1F);
+    EXPECT_GT(mixPeak(renderer.sound(0.2, 0.8)), 0.1F);
+    EXPECT_EQ(mixPeak(renderer.sound(1.0, 2.0)), 0.0F);
+    EXPECT_GT(mixPeak(renderer.sound(2.2, 2.8)), 0.1F);
     // The same sound with a new mix and no rebuild: the footage everywhere.
     renderer.setAudioMix(std::nullopt);
-    EXPECT_GT(peak(renderer.sound(1.2, 1.8)), 0.1F);
+    EXPECT_GT(mixPeak(renderer.sound(1.2, 1.8)), 0.1F);
 }
 
 TEST(SoundMix, SoundWithoutPictureIsHeardAtItsCuts) {
@@ -104,8 +104,8 @@ TEST(SoundMix, SoundWithoutPictureIsHeardAtItsCuts) {
     auto made = VideoComposition::make(video, project, {}, "", std::nullopt, 30.0);
     EXPECT_EQ(made.asset.duration(), 1200);
     CompositionRenderer renderer(std::move(made.asset), std::move(made.video), std::move(made.audioMix), 1);
-    EXPECT_EQ(peak(renderer.sound(0, 1)), 0.0F);
-    EXPECT_GT(peak(renderer.sound(1, 2)), 0.1F);
+    EXPECT_EQ(mixPeak(renderer.sound(0, 1)), 0.0F);
+    EXPECT_GT(mixPeak(renderer.sound(1, 2)), 0.1F);
 }
 
 }  // namespace

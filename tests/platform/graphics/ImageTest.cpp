@@ -79,7 +79,7 @@ TEST(Image, CropsLimitTheExtentAndFollowLaterMoves) {
 
 // 9 × 7 pixels with detail: alphas from clear to opaque within a transparent border, or
 // opaque throughout.
-Image detailed(bool opaque = false) {
+Image detailedImage(bool opaque = false) {
     PixelBuffer pixels(9, 7);
     const int border = opaque ? 0 : 1;
     for (int y = border; y < pixels.height() - border; ++y)
@@ -100,13 +100,13 @@ int largestDifference(const PixelBuffer& a, const PixelBuffer& b) {
 }
 
 TEST(Image, ACropHoldingThePictureChangesNothing) {
-    const Image plain = detailed();
+    const Image plain = detailedImage();
     const Image cropped = plain.cropped({-1, -2, 20, 20});
     EXPECT_EQ(cropped.extent(), plain.extent());
     EXPECT_EQ(cropped.render({-2, -2, 14, 12}).pixels(), plain.render({-2, -2, 14, 12}).pixels());
     // Turned afterwards, a picture cropped to its own extent draws as the plain one does: no
     // clip along the slanted edges cuts into the soft rim the filter gives them.
-    const Image opaque = detailed(true);
+    const Image opaque = detailedImage(true);
     const Affine turn = Affine::translation(6.3, 0.7).after(Affine::rotation(0.4)).after(Affine::scale(1.5, 1.5));
     const Rect region{-4, -4, 20, 20};
     EXPECT_EQ(opaque.cropped(opaque.extent()).transformed(turn).render(region).pixels(),
@@ -140,7 +140,7 @@ PixelBuffer paintedByCairo(const PixelBuffer& pixels, const Affine& map, double 
 }
 
 TEST(Image, TurnedAndScaledPixelsDrawAsCairosBilinearFilterDoes) {
-    const PixelBuffer pixels = detailed().render({0, 0, 9, 7});
+    const PixelBuffer pixels = detailedImage().render({0, 0, 9, 7});
     const Rect region{-3, -2, 26, 22};
     const Rect everywhere = Rect::infinite();
     struct Case {
@@ -224,7 +224,7 @@ TEST(Image, TransformsThatCollapseThePlaneGiveTheEmptyPicture) {
     EXPECT_TRUE(Image().render({0, 0, 1, 1}).at(0, 0) == 0u);
 }
 
-// A detailed opaque picture, marked opaque as decoded frames are.
+// A detailedImage opaque picture, marked opaque as decoded frames are.
 Image opaqueDetail(int width, int height) {
     PixelBuffer pixels = noise(3).render({0, 0, double(width), double(height)});
     for (auto& p : pixels.pixels()) p |= 0xFF000000u;

@@ -26,14 +26,14 @@ using Content = TranscriptView::Content;
 
 // "stream.mp4" says five lines, the third gone: 0–2, 3–5, (6–8), 9–11, 12–14. Clip C1 covers
 // 0–10 and C2, overlapping it, 8–20; a second source "quiet.mp4" has clip C3 and no transcript.
-struct Fixture {
+struct ViewFixture {
     Project project;
     Uuid stream;
     Uuid quiet;
     std::vector<Uuid> lines;
     std::vector<Uuid> clips;
 
-    Fixture() {
+    ViewFixture() {
         for (const char* path : {"/f/stream.mp4", "/f/quiet.mp4"}) {
             Source source;
             source.path = path;
@@ -88,7 +88,7 @@ protected:
         harness.ui.held.shift = false;
     }
 
-    Fixture fixture;
+    ViewFixture fixture;
     EditorHarness harness{fixture.project};
     Editor& editor = *harness.editor;
     TranscriptView view{editor, harness.preferences};
