@@ -9,7 +9,7 @@ namespace tarvi {
 namespace {
 
 constexpr QSize buttonSize{24, 20};
-constexpr double cornerRadius = 4;
+constexpr double iconCornerRadius = 4;
 constexpr double symbolSide = 14;  // a symbol of the 12-point system font
 
 }  // namespace
@@ -38,7 +38,7 @@ void IconButton::paintEvent(QPaintEvent*) {
     if (on_) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(Theme::raised());
-        painter.drawRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+        painter.drawRoundedRect(QRectF(rect()), iconCornerRadius, iconCornerRadius);
     }
     SymbolIcons::paint(painter, QRectF(rect()), symbolSide, symbol_, on_ ? Theme::text() : Theme::secondary());
 }

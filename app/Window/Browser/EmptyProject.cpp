@@ -12,14 +12,14 @@ namespace tarvi {
 
 namespace {
 
-constexpr int spacing = 10;
+constexpr int emptyProjectSpacing = 10;
 constexpr int headlineSize = 15;
 
 }  // namespace
 
 EmptyProject::EmptyProject(Editor& editor, QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
-    column->setSpacing(spacing);
+    column->setSpacing(emptyProjectSpacing);
     column->addStretch(1);
     auto* headline = new QLabel(QStringLiteral("Drop footage here"));
     QFont font = Theme::font();
@@ -31,7 +31,7 @@ EmptyProject::EmptyProject(Editor& editor, QWidget* parent) : QWidget(parent) {
     column->addWidget(headline, 0, Qt::AlignHCenter);
 
     auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(spacing);
+    buttons->setSpacing(emptyProjectSpacing);
     auto* addFiles = new QPushButton(QStringLiteral("Add Files…"));
     auto* addStream = new QPushButton(QStringLiteral("Add Stream…"));
     connect(addFiles, &QPushButton::clicked, this, &EmptyProject::addFilesAsked);

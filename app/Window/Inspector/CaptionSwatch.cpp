@@ -10,7 +10,7 @@
 namespace tarvi {
 namespace {
 
-constexpr double kMargin = 3;
+constexpr double kSwatchMargin = 3;
 // Half the width of the pictures kept: captions are drawn for a 1080-pixel frame and shown small.
 constexpr double kPictureHalfWidth = 160;
 // Past this many pictures the cache starts again.
@@ -54,7 +54,7 @@ QImage CaptionSwatch::picture(const CaptionStyle& style, const std::string& text
 void CaptionSwatch::paint(QPainter& painter, const QRectF& box, const CaptionStyle& style, const std::string& text,
                           const std::string& fonts) {
     const QImage image = picture(style, text, fonts);
-    const QRectF inside = box.adjusted(kMargin, kMargin, -kMargin, -kMargin);
+    const QRectF inside = box.adjusted(kSwatchMargin, kSwatchMargin, -kSwatchMargin, -kSwatchMargin);
     if (image.isNull() || inside.isEmpty()) return;
     QSizeF size = image.size();
     size.scale(inside.size(), Qt::KeepAspectRatio);

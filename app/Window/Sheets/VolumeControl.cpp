@@ -15,7 +15,7 @@ namespace tarvi {
 namespace {
 
 constexpr QSize kMuteSize{18, 20};
-constexpr double kSymbolSide = 13;  // a symbol of the 11-point system font
+constexpr double kVolumeSymbolSide = 13;  // a symbol of the 11-point system font
 constexpr int kSliderWidth = 56;
 constexpr double kMutedOpacity = 0.5;
 
@@ -30,9 +30,9 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        const QRectF box(0, 0, kSymbolSide, height());
+        const QRectF box(0, 0, kVolumeSymbolSide, height());
         const std::string_view symbol = volume_.symbol();
-        SymbolIcons::paint(painter, box, kSymbolSide,
+        SymbolIcons::paint(painter, box, kVolumeSymbolSide,
                            QString::fromLatin1(symbol.data(), static_cast<qsizetype>(symbol.size())),
                            volume_.muted() ? Theme::tertiary() : Theme::secondary());
     }

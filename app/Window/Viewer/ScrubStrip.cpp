@@ -19,7 +19,7 @@ namespace tarvi {
 
 namespace {
 
-constexpr double cornerRadius = 3;
+constexpr double stripCornerRadius = 3;
 constexpr double shortest = 0.01;
 constexpr double bandTop = 0.45;
 constexpr double shadeOpacity = 0.55;
@@ -133,7 +133,7 @@ void ScrubStrip::draw() {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF whole(0, 0, width(), height());
     QPainterPath rounded;
-    rounded.addRoundedRect(whole, cornerRadius, cornerRadius);
+    rounded.addRoundedRect(whole, stripCornerRadius, stripCornerRadius);
     painter.setClipPath(rounded);
 
     const double cellWidth = StillPicture::cellWidth(stripHeight);

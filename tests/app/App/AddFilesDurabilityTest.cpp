@@ -23,7 +23,7 @@ extern char** environ;
 namespace tarvi {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 // A package worth interrupting: two sources with long transcripts, thousands of clips (so that
 // project.json takes a while to write) and an undo history.
@@ -69,7 +69,7 @@ pid_t startAddingFiles(const Path& package, const Path& movie) {
     return failed == 0 ? pid : -1;
 }
 
-int waitFor(pid_t pid) {
+int waitForExit(pid_t pid) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
@@ -92,12 +92,12 @@ TEST(AddFilesDurability, AKilledCommandLeavesEveryFileOldOrNew) {
 
     // One whole run gives the length of the window the kills fall in. The window reaches a quarter
     // past it, so that runs slower than this one are also killed while writing or just after.
-    const auto started = Clock::now();
+    const auto started = SteadyClock::now();
     const pid_t whole = startAddingFiles(package, TestMedia::frames());
     ASSERT_GT(whole, 0);
-    const int status = waitFor(whole);
+    const int status = waitForExit(whole);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    const auto runLength = Clock::now() - started;
+    const auto runLength = SteadyClock::now() - started;
 
     const unsigned seed = std::random_device()();
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -111,7 +111,7 @@ TEST(AddFilesDurability, AKilledCommandLeavesEveryFileOldOrNew) {
         ASSERT_GT(pid, 0);
         std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
         ::kill(pid, SIGKILL);
-        waitFor(pid);
+        waitForExit(pid);
 
         const auto now = filesOf(package);
         for (const auto& [file, bytes] : old) {
