@@ -1,46 +1,58 @@
 #include "support/TestMedia.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
 
-#include "support/TemporaryFolder.h"
+#include <unistd.h>
 
 namespace tarvi::TestMedia {
 
 namespace {
 
-struct Made {
-    TemporaryFolder folder;
-    std::filesystem::path frames, phone, mute, sound, songWithCover;
+std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
-    Made() {
-        const auto in = [&](const char* name) { return folder.path() / name; };
-        const auto quoted = [](const std::filesystem::path& path) { return "'" + path.string() + "'"; };
-        frames = in("frames.mp4");
-        ffmpeg("-f lavfi -i \"color=gray:s=320x240:r=25:d=2,format=yuv420p,geq=lum='16+N*4':cb=128:cr=128\" "
-               "-f lavfi -i sine=frequency=440:sample_rate=48000:duration=2 "
-               "-c:v libx264 -qp 4 -g 10 -bf 2 -x264-params b-adapt=0:scenecut=0 -pix_fmt yuv420p -c:a aac -ac 1 -shortest " + quoted(frames));
-        const auto upright = in("upright.mp4");
-        ffmpeg("-f lavfi -i color=blue:s=160x90:r=30:d=1,drawbox=x=0:y=0:w=40:h=30:color=red:t=fill "
-               "-f lavfi -i sine=sample_rate=44100:duration=1 -c:v libx264 -pix_fmt yuv420p -c:a aac " + quoted(upright));
-        phone = in("phone.mp4");
-        ffmpeg("-i " + quoted(upright) + " -c copy -metadata:s:v:0 rotate=90 " + quoted(phone));
-        mute = in("mute.mp4");
-        ffmpeg("-f lavfi -i testsrc=s=64x48:r=25:d=1 -c:v libx264 -pix_fmt yuv420p " + quoted(mute));
-        sound = in("sound.wav");
-        ffmpeg("-f lavfi -i sine=frequency=300:sample_rate=8000:duration=2.55 -c:a pcm_s16le " + quoted(sound));
-        songWithCover = in("song.mp3");
-        ffmpeg("-f lavfi -i sine=frequency=300:sample_rate=8000:duration=2.55 -f lavfi -i color=red:s=32x32:d=1 "
-               "-map 0 -map 1 -c:v mjpeg -disposition:v:0 attached_pic -c:a mp3 -id3v2_version 3 " +
-               quoted(songWithCover));
+const std::filesystem::path& sharedFolder() {
+    static const std::filesystem::path folder = [] {
+        auto path = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "test-media";
+        std::filesystem::create_directories(path);
+        return path;
+    }();
+    return folder;
+}
+
+// The file `name` made by the ffmpeg commands of `recipe`, where {out} stands for the file being
+// written and {tmp} for a scratch file. Processes that make it at the same time each write a name
+// of their own and rename it into place, so none ever reads half a file.
+std::filesystem::path made(const std::string& name, const std::vector<std::string>& recipe) {
+    std::string key;
+    for (const auto& command : recipe) key += command + '\n';
+    const std::filesystem::path file(name);
+    const auto kept = sharedFolder() / (file.stem().string() + "-" + std::to_string(std::hash<std::string>{}(key)) +
+                                        file.extension().string());
+    if (std::filesystem::exists(kept)) return kept;
+
+    static std::atomic<int> made{0};
+    const auto own = kept.stem().string() + "." + std::to_string(::getpid()) + "." + std::to_string(++made);
+    const auto out = sharedFolder() / (own + file.extension().string());
+    const auto scratch = sharedFolder() / (own + ".scratch" + file.extension().string());
+    for (auto command : recipe) {
+        for (const auto& [mark, path] : {std::pair{"{out}", out}, std::pair{"{tmp}", scratch}})
+            for (auto at = command.find(mark); at != std::string::npos; at = command.find(mark))
+                command.replace(at, std::string_view(mark).size(), quoted(path));
+        ffmpeg(command);
     }
-};
-
-const Made& made() {
-    static const Made files;
-    return files;
+    std::error_code ignored;
+    std::filesystem::remove(scratch, ignored);
+    std::filesystem::rename(out, kept);
+    return kept;
 }
 
 }  // namespace
@@ -50,11 +62,43 @@ void ffmpeg(const std::string& arguments) {
     if (std::system(command.c_str()) != 0) throw std::runtime_error("ffmpeg failed: " + command);
 }
 
-std::filesystem::path frames() { return made().frames; }
-std::filesystem::path phone() { return made().phone; }
-std::filesystem::path mute() { return made().mute; }
-std::filesystem::path sound() { return made().sound; }
-std::filesystem::path songWithCover() { return made().songWithCover; }
+std::filesystem::path frames() {
+    static const auto path = made(
+        "frames.mp4",
+        {"-f lavfi -i \"color=gray:s=320x240:r=25:d=2,format=yuv420p,geq=lum='16+N*4':cb=128:cr=128\" "
+         "-f lavfi -i sine=frequency=440:sample_rate=48000:duration=2 "
+         "-c:v libx264 -qp 4 -g 10 -bf 2 -x264-params b-adapt=0:scenecut=0 -pix_fmt yuv420p -c:a aac -ac 1 -shortest "
+         "{out}"});
+    return path;
+}
+
+std::filesystem::path phone() {
+    static const auto path = made(
+        "phone.mp4", {"-f lavfi -i color=blue:s=160x90:r=30:d=1,drawbox=x=0:y=0:w=40:h=30:color=red:t=fill "
+                      "-f lavfi -i sine=sample_rate=44100:duration=1 -c:v libx264 -pix_fmt yuv420p -c:a aac {tmp}",
+                      "-i {tmp} -c copy -metadata:s:v:0 rotate=90 {out}"});
+    return path;
+}
+
+std::filesystem::path mute() {
+    static const auto path =
+        made("mute.mp4", {"-f lavfi -i testsrc=s=64x48:r=25:d=1 -c:v libx264 -pix_fmt yuv420p {out}"});
+    return path;
+}
+
+std::filesystem::path sound() {
+    static const auto path =
+        made("sound.wav", {"-f lavfi -i sine=frequency=300:sample_rate=8000:duration=2.55 -c:a pcm_s16le {out}"});
+    return path;
+}
+
+std::filesystem::path songWithCover() {
+    static const auto path =
+        made("song.mp3", {"-f lavfi -i sine=frequency=300:sample_rate=8000:duration=2.55 "
+                          "-f lavfi -i color=red:s=32x32:d=1 -map 0 -map 1 -c:v mjpeg -disposition:v:0 attached_pic "
+                          "-c:a mp3 -id3v2_version 3 {out}"});
+    return path;
+}
 
 int frameIndexOf(int red) {
     // Limited-range luma 16 + 4n shows as full-range red of about 4n × 255/219.

@@ -5,9 +5,11 @@
 
 namespace tarvi::TestMedia {
 
-// Short media files made once per test run with the ffmpeg command (lavfi sources) in a
-// temporary folder that is removed when the tests end. Throws std::runtime_error when ffmpeg
-// fails. Thread-safe: the first call makes them all.
+// Short media files made with the ffmpeg command (lavfi sources). ctest runs every test in a
+// process of its own, so each file is made once per build folder, by the first process that asks
+// for it, and kept in test-media/ beside the test program for the others; a changed recipe makes
+// a file of another name. Tests read these files and never change them. Throws
+// std::runtime_error when ffmpeg fails. Thread-safe.
 
 // 2 s, 320×240 at 25 fps, lossless H.264 with a key picture every 10 and B-pictures; picture n is
 // flat grey of luma 16 + 4n, so its index can be read back from any pixel (see frameIndexOf).
