@@ -10,6 +10,7 @@
 
 #include "app/Support/EditorHarness.h"
 #include "app/Window/Inspector/ClipInspector.h"
+#include "app/Window/Inspector/InspectorTesting.h"
 #include "support/RunTarvi.h"
 
 namespace tarvi {
@@ -25,11 +26,6 @@ Project saying(int said) {
         transcript.lines.push_back(Line{.start = clip.start + i, .end = clip.start + i + 0.5, .text = "line " + std::to_string(i)});
     project.transcripts[clip.source] = CopyOnWrite(transcript);
     return project;
-}
-
-std::string lastStep(const Editor& editor) {
-    const auto& past = editor.history().past();
-    return past.empty() ? std::string() : past.back().name;
 }
 
 TEST(ClipInspector, OpensTheTranscriptWithAllEntriesCountedFromSeven) {
