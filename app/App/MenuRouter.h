@@ -25,7 +25,7 @@ class ProjectWindowController;
 // shortcut of a disabled item, so a stale state would block a key.
 //
 // Project windows show a bar over the shared menus; other windows show none but take the
-// shortcuts of New Project…, Open…, Settings… and Quit. Main thread only.
+// shortcuts of New Project…, Open…, Settings… and Quit; dialogs take Quit alone. Main thread only.
 class MenuRouter : public QObject {
     Q_OBJECT
 public:
