@@ -34,6 +34,21 @@ TEST_F(EditorTest, StartsOnTheFirstVideoWithTheSourcesListed) {
     EXPECT_EQ(h.videoPlayer().loads.size(), 1u);
 }
 
+TEST(EditorSidebar, OpensOnTheSourcesListWheneverThereIsFootage) {
+    struct Case {
+        std::size_t sources;
+        SidebarPick::Kind shown;
+    };
+    for (const Case& c : {Case{0, SidebarPick::Kind::videos}, Case{1, SidebarPick::Kind::sources},
+                          Case{2, SidebarPick::Kind::sources}}) {
+        Project project;
+        for (std::size_t i = 0; i < c.sources; ++i)
+            project.sources.push_back(Source{.path = "/nowhere/" + std::to_string(i) + ".mov", .length = 60});
+        const EditorHarness harness(project);
+        EXPECT_EQ(harness.editor->sidebar(), SidebarPick::of(c.shown)) << c.sources << " sources";
+    }
+}
+
 TEST_F(EditorTest, UndoAndRedoToastTheStepName) {
     split();
     ASSERT_EQ(editor.history().past().size(), 1u);
