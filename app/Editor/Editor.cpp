@@ -77,6 +77,8 @@ void Editor::close() {
     source_->pause();
 }
 
+QFuture<void> Editor::saved() { return services_.saver ? services_.saver->written() : QtFuture::makeReadyFuture(); }
+
 // Signals.
 
 void Editor::tell(Group group) {

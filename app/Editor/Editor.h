@@ -94,6 +94,9 @@ public:
     // The document closing: the undo history written at once (after it has been read), the
     // writes finished, both players paused.
     void close();
+    // Finishes once the package's writer has written every project saved so far (or failed to);
+    // finished already without a package writer or with nothing waiting.
+    QFuture<void> saved();
 
     // State.
     const Project& project() const { return project_; }

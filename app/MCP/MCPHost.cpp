@@ -1,9 +1,11 @@
 #include "app/MCP/MCPHost.h"
 
+#include <QCoro/QCoroFuture>
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QTcpSocket>
 
+#include "app/Editor/Editor.h"
 #include "app/Editor/QtClock.h"
 #include "app/MCP/EditorWindow.h"
 #include "app/MCP/MCPConnection.h"
@@ -162,6 +164,8 @@ QCoro::Task<MCPAnswer> MCPHost::respond(MCPRequest request, QPointer<QObject> ca
     // locals and temporaries around early co_returns and conditional co_await operands.
     MCPAnswer answer = MCPAnswer::accepted();
     std::optional<json::Value> message;
+    QPointer<Editor> editor;
+    QFuture<void> saved;
     if (!MCPServer::allowed(request.headers, token_)) {
         answer = MCPAnswer::forbidden();
     } else if (request.method != "POST") {
@@ -169,7 +173,13 @@ QCoro::Task<MCPAnswer> MCPHost::respond(MCPRequest request, QPointer<QObject> ca
     } else if (message = jsonObject(request.body); !message) {
         answer = MCPAnswer::badRequest();
     } else if (auto call = toolCall(*message)) {
+        // The editor the call is about to choose.
+        editor = chooser_ ? chooser_() : nullptr;
         const auto result = co_await this->call(std::move(call->name), std::move(call->arguments), caller);
+        // A change is told only once the package holds it, so that whatever the assistant was
+        // told is done outlives a killed editor; the writer's thread does the waiting.
+        saved = editor ? editor->saved() : QtFuture::makeReadyFuture();
+        co_await saved;
         answer = answered(MCPServer::result(result, call->id));
     } else if (const auto reply = MCPServer::reply(*message, TARVI_VERSION)) {
         answer = answered(*reply);
