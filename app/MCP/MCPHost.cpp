@@ -17,6 +17,8 @@ namespace tarvi {
 namespace {
 
 constexpr std::string_view permissionsKey = "mcpPermissions";
+// How long accepting waits, when no descriptor could be freed, before it tries again.
+constexpr double descriptorWait = 0.25;
 
 // The stored table; a fresh one when nothing is stored or it does not decode (the stored data is
 // left as it is).
@@ -109,12 +111,20 @@ void MCPHost::start() {
         return;
     }
     connect(server.get(), &QTcpServer::newConnection, this, &MCPHost::accept);
-    connect(server.get(), &QTcpServer::acceptError, this, [this] { listenFailed(server_->errorString()); });
+    connect(server.get(), &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError error) {
+        if (error == QAbstractSocket::SocketResourceError)
+            outOfDescriptors();
+        else
+            listenFailed(server_->errorString());
+    });
     server_ = std::move(server);
     setProblem(std::nullopt);
 }
 
-void MCPHost::stop() { server_.reset(); }
+void MCPHost::stop() {
+    resume_.cancel();
+    server_.reset();
+}
 
 std::uint16_t MCPHost::serverPort() const { return server_ ? server_->serverPort() : 0; }
 
@@ -130,7 +140,27 @@ void MCPHost::accept() {
         connect(connection, &MCPConnection::received, this, [this, connection](const MCPRequest& request) {
             answerOn(connection, request);
         });
+        // Its descriptor comes free once it is gone.
+        connect(connection, &QObject::destroyed, this, [this] {
+            if (resume_.pending()) resumeAccepting();
+        });
+        incoming_.add(connection);
     }
+}
+
+void MCPHost::outOfDescriptors() {
+    if (!server_) return;
+    server_->pauseAccepting();
+    if (incoming_.closeOldest()) {
+        resumeAccepting();
+        return;
+    }
+    resume_ = clock_.after(descriptorWait, [this] { resumeAccepting(); });
+}
+
+void MCPHost::resumeAccepting() {
+    resume_.cancel();
+    if (server_) server_->resumeAccepting();
 }
 
 QCoro::Task<> MCPHost::answerOn(QPointer<MCPConnection> connection, MCPRequest request) {
