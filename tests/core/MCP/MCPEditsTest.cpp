@@ -157,8 +157,9 @@ TEST_F(MCPEditsTest, TextsTooLongToKeepAreRefusedByCharacterCount) {
         for (std::size_t i = 0; i < count; ++i) text += "ก";
         return text;
     };
-    const std::string title = json::dump(thai(1'000)), longTitle = json::dump(std::string(1'001, 'a'));
-    const std::string text = json::dump(thai(10'000)), longText = json::dump(std::string(10'001, 'a'));
+    const auto quoted = [](const std::string& text) { return json::dump(text, json::Style::compact); };
+    const std::string title = quoted(thai(1'000)), longTitle = quoted(std::string(1'001, 'a'));
+    const std::string text = quoted(thai(10'000)), longText = quoted(std::string(10'001, 'a'));
     const std::string titleError = "title is too long (at most 1,000 characters).";
     const struct {
         std::string tool;
