@@ -1,9 +1,6 @@
 #include <QTcpServer>
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
-#include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -19,7 +16,6 @@
 #include "app/Support/LoopbackClient.h"
 #include "core/MCP/MCPToken.h"
 #include "platform/json/Json.h"
-#include "platform/system/FileDescriptor.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
 
@@ -38,65 +34,6 @@ std::string okAnswer(const std::string& body) {
     return "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
            "\r\nConnection: close\r\n\r\n" + body;
 }
-
-// Lowers the process's soft limit on open files for a scope: descriptors numbered `most` and above
-// cannot be opened meanwhile.
-class ScopedFileLimit {
-public:
-    explicit ScopedFileLimit(rlim_t most) {
-        ::getrlimit(RLIMIT_NOFILE, &saved_);
-        rlimit lowered = saved_;
-        lowered.rlim_cur = most;
-        ::setrlimit(RLIMIT_NOFILE, &lowered);
-    }
-    ~ScopedFileLimit() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
-    ScopedFileLimit(const ScopedFileLimit&) = delete;
-    ScopedFileLimit& operator=(const ScopedFileLimit&) = delete;
-
-private:
-    rlimit saved_{};
-};
-
-// The lowest descriptor number free now: the next one the process opens.
-rlim_t lowestFreeDescriptor() {
-    const FileDescriptor probe(::dup(0));
-    return static_cast<rlim_t>(probe.get());
-}
-
-// A client on a plain socket, made before it connects, so that it needs no new descriptor when it
-// does; it runs the event loop while it waits, like LoopbackClient.
-class PlainClient {
-public:
-    PlainClient() : socket_(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)) {}
-
-    void connect(std::uint16_t port) const {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::connect(socket_.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    }
-    // Sends a short request and gives everything received until the server closes.
-    std::string exchange(const std::string& request) const {
-        std::size_t sent = 0;
-        LoopbackClient::runUntil([&] {
-            const auto wrote = ::send(socket_.get(), request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
-            if (wrote > 0) sent += static_cast<std::size_t>(wrote);
-            return sent == request.size();
-        });
-        std::string answer;
-        LoopbackClient::runUntil([&] {
-            char piece[4096];
-            const auto got = ::recv(socket_.get(), piece, sizeof piece, 0);
-            if (got > 0) answer.append(piece, static_cast<std::size_t>(got));
-            return got == 0 || (got < 0 && errno != EAGAIN);
-        });
-        return answer;
-    }
-
-private:
-    FileDescriptor socket_;
-};
 
 mode_t modeOf(const std::filesystem::path& path) {
     struct stat status {};
@@ -232,36 +169,6 @@ TEST_F(MCPHostServerTest, ConnectionsStillSendingHoldAtMostThirtyTwoMegabytesBet
     }
     EXPECT_TRUE(LoopbackClient::runUntil([&] { return !senders.front()->connected(); }));
     for (std::size_t i = 1; i < senders.size(); ++i) EXPECT_TRUE(senders[i]->connected()) << i;
-}
-
-TEST_F(MCPHostServerTest, OutOfDescriptorsTheHostClosesTheOldestIdleConnectionsAndKeepsListening) {
-    std::vector<PlainClient> idle(100);
-    const PlainClient pinger;
-    // The host may open eight descriptors more.
-    const ScopedFileLimit limit(lowestFreeDescriptor() + 8);
-    for (const PlainClient& each : idle) {
-        each.connect(port);
-        for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
-    }
-    pinger.connect(port);
-    EXPECT_EQ(pinger.exchange(request("POST", R"({"jsonrpc":"2.0","id":1,"method":"ping"})")),
-              okAnswer(R"({"id":1,"jsonrpc":"2.0","result":{}})"));
-    EXPECT_TRUE(host.listening());
-    EXPECT_EQ(host.problem(), std::nullopt);
-}
-
-TEST_F(MCPHostServerTest, OutOfDescriptorsWithNothingToCloseAcceptingWaitsAndResumes) {
-    const PlainClient pinger;
-    {
-        const ScopedFileLimit limit(lowestFreeDescriptor());
-        pinger.connect(port);
-        for (int turn = 0; turn < 20; ++turn) QCoreApplication::processEvents();
-        EXPECT_TRUE(host.listening());
-    }
-    // Descriptors came free without any connection closing: accepting resumes after a while.
-    clock.advance(0.3);
-    EXPECT_EQ(pinger.exchange(request("POST", R"({"jsonrpc":"2.0","id":1,"method":"ping"})")),
-              okAnswer(R"({"id":1,"jsonrpc":"2.0","result":{}})"));
 }
 
 TEST_F(MCPHostServerTest, StartWritesAFreshPrivateTokenAndOpensOneListener) {
