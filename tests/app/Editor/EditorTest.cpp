@@ -121,6 +121,26 @@ TEST_F(EditorTest, TheHistoryIsWrittenOnceASecondAfterTheLastChange) {
     EXPECT_EQ(stored.past().size(), 2u);
 }
 
+TEST_F(EditorTest, ASteadyStreamOfChangesIsWrittenFiveSecondsAfterItsFirst) {
+    h.finishAll();
+    const auto storedSteps = [&] {
+        h.saver->flush();
+        return h.packageFile("undo.json").empty() ? 0u : ProjectPackage::readHistory(h.package).past().size();
+    };
+    // A change every 0.8 s: the one at 4.8 s is the last before the write at 5 s.
+    for (int change = 0; change < 7; ++change) {
+        rename(change % 2 == 0 ? "One" : "Two", "x" + std::to_string(change));
+        h.clock.advance(0.8);
+    }
+    // At 5.6 s: the write came at 5 s with the seven changes made by then.
+    EXPECT_EQ(storedSteps(), 7u);
+    rename("Three", "y");
+    h.clock.advance(0.99);
+    EXPECT_EQ(storedSteps(), 7u);
+    h.clock.advance(0.02);
+    EXPECT_EQ(storedSteps(), 8u);
+}
+
 TEST_F(EditorTest, UndoDuringADragUndoesTheWholeDragUnderItsFirstName) {
     const Project start = editor.project();
     editor.drag("Trim", [](Project& project) { project.videos[0].cuts[0].end = 3; });
