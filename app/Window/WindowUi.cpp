@@ -11,6 +11,7 @@
 
 #include "app/Settings/SettingsWindow.h"
 #include "app/Window/FileManager.h"
+#include "app/Window/TypedPath.h"
 
 namespace tarvi {
 
@@ -71,6 +72,7 @@ QCoro::Task<std::vector<Path>> WindowUi::openPanel(OpenRequest request) {
                                                          : QFileDialog::ExistingFile);
     if (const QString filter = filterOf(request.extensions); !filter.isEmpty()) dialog->setNameFilter(filter);
     if (request.folder) dialog->setDirectory(QString::fromStdString(request.folder->string()));
+    TypedPath::attach(*dialog, request.folders);
     dialog->open();
     const int result = co_await qCoro(dialog.data(), &QDialog::finished);
     std::vector<Path> chosen;
