@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+namespace tarvi {
+
+// Gives the keys back when the active window goes away: once the window that had them is hidden
+// or closed and no other has them, the window active before it (else the newest one shown) is
+// made active again. Window managers do this themselves; without one (a bare X server) nothing
+// would, and then the menu shortcuts, which reach only the active window, would stop working
+// while the single keys still arrive. Main thread only.
+class FocusReturn : public QObject {
+    Q_OBJECT
+public:
+    explicit FocusReturn(QObject* parent = nullptr);
+
+private:
+    void follow();
+
+    // The window with the keys last, and the one before it.
+    QPointer<QWidget> current_;
+    QPointer<QWidget> previous_;
+    // Whether one of ours has had the keys since they last went to no one.
+    bool held_ = false;
+};
+
+}  // namespace tarvi
