@@ -7,6 +7,7 @@
 #include "app/App/AppDelegate.h"
 #include "app/App/Arguments.h"
 #include "app/App/MenuRouter.h"
+#include "app/App/TransportLog.h"
 #include "app/Editor/Player/CompositionPlayer.h"
 #include "app/Editor/PreviewVolume.h"
 #include "app/Editor/QtClock.h"
@@ -66,6 +67,7 @@ int main(int& argc, char** argv) {
     QObject::connect(&controller, &ProjectController::nothingOpen, &controller,
                      [&controller] { StartWindow::showIfNothingOpen(controller); });
     QObject::connect(&controller, &ProjectController::windowShown, &controller, [] { StartWindow::close(); });
+    TransportLog::followIfAsked(controller);
     QObject::connect(&controller, &ProjectController::documentClosed, &controller, quitWhenIdle);
     QObject::connect(&application, &QGuiApplication::lastWindowClosed, &controller, quitWhenIdle);
     Work::setWhenAllDone([] { QApplication::quit(); });
