@@ -1,6 +1,7 @@
 #include "app/App/FocusReturn.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QWindow>
 
 #include "app/Window/WindowOrder.h"
@@ -12,16 +13,30 @@ FocusReturn::FocusReturn(QObject* parent) : QObject(parent) {
 }
 
 void FocusReturn::follow() {
-    if (QWidget* active = QApplication::activeWindow()) {
-        if (active != current_) {
-            previous_ = current_;
-            current_ = active;
-        }
-        held_ = true;
+    QWidget* active = QApplication::activeWindow();
+    if (!active) {
+        giveBack();
         return;
     }
-    // Still shown, the window lost the keys to another application: they are not ours to take.
-    // Gone (hidden, or deleted as it closed), it left them to no one.
+    if (active != current_) {
+        previous_ = current_;
+        current_ = active;
+        // Not every platform tells that the active window lost the keys when it is hidden.
+        active->installEventFilter(this);
+    }
+    held_ = true;
+}
+
+bool FocusReturn::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide && watched == current_)
+        QMetaObject::invokeMethod(this, &FocusReturn::giveBack, Qt::QueuedConnection);
+    return false;
+}
+
+void FocusReturn::giveBack() {
+    // Another window of ours has the keys, or the one that had them is still shown and lost them
+    // to another application: they are not ours to take.
+    if (QWidget* active = QApplication::activeWindow(); active && active->isVisible()) return;
     if (!held_ || (current_ && current_->isVisible())) return;
     held_ = false;
     QWidget* next = previous_ && previous_->isVisible() ? previous_.data() : nullptr;

@@ -16,13 +16,18 @@ class FocusReturn : public QObject {
 public:
     explicit FocusReturn(QObject* parent = nullptr);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void follow();
+    // Makes a window active when the one that had the keys is gone and none has them now.
+    void giveBack();
 
     // The window with the keys last, and the one before it.
     QPointer<QWidget> current_;
     QPointer<QWidget> previous_;
-    // Whether one of ours has had the keys since they last went to no one.
+    // Whether one of ours has had the keys since they were last given back.
     bool held_ = false;
 };
 

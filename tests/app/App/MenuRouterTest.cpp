@@ -178,13 +178,17 @@ TEST_F(MenuRouterTest, WithOnlyTheStartWindowTheApplicationItemsWork) {
     EXPECT_EQ(quits, 1);
 }
 
-TEST_F(MenuRouterTest, CtrlWClosesTheSettingsWindow) {
+TEST_F(MenuRouterTest, CtrlWClosesTheSettingsWindowAndTheKeysGoBackToTheProject) {
+    ProjectDocument& document = open("Keys.tvproj");
+    activate(document.window());
     SettingsWindow::show();
     QWidget* settings = SettingsWindow::window();
     ASSERT_NE(settings, nullptr);
     activate(*settings);
     QTest::keyClick(settings->windowHandle(), Qt::Key_W, Qt::ControlModifier);
     EXPECT_FALSE(settings->isVisible());
+    EXPECT_TRUE(document.window().isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&document.window()));
 }
 
 TEST_F(MenuRouterTest, HidingMinimisesEveryWindowAndShowAllBringsThemBack) {
