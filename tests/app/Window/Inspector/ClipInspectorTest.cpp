@@ -62,7 +62,9 @@ TEST(ClipInspector, EachSaidRowShowsTwoLinesAtMostAndIsAsHighAsThem) {
     view.show();
     QApplication::processEvents();
 
-    const QList<ClampedText*> rows = view.findChildren<ClampedText*>();
+    // Sections made afresh on a change leave their old rows behind until deleted: the shown ones count.
+    QList<ClampedText*> rows = view.findChildren<ClampedText*>();
+    rows.removeIf([](const ClampedText* row) { return !row->isVisible(); });
     ASSERT_EQ(rows.size(), 3);
     const int line = rows[0]->fontMetrics().lineSpacing();
     const std::pair<int, bool> shown[] = {{2, true}, {1, false}, {2, true}};
