@@ -93,6 +93,7 @@ void show(const std::string& state, Editor& editor) {
     } else if (state == "clip") {
         const Clip* clip = firstClip(editor);
         editor.hold(clip ? std::optional(clip->id) : std::nullopt);
+        editor.setInspecting(Inspecting::browser);
         editor.setInspectorTab(InspectorTab::inspector);
     } else if (state == "transcript") {
         const Clip* clip = firstClip(editor);
