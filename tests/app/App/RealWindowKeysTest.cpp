@@ -66,9 +66,9 @@ protected:
         if (!run.waitForFinished(10000) || run.exitCode() != 0) return {};
         return QString::fromUtf8(run.readAllStandardOutput()).trimmed();
     }
-    // The program's windows now mapped on the screen.
+    // The program's titled windows now mapped on the screen (tooltips and menus have no title).
     QStringList windows() const {
-        return xdotool({"search", "--onlyvisible", "--pid", QString::number(tarvi.processId())})
+        return xdotool({"search", "--onlyvisible", "--pid", QString::number(tarvi.processId()), "--name", "."})
             .split(u'\n', Qt::SkipEmptyParts);
     }
     static void key(const QString& keys) { xdotool({"key", keys}); }
