@@ -1,5 +1,7 @@
 #include "app/Window/TypedPath.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -12,7 +14,12 @@ TypedPath::TypedPath(QFileDialog& dialog, bool folders) : QObject(&dialog), dial
 void TypedPath::attach(QFileDialog& dialog, bool folders) {
     auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     if (!field) return;
-    field->installEventFilter(new TypedPath(dialog, folders));
+    auto* typed = new TypedPath(dialog, folders);
+    typed->field_ = field;
+    field->installEventFilter(typed);
+    // While the list of completions shows, it takes the keys and hands them to the field past
+    // the field's filters: it is watched too, ahead of the completer's own filter on it.
+    if (QCompleter* completer = field->completer()) completer->popup()->installEventFilter(typed);
 }
 
 std::optional<QFileInfo> TypedPath::named(const QString& typed) {
@@ -31,13 +38,17 @@ bool TypedPath::eventFilter(QObject* watched, QEvent* event) {
     if ((pressed.key() != Qt::Key_Return && pressed.key() != Qt::Key_Enter) ||
         (pressed.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
-    const auto* field = qobject_cast<QLineEdit*>(watched);
-    const std::optional<QFileInfo> info = field ? named(field->text()) : std::nullopt;
+    // A completion picked in the list is the person's choice: the completer takes it.
+    if (auto* list = qobject_cast<QAbstractItemView*>(watched); list && list->currentIndex().isValid()) return false;
+    const std::optional<QFileInfo> info = field_ ? named(field_->text()) : std::nullopt;
     if (!info || (info->isDir() && !folders_)) return false;
+    if (auto* list = qobject_cast<QAbstractItemView*>(watched)) list->hide();
     // Chosen by its bare name in its own folder: the form the dialog takes.
     if (info->isDir()) dialog_.setFileMode(QFileDialog::Directory);
     dialog_.setDirectory(info->absolutePath());
     dialog_.selectFile(info->fileName());
+    // The dialog leaves a field with the focus as typed; it reads the choice from there.
+    field_->setText(info->fileName());
     // The dialog's own accept, which checks the choice as for one made in it.
     static_cast<QDialog&>(dialog_).accept();
     return true;

@@ -4,9 +4,11 @@
 
 #include <QFileInfo>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class QFileDialog;
+class QLineEdit;
 
 namespace tarvi {
 
@@ -34,6 +36,7 @@ private:
 
     QFileDialog& dialog_;
     bool folders_;
+    QPointer<QLineEdit> field_;
 };
 
 }  // namespace tarvi

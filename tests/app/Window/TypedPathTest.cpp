@@ -34,9 +34,12 @@ protected:
         dialog.setDirectory(QString::fromStdString(shown.string()));
         TypedPath::attach(dialog, folders);
         dialog.open();
+        dialog.activateWindow();
         auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (!field) return std::nullopt;
+        // As in a person's window, the text is typed into the field that has the focus.
+        if (!field || !QTest::qWaitForWindowActive(&dialog)) return std::nullopt;
         field->setFocus();
+        if (!field->hasFocus()) return std::nullopt;
         field->setText(typed);
         QTest::keyClick(field, Qt::Key_Return);
         if (dialog.isVisible() || dialog.result() != QDialog::Accepted) return std::nullopt;
