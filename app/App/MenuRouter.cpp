@@ -85,7 +85,7 @@ MenuRouter::MenuRouter(Services services, QObject* parent)
     for (QAction* item : items_) {
         connect(item, &QAction::triggered, this, [this, item] { trigger(*item); });
         const auto action = *MenuResponder::actionOf(*item);
-        if (action == MenuAction::newDocument || action == MenuAction::openDocument ||
+        if (action == MenuAction::newDocument || action == MenuAction::openDocument || action == MenuAction::close ||
             action == MenuAction::showSettings || action == MenuAction::quit)
             everywhere_.push_back(item);
     }

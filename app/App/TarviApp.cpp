@@ -6,6 +6,7 @@
 
 #include "app/App/Arguments.h"
 #include "app/App/Shell.h"
+#include "app/App/TransportLog.h"
 #include "app/Editor/Player/CompositionPlayer.h"
 #include "app/Editor/PreviewVolume.h"
 #include "app/Editor/QtClock.h"
@@ -59,6 +60,7 @@ int main(int& argc, char** argv) {
         },
         arguments);
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &shell.controller(), [&shell] { shell.terminate(); });
+    TransportLog::followIfAsked(shell.controller());
     shell.launch();
     return QApplication::exec();
 }

@@ -11,6 +11,7 @@
 #include "app/Settings/SettingsWindow.h"
 #include "app/Window/DialogAnswer.h"
 #include "app/Window/FileManager.h"
+#include "app/Window/TypedPath.h"
 
 namespace tarvi {
 
@@ -69,6 +70,7 @@ QCoro::Task<std::vector<Path>> WindowUi::openPanel(OpenRequest request) {
                                                          : QFileDialog::ExistingFile);
     if (const QString filter = filterOf(request.extensions); !filter.isEmpty()) dialog->setNameFilter(filter);
     if (request.folder) dialog->setDirectory(QString::fromStdString(request.folder->string()));
+    TypedPath::attach(*dialog, request.folders);
     DialogAnswer<std::vector<Path>> chosen(*dialog, [dialog](int result) {
         std::vector<Path> files;
         if (result != QDialog::Accepted) return files;

@@ -10,6 +10,8 @@
 #include "app/App/MenuRouter.h"
 #include "app/Editor/Editor.h"
 #include "app/Editor/Keys.h"
+#include "app/Settings/SettingsTabs.h"
+#include "app/Settings/SettingsWindow.h"
 #include "app/Support/DocumentHarness.h"
 #include "app/Support/EditorHarness.h"
 #include "app/Support/WaitFor.h"
@@ -174,6 +176,19 @@ TEST_F(MenuRouterTest, WithOnlyTheStartWindowTheApplicationItemsWork) {
 
     QTest::keyClick(start->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(quits, 1);
+}
+
+TEST_F(MenuRouterTest, CtrlWClosesTheSettingsWindowAndTheKeysGoBackToTheProject) {
+    ProjectDocument& document = open("Keys.tvproj");
+    activate(document.window());
+    SettingsWindow::show();
+    QWidget* settings = SettingsWindow::window();
+    ASSERT_NE(settings, nullptr);
+    activate(*settings);
+    QTest::keyClick(settings->windowHandle(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(settings->isVisible());
+    EXPECT_TRUE(document.window().isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&document.window()));
 }
 
 TEST_F(MenuRouterTest, HidingMinimisesEveryWindowAndShowAllBringsThemBack) {
