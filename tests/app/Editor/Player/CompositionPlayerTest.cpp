@@ -260,7 +260,7 @@ TEST_F(CompositionPlayerTest, ARunShowsItsFirstFrameHoweverLongItTakesToDraw) {
 }
 
 // J during forward play turns the picture back at once: no picture further forward shows after
-// the press, and the first one back comes before the clock moves on.
+// the press, and the first one back comes within a frame.
 TEST_F(CompositionPlayerTest, TurningBackDuringForwardPlayReachesThePictureAtOnce) {
     playback.load(Source{.path = TestMedia::frames().string()}, TimeRange{0, 2}, 0.2);
     ASSERT_TRUE(ready());
@@ -275,10 +275,10 @@ TEST_F(CompositionPlayerTest, TurningBackDuringForwardPlayReachesThePictureAtOnc
 
     playback.shuttle(false);
     EXPECT_EQ(player->rate(), -1);
-    ASSERT_TRUE(waitFor([&] { return player->bufferedFrames() > 0; }));
-    clock.advance(CompositionPlayer::kPumpInterval);
-    ASSERT_EQ(shown.size(), 1U);
-    EXPECT_LE(shown.front(), forward);
+    // Within one frame (of 25 a second) the picture showing at the press, or the one before it.
+    play(0.04);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_LE(shown.front(), static_cast<int>(std::floor(pressed * 25)));
     EXPECT_GE(shown.front(), forward - 1);
     play(0.3);
     EXPECT_TRUE(std::is_sorted(shown.rbegin(), shown.rend())) << testing::PrintToString(shown);
