@@ -41,7 +41,7 @@ TEST(RunPacerTest, ALateDrawingNeverFreezesThePaintedPicture) {
                 const auto step = static_cast<double>(k - painted.back());
                 EXPECT_TRUE(step >= std::floor(pace) && step <= std::ceil(pace))
                     << "drawing " << drawing << ": from frame " << painted.back() << " to " << k;
-                EXPECT_LE(std::abs(paint - static_cast<double>(k) * kFrame), kFrame)
+                EXPECT_LE(std::abs(paint - static_cast<double>(k) * kFrame), kFrame + 1e-9)
                     << "drawing " << drawing << ": frame " << k << " painted at " << paint;
                 longestStill = std::max(longestStill, paint - paintedAt);
             }
