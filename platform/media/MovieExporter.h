@@ -4,10 +4,9 @@
 #include <functional>
 #include <stop_token>
 #include <string>
-#include <thread>
-#include <algorithm>
 
 #include "platform/media/CompositionRenderer.h"
+#include "platform/system/Processors.h"
 
 namespace tarvi {
 
@@ -16,9 +15,9 @@ struct MovieSettings {
     std::string preset = "fast";
     int crf = 18;
     int soundBitRate = 192'000;
-    // One encoding thread per core: the encoder's own default of one and a half per core holds
-    // a third more pictures in memory for little speed.
-    int encoderThreads = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+    // One encoding thread per processor the process may use: the encoder's own default of one
+    // and a half per processor holds a third more pictures in memory for little speed.
+    int encoderThreads = Processors::usable();
 };
 
 // Writes what a composition renderer plays as an MPEG-4 movie (H.264 + AAC, the index at the
