@@ -15,9 +15,10 @@ struct MovieSettings {
     std::string preset = "fast";
     int crf = 18;
     int soundBitRate = 192'000;
-    // One encoding thread per processor the process may use: the encoder's own default of one
-    // and a half per processor holds a third more pictures in memory for little speed.
-    int encoderThreads = Processors::usable();
+    // The encoder's own choice of one and a half threads per processor, but counting only the
+    // processors the process may use: with one per processor its threads wait on each other's
+    // pictures while processors stand idle.
+    int encoderThreads = (3 * Processors::usable() + 1) / 2;
 };
 
 // Writes what a composition renderer plays as an MPEG-4 movie (H.264 + AAC, the index at the
