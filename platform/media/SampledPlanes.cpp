@@ -233,7 +233,10 @@ bool make(const std::vector<graphics::SampledPart>& parts, AVFrame& picture) {
     for (const graphics::SampledPart& part : parts) {
         const AVFrame* source = decodedFrameOf(part);
         const std::optional<PixelBox> box = boxOf(part, picture);
-        if (source == nullptr || !box || part.toNode.b != 0 || part.toNode.c != 0) return false;
+        const graphics::Affine& m = part.toNode;
+        // Below half size two reads a sample would skip source samples; drawing averages them.
+        const bool bilinear = m.a * m.d <= 4;
+        if (source == nullptr || !box || m.b != 0 || m.c != 0 || !bilinear) return false;
         made.emplace_back(*box, source);
     }
     for (std::size_t i = 0; i < parts.size(); ++i) {

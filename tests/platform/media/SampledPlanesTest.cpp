@@ -111,11 +111,15 @@ TEST(SampledPlanes, AreasShowingMoreThanDecodedPicturesScaledAreDrawn) {
     EXPECT_TRUE(refused(split(decodedWaves(640, 360, AVCOL_SPC_SMPTE170M)), upperBand)) << "another colour matrix";
     EXPECT_TRUE(refused(graphics::constantColour({0, 0, 0, 1}).cropped(kWhole), upperBand));
 
-    // A part whose chroma samples it would share with pixels made otherwise is not sampled.
-    parts.clear();
-    ASSERT_TRUE(frame.sampledParts({0, 401, 360, 63}, parts));
+    // A part whose chroma samples it would share with pixels made otherwise is not sampled, nor
+    // one shrunk below half size, which drawing filters over every source pixel.
     PicturePool pool(kFrame);
     ffmpeg::FramePtr picture = pool.take();
+    parts.clear();
+    ASSERT_TRUE(frame.sampledParts({0, 401, 360, 63}, parts));
+    EXPECT_FALSE(SampledPlanes::make(parts, *picture));
+    parts.clear();
+    ASSERT_TRUE(panel(hd, {0, 0, 1280, 720}, {0, 320, 360, 320}).sampledParts(upperBand, parts));
     EXPECT_FALSE(SampledPlanes::make(parts, *picture));
 }
 
