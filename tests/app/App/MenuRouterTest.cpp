@@ -10,8 +10,6 @@
 #include "app/App/MenuRouter.h"
 #include "app/Editor/Editor.h"
 #include "app/Editor/Keys.h"
-#include "app/Settings/SettingsTabs.h"
-#include "app/Settings/SettingsWindow.h"
 #include "app/Support/DocumentHarness.h"
 #include "app/Support/EditorHarness.h"
 #include "app/Support/WaitFor.h"
@@ -178,15 +176,16 @@ TEST_F(MenuRouterTest, WithOnlyTheStartWindowTheApplicationItemsWork) {
     EXPECT_EQ(quits, 1);
 }
 
-TEST_F(MenuRouterTest, CtrlWClosesTheSettingsWindowAndTheKeysGoBackToTheProject) {
+TEST_F(MenuRouterTest, CtrlWClosesAWindowWithoutABarAndTheKeysGoBackToTheProject) {
     ProjectDocument& document = open("Keys.tvproj");
     activate(document.window());
-    SettingsWindow::show();
-    QWidget* settings = SettingsWindow::window();
-    ASSERT_NE(settings, nullptr);
-    activate(*settings);
-    QTest::keyClick(settings->windowHandle(), Qt::Key_W, Qt::ControlModifier);
-    EXPECT_FALSE(settings->isVisible());
+    // Stands in for the settings window, which lives as long as the process once made.
+    QWidget settings;
+    settings.setWindowTitle(QStringLiteral("General"));
+    settings.resize(320, 200);
+    activate(settings);
+    QTest::keyClick(settings.windowHandle(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(settings.isVisible());
     EXPECT_TRUE(document.window().isVisible());
     EXPECT_TRUE(QTest::qWaitForWindowActive(&document.window()));
 }
