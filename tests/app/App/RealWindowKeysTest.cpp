@@ -72,6 +72,11 @@ protected:
             .split(u'\n', Qt::SkipEmptyParts);
     }
     static void key(const QString& keys) { xdotool({"key", keys}); }
+    // Without a window manager a window takes the keys only once it has asked the server for the
+    // focus, which a slow build does well after the window is mapped.
+    static bool focusReaches(const QString& window) {
+        return waitFor([&] { return xdotool({"getwindowfocus"}) == window; });
+    }
 
     // The transport's last line: the viewer with the keys, the rate and the time.
     struct Transport {
@@ -154,14 +159,19 @@ TEST_F(PrivateDisplay, KeysDriveTheEditorInARealWindow) {
 
     // Settings opens over the project window and Ctrl+W closes it, not the project.
     key("ctrl+comma");
-    ASSERT_TRUE(waitFor([&] { return windows().size() == 2; })) << "Ctrl+, did not open Settings";
+    // Settings may map more than one window on its way up: the one that takes the keys is it.
+    ASSERT_TRUE(waitFor([&] {
+        const QString focused = xdotool({"getwindowfocus"});
+        return focused != window && windows().contains(focused);
+    })) << "Ctrl+, did not open Settings with the keys";
     key("ctrl+w");
     EXPECT_TRUE(waitFor([&] { return windows() == QStringList{window}; })) << "Ctrl+W did not close Settings";
+    ASSERT_TRUE(focusReaches(window)) << "the keys did not return to the project window";
 
     // Ctrl+Q reaches the project window again once Settings is gone. (The status is not read: a
     // sanitizer build reports the toolkit's leftovers at exit through it.)
     key("ctrl+q");
-    EXPECT_TRUE(tarvi.waitForFinished(10000)) << "Ctrl+Q did not quit";
+    EXPECT_TRUE(tarvi.waitForFinished(30000)) << "Ctrl+Q did not quit";
     EXPECT_EQ(tarvi.exitStatus(), QProcess::NormalExit);
 }
 

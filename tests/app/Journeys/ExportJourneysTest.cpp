@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include <QFileDialog>
+#include <QPointer>
 #include <QProgressBar>
 
 #include "app/Support/Person.h"
@@ -67,7 +68,9 @@ TEST_F(ExportJourney, ExportWritesAVerticalMovieWithSoundAndShowsItsProgress) {
     exportTo(sheet, exports / "Talk");
 
     EXPECT_TRUE(waitFor([&] { return showsProgress(sheet); }));
-    ASSERT_TRUE(waitFor([&] { return !sheet.isVisible(); }, 60000)) << "the export did not end";
+    // A finished export closes the sheet, which then deletes itself.
+    const QPointer<QDialog> open = &sheet;
+    ASSERT_TRUE(waitFor([&] { return !open || !open->isVisible(); }, 60000)) << "the export did not end";
     const std::string facts = probeMovie(exports / "Talk.mp4");
     EXPECT_NE(facts.find("width=1080\nheight=1920"), std::string::npos) << facts;
     EXPECT_NE(facts.find("codec_name=aac"), std::string::npos) << facts;
