@@ -1,17 +1,24 @@
-// The MCP host's own cost: a whole ping exchange over a fresh loopback connection, and framing a
-// large request that arrives in small pieces against the same request arriving at once.
+// The MCP host's own cost: a whole ping exchange over a fresh loopback connection; a tool call
+// with the call log in view, against an empty log and a full one; and framing a large request
+// that arrives in small pieces against the same request arriving at once.
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QHostAddress>
+#include <QImage>
 #include <QTcpSocket>
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <span>
 
 #include "app/Editor/QtClock.h"
 #include "app/MCP/MCPHost.h"
+#include "app/Support/EditorHarness.h"
+#include "app/Window/Inspector/ActivityLog.h"
+#include "app/Window/Inspector/MCPActivityTab.h"
 #include "bench/support/BenchApplication.h"
+#include "bench/support/BenchEditor.h"
 #include "core/MCP/MCPRequestReader.h"
 #include "support/TemporaryFolder.h"
 
@@ -52,6 +59,49 @@ void pingRoundTrip(benchmark::State& state) {
     state.counters["perSecond"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(pingRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A host serving a small project whose MCP tab shows the call log, offscreen in a 320 × 800 pane.
+struct LoggedHost {
+    explicit LoggedHost(BenchEditor& bench)
+        : host(0, bench.folder.path() / "token", bench.clock, bench.preferences, [&bench] { return bench.editor.get(); }),
+          tab(*bench.editor, host, bench.preferences) {
+        tab.resize(320, 800);
+        tab.show();
+        paint();
+    }
+    // A read the host answers at once, then the tab laid out and painted.
+    void call() {
+        const auto task = host.call("read_video", {{"video", "V1"}});
+        paint();
+    }
+    void paint() {
+        QCoreApplication::processEvents();
+        tab.log().viewport()->render(&canvas);
+    }
+
+    MCPHost host;
+    MCPActivityTab tab;
+    QImage canvas{320, 800, QImage::Format_ARGB32_Premultiplied};
+};
+
+// One tool call with state.range(0) calls logged before it.
+void toolCall(benchmark::State& state) {
+    BenchEditor bench(smallProject());
+    const auto logged = static_cast<std::size_t>(state.range(0));
+    std::unique_ptr<LoggedHost> served;
+    for (auto _ : state) {
+        // A log that grew past the size measured starts again (a full one stays full).
+        if (!served || served->host.log().size() > logged) {
+            state.PauseTiming();
+            served.reset();
+            served = std::make_unique<LoggedHost>(bench);
+            for (std::size_t i = 0; i < logged; ++i) served->call();
+            state.ResumeTiming();
+        }
+        served->call();
+    }
+}
+BENCHMARK(toolCall)->Arg(0)->Arg(300)->Unit(benchmark::kMillisecond);
 
 std::string largeRequest() {
     const std::string body(4'000'000, 'x');

@@ -8,10 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
-#include <cstdlib>
 #include <optional>
 #include <random>
-#include <stdexcept>
 #include <sys/resource.h>
 
 #include "app/Editor/Player/CompositionPlayer.h"
@@ -19,7 +17,7 @@
 #include "app/Editor/Player/SilentSoundOutput.h"
 #include "app/Editor/QtClock.h"
 #include "bench/support/BenchApplication.h"
-#include "core/Playbooks/Playbooks.h"
+#include "bench/support/SplitVideo.h"
 #include "core/Render/VideoComposition.h"
 #include "platform/system/LargeBlocks.h"
 #include "support/TemporaryFolder.h"
@@ -39,49 +37,10 @@ QCoreApplication& application() {
     return app;
 }
 
-void run(const std::string& line) {
-    if (std::system(line.c_str()) != 0) throw std::runtime_error("failed: " + line);
-}
-
-// 1920 × 1080 at 30 fps with a key picture every `keyEvery` frames, and a tone.
-Path footage(const Path& folder, int keyEvery, double seconds) {
-    const Path file = folder / ("footage-" + std::to_string(keyEvery) + ".mp4");
-    run("ffmpeg -v error -y -f lavfi -i testsrc2=size=1920x1080:rate=30:duration=" + std::to_string(seconds) +
-        " -f lavfi -i sine=frequency=440:sample_rate=48000:duration=" + std::to_string(seconds) +
-        " -c:v libx264 -preset veryfast -g " + std::to_string(keyEvery) + " -keyint_min " + std::to_string(keyEvery) +
-        " -pix_fmt yuv420p -c:a aac '" + file.string() + "'");
-    return file;
-}
-
-// The vertical video over the whole footage, its plan a split shot with a caption every two
-// seconds and a sticker overlay.
-VideoComposition splitVideo(const Path& file, double seconds) {
-    Project project;
-    project.groups.push_back(SourceGroup{.name = "Footage"});
-    Source source{.group = project.groups[0].id, .path = file.string(), .length = seconds};
-    project.sources.push_back(source);
-    Video video{.number = 1, .aspect = Video::Aspect::vertical};
-    video.cuts = {Cut{.source = source.id, .start = 0, .end = seconds}};
-    VideoComposition made = VideoComposition::make(video, project, {}, "", std::nullopt, 30.0);
-    Plan plan = *made.box->plan();
-    plan.style = CaptionStyle::pop();
-    plan.shots = {PlacedShot{.start = 0, .end = seconds, .shot = Shot{.source = source.id}}};
-    plan.framings[source.id] = Framing();
-    plan.cues.clear();
-    for (double t = 0; t < seconds; t += 2)
-        plan.cues.push_back(
-            CaptionCue{.start = t, .end = t + 2, .text = "the quick brown fox jumps over the lazy dog"});
-    if (auto sticker = Playbooks::find("stock.sticker"))
-        plan.overlays.emplace_back(0, seconds, Overlay{.playbook = "stock.sticker", .source = source.id}, *sticker,
-                                   sticker->values(std::nullopt));
-    made.box->setPlan(plan);
-    return made;
-}
-
 struct Fixture {
     TemporaryFolder folder;
-    VideoComposition everySecond = splitVideo(footage(folder.path(), 30, kLength), kLength);
-    VideoComposition sparseKeys = splitVideo(footage(folder.path(), 250, 20), 20);
+    VideoComposition everySecond = bench::splitVideo(bench::footage(folder.path(), 30, kLength), kLength).composition;
+    VideoComposition sparseKeys = bench::splitVideo(bench::footage(folder.path(), 250, 20), 20).composition;
 };
 
 Fixture& fixture() {

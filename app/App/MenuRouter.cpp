@@ -85,7 +85,7 @@ MenuRouter::MenuRouter(Services services, QObject* parent)
     for (QAction* item : items_) {
         connect(item, &QAction::triggered, this, [this, item] { trigger(*item); });
         const auto action = *MenuResponder::actionOf(*item);
-        if (action == MenuAction::newDocument || action == MenuAction::openDocument ||
+        if (action == MenuAction::newDocument || action == MenuAction::openDocument || action == MenuAction::close ||
             action == MenuAction::showSettings || action == MenuAction::quit)
             everywhere_.push_back(item);
     }
@@ -123,10 +123,14 @@ void MenuRouter::dress(ProjectWindowController& window) {
 }
 
 void MenuRouter::reachEverywhere(QWidget* window) {
-    if (!window || qobject_cast<ProjectWindowController*>(window) || qobject_cast<QDialog*>(window)) return;
+    if (!window || qobject_cast<ProjectWindowController*>(window)) return;
+    // A dialog blocks the bar of the window it stands over; of the shortcuts that work
+    // everywhere, only quitting reaches past it.
+    const bool dialog = qobject_cast<QDialog*>(window) != nullptr;
     const QList<QAction*> has = window->actions();
     for (QAction* item : everywhere_)
-        if (!has.contains(item)) window->addAction(item);
+        if (!has.contains(item) && (!dialog || MenuResponder::actionOf(*item) == MenuAction::quit))
+            window->addAction(item);
 }
 
 void MenuRouter::listRecents(QMenu& recent) {

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QObject>
 
+#include "app/App/FocusReturn.h"
 #include "app/App/MenuResponders.h"
 
 class QWidget;
@@ -25,7 +26,8 @@ class ProjectWindowController;
 // shortcut of a disabled item, so a stale state would block a key.
 //
 // Project windows show a bar over the shared menus; other windows show none but take the
-// shortcuts of New Project…, Open…, Settings… and Quit. Main thread only.
+// shortcuts of New Project…, Open…, Close, Settings… and Quit; dialogs take Quit alone. Main thread
+// only.
 class MenuRouter : public QObject {
     Q_OBJECT
 public:
@@ -64,6 +66,8 @@ private:
     MenuResponders::Application application_;
     MenuResponders::Delegate delegate_;
     MenuResponders::Controller documentController_;
+    // Shortcuts reach only the active window: one always is while a window of ours is shown.
+    FocusReturn focusReturn_;
 };
 
 }  // namespace tarvi

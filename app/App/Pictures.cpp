@@ -90,6 +90,11 @@ void show(const std::string& state, Editor& editor) {
         editor.setSidebar(SidebarPick::of(Kind::playbooks));
     } else if (state == "framing") {
         if (const Clip* clip = firstClip(editor)) editor.frame(clip->source, clip->start + 30);
+    } else if (state == "clip") {
+        const Clip* clip = firstClip(editor);
+        editor.hold(clip ? std::optional(clip->id) : std::nullopt);
+        editor.setInspecting(Inspecting::browser);
+        editor.setInspectorTab(InspectorTab::inspector);
     } else if (state == "transcript") {
         const Clip* clip = firstClip(editor);
         editor.hold(clip ? std::optional(clip->id) : std::nullopt);

@@ -26,7 +26,7 @@ namespace tarvi::Pictures {
 std::optional<QSize> size(const std::vector<std::string>& arguments);
 
 // Puts an editor into a named state ("picture", "sound", "source", "captions", "playbooks",
-// "framing", "transcript", "shot", "overlay"); any other name changes nothing.
+// "framing", "clip", "transcript", "shot", "overlay"); any other name changes nothing.
 void show(const std::string& state, Editor& editor);
 
 // Picture file names within one run: the window's title ("Window <n>" when empty, n its position

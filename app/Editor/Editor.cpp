@@ -1,5 +1,7 @@
 #include "app/Editor/Editor.h"
 
+#include <algorithm>
+
 #include <QCoro/QCoroFuture>
 #include <QPointer>
 #include <QThreadPool>
@@ -20,6 +22,8 @@ namespace {
 bool switchOn(const Preferences& preferences, std::string_view key) { return preferences.boolean(key).value_or(true); }
 
 constexpr double historyDelay = 1.0;
+// However steadily changes come, the history waits no longer than this for its write.
+constexpr double historyLongestWait = 5.0;
 constexpr double settleDelay = 0.7;
 
 }  // namespace
@@ -72,6 +76,8 @@ void Editor::close() {
     playback_->pause();
     source_->pause();
 }
+
+QFuture<void> Editor::saved() { return services_.saver ? services_.saver->written() : QtFuture::makeReadyFuture(); }
 
 // Signals.
 
@@ -411,11 +417,15 @@ std::optional<std::string> Editor::step(bool back) {
 }
 
 void Editor::keepHistory() {
-    historyWrite_ = services_.clock.after(historyDelay, [this] { writeHistory(); });
+    const double now = services_.clock.now();
+    if (!historyUnwrittenSince_) historyUnwrittenSince_ = now;
+    const double wait = std::min(historyDelay, *historyUnwrittenSince_ + historyLongestWait - now);
+    historyWrite_ = services_.clock.after(wait, [this] { writeHistory(); });
 }
 
 void Editor::writeHistory() {
     historyWrite_.cancel();
+    historyUnwrittenSince_.reset();
     if (!package_ || !services_.saver) return;
     if (!historyRead_) {
         // Writing now would replace the stored steps before they are read.

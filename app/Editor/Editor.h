@@ -94,6 +94,9 @@ public:
     // The document closing: the undo history written at once (after it has been read), the
     // writes finished, both players paused.
     void close();
+    // Finishes once the package's writer has written every project saved so far (or failed to);
+    // finished already without a package writer or with nothing waiting.
+    QFuture<void> saved();
 
     // State.
     const Project& project() const { return project_; }
@@ -324,7 +327,8 @@ public:
     // Applies one history step back or forward, keeping lane mutes and relinked source files;
     // its name, or nothing when there is none.
     std::optional<std::string> step(bool back);
-    // Schedules the undo-history write 1.0 s from now.
+    // Schedules the undo-history write 1.0 s from now, but no later than 5 s after the first
+    // change not written yet.
     void keepHistory();
     // Writes the undo history now (on the package's writer).
     void writeHistory();
@@ -617,6 +621,8 @@ private:
     std::optional<Path> package_;
     Save save_;
     Clock::Timer historyWrite_;
+    // When the first change the stored history lacks was made, on the clock.
+    std::optional<double> historyUnwrittenSince_;
 
     SidebarPick sidebar_ = SidebarPick::of(SidebarPick::Kind::videos);
     std::optional<Uuid> heldClip_;

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstdint>
+#include <list>
 #include <mutex>
 #include <optional>
 
+#include <QFuture>
 #include <QObject>
+#include <QPromise>
 #include <QString>
 
 #include "core/Format/Project.h"
@@ -18,7 +22,7 @@ namespace tarvi {
 // still waiting, so a burst of edits writes only the newest project; writes happen one at a time,
 // in the order asked. The document's save closure and the editor's history write go through here.
 //
-// save(), saveHistory() and flush() on the main thread; the writer thread does the rest.
+// save(), saveHistory(), written() and flush() on the main thread; the writer thread does the rest.
 class PackageSaver : public QObject {
     Q_OBJECT
 
@@ -34,6 +38,9 @@ public:
     void saveHistory(History history);
     // Blocks until every save asked for so far is written (the document closing).
     void flush();
+    // Finishes once every project saved so far has been written and renamed into place, or its
+    // write has failed (see `failed`); finished already when no project waits to be written.
+    QFuture<void> written();
 
 signals:
     // A write failed with this message; sent from the writer thread (connect queued).
@@ -41,13 +48,25 @@ signals:
 
 private:
     void writePending();
+    // Counts the saves up to `saves` written and finishes the futures waiting for them.
+    void finishWaiters(std::uint64_t saves);
 
     const Path package_;
     Project written_;  // writer thread only
 
-    std::mutex pendingLock_;
+    // A written() future and the number of saves it waits for.
+    struct Waiter {
+        std::uint64_t saves = 0;
+        QPromise<void> promise;
+    };
+
+    std::mutex pendingLock_;  // guards the fields down to writer_
     std::optional<Project> project_;
     std::optional<History> history_;
+    // Saves asked for, and how many of them have been written (a later one replaces any still waiting).
+    std::uint64_t saves_ = 0;
+    std::uint64_t savesWritten_ = 0;
+    std::list<Waiter> waiters_;  // a list: a promise is never moved
     BackgroundWriter writer_;  // last: stops before the fields it writes from
 };
 

@@ -20,6 +20,7 @@ MCPConnection::MCPConnection(QTcpSocket* socket, Clock& clock, QObject* parent) 
 
 void MCPConnection::read() {
     if (framed_ || !socket_) return;
+    bool more = false;
     while (socket_->bytesAvailable() > 0) {
         const QByteArray piece = socket_->read(pieceSize);
         auto request = reader_.add(std::span(reinterpret_cast<const std::uint8_t*>(piece.constData()),
@@ -34,7 +35,10 @@ void MCPConnection::read() {
             drop();
             return;
         }
+        more = true;
     }
+    // Last: a receiver may drop this connection.
+    if (more) emit grew();
 }
 
 void MCPConnection::answer(std::string_view bytes) {

@@ -30,13 +30,21 @@ public:
 
     // Writes the answer whole and closes the connection once it has gone out.
     void answer(std::string_view bytes);
+    // Closes the connection unanswered.
+    void drop();
+
+    // Whether the connection still takes bytes: its request is not whole yet and it was not dropped.
+    bool taking() const { return !framed_; }
+    // The bytes of the request gathered so far.
+    std::size_t held() const { return reader_.held(); }
 
 signals:
     void received(const tarvi::MCPRequest& request);
+    // Bytes came that did not make the request whole.
+    void grew();
 
 private:
     void read();
-    void drop();
 
     QPointer<QTcpSocket> socket_;
     MCPRequestReader reader_;

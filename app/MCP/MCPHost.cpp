@@ -1,9 +1,11 @@
 #include "app/MCP/MCPHost.h"
 
+#include <QCoro/QCoroFuture>
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QTcpSocket>
 
+#include "app/Editor/Editor.h"
 #include "app/Editor/QtClock.h"
 #include "app/MCP/EditorWindow.h"
 #include "app/MCP/MCPConnection.h"
@@ -15,6 +17,8 @@ namespace tarvi {
 namespace {
 
 constexpr std::string_view permissionsKey = "mcpPermissions";
+// How long accepting waits, when no descriptor could be freed, before it tries again.
+constexpr double descriptorWait = 0.25;
 
 // The stored table; a fresh one when nothing is stored or it does not decode (the stored data is
 // left as it is).
@@ -107,12 +111,20 @@ void MCPHost::start() {
         return;
     }
     connect(server.get(), &QTcpServer::newConnection, this, &MCPHost::accept);
-    connect(server.get(), &QTcpServer::acceptError, this, [this] { listenFailed(server_->errorString()); });
+    connect(server.get(), &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError error) {
+        if (error == QAbstractSocket::SocketResourceError)
+            outOfDescriptors();
+        else
+            listenFailed(server_->errorString());
+    });
     server_ = std::move(server);
     setProblem(std::nullopt);
 }
 
-void MCPHost::stop() { server_.reset(); }
+void MCPHost::stop() {
+    resume_.cancel();
+    server_.reset();
+}
 
 std::uint16_t MCPHost::serverPort() const { return server_ ? server_->serverPort() : 0; }
 
@@ -128,7 +140,27 @@ void MCPHost::accept() {
         connect(connection, &MCPConnection::received, this, [this, connection](const MCPRequest& request) {
             answerOn(connection, request);
         });
+        // Its descriptor comes free once it is gone.
+        connect(connection, &QObject::destroyed, this, [this] {
+            if (resume_.pending()) resumeAccepting();
+        });
+        incoming_.add(connection);
     }
+}
+
+void MCPHost::outOfDescriptors() {
+    if (!server_) return;
+    server_->pauseAccepting();
+    if (incoming_.closeOldest()) {
+        resumeAccepting();
+        return;
+    }
+    resume_ = clock_.after(descriptorWait, [this] { resumeAccepting(); });
+}
+
+void MCPHost::resumeAccepting() {
+    resume_.cancel();
+    if (server_) server_->resumeAccepting();
 }
 
 QCoro::Task<> MCPHost::answerOn(QPointer<MCPConnection> connection, MCPRequest request) {
@@ -162,6 +194,8 @@ QCoro::Task<MCPAnswer> MCPHost::respond(MCPRequest request, QPointer<QObject> ca
     // locals and temporaries around early co_returns and conditional co_await operands.
     MCPAnswer answer = MCPAnswer::accepted();
     std::optional<json::Value> message;
+    QPointer<Editor> editor;
+    QFuture<void> saved;
     if (!MCPServer::allowed(request.headers, token_)) {
         answer = MCPAnswer::forbidden();
     } else if (request.method != "POST") {
@@ -169,7 +203,13 @@ QCoro::Task<MCPAnswer> MCPHost::respond(MCPRequest request, QPointer<QObject> ca
     } else if (message = jsonObject(request.body); !message) {
         answer = MCPAnswer::badRequest();
     } else if (auto call = toolCall(*message)) {
+        // The editor the call is about to choose.
+        editor = chooser_ ? chooser_() : nullptr;
         const auto result = co_await this->call(std::move(call->name), std::move(call->arguments), caller);
+        // A change is told only once the package holds it, so that whatever the assistant was
+        // told is done outlives a killed editor; the writer's thread does the waiting.
+        saved = editor ? editor->saved() : QtFuture::makeReadyFuture();
+        co_await saved;
         answer = answered(MCPServer::result(result, call->id));
     } else if (const auto reply = MCPServer::reply(*message, TARVI_VERSION)) {
         answer = answered(*reply);

@@ -19,6 +19,7 @@
 
 #include "app/Editor/Clock.h"
 #include "app/MCP/MCPAnswer.h"
+#include "app/MCP/MCPIncoming.h"
 #include "app/Settings/Preferences.h"
 #include "core/MCP/MCPPermissions.h"
 #include "core/Format/Video.h"
@@ -133,6 +134,11 @@ private:
     };
 
     void accept();
+    // Accepting failed for want of descriptors (Qt has paused it): the oldest connection still
+    // sending its request is closed to make room; with none, accepting waits for a connection to
+    // close, or a short while.
+    void outOfDescriptors();
+    void resumeAccepting();
     QCoro::Task<> answerOn(QPointer<class MCPConnection> connection, MCPRequest request);
     // The status and body for one request that came on `caller`.
     QCoro::Task<MCPAnswer> respond(MCPRequest request, QPointer<QObject> caller);
@@ -164,6 +170,9 @@ private:
     std::optional<std::string> problem_;
     MCPPermissions permissions_;
     std::unique_ptr<QTcpServer> server_;
+    MCPIncoming incoming_;
+    // Set while accepting is paused for want of descriptors.
+    Clock::Timer resume_;
     std::string token_;
     std::optional<Approval> answer_;
     // The assistant's newest change that became an undo step, and where.

@@ -20,6 +20,7 @@
 #include "app/Window/CloseSheet.h"
 #include "app/Window/Inspector/InspectorView.h"
 #include "app/Window/Library/PlaybookEditor.h"
+#include "app/Window/PaneFit.h"
 #include "app/Window/PaneHeader.h"
 #include "app/Window/Sheets/AddFilesSheet.h"
 #include "app/Window/Sheets/AddStreamSheet.h"
@@ -152,6 +153,8 @@ QWidget* ProjectWindowController::buildPanes() {
     panes->setStretchFactor(1, 1);
     panes->setMinimumHeight(360);
     panes->setSizes({200, kSize.width() - 200 - 320, 320});
+    // The three minimums need more than the window's own: the side panes fold when it is narrow.
+    paneFit_ = new PaneFit(*panes);
 
     auto* timelineView = new TimelineView(editor_, preferences_);
     timelineView->setMinimumHeight(240);
@@ -205,29 +208,9 @@ void ProjectWindowController::zoomToFit() {
     if (editor_.zoom() != 1) editor_.setZoom(1);
 }
 
-void ProjectWindowController::flip(QSplitter& split, int index) {
-    QWidget* pane = split.widget(index);
-    QList<int> sizes = split.sizes();
-    if (pane->isVisible() && sizes[index] > 0) {
-        pane->hide();
-        return;
-    }
-    pane->show();
-    // A pane dragged shut opens again at its narrowest.
-    if (sizes[index] == 0) {
-        sizes[index] = pane->minimumWidth();
-        sizes[1] = std::max(0, sizes[1] - sizes[index]);
-        split.setSizes(sizes);
-    }
-}
+void ProjectWindowController::toggleSidebarPane() { paneFit_->toggle(0); }
 
-void ProjectWindowController::toggleSidebarPane() {
-    if (QSplitter* panes = split(QStringLiteral("Panes"))) flip(*panes, 0);
-}
-
-void ProjectWindowController::toggleInspector() {
-    if (QSplitter* panes = split(QStringLiteral("Panes"))) flip(*panes, 2);
-}
+void ProjectWindowController::toggleInspector() { paneFit_->toggle(2); }
 
 void ProjectWindowController::undoStep() { editor_.undo(); }
 void ProjectWindowController::redoStep() { editor_.redo(); }

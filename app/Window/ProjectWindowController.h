@@ -20,6 +20,7 @@ namespace tarvi {
 class Dashboard;
 class Editor;
 class Preferences;
+class PaneFit;
 class ViewerFold;
 class WindowTitle;
 
@@ -117,8 +118,6 @@ private:
     QSplitter* makeSplit(const QString& name, Qt::Orientation orientation);
     void keepFrame();
     void endEditing(QWidget* clicked);
-    // Hides or shows a side pane of the "Panes" split.
-    static void flip(QSplitter& split, int index);
 
     Editor& editor_;
     Clock& clock_;
@@ -126,6 +125,7 @@ private:
     WindowTitle* title_ = nullptr;
     Dashboard* dashboard_ = nullptr;
     ViewerFold* fold_ = nullptr;
+    PaneFit* paneFit_ = nullptr;
     QString frameName_;
     std::optional<Held> held_;
 };

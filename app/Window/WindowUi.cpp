@@ -4,13 +4,14 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
-#include <qcoro/qcorosignal.h>
-
 #include "app/Settings/SettingsWindow.h"
+#include "app/Window/DialogAnswer.h"
 #include "app/Window/FileManager.h"
+#include "app/Window/TypedPath.h"
 
 namespace tarvi {
 
@@ -38,60 +39,60 @@ void WindowUi::beep() { QApplication::beep(); }
 
 QCoro::Task<bool> WindowUi::confirm(Confirmation request) {
     if (!window_) co_return false;
-    QPointer box = new QMessageBox(QMessageBox::Question, request.title, request.message, QMessageBox::Cancel, window_);
-    box->setAttribute(Qt::WA_DeleteOnClose);
+    auto* box = new QMessageBox(QMessageBox::Question, request.title, request.message, QMessageBox::Cancel, window_);
     QPushButton* agree = box->addButton(request.action, QMessageBox::AcceptRole);
     box->setDefaultButton(agree);
     box->setWindowModality(Qt::WindowModal);
-    box->open();
-    co_await qCoro(box.data(), &QMessageBox::finished);
-    co_return box && box->clickedButton() == agree;
+    DialogAnswer<bool> agreed(*box, [box, agree](int) { return box->clickedButton() == agree; });
+    co_return (co_await agreed).value_or(false);
 }
 
 QCoro::Task<std::optional<QString>> WindowUi::askText(TextRequest request) {
     if (!window_) co_return std::nullopt;
-    QPointer dialog = new QInputDialog(window_);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* dialog = new QInputDialog(window_);
     dialog->setWindowTitle(request.title);
     dialog->setLabelText(request.message);
     dialog->setTextValue(request.initial);
+    if (auto* field = dialog->findChild<QLineEdit*>()) field->setPlaceholderText(request.placeholder);
+    if (!request.action.isEmpty()) dialog->setOkButtonText(request.action);
     dialog->setWindowModality(Qt::WindowModal);
-    dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-    if (!dialog || result != QDialog::Accepted) co_return std::nullopt;
-    co_return dialog->textValue();
+    DialogAnswer<std::optional<QString>> typed(*dialog, [dialog](int result) {
+        return result == QDialog::Accepted ? std::optional(dialog->textValue()) : std::nullopt;
+    });
+    co_return (co_await typed).value_or(std::nullopt);
 }
 
 QCoro::Task<std::vector<Path>> WindowUi::openPanel(OpenRequest request) {
     if (!window_) co_return {};
-    QPointer dialog = new QFileDialog(window_, request.title);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* dialog = new QFileDialog(window_, request.title);
     dialog->setFileMode(request.folders && !request.many ? QFileDialog::Directory
                         : request.many                   ? QFileDialog::ExistingFiles
                                                          : QFileDialog::ExistingFile);
     if (const QString filter = filterOf(request.extensions); !filter.isEmpty()) dialog->setNameFilter(filter);
     if (request.folder) dialog->setDirectory(QString::fromStdString(request.folder->string()));
-    dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-    std::vector<Path> chosen;
-    if (!dialog || result != QDialog::Accepted) co_return chosen;
-    for (const QString& file : dialog->selectedFiles()) chosen.emplace_back(file.toStdString());
-    co_return chosen;
+    TypedPath::attach(*dialog, request.folders);
+    DialogAnswer<std::vector<Path>> chosen(*dialog, [dialog](int result) {
+        std::vector<Path> files;
+        if (result != QDialog::Accepted) return files;
+        for (const QString& file : dialog->selectedFiles()) files.emplace_back(file.toStdString());
+        return files;
+    });
+    co_return (co_await chosen).value_or(std::vector<Path>());
 }
 
 QCoro::Task<std::optional<Path>> WindowUi::savePanel(SaveRequest request) {
     if (!window_) co_return std::nullopt;
-    QPointer dialog = new QFileDialog(window_, request.title);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* dialog = new QFileDialog(window_, request.title);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     if (request.folder) dialog->setDirectory(QString::fromStdString(request.folder->string()));
     dialog->selectFile(request.name);
     if (!request.extensions.isEmpty()) dialog->setDefaultSuffix(request.extensions.front());
     if (const QString filter = filterOf(request.extensions); !filter.isEmpty()) dialog->setNameFilter(filter);
-    dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-    if (!dialog || result != QDialog::Accepted || dialog->selectedFiles().isEmpty()) co_return std::nullopt;
-    co_return Path(dialog->selectedFiles().front().toStdString());
+    DialogAnswer<std::optional<Path>> chosen(*dialog, [dialog](int result) -> std::optional<Path> {
+        if (result != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
+        return Path(dialog->selectedFiles().front().toStdString());
+    });
+    co_return (co_await chosen).value_or(std::nullopt);
 }
 
 void WindowUi::showSettings(const QString&) {

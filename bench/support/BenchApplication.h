@@ -4,8 +4,8 @@
 
 namespace tarvi::bench {
 
-// The application object that signals, timers, coroutines and offscreen windows need, made once
-// per process.
+// The application object that signals, timers, coroutines and offscreen windows need: the one
+// the benchmarks' main makes.
 QCoreApplication& needApplication();
 
 }  // namespace tarvi::bench

@@ -55,6 +55,7 @@ const std::set<std::string>& inApp() {
 }
 
 Result call(std::string_view tool, const Value& arguments, Project& project, const Context& context) {
+    refuseLongTexts(tool, arguments);
     // One tagged transcript for the whole call: a body never sees its own changes in it.
     const Said said(project);
     if (tool == "overview") return {overview(project, said), std::nullopt, std::nullopt};

@@ -45,7 +45,16 @@ struct Context {
     std::set<Uuid> missing;
 };
 
-// Runs one tool on the project (changed in place). Throws Problem.
+// The longest text a change tool takes for a title, and for any other text the project keeps,
+// in characters.
+inline constexpr std::size_t mostTitleCharacters = 1'000;
+inline constexpr std::size_t mostTextCharacters = 10'000;
+
+// Refuses (Problem: "<argument> is too long (at most N characters).") a call of a change tool
+// that gives any text, at any depth of its arguments, longer than its limit.
+void refuseLongTexts(std::string_view tool, const nlohmann::json& arguments);
+
+// Runs one tool on the project (changed in place); over-long texts are refused first. Throws Problem.
 Result call(std::string_view tool, const nlohmann::json& arguments, Project& project, const Context& context);
 
 // The tools the MCP host answers itself; given to call they fail like any unknown name.

@@ -26,6 +26,8 @@ public:
     // The bytes cannot become a whole request within largestRequest (too long, a head that is
     // not UTF-8, a declared length out of range): stop reading and drop the connection.
     bool refused() const { return refused_; }
+    // The bytes gathered and kept so far.
+    std::size_t held() const { return gathered_.size(); }
 
 private:
     void readHead(std::size_t headEnd);

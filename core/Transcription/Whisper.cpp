@@ -46,10 +46,8 @@ Path Whisper::standardModel() { return homeFolder() / ".whisper-models" / "ggml-
 
 std::optional<std::string> Whisper::missing(const Path& model) {
     if (!Tool::find(program)) {
-        return "whisper is not installed. In a terminal: git clone https://github.com/ggml-org/whisper.cpp && "
-               "cmake -S whisper.cpp -B whisper.cpp/build -DBUILD_SHARED_LIBS=OFF && "
-               "cmake --build whisper.cpp/build -j --config Release && mkdir -p ~/.local/bin && "
-               "cp whisper.cpp/build/bin/whisper-cli ~/.local/bin/";
+        // Short enough to show whole in the window's one-line toast; the build steps are in the README.
+        return "whisper is not installed: see \"Transcription\" in the README";
     }
     std::error_code error;
     if (std::filesystem::is_regular_file(model, error)) return std::nullopt;

@@ -65,6 +65,24 @@ public:
         top_.paint(request.context, cairoOperator(mode_), false);
     }
 
+    bool sampledParts(const Rect& area, bool clamped, std::vector<SampledPart>& parts) const override {
+        if (clamped || mode_ != BlendMode::sourceOver) return false;
+        // Where the top shows it must be sampled whole, on whole pixels, and so opaque; the
+        // bottom makes the rest of the area.
+        const Rect shown = top_.extent().intersection(area);
+        if (shown.isEmpty()) return bottom_.sampledParts(area, parts);
+        if (shown.integral() != shown || !top_.sampledParts(shown, parts)) return false;
+        const Rect rest[] = {
+            {area.x, area.y, area.width, shown.y - area.y},
+            {area.x, shown.maxY(), area.width, area.maxY() - shown.maxY()},
+            {area.x, shown.y, shown.x - area.x, shown.height},
+            {shown.maxX(), shown.y, area.maxX() - shown.maxX(), shown.height},
+        };
+        for (const Rect& part : rest)
+            if (!part.isEmpty() && !bottom_.sampledParts(part, parts)) return false;
+        return true;
+    }
+
     PixelBuffer renderArea(const Rect& area) const override {
         if (hidesBottom(area)) return top_.render(area);
         PixelBuffer pixels = bottom_.render(area);

@@ -44,6 +44,9 @@ public:
     explicit NestedNode(Image inner) : inner_(std::move(inner)) {}
     Rect extent() const override { return inner_.extent(); }
     bool opaqueOver(const Rect& area) const override { return inner_.opaqueOver(area); }
+    bool sampledParts(const Rect& area, bool clamped, std::vector<SampledPart>& parts) const override {
+        return !clamped && inner_.sampledParts(area, parts);
+    }
     void paint(const PaintRequest& request) const override {
         if (request.opacity == 1 && !request.clamp) {
             inner_.paint(request.context, request.op, request.targetClear);
@@ -145,6 +148,34 @@ void Image::paint(cairo_t* context, int cairoOperator, bool targetClear) const {
 std::optional<PixelBuffer> ImageNode::pixelsOf(const Rect&) const { return std::nullopt; }
 
 bool ImageNode::opaqueOver(const Rect&) const { return false; }
+
+bool ImageNode::sampledParts(const Rect&, bool, std::vector<SampledPart>&) const { return false; }
+
+namespace {
+// Mapping an area to a node's space and back leaves rounding errors on its edges, whole numbers
+// in the caller's space; they are put back.
+double unrounded(double value) {
+    const double whole = std::round(value);
+    return std::abs(value - whole) < 1e-6 ? whole : value;
+}
+}  // namespace
+
+bool Image::sampledParts(const Rect& area, std::vector<SampledPart>& parts) const {
+    const Affine& t = transform_;
+    if (!node_ || opacity_ != 1 || area.isEmpty() || area.isInfinite() || !crop_.contains(area)) return false;
+    // Only maps that keep rows rows, and the same way round.
+    if (t.b != 0 || t.c != 0 || !(t.a > 0) || !(t.d > 0) || !t.invertible()) return false;
+    const Affine back = t.inverted();
+    const std::size_t first = parts.size();
+    if (!node_->sampledParts(back.apply(area), clamped_, parts)) return false;
+    for (std::size_t i = first; i < parts.size(); ++i) {
+        const Rect mapped = t.apply(parts[i].area);
+        const double left = unrounded(mapped.x), bottom = unrounded(mapped.y);
+        parts[i].area = {left, bottom, unrounded(mapped.maxX()) - left, unrounded(mapped.maxY()) - bottom};
+        parts[i].toNode = parts[i].toNode.after(back);
+    }
+    return true;
+}
 
 bool Image::movesByWholePixels() const {
     const Affine& t = transform_;

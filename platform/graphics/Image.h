@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/graphics/Affine.h"
 #include "platform/graphics/PixelBuffer.h"
@@ -12,6 +13,7 @@ typedef struct _cairo cairo_t;
 namespace tarvi::graphics {
 
 class ImageNode;
+struct SampledPart;
 
 // A picture as a recipe: an immutable value with an extent in a y-up space (origin at the
 // lower left), made from a pixel buffer, a generator or a filter of other pictures. Moves,
@@ -46,6 +48,11 @@ public:
     // True only when every pixel the picture shows over the area is surely opaque (false when
     // that is not known), so what lies under it there need not be drawn.
     bool opaqueOver(const Rect& area) const;
+
+    // Appends the parts that make up the area (whole pixels) when every pixel of it shows, opaque
+    // and unchanged, the samples of nodes merely scaled and moved (see SampledPart), and returns
+    // true; false, with what was appended of no use, when some pixel is drawn otherwise.
+    bool sampledParts(const Rect& area, std::vector<SampledPart>& parts) const;
 
     // The pixels of the region (rounded out to whole pixels; an infinite or empty region
     // gives an empty buffer), transparent where the picture does not reach.

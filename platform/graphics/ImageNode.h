@@ -3,7 +3,9 @@
 #include <cairo.h>
 
 #include <optional>
+#include <vector>
 
+#include "platform/graphics/Affine.h"
 #include "platform/graphics/PixelBuffer.h"
 #include "platform/graphics/Rect.h"
 
@@ -20,6 +22,19 @@ struct PaintRequest {
     bool targetClear = false;
 };
 
+class ImageNode;
+
+// A part of a picture that shows one node's own samples and nothing else: opaque, unfaded, with
+// nothing over it, laid through a map that scales and moves but neither turns nor flips. Whoever
+// holds the node's samples in another form can make the part from them directly.
+struct SampledPart {
+    // The part, in the space of the picture asked.
+    Rect area;
+    const ImageNode* node = nullptr;
+    // The picture's space to the node's.
+    Affine toNode;
+};
+
 // One kind of picture (pixels, a generator, a filter, a blend). Nodes are immutable and may
 // be painted from several threads at once.
 class ImageNode {
@@ -33,6 +48,10 @@ public:
     // True only when every pixel the node has over `area` (node space) is surely opaque; false
     // when that is not known. Lets source over skip what an opaque picture hides.
     virtual bool opaqueOver(const Rect& area) const;
+    // Appends the sampled parts that together make `area` (node space) and returns true, when all
+    // of it is made so; false otherwise, with what was appended of no use. `clamped`: the node's
+    // edge pixels repeat beyond its extent.
+    virtual bool sampledParts(const Rect& area, bool clamped, std::vector<SampledPart>& parts) const;
 };
 
 // A node whose pixels are worked out for the part of it that is needed (filters, blends,

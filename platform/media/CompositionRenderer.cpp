@@ -6,9 +6,11 @@
 #include <deque>
 #include <future>
 
+#include "platform/graphics/ImageNode.h"
 #include "platform/media/PcmReader.h"
 #include "platform/media/PictureConversion.h"
 #include "platform/media/PicturePool.h"
+#include "platform/media/SampledPlanes.h"
 #include "platform/system/Cancelled.h"
 
 namespace tarvi {
@@ -79,12 +81,26 @@ void mixSegment(const TrackSegment& segment, std::int64_t first, std::int64_t en
 // chroma pairs them.
 constexpr int kBandRows = 64;
 
+// The frame's band of rows from `top`, of a frame of that size, in the frame's y-up space: the
+// band's lower edge lies `top + rows` below the top.
+graphics::Rect bandArea(PixelSize size, int top) {
+    const int rows = std::min(kBandRows, size.height - top);
+    return {0, static_cast<double>(size.height - top - rows), static_cast<double>(size.width), static_cast<double>(rows)};
+}
+
 // The pixels of the frame's band of rows from `top`, of a frame of that size.
 graphics::PixelBuffer bandOf(const graphics::Image& frame, PixelSize size, int top) {
-    const int rows = std::min(kBandRows, size.height - top);
-    // The picture's space is y-up: the band's lower edge lies `top + rows` below the top.
-    return frame.render({0, static_cast<double>(size.height - top - rows), static_cast<double>(size.width),
-                         static_cast<double>(rows)});
+    return frame.render(bandArea(size, top));
+}
+
+// The frame's band of rows from `top` in the encoder's picture: straight from the decoded
+// pictures where the band shows nothing but them scaled and moved (a full or split layout), else
+// drawn and converted.
+void encodeBand(const graphics::Image& frame, PixelSize size, int top, AVFrame& picture) {
+    thread_local std::vector<graphics::SampledPart> parts;
+    parts.clear();
+    if (frame.sampledParts(bandArea(size, top), parts) && SampledPlanes::make(parts, picture)) return;
+    PictureConversion::toEncoderRows(bandOf(frame, size, top), top, picture);
 }
 
 // The frame's band of rows from `top` drawn into the same rows of `pixels`; whether it came out
@@ -227,8 +243,7 @@ void CompositionRenderer::pictures(std::int64_t first, std::int64_t end,
         return [draw = prepare(k, Use::run), &memory, size, k] {
             const graphics::Image frame = draw();
             ffmpeg::FramePtr picture = memory.take();
-            for (int top = 0; top < size.height; top += kBandRows)
-                PictureConversion::toEncoderRows(bandOf(frame, size, top), top, *picture);
+            for (int top = 0; top < size.height; top += kBandRows) encodeBand(frame, size, top, *picture);
             picture->pts = k;
             return picture;
         };

@@ -32,9 +32,9 @@ public:
     static constexpr int kSoundRate = 48000;
     static constexpr int kSoundChannels = 2;
 
-    // threads < 1 takes the number of cores. The decoders come from the given cache, which
-    // several renderers may share to bound the decoders open among them; none gives the renderer
-    // a cache of its own.
+    // threads < 1 takes the number of processors the process may use. The decoders come from the
+    // given cache, which several renderers may share to bound the decoders open among them; none
+    // gives the renderer a cache of its own.
     CompositionRenderer(Composition composition, VideoCompositionSettings settings, std::optional<AudioMix> mix,
                         int threads = 0, std::shared_ptr<DecoderCache> decoders = {});
     ~CompositionRenderer();
@@ -62,7 +62,9 @@ public:
                 std::stop_token stop = {});
     // The same frames as the encoder takes them: YUV 4:2:0 pictures (BT.709, limited range) of
     // the render size with their index as time stamp, made on the drawing threads a band of rows
-    // at a time, so that no frame-sized picture of pixels is ever made. The pictures' memory comes
+    // at a time, so that no frame-sized picture of pixels is ever made. Bands that show only
+    // decoded pictures scaled and moved are sampled from their planes, without pixels at all, and
+    // so may differ from the frame drawn by a level here and there. The pictures' memory comes
     // back for later frames when `deliver` lets them go.
     void pictures(std::int64_t first, std::int64_t end, const std::function<void(std::int64_t, ffmpeg::FramePtr&&)>& deliver,
                   std::stop_token stop = {});

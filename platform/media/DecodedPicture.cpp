@@ -33,6 +33,16 @@ public:
         return part;
     }
 
+    bool sampledParts(const Rect& area, bool clamped, std::vector<graphics::SampledPart>& parts) const override {
+        // Beyond the edges samples are read as transparent unless the edges repeat: only parts
+        // a pixel clear of them are the samples alone.
+        if (!inEncoderForm(frame()) || !(clamped || extent().insetBy(1, 1).contains(area))) return false;
+        parts.push_back({area, this, graphics::Affine{}});
+        return true;
+    }
+
+    const AVFrame& frame() const { return *picture_->frame; }
+
     void paint(const graphics::PaintRequest& request) const override {
         // The part the drawing shows, and a pixel around it that filtering between pixels reads.
         const Rect visible = graphics::Painting::visibleArea(request, extent());
@@ -46,7 +56,13 @@ public:
     }
 
 private:
-    const AVFrame& frame() const { return *picture_->frame; }
+    // Samples the encoder takes as they are, where the files say so or, for HD pictures that do
+    // not say, as toPixels() reads them.
+    static bool inEncoderForm(const AVFrame& picture) {
+        const bool bt709 = picture.colorspace == AVCOL_SPC_BT709 ||
+                           (picture.colorspace == AVCOL_SPC_UNSPECIFIED && picture.height >= 720);
+        return picture.format == AV_PIX_FMT_YUV420P && bt709 && picture.color_range != AVCOL_RANGE_JPEG;
+    }
 
     // An area of whole pixels in y-up space as a box of rows counted from the top, and back.
     PixelBox boxOf(const Rect& area) const {
@@ -62,6 +78,11 @@ private:
 };
 
 }  // namespace
+
+const AVFrame* decodedFrameOf(const graphics::SampledPart& part) {
+    const auto* node = dynamic_cast<const DecodedPictureNode*>(part.node);
+    return node != nullptr ? &node->frame() : nullptr;
+}
 
 graphics::Image imageOf(std::shared_ptr<const DecodedPicture> picture) {
     if (!picture || picture->frame->width <= 0 || picture->frame->height <= 0) return {};

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/graphics/Image.h"
+#include "platform/graphics/ImageNode.h"
 #include "platform/media/FFmpeg.h"
 
 namespace tarvi {
@@ -17,5 +18,10 @@ struct DecodedPicture {
 // The picture as an image with extent (0, 0, width, height), stored orientation. Only the part a
 // drawing needs is turned into pixels, when it is drawn, on the drawing thread.
 graphics::Image imageOf(std::shared_ptr<const DecodedPicture> picture);
+
+// The decoded picture whose samples a part shows, when the part is of a picture made by
+// imageOf() (see graphics::Image::sampledParts). Such a picture gives sampled parts only while
+// its samples are in the encoder's form: YUV 4:2:0, 8 bits, BT.709, limited range.
+const AVFrame* decodedFrameOf(const graphics::SampledPart& part);
 
 }  // namespace tarvi

@@ -1,6 +1,7 @@
 #include "platform/media/MediaFile.h"
 
 #include "platform/media/MediaError.h"
+#include "platform/system/Processors.h"
 
 namespace tarvi {
 
@@ -58,7 +59,7 @@ ffmpeg::CodecContextPtr MediaFile::openDecoder(int index, int threadType, int th
         fail("preparing the decoder", code);
     }
     decoder->pkt_timebase = stream(index)->time_base;
-    decoder->thread_count = threads;
+    decoder->thread_count = threads > 0 ? threads : Processors::usable();
     decoder->thread_type = threadType;
     if (const int code = avcodec_open2(decoder.get(), codec, nullptr); code < 0) fail("opening the decoder", code);
     return decoder;

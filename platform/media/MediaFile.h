@@ -30,8 +30,8 @@ public:
     // a movie does not pay for the others.
     void keepOnly(int index);
 
-    // A decoder opened for the stream, spreading its work over at most `threads` threads (0 lets
-    // the codec choose: one per core and one more); throws MediaError when the codec is unknown.
+    // A decoder opened for the stream, spreading its work over at most `threads` threads (0: one
+    // per processor the process may use); throws MediaError when the codec is unknown.
     ffmpeg::CodecContextPtr openDecoder(int index, int threadType, int threads = 0) const;
 
     [[noreturn]] void fail(const std::string& detail) const;

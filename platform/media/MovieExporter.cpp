@@ -52,12 +52,16 @@ public:
     // Interleaved stereo samples; the encoder takes them in frames of its own size.
     void writeSound(const std::vector<float>& samples) {
         pendingSound_.insert(pendingSound_.end(), samples.begin(), samples.end());
-        const auto frameSamples = static_cast<std::size_t>(sound_->frame_size);
-        while (pendingSound_.size() >= frameSamples * 2) encodeSoundFrame(frameSamples);
+        const auto frameValues = static_cast<std::size_t>(sound_->frame_size) * CompositionRenderer::kSoundChannels;
+        // What is encoded goes from the front at once, not a frame at a time.
+        std::size_t used = 0;
+        for (; pendingSound_.size() - used >= frameValues; used += frameValues) encodeSoundFrame(used, frameValues);
+        pendingSound_.erase(pendingSound_.begin(), pendingSound_.begin() + static_cast<std::ptrdiff_t>(used));
     }
 
     void finish() {
-        if (!pendingSound_.empty()) encodeSoundFrame(pendingSound_.size() / 2);
+        if (!pendingSound_.empty()) encodeSoundFrame(0, pendingSound_.size());
+        pendingSound_.clear();
         encode(video_.get(), videoStream_, nullptr);
         encode(sound_.get(), soundStream_, nullptr);
         check("finishing the movie", av_write_trailer(output_.get()));
@@ -116,7 +120,9 @@ private:
         return stream;
     }
 
-    void encodeSoundFrame(std::size_t samples) {
+    // The interleaved values of pendingSound_ from `first` on, `count` of them, as one frame.
+    void encodeSoundFrame(std::size_t first, std::size_t count) {
+        const std::size_t samples = count / CompositionRenderer::kSoundChannels;
         ffmpeg::FramePtr frame = ffmpeg::makeFrame();
         frame->format = AV_SAMPLE_FMT_FLTP;
         frame->sample_rate = CompositionRenderer::kSoundRate;
@@ -126,10 +132,8 @@ private:
         for (int channel = 0; channel < CompositionRenderer::kSoundChannels; ++channel) {
             auto* plane = reinterpret_cast<float*>(frame->data[channel]);
             for (std::size_t i = 0; i < samples; ++i)
-                plane[i] = std::clamp(pendingSound_[i * CompositionRenderer::kSoundChannels + channel], -1.0F, 1.0F);
+                plane[i] = std::clamp(pendingSound_[first + i * CompositionRenderer::kSoundChannels + channel], -1.0F, 1.0F);
         }
-        pendingSound_.erase(pendingSound_.begin(),
-                            pendingSound_.begin() + static_cast<std::ptrdiff_t>(samples * CompositionRenderer::kSoundChannels));
         frame->pts = soundPosition_;
         soundPosition_ += static_cast<std::int64_t>(samples);
         encode(sound_.get(), soundStream_, frame.get());

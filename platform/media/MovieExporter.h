@@ -4,10 +4,9 @@
 #include <functional>
 #include <stop_token>
 #include <string>
-#include <thread>
-#include <algorithm>
 
 #include "platform/media/CompositionRenderer.h"
+#include "platform/system/Processors.h"
 
 namespace tarvi {
 
@@ -16,9 +15,10 @@ struct MovieSettings {
     std::string preset = "fast";
     int crf = 18;
     int soundBitRate = 192'000;
-    // One encoding thread per core: the encoder's own default of one and a half per core holds
-    // a third more pictures in memory for little speed.
-    int encoderThreads = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+    // The encoder's own choice of one and a half threads per processor, but counting only the
+    // processors the process may use: with one per processor its threads wait on each other's
+    // pictures while processors stand idle.
+    int encoderThreads = (3 * Processors::usable() + 1) / 2;
 };
 
 // Writes what a composition renderer plays as an MPEG-4 movie (H.264 + AAC, the index at the

@@ -10,16 +10,18 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 }
 
+#include "platform/graphics/VectorKernel.h"
+
 namespace tarvi::PictureConversion {
 
 namespace {
 
-// What a scaler context converts: its size and formats and the colour matrix and range it reads.
+// What a scaler context converts to pixels: its size and format and the colour matrix and range
+// it reads.
 struct Conversion {
     int width = 0;
     int height = 0;
     AVPixelFormat from = AV_PIX_FMT_NONE;
-    AVPixelFormat to = AV_PIX_FMT_NONE;
     int space = 0;
     bool fullRange = false;
 
@@ -32,7 +34,7 @@ struct KeptContext {
 };
 
 // A thread's scaler context for the conversion. A drawing thread meets few kinds at once (the
-// pictures of a source or two and the encoder's); the one used longest ago goes first.
+// pictures of a source or two); the one used longest ago goes first.
 SwsContext* contextFor(const Conversion& conversion) {
     constexpr std::size_t kKept = 6;
     thread_local std::vector<KeptContext> kept;
@@ -42,13 +44,12 @@ SwsContext* contextFor(const Conversion& conversion) {
         return kept.back().context.get();
     }
     ffmpeg::ScaleContextPtr context(sws_getContext(conversion.width, conversion.height, conversion.from, conversion.width,
-                                                   conversion.height, conversion.to, SWS_BILINEAR, nullptr, nullptr, nullptr));
+                                                   conversion.height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr,
+                                                   nullptr));
     if (!context) throw std::bad_alloc();
-    const bool toPixels = conversion.to == AV_PIX_FMT_BGRA;
-    // Pixels are always full range; encoder pictures always limited range BT.709.
-    sws_setColorspaceDetails(context.get(), sws_getCoefficients(conversion.space), toPixels ? conversion.fullRange : 1,
-                             sws_getCoefficients(toPixels ? SWS_CS_DEFAULT : SWS_CS_ITU709), toPixels ? 1 : 0, 0, 1 << 16,
-                             1 << 16);
+    // Pixels are always full range.
+    sws_setColorspaceDetails(context.get(), sws_getCoefficients(conversion.space), conversion.fullRange,
+                             sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
     if (kept.size() >= kKept) kept.erase(kept.begin());
     kept.push_back({conversion, std::move(context)});
     return kept.back().context.get();
@@ -97,7 +98,7 @@ graphics::PixelBuffer toPixels(const AVFrame& picture, const graphics::PixelBox&
                                                                   : SWS_CS_DEFAULT;
     // A context for the picture's full height converts any number of rows from its top: parts of
     // one width share it, whatever their height, and take the code a whole picture would.
-    SwsContext* context = contextFor({.width = part.width(), .height = picture.height, .from = format, .to = AV_PIX_FMT_BGRA,
+    SwsContext* context = contextFor({.width = part.width(), .height = picture.height, .from = format,
                                       .space = space, .fullRange = picture.color_range == AVCOL_RANGE_JPEG});
     graphics::PixelBuffer pixels = graphics::PixelBuffer::uninitialised(part.width(), part.height());
     const int stride = pixels.stride();
@@ -121,13 +122,65 @@ graphics::PixelBuffer toPixels(const AVFrame& picture, const graphics::PixelBox&
     return pixels;
 }
 
+namespace {
+
+// BT.709 from full-range RGB to limited-range Y′CbCr in 16.16 fixed point: luma spans 219 levels
+// from 16, chroma 224 around 128.
+constexpr double kRed = 0.2126, kBlue = 0.0722, kGreen = 1 - kRed - kBlue;
+constexpr double kLuma = 219.0 / 255 * 65536, kChroma = 224.0 / 255 * 65536;
+constexpr int fixedOf(double value) { return static_cast<int>(value < 0 ? value - 0.5 : value + 0.5); }
+constexpr int kYR = fixedOf(kRed * kLuma), kYG = fixedOf(kGreen * kLuma), kYB = fixedOf(kBlue * kLuma);
+constexpr int kUR = fixedOf(-kRed / (1 - kBlue) / 2 * kChroma), kUG = fixedOf(-kGreen / (1 - kBlue) / 2 * kChroma),
+              kUB = fixedOf(0.5 * kChroma);
+constexpr int kVR = fixedOf(0.5 * kChroma), kVG = fixedOf(-kGreen / (1 - kRed) / 2 * kChroma),
+              kVB = fixedOf(-kBlue / (1 - kRed) / 2 * kChroma);
+
+TARVI_VECTOR_KERNEL
+void lumaRow(const std::uint32_t* pixels, int count, std::uint8_t* luma) {
+    for (int i = 0; i < count; ++i) {
+        const auto p = static_cast<int>(pixels[i] & 0xFFFFFF);
+        const int r = p >> 16, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        luma[i] = static_cast<std::uint8_t>(16 + ((kYR * r + kYG * g + kYB * b + (1 << 15)) >> 16));
+    }
+}
+
+// The chroma of pairs of pixels of two rows: each sample from the sums of the four it covers.
+TARVI_VECTOR_KERNEL
+void chromaRow(const std::uint32_t* upper, const std::uint32_t* lower, int pairs, std::uint8_t* cb, std::uint8_t* cr) {
+    for (int i = 0; i < pairs; ++i) {
+        int r = 0, g = 0, b = 0;
+        for (const std::uint32_t p : {upper[2 * i], upper[2 * i + 1], lower[2 * i], lower[2 * i + 1]}) {
+            r += static_cast<int>((p >> 16) & 0xFF);
+            g += static_cast<int>((p >> 8) & 0xFF);
+            b += static_cast<int>(p & 0xFF);
+        }
+        // Sums of four: two more bits to drop. Arithmetic shifts floor, so the half rounds.
+        cb[i] = static_cast<std::uint8_t>(128 + ((kUR * r + kUG * g + kUB * b + (1 << 17)) >> 18));
+        cr[i] = static_cast<std::uint8_t>(128 + ((kVR * r + kVG * g + kVB * b + (1 << 17)) >> 18));
+    }
+}
+
+}  // namespace
+
 void toEncoderRows(const graphics::PixelBuffer& rows, int top, AVFrame& picture) {
-    SwsContext* context = contextFor({.width = picture.width, .height = picture.height, .from = AV_PIX_FMT_BGRA,
-                                      .to = AV_PIX_FMT_YUV420P, .space = SWS_CS_ITU709, .fullRange = true});
-    // The scaler reads four planes' pointers and strides even for one packed plane.
-    const std::uint8_t* planes[4] = {reinterpret_cast<const std::uint8_t*>(rows.data()), nullptr, nullptr, nullptr};
-    const int strides[4] = {rows.stride(), 0, 0, 0};
-    sws_scale(context, planes, strides, top, rows.height(), picture.data, picture.linesize);
+    const int width = std::min(rows.width(), picture.width);
+    const int height = std::min(rows.height(), picture.height - top);
+    // An odd last column or row pairs with itself.
+    for (int y = 0; y < height; y += 2) {
+        const std::uint32_t* upper = rows.row(y);
+        const std::uint32_t* lower = rows.row(std::min(y + 1, height - 1));
+        lumaRow(upper, width, picture.data[0] + static_cast<std::ptrdiff_t>(top + y) * picture.linesize[0]);
+        if (y + 1 < height)
+            lumaRow(lower, width, picture.data[0] + static_cast<std::ptrdiff_t>(top + y + 1) * picture.linesize[0]);
+        const auto chromaLine = static_cast<std::ptrdiff_t>((top + y) / 2);
+        std::uint8_t* cb = picture.data[1] + chromaLine * picture.linesize[1];
+        std::uint8_t* cr = picture.data[2] + chromaLine * picture.linesize[2];
+        chromaRow(upper, lower, width / 2, cb, cr);
+        if (width % 2 != 0) {
+            const std::uint32_t last[4] = {upper[width - 1], upper[width - 1], lower[width - 1], lower[width - 1]};
+            chromaRow(last, last + 2, 1, cb + width / 2, cr + width / 2);
+        }
+    }
 }
 
 }  // namespace tarvi::PictureConversion

@@ -7,8 +7,9 @@
 namespace tarvi {
 
 // Colour conversions between decoded pictures, our ARGB32 pixels and the encoder's pictures, all
-// at the same size, by FFmpeg's scaler. Each thread keeps its own scaler contexts, so conversions
-// run on many threads at once without locks and without rebuilding a context for every picture.
+// at the same size. Decoded pictures go through FFmpeg's scaler; each thread keeps its own scaler
+// contexts, so conversions run on many threads at once without locks and without rebuilding a
+// context for every picture.
 namespace PictureConversion {
 
 // The part `box` of a decoded picture (rows counted from the top) as opaque ARGB32 pixels: the
@@ -18,10 +19,10 @@ namespace PictureConversion {
 // picture; `converted` tells which part was made. Throws std::bad_alloc.
 graphics::PixelBuffer toPixels(const AVFrame& picture, const graphics::PixelBox& box, graphics::PixelBox& converted);
 
-// Opaque ARGB32 rows into the rows from `top` on of a YUV 4:2:0 picture (BT.709, limited range),
-// the form the H.264 encoder takes; the rows are as wide as the picture. A picture is made of
-// bands given in order from its top, each of an even number of rows but the last, all on one
-// thread (the scaler carries its chroma filtering from band to band). Throws std::bad_alloc.
+// Opaque ARGB32 rows into the rows from `top` (even) on of a YUV 4:2:0 picture (BT.709, limited
+// range), the form the H.264 encoder takes; the rows are as wide as the picture, an even number
+// of them unless they end the picture. Each chroma sample is the mean of the four pixels it
+// covers, so bands of one picture may be made in any order, on any threads.
 void toEncoderRows(const graphics::PixelBuffer& rows, int top, AVFrame& picture);
 
 }  // namespace PictureConversion

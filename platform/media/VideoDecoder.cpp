@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/system/Processors.h"
+
 namespace tarvi {
 
 VideoDecoder::VideoDecoder(const std::filesystem::path& file, Threading threading) : file_(file) {
@@ -13,13 +15,15 @@ VideoDecoder::VideoDecoder(const std::filesystem::path& file, Threading threadin
     stream_ = file_.stream(*index);
     file_.keepOnly(*index);
     // Each frame thread holds pictures and a decoding state of its own: reading on needs a few
-    // (a full-HD picture takes each a few milliseconds), not one per core for every open source.
-    constexpr int kFrameThreads = 4;
-    constexpr int kSeekingThreads = 2;
+    // (a full-HD picture takes each a few milliseconds), not one per core for every open source,
+    // and never more than the processors the process may use, where they would only queue.
+    const int processors = Processors::usable();
+    const int frameThreads = std::min(4, processors);
+    const int seekingThreads = std::min(2, processors);
     switch (threading) {
         case Threading::slices: codec_ = file_.openDecoder(*index, FF_THREAD_SLICE); break;
-        case Threading::seeking: codec_ = file_.openDecoder(*index, FF_THREAD_FRAME, kSeekingThreads); break;
-        case Threading::frames: codec_ = file_.openDecoder(*index, FF_THREAD_FRAME, kFrameThreads); break;
+        case Threading::seeking: codec_ = file_.openDecoder(*index, FF_THREAD_FRAME, seekingThreads); break;
+        case Threading::frames: codec_ = file_.openDecoder(*index, FF_THREAD_FRAME, frameThreads); break;
     }
 }
 

@@ -5,7 +5,8 @@ namespace tarvi {
 // Makes the allocator hand out blocks of a megabyte and more (whole pictures) as mappings of
 // their own, returned to the system when freed. Without it, pictures freed on the many drawing
 // threads stay in those threads' heaps and an export's memory grows by hundreds of megabytes.
-// Call once at process start, before threads are made.
+// Smaller blocks stay in the heaps, which keep up to 16 MB free rather than hand it back and
+// fault it in again frame after frame. Call once at process start, before threads are made.
 void mapLargeBlocks();
 
 }  // namespace tarvi

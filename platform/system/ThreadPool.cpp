@@ -1,9 +1,11 @@
 #include "platform/system/ThreadPool.h"
 
+#include "platform/system/Processors.h"
+
 namespace tarvi {
 
 ThreadPool::ThreadPool(int threads) {
-    if (threads < 1) threads = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+    if (threads < 1) threads = Processors::usable();
     workers_.reserve(static_cast<std::size_t>(threads));
     for (int i = 0; i < threads; ++i) workers_.emplace_back([this](std::stop_token stop) { work(stop); });
 }

@@ -14,7 +14,7 @@ namespace tarvi {
 // destructor lets the queued jobs finish, then joins the workers.
 class ThreadPool {
 public:
-    // threads < 1 takes the number of cores.
+    // threads < 1 takes the number of processors the process may use.
     explicit ThreadPool(int threads = 0);
     ~ThreadPool();
     ThreadPool(const ThreadPool&) = delete;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "app/Editor/Player/RunPacer.h"
 #include "app/Editor/Player/SourceComposition.h"
 
 namespace tarvi {
@@ -64,15 +65,19 @@ std::shared_ptr<const graphics::PixelBuffer> stillOf(CompositionRenderer& render
     return drawnOrBlack(renderer, [&] { return renderer.frame(k, tolerance); });
 }
 
-// Frame k of a run that reads every `stride` frames: the source pictures only between shown
-// frames are passed over where they can be.
-std::shared_ptr<const graphics::PixelBuffer> strideFrameOf(CompositionRenderer& renderer, std::int64_t k,
-                                                           std::int64_t stride) {
-    return drawnOrBlack(renderer, [&] { return renderer.runFrame(k, k + stride); });
+// Frame k of a run that goes on with frame `next` or a later one: the source pictures only
+// between them are passed over where they can be.
+std::shared_ptr<const graphics::PixelBuffer> runFrameOf(CompositionRenderer& renderer, std::int64_t k,
+                                                        std::int64_t next) {
+    return drawnOrBlack(renderer, [&] { return renderer.runFrame(k, next); });
 }
 
 // Bytes of drawn frames a backward run may hold at once.
 constexpr std::size_t kBackwardCache = 384u << 20;
+std::size_t bytesOf(const graphics::PixelBuffer& picture) { return picture.pixels().size() * sizeof(std::uint32_t); }
+
+// Bytes of the pictures a forward run keeps for a turn back: a second at a small viewer's size.
+constexpr std::size_t kRecentBytes = 64u << 20;
 
 }  // namespace
 
@@ -164,6 +169,8 @@ void PictureWorker::drawNow(const Drawing& drawing, std::stop_token stop) {
     if (renderer.frameCount() <= 0) return;
     const std::int64_t k = frameAt(renderer, drawing.time);
     if (drawing.rate == 0) {
+        // A still means another place or another plan: pictures of the run before are stale.
+        forgetRecent();
         const bool nearEnough =
             lastRenderer_.lock() == drawing.renderer && std::abs(lastTime_ - drawing.time) <= drawing.tolerance;
         if (drawing.tolerance > 0 && nearEnough) return;
@@ -200,56 +207,51 @@ void PictureWorker::handOn(const Drawing& drawing, std::int64_t k,
     }
     lastRenderer_ = drawing.renderer;
     lastTime_ = drawing.renderer->frameTime(k);
+    if (drawing.rate > 0) remember(k, picture);
     drawn_(drawing.request, lastTime_, std::move(picture));
+}
+
+void PictureWorker::remember(std::int64_t k, std::shared_ptr<const graphics::PixelBuffer> picture) {
+    recentBytes_ += bytesOf(*picture);
+    recent_.emplace_back(k, std::move(picture));
+    while (recentBytes_ > kRecentBytes) {
+        recentBytes_ -= bytesOf(*recent_.front().second);
+        recent_.pop_front();
+    }
+}
+
+PictureWorker::Frames PictureWorker::recall(std::int64_t last, std::int64_t stretch) {
+    Frames frames;
+    for (auto& [k, picture] : recent_)
+        if (k <= last && k > last - stretch) frames.emplace_back(k, std::move(picture));
+    forgetRecent();
+    return frames;
+}
+
+void PictureWorker::forgetRecent() {
+    recent_.clear();
+    recentBytes_ = 0;
 }
 
 void PictureWorker::drawForward(const Drawing& drawing, std::int64_t from, std::int64_t stride, std::stop_token stop) {
     CompositionRenderer& renderer = *drawing.renderer;
-    const double duration = renderer.settings().frameDuration.seconds();
-    if (stride > 1) {
-        for (std::int64_t k = from; k < renderer.frameCount(); k += stride) {
-            if (!roomToHandOn(stop)) return;
-            // A frame the playhead has already passed would only be dropped: skip to the present.
-            if (playhead_ - renderer.frameTime(k) > duration) k = std::max(k, frameAt(renderer, playhead_));
-            auto picture = strideFrameOf(renderer, k, stride);
-            if (interrupted(stop)) return;
-            handOn(drawing, k, std::move(picture));
-        }
-        return;
-    }
-    // Every frame, drawn several at once. When drawing falls behind by more than the frames in
-    // flight, the run starts again a little ahead of the playhead rather than drawing frames
-    // that would only be dropped.
-    constexpr double kLead = 0.1;
-    for (std::int64_t first = from; first < renderer.frameCount();) {
-        std::stop_source run;
-        std::stop_callback ending(stop, [&run] { run.request_stop(); });
-        std::optional<std::int64_t> restart;
-        std::int64_t next = first;
-        try {
-            renderer.frames(
-                first, renderer.frameCount(),
-                [&](std::int64_t k, graphics::PixelBuffer&& pixels) {
-                    next = k + 1;
-                    if (!roomToHandOn(stop)) {
-                        run.request_stop();
-                        return;
-                    }
-                    if (playhead_ - renderer.frameTime(k) > 0.25) {
-                        restart = std::max(k + 1, frameAt(renderer, playhead_ + kLead));
-                        run.request_stop();
-                        return;
-                    }
-                    if (playhead_ - renderer.frameTime(k) > duration) return;
-                    handOn(drawing, k, std::make_shared<const graphics::PixelBuffer>(std::move(pixels)));
-                },
-                run.get_token());
-        } catch (const std::exception&) {
-            // Stopped, or a frame could not be drawn: carry on from the next one unless halted.
-            if (!restart && !interrupted(stop)) restart = std::max(next + 1, frameAt(renderer, playhead_ + kLead));
-        }
-        if (!restart || interrupted(stop)) return;
-        first = *restart;
+    // One frame at a time on all the drawing threads, each the frame due when it will be done: a
+    // frame drawn is never already late, so when drawing falls behind, pictures are dropped evenly
+    // and the newest is always shown, rather than the run drawing late frames and showing none.
+    RunPacer pacer(renderer.settings().frameDuration.seconds(), stride);
+    forgetRecent();
+    const std::int64_t last = renderer.frameCount() - 1;
+    std::optional<std::int64_t> drawn;
+    for (;;) {
+        if (!roomToHandOn(stop)) return;
+        const std::int64_t k = drawn ? std::min(pacer.next(*drawn, playhead_), last) : from;
+        const double before = playhead_;
+        auto picture = runFrameOf(renderer, k, k + stride);
+        if (interrupted(stop)) return;
+        pacer.drew(playhead_ - before);
+        handOn(drawing, k, std::move(picture));
+        if (k >= last) return;
+        drawn = k;
     }
 }
 
@@ -270,10 +272,12 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
     // Drawing time per frame of the last stretch, to foresee how long the next one takes: the
     // first stretch is shorter than the rest, so its whole time would end the next too late.
     double secondsPerFrame = 0;
-    using Frames = std::vector<std::pair<std::int64_t, std::shared_ptr<const graphics::PixelBuffer>>>;
     // The stretch drawn last, handed on from its end while the next one is drawn, so that the
-    // pictures keep coming while a group of pictures decodes.
-    Frames showing;
+    // pictures keep coming while a group of pictures decodes. After a turn back the pictures just
+    // shown going forward come first, so that the picture turns at once rather than after a
+    // stretch is drawn.
+    Frames showing = recall(from, static_cast<std::int64_t>(second));
+    const std::int64_t before = showing.empty() ? from : showing.front().first - stride;
     // Hands on what the main thread has room for (all of it when `wait`); false when halted.
     const auto show = [&](bool wait) {
         while (!showing.empty()) {
@@ -286,7 +290,8 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
         }
         return true;
     };
-    for (std::int64_t last = from; last >= 0;) {
+    if (!show(false)) return;
+    for (std::int64_t last = before; last >= 0;) {
         // The stretch that ends where the playhead will be once it is drawn, drawn forward so
         // that its pictures decode in order.
         last = std::min(last, frameAt(renderer, playhead_ - secondsPerFrame * static_cast<double>(stretch) * speed));
@@ -310,7 +315,7 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
         } else {
             for (std::int64_t k = first; k <= last; k += stride) {
                 if (!show(false) || interrupted(stop)) return;
-                cache.emplace_back(k, strideFrameOf(renderer, k, stride));
+                cache.emplace_back(k, runFrameOf(renderer, k, k + stride));
             }
         }
         const double drawSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

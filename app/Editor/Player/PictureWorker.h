@@ -3,11 +3,13 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "app/Editor/Player/PlayerItem.h"
 #include "platform/graphics/PixelBuffer.h"
@@ -76,6 +78,13 @@ private:
     bool roomNow();
     void handOn(const Drawing& drawing, std::int64_t k, std::shared_ptr<const graphics::PixelBuffer> picture);
     bool interrupted(std::stop_token stop);
+    using Frames = std::vector<std::pair<std::int64_t, std::shared_ptr<const graphics::PixelBuffer>>>;
+    // Keeps a picture a forward run handed on, forgetting the oldest beyond a bound.
+    void remember(std::int64_t k, std::shared_ptr<const graphics::PixelBuffer> picture);
+    // The remembered pictures of the stretch that ends at frame `last`, oldest first; forgets
+    // them all.
+    Frames recall(std::int64_t last, std::int64_t stretch);
+    void forgetRecent();
 
     std::shared_ptr<DecoderCache> decoders_;
     Opened opened_;
@@ -90,6 +99,10 @@ private:
     // The renderer and time of the picture drawn last, for draws within a tolerance.
     std::weak_ptr<CompositionRenderer> lastRenderer_;
     double lastTime_ = 0;
+    // The pictures the present forward run handed on last, oldest first: a turn back shows them
+    // at once while the frames before them are drawn. Only the worker's thread uses them.
+    std::deque<std::pair<std::int64_t, std::shared_ptr<const graphics::PixelBuffer>>> recent_;
+    std::size_t recentBytes_ = 0;
     std::jthread thread_;
 };
 

@@ -37,6 +37,18 @@ void RowModel::reset(const std::function<void()>& change) {
     endResetModel();
 }
 
+void RowModel::insert(int first, int count, const std::function<void()>& change) {
+    beginInsertRows({}, first, first + count - 1);
+    change();
+    endInsertRows();
+}
+
+void RowModel::remove(int first, int count, const std::function<void()>& change) {
+    beginRemoveRows({}, first, first + count - 1);
+    change();
+    endRemoveRows();
+}
+
 int RowModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count_(); }
 
 QVariant RowModel::data(const QModelIndex& index, int role) const {

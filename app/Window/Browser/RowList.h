@@ -23,12 +23,16 @@ public:
 };
 
 // The rows of a list: how many there are now and each one's help text; the painting is the
-// delegate's. A reset tells the view that everything changed.
+// delegate's. A reset tells the view that everything changed; an insert or a removal, that only
+// those rows did, so that the view keeps what it knows of the others.
 class RowModel : public QAbstractListModel {
 public:
     RowModel(std::function<int()> count, std::function<QString(int)> help, bool dragged, QObject* parent);
 
     void reset(const std::function<void()>& change = {});
+    // `change` adds `count` rows at `first`, or takes them away.
+    void insert(int first, int count, const std::function<void()>& change);
+    void remove(int first, int count, const std::function<void()>& change);
     int rowCount(const QModelIndex& parent) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;

@@ -144,34 +144,54 @@ QString ActivityLog::symbolOf(const MCPHost::Entry& entry) {
     return entry.step ? QStringLiteral("pencil.circle.fill") : QStringLiteral("eye");
 }
 
+ActivityLog::Row ActivityLog::rowOf(const MCPHost::Entry& entry) const {
+    Row row{.entry = entry.id,
+            .symbol = symbolOf(entry),
+            .colour = entry.failed ? failedColour : entry.step ? Theme::picked() : Theme::secondary(),
+            .title = LaidText(toolTitle(entry.tool)),
+            .asked = QString::fromStdString(entry.asked),
+            .time = LaidText(timeOfDay(entry.at)),
+            .said = LaidText(QString::fromStdString(entry.said))};
+    row.titleWidth = QFontMetricsF(semiboldFont()).horizontalAdvance(row.title.text());
+    row.timeWidth = QFontMetricsF(Theme::small()).horizontalAdvance(row.time.text());
+    // Only the window the call changed can take it back.
+    if (entry.step && entry.editor && entry.editor.data() == &editor_) {
+        row.undo = QStringLiteral("Undo to Before “") + QString::fromStdString(*entry.step) + QStringLiteral("”");
+        QStyleOptionButton button;
+        button.initFrom(viewport());
+        button.text = row.undo;
+        const QFontMetrics metrics(Theme::small());
+        row.undoSize = style()->sizeFromContents(QStyle::CT_PushButton, &button,
+                                                 metrics.size(Qt::TextShowMnemonic, row.undo), viewport());
+    }
+    return row;
+}
+
 void ActivityLog::showLog() {
     const int scrolled = verticalScrollBar()->value();
-    model_->reset([this] {
-        rows_.clear();
-        rows_.reserve(host_.log().size());
-        for (const MCPHost::Entry& entry : host_.log()) {
-            Row row{.entry = entry.id,
-                    .symbol = symbolOf(entry),
-                    .colour = entry.failed ? failedColour : entry.step ? Theme::picked() : Theme::secondary(),
-                    .title = LaidText(toolTitle(entry.tool)),
-                    .asked = QString::fromStdString(entry.asked),
-                    .time = LaidText(timeOfDay(entry.at)),
-                    .said = LaidText(QString::fromStdString(entry.said))};
-            row.titleWidth = QFontMetricsF(semiboldFont()).horizontalAdvance(row.title.text());
-            row.timeWidth = QFontMetricsF(Theme::small()).horizontalAdvance(row.time.text());
-            // Only the window the call changed can take it back.
-            if (entry.step && entry.editor && entry.editor.data() == &editor_) {
-                row.undo = QStringLiteral("Undo to Before “") + QString::fromStdString(*entry.step) + QStringLiteral("”");
-                QStyleOptionButton button;
-                button.initFrom(viewport());
-                button.text = row.undo;
-                const QFontMetrics metrics(Theme::small());
-                row.undoSize = style()->sizeFromContents(QStyle::CT_PushButton, &button,
-                                                         metrics.size(Qt::TextShowMnemonic, row.undo), viewport());
-            }
-            rows_.push_back(std::move(row));
-        }
-    });
+    const auto& log = host_.log();
+    // Calls leave the log at its front and join it at its back: the rows of the calls still
+    // logged stay as they are, laid out, and only the rows that come and go are made or dropped.
+    std::size_t gone = 0;
+    while (gone < rows_.size() && !log.empty() && rows_[gone].entry != log.front().id) ++gone;
+    const std::size_t kept = rows_.size() - gone;
+    const bool follows = kept <= log.size() && (kept == 0 || rows_.back().entry == log[kept - 1].id);
+    if (!follows) {
+        model_->reset([&] {
+            rows_.clear();
+            rows_.reserve(log.size());
+            for (const MCPHost::Entry& entry : log) rows_.push_back(rowOf(entry));
+        });
+    } else {
+        if (gone > 0)
+            model_->remove(0, static_cast<int>(gone), [&] {
+                rows_.erase(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(gone));
+            });
+        if (log.size() > kept)
+            model_->insert(static_cast<int>(kept), static_cast<int>(log.size() - kept), [&] {
+                for (std::size_t i = kept; i < log.size(); ++i) rows_.push_back(rowOf(log[i]));
+            });
+    }
     const std::optional<Uuid> last = rows_.empty() ? std::nullopt : std::optional(rows_.back().entry);
     // A new call comes into view; any other change leaves the list where it was.
     if (last != last_ && last)

@@ -62,7 +62,9 @@ private:
         double askedWidth = -1;
     };
 
+    // Brings the rows in line with the host's log.
     void showLog();
+    Row rowOf(const MCPHost::Entry& entry) const;
     // The row's undo button within the row's rectangle.
     static QRect undoButton(const Row& row, const QRect& box);
 

@@ -1,6 +1,9 @@
 #include "app/Window/Inspector/ClipInspector.h"
 
+#include <algorithm>
+
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +12,7 @@
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/Timecode.h"
+#include "app/Window/ClampedText.h"
 #include "app/Window/CommitOnLeave.h"
 #include "app/Window/Inspector/ClipActions.h"
 #include "app/Window/Inspector/InspectorForm.h"
@@ -148,14 +152,18 @@ std::unique_ptr<QWidget> ClipInspector::said() const {
     }
     // The theme's font draws its digits at one width already.
     const QFont& digits = Theme::small();
+    // The start's smaller font sits lower by the difference of the ascents: the first baselines meet.
+    const int baselineDrop = std::max(0, QFontMetrics(Theme::font()).ascent() - QFontMetrics(digits).ascent());
     for (std::size_t index = 0; index < entries.size() && index < saidRows; ++index) {
         const SaidEntry& entry = entries[index];
         auto* row = new QHBoxLayout;
         row->setSpacing(6);
-        row->addWidget(themedText(text(Timecode::clock(entry.start)), Theme::tertiary(), digits), 0, Qt::AlignTop);
-        QLabel* words = themedText(text(entry.text), entry.note ? Theme::secondary() : Theme::text(), Theme::font());
-        words->setMaximumHeight(words->fontMetrics().lineSpacing() * 2);
-        row->addWidget(words, 1, Qt::AlignTop);
+        QLabel* start = themedText(text(Timecode::clock(entry.start)), Theme::tertiary(), digits);
+        start->setContentsMargins(0, baselineDrop, 0, 0);
+        row->addWidget(start, 0, Qt::AlignTop);
+        row->addWidget(new ClampedText(text(entry.text), Theme::font(), entry.note ? Theme::secondary() : Theme::text(),
+                                       saidLines),
+                       1, Qt::AlignTop);
         column->addLayout(row);
     }
     const QString more = entries.size() <= saidRows ? QStringLiteral("Open the Transcript")

@@ -29,6 +29,8 @@ public:
 
     // Rows shown in the "Said" section before the button that opens the transcript.
     static constexpr int saidRows = 6;
+    // Lines of its text each of those rows shows at most.
+    static constexpr int saidLines = 2;
 
 private:
     void refresh();

@@ -12,6 +12,7 @@
 #include "app/Editor/Editor.h"
 #include "app/Editor/Timecode.h"
 #include "app/Window/ColourMix.h"
+#include "app/Window/Inspector/LengthText.h"
 #include "app/Window/SymbolIcons.h"
 #include "app/Window/Theme.h"
 #include "app/Window/Timeline/BookCache.h"
@@ -22,7 +23,6 @@
 #include "app/Window/Timeline/TimelineStyle.h"
 #include "app/Window/Timeline/Waveform.h"
 #include "platform/system/Files.h"
-#include "platform/text/NumberText.h"
 
 namespace tarvi {
 
@@ -128,10 +128,7 @@ const Clip* CutView::clipOf(const Cut& cut, const std::vector<const Clip*>& clip
     return nullptr;
 }
 
-QString CutView::lengthText(double seconds) {
-    if (seconds >= 60) return QString::fromStdString(Timecode::clock(seconds));
-    return QString::fromStdString(NumberText::formatted("%.1f s", seconds));
-}
+QString CutView::lengthText(double seconds) { return tarvi::lengthText(seconds); }
 
 std::vector<Uuid> CutView::mutedTogether(const Editor& editor) const {
     if (!editor.isPicked(Pick::cut(cut_.id))) return {cut_.id};

@@ -1,7 +1,6 @@
 #include "app/Window/Timeline/ToolRow.h"
 
 #include <array>
-#include <cmath>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,8 +10,8 @@
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/Keys.h"
-#include "app/Editor/Timecode.h"
 #include "app/Window/ElidedLabel.h"
+#include "app/Window/Inspector/LengthText.h"
 #include "app/Window/IconButton.h"
 #include "app/Window/SymbolIcons.h"
 #include "app/Window/Theme.h"
@@ -246,9 +245,7 @@ void ToolRow::addZoom(QHBoxLayout& row) {
 QString ToolRow::key(Command command) const { return Keys::label(keys_.key(command)); }
 
 QString ToolRow::lengthText(double length, std::size_t cuts) {
-    const QString time = length < 60 ? QString::number(std::isfinite(length) ? length : 0, 'f', 1) + QStringLiteral(" s")
-                                     : QString::fromStdString(Timecode::clock(length));
-    return time + QStringLiteral(" · ") + QString::number(cuts) + QStringLiteral(" cut") +
+    return tarvi::lengthText(length) + QStringLiteral(" · ") + QString::number(cuts) + QStringLiteral(" cut") +
            (cuts == 1 ? QString() : QStringLiteral("s"));
 }
 

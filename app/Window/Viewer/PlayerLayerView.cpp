@@ -45,6 +45,10 @@ void PlayerLayerView::paintEvent(QPaintEvent*) {
     if (frame.isNull()) return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(fitted(QSizeF(frame.size()), QRectF(rect())), frame);
+    if (frame.cacheKey() == lastPainted_) return;
+    lastPainted_ = frame.cacheKey();
+    ++painted_;
+    emit newPicturePainted(lastPainted_);
 }
 
 }  // namespace tarvi

@@ -27,6 +27,14 @@ public:
     // when the picture has no size.
     static QRectF fitted(const QSizeF& picture, const QRectF& area);
 
+    // How many paints showed another picture than the paint before: the changes a person saw.
+    int paintedPictures() const { return painted_; }
+
+signals:
+    // A paint showed another picture than the paint before, told while it paints; `picture` is
+    // the image's cache key.
+    void newPicturePainted(qint64 picture);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -34,6 +42,8 @@ private:
     QPointer<Playback> playback_;
     QMetaObject::Connection frames_;
     QColor backdrop_ = Qt::transparent;
+    qint64 lastPainted_ = 0;
+    int painted_ = 0;
 };
 
 }  // namespace tarvi

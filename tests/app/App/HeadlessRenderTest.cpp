@@ -8,34 +8,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <memory>
 
 #include "core/Format/ProjectPackage.h"
 #include "platform/system/FileBookmark.h"
 #include "platform/system/Files.h"
 #include "platform/text/NumberText.h"
+#include "support/MovieProbe.h"
 #include "support/RunTarvi.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestMedia.h"
 
 namespace tarvi {
 namespace {
-
-std::string shellOutput(const std::string& line) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(line.c_str(), "r"), pclose);
-    std::string output;
-    char buffer[4096];
-    while (const auto got = std::fread(buffer, 1, sizeof buffer, pipe.get())) output.append(buffer, got);
-    return output;
-}
-
-// Stream facts of a movie as ffprobe reports them, one "key=value" per line.
-std::string probe(const Path& movie) {
-    return shellOutput("ffprobe -v error -show_entries stream=codec_name,width,height,r_frame_rate "
-                       "-show_entries format=duration -of default=noprint_wrappers=1 '" +
-                       movie.string() + "'");
-}
 
 // A package "p.tvproj" in the folder whose video V1 plays the cuts of one source.
 void writeProject(const Path& folder, const Path& footage, std::vector<std::pair<double, double>> spans) {
@@ -65,7 +49,7 @@ TEST(HeadlessRender, ExportWritesAVerticalMovieAtTheFootageRateWithSubtitles) {
     const auto ran = runTarvi(folder.path(), {"--export", "p.tvproj", "V1", "out.mp4", "--srt"});
     EXPECT_EQ(ran.output, (folder.path() / "out.mp4").string() + " 30 fps\n");
     EXPECT_EQ(ran.status, 0);
-    const std::string facts = probe(folder.path() / "out.mp4");
+    const std::string facts = probeMovie(folder.path() / "out.mp4");
     EXPECT_NE(facts.find("codec_name=h264\nwidth=1080\nheight=1920\nr_frame_rate=30/1"), std::string::npos) << facts;
     EXPECT_NE(facts.find("codec_name=aac"), std::string::npos) << facts;
     const auto duration = facts.find("duration=");
@@ -85,7 +69,7 @@ TEST(HeadlessRender, ExportTakesTheGivenFrameRateAndRefusesOnesThatCannotBe) {
 
     const auto given = runTarvi(folder.path(), {"--fps", "25", "--export", "p.tvproj", "v1", "out.mp4"});
     EXPECT_EQ(given.output, (folder.path() / "out.mp4").string() + " 25 fps\n");
-    EXPECT_NE(probe(folder.path() / "out.mp4").find("r_frame_rate=25/1"), std::string::npos);
+    EXPECT_NE(probeMovie(folder.path() / "out.mp4").find("r_frame_rate=25/1"), std::string::npos);
     EXPECT_FALSE(Files::exists(folder.path() / "out.srt"));
 
     for (const std::string rate : {"0", "0.4", "0.99", "-5", "inf", "nan"}) {

@@ -176,6 +176,20 @@ TEST_F(MenuRouterTest, WithOnlyTheStartWindowTheApplicationItemsWork) {
     EXPECT_EQ(quits, 1);
 }
 
+TEST_F(MenuRouterTest, CtrlWClosesAWindowWithoutABarAndTheKeysGoBackToTheProject) {
+    ProjectDocument& document = open("Keys.tvproj");
+    activate(document.window());
+    // Stands in for the settings window, which lives as long as the process once made.
+    QWidget settings;
+    settings.setWindowTitle(QStringLiteral("General"));
+    settings.resize(320, 200);
+    activate(settings);
+    QTest::keyClick(settings.windowHandle(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(settings.isVisible());
+    EXPECT_TRUE(document.window().isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&document.window()));
+}
+
 TEST_F(MenuRouterTest, HidingMinimisesEveryWindowAndShowAllBringsThemBack) {
     ProjectDocument& first = open("One.tvproj");
     ProjectDocument& second = open("Two.tvproj");

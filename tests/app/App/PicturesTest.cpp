@@ -55,6 +55,11 @@ TEST_F(PicturesState, SidebarAndInspectorStates) {
     Pictures::show("transcript", editor);
     EXPECT_EQ(editor.heldClip(), editor.project().clips.front().id);
     EXPECT_EQ(editor.inspectorTab(), InspectorTab::transcript);
+    editor.setInspecting(Inspecting::timeline);
+    Pictures::show("clip", editor);
+    EXPECT_EQ(editor.heldClip(), editor.project().clips.front().id);
+    EXPECT_EQ(editor.inspecting(), Inspecting::browser);
+    EXPECT_EQ(editor.inspectorTab(), InspectorTab::inspector);
 }
 
 TEST_F(PicturesState, UnknownOrMisspelledStatesChangeNothing) {

@@ -34,6 +34,21 @@ TEST_F(EditorTest, StartsOnTheFirstVideoWithTheSourcesListed) {
     EXPECT_EQ(h.videoPlayer().loads.size(), 1u);
 }
 
+TEST(EditorSidebar, OpensOnTheSourcesListWheneverThereIsFootage) {
+    struct Case {
+        std::size_t sources;
+        SidebarPick::Kind shown;
+    };
+    for (const Case& c : {Case{0, SidebarPick::Kind::videos}, Case{1, SidebarPick::Kind::sources},
+                          Case{2, SidebarPick::Kind::sources}}) {
+        Project project;
+        for (std::size_t i = 0; i < c.sources; ++i)
+            project.sources.push_back(Source{.path = "/nowhere/" + std::to_string(i) + ".mov", .length = 60});
+        const EditorHarness harness(project);
+        EXPECT_EQ(harness.editor->sidebar(), SidebarPick::of(c.shown)) << c.sources << " sources";
+    }
+}
+
 TEST_F(EditorTest, UndoAndRedoToastTheStepName) {
     split();
     ASSERT_EQ(editor.history().past().size(), 1u);
@@ -104,6 +119,26 @@ TEST_F(EditorTest, TheHistoryIsWrittenOnceASecondAfterTheLastChange) {
     h.saver->flush();
     const auto stored = ProjectPackage::readHistory(h.package);
     EXPECT_EQ(stored.past().size(), 2u);
+}
+
+TEST_F(EditorTest, ASteadyStreamOfChangesIsWrittenFiveSecondsAfterItsFirst) {
+    h.finishAll();
+    const auto storedSteps = [&] {
+        h.saver->flush();
+        return h.packageFile("undo.json").empty() ? 0u : ProjectPackage::readHistory(h.package).past().size();
+    };
+    // A change every 0.8 s: the one at 4.8 s is the last before the write at 5 s.
+    for (int change = 0; change < 7; ++change) {
+        rename(change % 2 == 0 ? "One" : "Two", "x" + std::to_string(change));
+        h.clock.advance(0.8);
+    }
+    // At 5.6 s: the write came at 5 s with the seven changes made by then.
+    EXPECT_EQ(storedSteps(), 7u);
+    rename("Three", "y");
+    h.clock.advance(0.99);
+    EXPECT_EQ(storedSteps(), 7u);
+    h.clock.advance(0.02);
+    EXPECT_EQ(storedSteps(), 8u);
 }
 
 TEST_F(EditorTest, UndoDuringADragUndoesTheWholeDragUnderItsFirstName) {

@@ -3,6 +3,7 @@
 #include "app/MCP/MCPHost.h"
 #include "app/Support/EditorHarness.h"
 #include "app/Support/LoopbackClient.h"
+#include "core/Format/ProjectPackage.h"
 #include "platform/json/Json.h"
 #include "support/TemporaryFolder.h"
 
@@ -185,6 +186,25 @@ TEST_F(MCPHostCallsTest, AWaitingCallWhoseConnectionClosesIsRefusedAtOnce) {
     EXPECT_TRUE(host.log()[0].failed);
     EXPECT_EQ(host.log()[0].said, "The owner said no to write_playbook.");
     EXPECT_EQ(host.busy(), 0);
+}
+
+TEST_F(MCPHostCallsTest, AChangeIsAnsweredOnlyOnceThePackageHoldsIt) {
+    host.start();
+    const auto token = Files::readText(folder.path() / "token");
+    // Enough videos that writing project.json takes a while.
+    editor->apply([](Project& project) {
+        for (int i = 0; i < 2'000; ++i) project.newVideo("Spare " + std::to_string(i), Video::Aspect::vertical);
+    });
+    harness.saver->flush();
+    const std::string body = R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"rename_video",)"
+                             R"("arguments":{"video":"V1","title":"Kept"}}})";
+    const std::string answer = LoopbackClient::exchange(
+        host.serverPort(), "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token.substr(0, 64) +
+                               "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+    ASSERT_TRUE(answer.starts_with("HTTP/1.1 200 OK")) << answer;
+    EXPECT_EQ(json::parse(answer.substr(answer.find("\r\n\r\n") + 4)).at("result").at("isError"), false);
+    // Read from the disk at once, without waiting for the writer.
+    EXPECT_EQ(ProjectPackage::read(harness.package).videos.at(0).title, "Kept");
 }
 
 TEST_F(MCPHostCallsTest, PermissionsAreStoredOnEveryChange) {

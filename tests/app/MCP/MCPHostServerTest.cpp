@@ -11,6 +11,7 @@
 #include "app/MCP/MCPBridge.h"
 #include "app/MCP/MCPConnection.h"
 #include "app/MCP/MCPHost.h"
+#include "app/MCP/MCPIncoming.h"
 #include "app/Support/FakeClock.h"
 #include "app/Support/LoopbackClient.h"
 #include "core/MCP/MCPToken.h"
@@ -145,6 +146,29 @@ TEST_F(MCPHostServerTest, OversizedOrStalledRequestsAreDroppedUnanswered) {
     EXPECT_TRUE(stalled.connected());
     clock.advance(0.2);
     EXPECT_EQ(stalled.closed(), "");
+}
+
+TEST_F(MCPHostServerTest, BeyondSixtyFourConnectionsStillSendingTheOldestIsClosed) {
+    std::vector<std::unique_ptr<LoopbackClient>> idle;
+    for (std::size_t i = 0; i <= MCPIncoming::most; ++i) idle.push_back(std::make_unique<LoopbackClient>(port));
+    EXPECT_TRUE(LoopbackClient::runUntil([&] { return !idle.front()->connected(); }));
+    EXPECT_TRUE(idle[1]->connected());
+    EXPECT_TRUE(idle.back()->connected());
+    const std::string ping = request("POST", R"({"jsonrpc":"2.0","id":1,"method":"ping"})");
+    EXPECT_EQ(LoopbackClient::exchange(port, ping), okAnswer(R"({"id":1,"jsonrpc":"2.0","result":{}})"));
+}
+
+TEST_F(MCPHostServerTest, ConnectionsStillSendingHoldAtMostThirtyTwoMegabytesBetweenThem) {
+    // Requests of 4,000,000 bytes, each sent but for its last 100,000: nine of them hold too much.
+    const std::string body(4'000'000, 'x');
+    const std::string part = request("POST", body).substr(0, request("POST", body).size() - 100'000);
+    std::vector<std::unique_ptr<LoopbackClient>> senders;
+    for (int i = 0; i < 9; ++i) {
+        senders.push_back(std::make_unique<LoopbackClient>(port));
+        senders.back()->send(part);
+    }
+    EXPECT_TRUE(LoopbackClient::runUntil([&] { return !senders.front()->connected(); }));
+    for (std::size_t i = 1; i < senders.size(); ++i) EXPECT_TRUE(senders[i]->connected()) << i;
 }
 
 TEST_F(MCPHostServerTest, StartWritesAFreshPrivateTokenAndOpensOneListener) {

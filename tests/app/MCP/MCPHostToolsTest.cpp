@@ -118,6 +118,36 @@ TEST_F(MCPHostToolsTest, SoundsFromTheLibraryAreKeptInThePackageBeforeSetSoundsR
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(kept), std::filesystem::directory_iterator()), 1);
 }
 
+TEST_F(MCPHostToolsTest, ReadLoudnessAnswersOnceTheEditorHasMeasuredTheFootage) {
+    editor->setMissing({});
+    const json::Value clips{{"clips", json::Value::array({"C01"})}};
+    // The first call asks the editor for the curve, which starts measuring it.
+    EXPECT_EQ(call("read_loudness", clips), "Tarvi is still measuring how loud the footage is. Ask again in a minute.");
+    EditorHarness::settle();
+    EXPECT_TRUE(call("read_loudness", clips).starts_with("Times are on each clip's source;")) << host.log().back().said;
+}
+
+TEST_F(MCPHostToolsTest, OnlyLayoutPlaybooksFrameShots) {
+    TemporaryFolder library;  // only the stock playbooks
+    Library::setOverride(library.path());
+    const Uuid source = editor->project().sources.at(0).id;
+    editor->edit("Transcribe", [&](Project& project) {
+        project.transcripts[source] = Transcript{.lines = {Line{.start = 1, .end = 2, .text = "hello"}}};
+    });
+    struct Case {
+        std::string layout;
+        std::string reply;
+    };
+    for (const Case& c : {Case{"stock.layout.wide", "V1 has 1 shots."},
+                          Case{"stock.hearts", "No shot holds up. C01.01: no layout stock.hearts"},
+                          Case{"stock.generator.solid", "No shot holds up. C01.01: no layout stock.generator.solid"}}) {
+        const json::Value shot{{"at", "C01.01"}, {"layout", c.layout}};
+        EXPECT_EQ(call("set_shots", {{"video", "V1"}, {"shots", json::Value::array({shot})}}), c.reply);
+    }
+    Library::setOverride(std::nullopt);
+    EXPECT_EQ(editor->project().videos.at(0).look->shots.at(0).playbook, "stock.layout.wide");
+}
+
 TEST_F(MCPHostToolsTest, UndoOfALoggedCallUndoesItAndEveryLaterStep) {
     rename("A");
     EXPECT_EQ(call("describe_clips", {{"clips", json::Value::array({{{"clip", "C01"}, {"title", "Intro"}}})}}),

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,6 +67,46 @@ TEST_F(ProjectWindowControllerTest, PaneTogglesFlipOnlyTheirOwnPane) {
     window->toggleSidebarPane();
     EXPECT_TRUE(pane("Panes", 0)->isVisible());
     EXPECT_GE(pane("Panes", 1)->width(), 640);
+}
+
+TEST_F(ProjectWindowControllerTest, AtItsNarrowestASidePaneFoldsSoThatTheOthersHoldTheirMinimums) {
+    const auto resize = [&](QSize size) {
+        window->resize(size);
+        QApplication::processEvents();
+    };
+    // Every pane shown lies whole inside the window, at least as wide as its minimum.
+    const auto whole = [&](const char* when) {
+        for (int index = 0; index < 3; ++index) {
+            const QWidget* shown = pane("Panes", index);
+            if (!shown->isVisible()) continue;
+            EXPECT_GE(shown->width(), shown->minimumWidth()) << when << " pane " << index;
+            EXPECT_GE(shown->mapTo(window.get(), QPoint()).x(), 0) << when << " pane " << index;
+            EXPECT_LE(shown->mapTo(window.get(), QPoint(shown->width(), 0)).x(), window->width()) << when << " pane " << index;
+        }
+    };
+    resize(ProjectWindowController::kMinimumSize);
+    EXPECT_FALSE(pane("Panes", 2)->isVisible());
+    EXPECT_TRUE(pane("Panes", 0)->isVisible());
+    whole("narrow");
+
+    // The inspector asked for: it stays, the sidebar folds instead.
+    window->toggleInspector();
+    QApplication::processEvents();
+    EXPECT_TRUE(pane("Panes", 2)->isVisible());
+    EXPECT_FALSE(pane("Panes", 0)->isVisible());
+    whole("inspector asked for");
+
+    resize(ProjectWindowController::kSize);
+    EXPECT_TRUE(pane("Panes", 0)->isVisible());
+    EXPECT_TRUE(pane("Panes", 2)->isVisible());
+    whole("wide");
+
+    // A pane a person hid does not come back with the width.
+    window->toggleSidebarPane();
+    resize(ProjectWindowController::kMinimumSize);
+    resize(ProjectWindowController::kSize);
+    EXPECT_FALSE(pane("Panes", 0)->isVisible());
+    EXPECT_TRUE(pane("Panes", 2)->isVisible());
 }
 
 TEST_F(ProjectWindowControllerTest, TheToolkitPageFoldsTheSourceViewerAway) {

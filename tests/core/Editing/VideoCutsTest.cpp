@@ -218,6 +218,7 @@ TEST(VideoCuts, TakeOutKeepsThePiecesBetweenTheRanges) {
              {{{6, 6.25}, {2, 3}}, {{0, 2}, {3, 6}, {6.25, 10}}, 1.25},
              {{{0.125, 3}}, {{3, 10}}, 3},
              {{{-5, 1}, {9, 20}, {11, 12}}, {{1, 9}}, 2},
+             {{{2, 6}, {3, 4}}, {{0, 2}, {6, 10}}, 4},  // a range inside another
              {{}, {{0, 10}}, 0},
          }) {
         Video video = videoOf({cutOf(20, 21), cutOf(0, 10), cutOf(30, 31)});

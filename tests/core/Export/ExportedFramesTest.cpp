@@ -15,10 +15,11 @@ namespace {
 
 // Moving stripes and colour waves in which every pixel changes from one picture to the next,
 // stored sideways with a display matrix when `turned`, as phones record.
-Path movingFootage(const Path& folder, const std::string& name, const std::string& rate, bool turned) {
+Path movingFootage(const Path& folder, const std::string& name, const std::string& size, const std::string& rate,
+                   bool turned) {
     const Path made = folder / (name + ".mp4");
     const Path stored = turned ? folder / (name + "-stored.mp4") : made;
-    TestMedia::ffmpeg("-f lavfi -i \"nullsrc=size=480x270:rate=" + rate +
+    TestMedia::ffmpeg("-f lavfi -i \"nullsrc=size=" + size + ":rate=" + rate +
                       ":duration=1.2,format=yuv420p,geq=lum='128+90*sin((X+N*13)/9)*cos(Y/11)'"
                       ":cb='128+60*sin(Y/20)':cr='128+60*cos((X-N*7)/25)'\" -c:v libx264 -preset ultrafast -crf 12 -g 10 '" +
                       stored.string() + "'");
@@ -43,20 +44,26 @@ double meanDifference(const VideoFrame& movie, const graphics::PixelBuffer& stil
 
 struct ExportedFootage {
     std::string name;
+    std::string size;
     std::string rate;
     double pictureRate;
     bool turned;
 };
 
 TEST(ExportedFrames, SplitExportShowsTheStillsFramesExactly) {
-    const ExportedFootage cases[] = {{"ntsc", "30000/1001", 30000.0 / 1001, false}, {"phone", "30", 30, true}};
+    // HD footage is sampled straight from its planes into the encoder's pictures; smaller footage
+    // (another colour matrix) and turned footage are drawn as pixels first.
+    const ExportedFootage cases[] = {{"ntsc", "480x270", "30000/1001", 30000.0 / 1001, false},
+                             {"phone", "480x270", "30", 30, true},
+                             {"hd", "1280x720", "30", 30, false}};
     for (const ExportedFootage& footage : cases) {
         SCOPED_TRACE(footage.name);
         TemporaryFolder folder;
         Project project;
         Video video{.number = 1};
         video.aspect = Video::Aspect::vertical;
-        video.cuts = {Cut{.source = mediaTest::addSource(project, movingFootage(folder.path(), footage.name, footage.rate, footage.turned)),
+        const Path made = movingFootage(folder.path(), footage.name, footage.size, footage.rate, footage.turned);
+        video.cuts = {Cut{.source = mediaTest::addSource(project, made),
                           .start = 0,
                           .end = 1}};
         const Path movie = folder.path() / "out.mp4";

@@ -83,6 +83,7 @@ TEST(Video, GeneratedCutsLastAtLeastATenth) {
 TEST(Video, RunsAndIdeasRoundTrip) {
     Video video{.number = 4, .part = "a", .title = "Jump", .aspect = Video::Aspect::portrait};
     video.cuts.push_back(Cut::generated("p", 1, std::map<std::string, std::string>{{"text", "Hi"}}, 2));
+    video.cuts.push_back(Cut{.source = Uuid::random(), .start = 1, .end = 3, .muted = true});
     video.look = Look();
     video.ran(KitId::look, tarvi::Run{.at = Date{5}, .by = Run::By::app, .with = "m"});
     video.ran(KitId::look, tarvi::Run{.at = Date{6}, .by = Run::By::mcp});

@@ -149,5 +149,48 @@ TEST_F(MCPEditsTest, EveryChangeIsUndoneInOneStep) {
     }
 }
 
+TEST_F(MCPEditsTest, TextsTooLongToKeepAreRefusedByCharacterCount) {
+    addVideo();
+    // "ก" is three bytes: at the limit in characters a text passes whatever its size in bytes.
+    const auto thai = [](std::size_t count) {
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i) text += "ก";
+        return text;
+    };
+    const auto quoted = [](const std::string& text) { return json::dump(text, json::Style::compact); };
+    const std::string title = quoted(thai(1'000)), longTitle = quoted(std::string(1'001, 'a'));
+    const std::string text = quoted(thai(10'000)), longText = quoted(std::string(10'001, 'a'));
+    const std::string titleError = "title is too long (at most 1,000 characters).";
+    const struct {
+        std::string tool;
+        std::string arguments;
+        std::string error;  // empty: accepted
+    } cases[] = {
+        {"describe_clips", R"({"clips":[{"clip":"C07","title":)" + title + R"(,"summary":)" + text + "}]}", ""},
+        {"describe_clips", R"({"clips":[{"clip":"C07","title":)" + longTitle + "}]}", titleError},
+        {"describe_clips", R"({"clips":[{"clip":"C07","title":"a","unsure":)" + longText + "}]}",
+         "unsure is too long (at most 10,000 characters)."},
+        {"rename_video", R"({"video":"V1","title":)" + title + "}", ""},
+        {"rename_video", R"({"video":"V1","title":)" + longTitle + "}", titleError},
+        {"make_video", R"({"title":)" + longTitle + R"(,"cuts":[{"from":"C07.01","to":"C07.02"}]})", titleError},
+        {"fix_lines", R"({"lines":[{"line":"C07.01","text":)" + longText + "}]}",
+         "text is too long (at most 10,000 characters)."},
+        {"propose_ideas", R"({"ideas":[{"title":"A","hook":"b","why":"c","cuts":[{"from":"C07.01","to":"C07.02","role":)" +
+                              longText + "}]}]}",
+         "role is too long (at most 10,000 characters)."},
+        {"set_captions", R"({"video":"V1","breaks":[{"line":"C07.01","pieces":["line",)" + longText + "]}]}",
+         "pieces is too long (at most 10,000 characters)."},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.tool + " " + each.arguments.substr(0, 60));
+        if (each.error.empty())
+            EXPECT_NO_THROW(call(each.tool, each.arguments));
+        else
+            EXPECT_EQ(failure(each.tool, each.arguments), each.error);
+    }
+    // Reads keep nothing and are not limited.
+    EXPECT_NO_THROW(call("search_lines", R"({"query":)" + longText + "}"));
+}
+
 }  // namespace
 }  // namespace tarvi

@@ -113,7 +113,7 @@ TEST_F(WhisperTest, OutputOfTheWrongShapeFailsAndIsRemoved) {
 }
 
 TEST_F(WhisperTest, MissingProgramOrModelIsRefusedBeforeRunning) {
-    EXPECT_EQ(Whisper::missing(model()).value_or("").rfind("whisper is not installed. In a terminal: ", 0), 0u);
+    EXPECT_EQ(Whisper::missing(model()), "whisper is not installed: see \"Transcription\" in the README");
     writeWhisper("exit 0\n");
     EXPECT_EQ(Whisper::missing(model()), std::nullopt);
     EXPECT_EQ(Whisper::missing().value_or("").rfind("whisper's model is missing. In a terminal: mkdir -p ~/.whisper-models", 0), 0u);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -256,6 +257,33 @@ TEST_F(CompositionPlayerTest, ARunShowsItsFirstFrameHoweverLongItTakesToDraw) {
         EXPECT_EQ(shown.front(), c.first) << c.what << ": " << testing::PrintToString(shown);
         EXPECT_NE(playback.time(), c.from) << c.what;
     }
+}
+
+// J during forward play turns the picture back at once: no picture further forward shows after
+// the press, and the first one back comes within a frame.
+TEST_F(CompositionPlayerTest, TurningBackDuringForwardPlayReachesThePictureAtOnce) {
+    playback.load(Source{.path = TestMedia::frames().string()}, TimeRange{0, 2}, 0.2);
+    ASSERT_TRUE(ready());
+    ASSERT_TRUE(nextFrame());
+    playback.shuttle(true);
+    play(0.8);
+    const int forward = TestMedia::frameIndexOf(qRed(centre()));
+    const double pressed = playback.time();
+    std::vector<int> shown;
+    QObject::connect(&playback, &Playback::frameChanged,
+                     [&] { shown.push_back(TestMedia::frameIndexOf(qRed(centre()))); });
+
+    playback.shuttle(false);
+    EXPECT_EQ(player->rate(), -1);
+    // Within one frame (of 25 a second) the picture showing at the press, or the one before it.
+    play(0.04);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_LE(shown.front(), static_cast<int>(std::floor(pressed * 25)));
+    EXPECT_GE(shown.front(), forward - 1);
+    play(0.3);
+    EXPECT_TRUE(std::is_sorted(shown.rbegin(), shown.rend())) << testing::PrintToString(shown);
+    EXPECT_LT(shown.back(), forward - 3) << testing::PrintToString(shown);
+    EXPECT_LT(playback.time(), pressed);
 }
 
 TEST_F(CompositionPlayerTest, ARunWhoseFirstPictureNeverComesMovesOnAfterAWhile) {

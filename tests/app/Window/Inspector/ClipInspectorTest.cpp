@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "app/Support/EditorHarness.h"
+#include "app/Window/ClampedText.h"
 #include "app/Window/Inspector/ClipInspector.h"
 #include "app/Window/Inspector/InspectorTesting.h"
 #include "support/RunTarvi.h"
@@ -16,16 +17,25 @@
 namespace tarvi {
 namespace {
 
-// A clip rated favourite, with `said` transcript lines inside it.
-Project saying(int said) {
+// A clip rated favourite, with these transcript lines inside it, one a second.
+Project saying(const std::vector<std::string>& texts) {
     Project project = smallProject();
     Clip& clip = project.clips.at(0);
     clip.rating = 1;
     Transcript transcript;
-    for (int i = 0; i < said; ++i)
-        transcript.lines.push_back(Line{.start = clip.start + i, .end = clip.start + i + 0.5, .text = "line " + std::to_string(i)});
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const double start = clip.start + static_cast<double>(i);
+        transcript.lines.push_back(Line{.start = start, .end = start + 0.5, .text = texts[i]});
+    }
     project.transcripts[clip.source] = CopyOnWrite(transcript);
     return project;
+}
+
+// The same with `said` lines "line 0", "line 1", …
+Project saying(int said) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < said; ++i) texts.push_back("line " + std::to_string(i));
+    return saying(texts);
 }
 
 TEST(ClipInspector, OpensTheTranscriptWithAllEntriesCountedFromSeven) {
@@ -37,6 +47,34 @@ TEST(ClipInspector, OpensTheTranscriptWithAllEntriesCountedFromSeven) {
         for (auto* each : view.findChildren<QPushButton*>()) buttons << each->text();
         EXPECT_TRUE(buttons.contains(QString::fromUtf8(button))) << said;
     }
+}
+
+TEST(ClipInspector, EachSaidRowShowsTwoLinesAtMostAndIsAsHighAsThem) {
+    const std::string wraps = "So the plan for today is to pull every nail out of these pallets before we cut a single "
+                              "board, because the saw blade will not survive otherwise, and we only have the one.";
+    EditorHarness harness(saying({wraps, "Short.", wraps}));
+    ClipInspector view(*harness.editor, harness.editor->project().clips.at(0).id);
+    view.resize(320, 900);
+    view.show();
+    QApplication::processEvents();
+
+    // Sections made afresh on a change leave their old rows behind until deleted: the shown ones count.
+    QList<ClampedText*> rows = view.findChildren<ClampedText*>();
+    rows.removeIf([](const ClampedText* row) { return !row->isVisible(); });
+    ASSERT_EQ(rows.size(), 3);
+    const int line = rows[0]->fontMetrics().lineSpacing();
+    const std::pair<int, bool> shown[] = {{2, true}, {1, false}, {2, true}};
+    for (int i = 0; i < 3; ++i) {
+        const ClampedText& row = *rows[i];
+        EXPECT_EQ(row.shownLines().size(), shown[i].first) << i;
+        EXPECT_EQ(row.shownLines().back().endsWith(u'…'), shown[i].second) << i;
+        EXPECT_EQ(row.height(), line * shown[i].first) << i;
+        for (const QString& each : row.shownLines()) EXPECT_LE(row.fontMetrics().horizontalAdvance(each), row.width());
+        if (i + 1 < 3) {
+            EXPECT_LE(row.mapTo(&view, QPoint(0, row.height())).y(), rows[i + 1]->mapTo(&view, QPoint()).y()) << i;
+        }
+    }
+    EXPECT_EQ(rows[1]->shownLines(), QStringList{"Short."});
 }
 
 TEST(ClipInspector, NoneClearsTheRatingAndTheTitleCommitsToItsOwnClip) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -107,8 +110,11 @@ TEST(InspectorQuoted, TrimsAndCutsByCharacters) {
 }
 
 TEST(InspectorLengthText, SecondsBelowAMinuteElseClock) {
+    constexpr double infinity = std::numeric_limits<double>::infinity();
     const std::pair<double, const char*> cases[] = {
-        {52.5, "52.5 s"}, {0, "0.0 s"}, {59.96, "60.0 s"}, {60, "1:00"}, {75, "1:15"}};
+        {52.5, "52.5 s"}, {0, "0.0 s"},    {59.96, "60.0 s"}, {60, "1:00"},
+        {75, "1:15"},     {infinity, "—"}, {-infinity, "—"},  {std::nan(""), "—"},
+        {1e308, "—"},     {108000, "30:00:00"}};
     for (const auto& [seconds, text] : cases) EXPECT_EQ(lengthText(seconds), QString::fromUtf8(text)) << seconds;
 }
 

@@ -136,10 +136,16 @@ TEST_F(MCPActivityTabTest, TheLogScrollsToEveryNewCallButNotWhenFirstShown) {
     // At the limit the count stays 300; each new call still comes into view.
     for (int round = 0; round < 2; ++round) {
         bar.setValue(0);
-        start("overview");
+        start("list_bookmarks");
         EXPECT_EQ(fresh.log().rowCount(), static_cast<int>(MCPHost::logLimit));
         EXPECT_EQ(bar.value(), bar.maximum()) << round;
     }
+    // The rows are the log's: the oldest calls left at the top, the new ones came in at the bottom.
+    const int last = fresh.log().rowCount() - 1;
+    EXPECT_EQ(fresh.log().title(last), QStringLiteral("List Bookmarks"));
+    EXPECT_EQ(fresh.log().title(last - 1), QStringLiteral("List Bookmarks"));
+    EXPECT_EQ(fresh.log().title(last - 2), QStringLiteral("Overview"));
+    EXPECT_EQ(fresh.log().rowCount(), tab.log().rowCount());
 }
 
 TEST_F(MCPActivityTabTest, Picture) {

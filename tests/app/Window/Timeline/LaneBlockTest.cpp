@@ -148,6 +148,16 @@ TEST_F(LaneBlockTest, TheNearerSnapOfTheTwoEdgesWins) {
     EXPECT_NEAR(look().overlays[0].at, 4.0, 1e-9);
 }
 
+TEST_F(LaneBlockTest, OnATieTheStartSnaps) {
+    editor().setSnapping(true);
+    // Moved by 1 s, the start lies 1/32 s after one mark and the end 1/32 s before the other.
+    editor().edit("Mark", [&](Project& project) {
+        project.bookmarks = {Bookmark{.source = source(0), .at = 3.96875}, Bookmark{.source = source(0), .at = 5.03125}};
+    });
+    drag(onHearts(10), onHearts(110));
+    EXPECT_EQ(look().overlays[0].at, 3.96875);
+}
+
 TEST_F(LaneBlockTest, ContextMenus) {
     EXPECT_EQ(menuTitles(onHearts(50)), (std::vector<QString>{"Remove"}));  // no mute item
     EXPECT_EQ(menuTitles(at(110, TimelineRow::sounds)), (std::vector<QString>{"Remove", "Mute"}));
@@ -168,6 +178,48 @@ TEST_F(LaneBlockTest, APickedBlockIsOutlined) {
     editor().setPicks({overlay()});
     const QImage picture = track().grab().toImage();
     EXPECT_EQ(picture.pixel(301, onHearts(0).y()), Theme::picked().rgb());
+}
+
+// Whether two pixels differ by at most `by` in each channel: blending rounds.
+bool near(QRgb one, QRgb other, int by = 2) {
+    return std::abs(qRed(one) - qRed(other)) <= by && std::abs(qGreen(one) - qGreen(other)) <= by &&
+           std::abs(qBlue(one) - qBlue(other)) <= by;
+}
+
+// The colour a share of `over` laid on `under` gives.
+QRgb blend(QRgb under, QRgb over, double share) {
+    const auto channel = [share](int from, int to) { return static_cast<int>(std::lround(from + (to - from) * share)); };
+    return qRgb(channel(qRed(under), qRed(over)), channel(qGreen(under), qGreen(over)),
+                channel(qBlue(under), qBlue(over)));
+}
+
+TEST_F(LaneBlockTest, APickedBlockIsOutlinedAtHalfStrengthWhileTheInspectorFollowsTheBrowser) {
+    const QPoint edge(301, onHearts(0).y());
+    const QRgb fill = track().grab().toImage().pixel(edge);
+    struct Case {
+        Inspecting inspecting;
+        double strength;
+    };
+    for (const Case& c : {Case{Inspecting::timeline, 1}, Case{Inspecting::browser, 0.5}}) {
+        editor().setPicks({overlay()});
+        editor().setInspecting(c.inspecting);
+        const QRgb outline = track().grab().toImage().pixel(edge);
+        EXPECT_TRUE(near(outline, blend(fill, Theme::picked().rgb(), c.strength)))
+            << c.strength << ": " << QColor(outline).name().toStdString();
+    }
+}
+
+TEST_F(LaneBlockTest, AMutedBlockIsDrawnAtFortyPercent) {
+    const QPoint inside = at(500, TimelineRow::music);
+    const auto drawnWith = [&](const std::function<void(Look&)>& change) {
+        editor().edit("Change", [&](Project& project) { change(*project.videos[0].look); });
+        return track().grab().toImage().pixel(inside);
+    };
+    const QRgb muted = drawnWith([](Look&) {});
+    const QRgb heard = drawnWith([](Look& look) { look.music[0].muted.reset(); });
+    const QRgb empty = drawnWith([](Look& look) { look.music.clear(); });
+    EXPECT_NE(heard, empty);
+    EXPECT_TRUE(near(muted, blend(empty, heard, 0.4))) << QColor(muted).name().toStdString();
 }
 
 }  // namespace

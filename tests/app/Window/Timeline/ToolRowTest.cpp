@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
@@ -11,9 +14,13 @@
 #include "app/Support/EditorHarness.h"
 #include "app/Window/ElidedLabel.h"
 #include "app/Window/IconButton.h"
+#include "app/Window/ProjectWindowController.h"
 #include "app/Window/Timeline/LookButton.h"
 #include "app/Window/Timeline/ToastTimer.h"
 #include "app/Window/Timeline/ToolRow.h"
+#include "core/Transcription/Whisper.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TemporaryFolder.h"
 
 namespace tarvi {
 namespace {
@@ -66,7 +73,7 @@ TEST(ToolRowText, TheLengthReadsInSecondsBelowAMinuteAndAsAClockFromOne) {
     };
     for (const Case& c : {Case{0, 0, "0.0 s · 0 cuts"}, Case{12.34, 1, "12.3 s · 1 cut"},
                           Case{59.96, 2, "60.0 s · 2 cuts"}, Case{60, 2, "1:00 · 2 cuts"},
-                          Case{3725, 40, "1:02:05 · 40 cuts"}})
+                          Case{3725, 40, "1:02:05 · 40 cuts"}, Case{std::numeric_limits<double>::infinity(), 3, "— · 3 cuts"}})
         EXPECT_EQ(ToolRow::lengthText(c.length, c.cuts), QString::fromUtf8(c.text));
 }
 
@@ -177,6 +184,20 @@ TEST_F(ToolRowTest, AToastClearsAfterItsTimeAndANewerOneRunsItsOwn) {
     editor().setToast(QStringLiteral("Nothing to undo"));
     h.clock.advance(0.25);
     EXPECT_FALSE(editor().toast());
+}
+
+TEST_F(ToolRowTest, TheMissingWhisperToastShowsWholeAcrossAWindowOfTheStandardWidth) {
+    TemporaryFolder nowhere;
+    const ScopedEnvironment path("PATH", nowhere.path().string());
+    const ScopedEnvironment home("HOME", nowhere.path().string());
+    const std::optional<std::string> missing = Whisper::missing();
+    ASSERT_TRUE(missing);
+    editor().setOpenVideo(editor().project().videos[0].id);
+    row.resize(ProjectWindowController::kSize.width(), ToolRow::rowHeight);
+    editor().setToast(QString::fromStdString(*missing));
+    row.layout()->activate();
+    const auto& toast = child<ElidedLabel>("Toast");
+    EXPECT_EQ(toast.shownText(), toast.text());
 }
 
 TEST_F(ToolRowTest, AToastStillShowingWhenTheRowLeavesIsCleared) {

@@ -1,0 +1,256 @@
+// The video viewer as a person watches it: a real VideoViewer (offscreen) over an editor whose
+// player is the real one, playing a 1080p split video with captions, and what its picture view
+// paints. Counters:
+// - paintedFps: different pictures painted a second;
+// - onTime: the share of the frames due that were painted on time (the frame due when it was
+//   painted, within one frame);
+// - frozenMs: the longest time between two different painted pictures;
+// - avP95Ms: the 95th percentile of the painted picture's offset from the sound clock;
+// - soundStillMs: the longest the sound clock stood still while playing;
+// - turnMs: J during forward play, to the first picture painted going back;
+// - stopMs: K during play, to the last picture painted;
+// - startMs: L from rest, to the first new picture painted.
+// Run pinned to two cores (taskset -c 0,1), alone and with a busy process on one of them
+// (taskset -c 1 sh -c 'while :; do :; done'), under tests/support/private-sound for a sound
+// device; soundDevice says whether it had one.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QAudioDevice>
+#include <QElapsedTimer>
+#include <QMediaDevices>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "app/Editor/Editor.h"
+#include "app/Editor/Player/CompositionPlayer.h"
+#include "app/Editor/Player/Playback.h"
+#include "app/Editor/Player/SoundOutput.h"
+#include "app/Editor/PreviewVolume.h"
+#include "app/Editor/QtClock.h"
+#include "app/Settings/Preferences.h"
+#include "app/Support/FakeUiPort.h"
+#include "app/Window/Viewer/PlayerLayerView.h"
+#include "app/Window/Viewer/VideoViewer.h"
+#include "bench/support/BenchApplication.h"
+#include "bench/support/SplitVideo.h"
+#include "platform/system/LargeBlocks.h"
+#include "support/TemporaryFolder.h"
+
+namespace tarvi::bench {
+namespace {
+
+constexpr double kLength = 40;
+constexpr double kFrame = 1.0 / 30;
+
+struct Footage {
+    TemporaryFolder folder;
+    SplitVideo video = splitVideo(footage(folder.path(), 30, kLength), kLength);
+};
+
+Footage& footageOnce() {
+    static Footage made;
+    return made;
+}
+
+class UnkeptVolume final : public PreviewVolume::Store {
+public:
+    std::optional<double> level() const override { return 1.0; }
+    std::optional<bool> muted() const override { return false; }
+    void write(double, bool) override {}
+};
+
+double secondsSince(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e9; }
+
+// An editor on the split video with the real player and sound output, shown in a video viewer
+// of a laptop window's size, recording every new picture its picture view paints.
+struct Watching {
+    struct Painted {
+        double at;     // seconds since the watch began
+        double frame;  // the picture's time in the video
+        double clock;  // the player's time (the sound clock at normal speed) then
+    };
+
+    Watching() {
+        needApplication();
+        static const bool mapped = (mapLargeBlocks(), true);
+        (void)mapped;
+        const Footage& made = footageOnce();
+        editor = std::make_unique<Editor>(
+            made.video.project, std::set<Uuid>{}, std::nullopt, [](const Project&) {},
+            EditorServices{
+                .clock = clock,
+                .ui = ui,
+                .preferences = preferences,
+                .volume = volume,
+                .makePlayer =
+                    [this] {
+                        auto player = std::make_shared<CompositionPlayer>(clock, SoundOutput::standard(clock));
+                        players.push_back(player);
+                        return player;
+                    },
+                .build = [](CompositionRequest) -> QCoro::Task<VideoComposition> {
+                    co_return footageOnce().video.composition;
+                },
+            });
+        viewer = std::make_unique<VideoViewer>(*editor);
+        viewer->resize(520, 1000);
+        viewer->show();
+        watch.start();
+        QObject::connect(&editor->playback(), &Playback::frameChanged, [this] {
+            frameTimes[editor->playback().frame().cacheKey()] = player().shownTime();
+        });
+        QObject::connect(&viewer->programView(), &PlayerLayerView::newPicturePainted, [this](qint64 picture) {
+            const auto found = frameTimes.find(picture);
+            if (found == frameTimes.end()) return;
+            painted.push_back(Painted{secondsSince(watch), found->second, player().currentTime()});
+            frameTimes.erase(frameTimes.begin(), found);
+        });
+        sampler.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&sampler, &QTimer::timeout, [this] { sample(); });
+        sampler.start(2);
+        runUntil([this] { return !painted.empty(); }, 30000);
+    }
+
+    CompositionPlayer& player() { return *players.at(0); }
+
+    template <typename Done>
+    bool runUntil(Done done, int milliseconds) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done()) {
+            if (waited.elapsed() > milliseconds) return false;
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        return true;
+    }
+    void runFor(int milliseconds) {
+        runUntil([] { return false; }, milliseconds);
+    }
+
+    // The sound clock as the main thread sees it, for its longest stand while playing.
+    void sample() {
+        const double now = secondsSince(watch);
+        const double time = player().currentTime();
+        if (player().rate() != 1 || time != lastClock) {
+            lastClock = time;
+            clockMovedAt = now;
+            return;
+        }
+        longestStill = std::max(longestStill, now - clockMovedAt);
+    }
+
+    QtClock clock;
+    FakeUiPort ui;
+    TemporaryFolder folder;
+    Defaults defaults{folder.path() / "defaults.json"};
+    Preferences preferences{defaults};
+    PreviewVolume volume{std::make_unique<UnkeptVolume>()};
+    std::vector<std::shared_ptr<CompositionPlayer>> players;
+    std::unique_ptr<Editor> editor;
+    std::unique_ptr<VideoViewer> viewer;
+    QElapsedTimer watch;
+    std::map<qint64, double> frameTimes;
+    std::vector<Painted> painted;
+    QTimer sampler;
+    double lastClock = -1;
+    double clockMovedAt = 0;
+    double longestStill = 0;
+};
+
+double percentile(std::vector<double> values, double part) {
+    if (values.empty()) return NAN;
+    std::sort(values.begin(), values.end());
+    const auto at = static_cast<std::size_t>(
+        std::clamp(part * static_cast<double>(values.size() - 1), 0.0, static_cast<double>(values.size() - 1)));
+    return values[at];
+}
+
+void BM_WatchAtNormalSpeed(benchmark::State& state) {
+    for (auto _ : state) {
+        Watching watching;
+        watching.editor->playback().seek(5);
+        watching.runFor(500);
+        constexpr double played = 15;
+        watching.editor->transport().playPause();
+        // The first second is the start of play, timed by startMs elsewhere.
+        watching.runFor(1000);
+        const double measuredFrom = secondsSince(watching.watch);
+        watching.longestStill = 0;
+        watching.runFor(static_cast<int>(played * 1000));
+        const double until = secondsSince(watching.watch);
+        watching.editor->transport().pause();
+        int onTime = 0;
+        double frozen = 0;
+        std::vector<double> offsets;
+        std::optional<Watching::Painted> before;
+        int pictures = 0;
+        for (const auto& paint : watching.painted) {
+            if (paint.at < measuredFrom || paint.at > until) continue;
+            ++pictures;
+            const double offset = std::abs(paint.clock - paint.frame);
+            offsets.push_back(offset * 1000);
+            if (offset <= kFrame) ++onTime;
+            frozen = std::max(frozen, paint.at - (before ? before->at : measuredFrom));
+            before = paint;
+        }
+        frozen = std::max(frozen, until - (before ? before->at : measuredFrom));
+        state.counters["paintedFps"] = pictures / played;
+        state.counters["onTime"] = onTime / (played * 30);
+        state.counters["frozenMs"] = frozen * 1000;
+        state.counters["avP95Ms"] = percentile(offsets, 0.95);
+        state.counters["soundStillMs"] = watching.longestStill * 1000;
+        state.counters["soundDevice"] = QMediaDevices::defaultAudioOutput().isNull() ? 0 : 1;
+    }
+}
+BENCHMARK(BM_WatchAtNormalSpeed)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// J, K and L as a person presses them, each timed to what the viewer paints.
+void BM_TurnStopAndStart(benchmark::State& state) {
+    for (auto _ : state) {
+        Watching watching;
+        std::vector<double> turns, stops, starts;
+        for (int i = 0; i < 5; ++i) {
+            const double at = 5.0 + 6.0 * i;
+            watching.editor->playback().seek(at);
+            watching.runFor(400);
+            // L from rest.
+            std::size_t seen = watching.painted.size();
+            double pressed = secondsSince(watching.watch);
+            watching.editor->transport().shuttle(true);
+            watching.runUntil([&] { return watching.painted.size() > seen; }, 5000);
+            starts.push_back((secondsSince(watching.watch) - pressed) * 1000);
+            watching.runFor(1500);
+            // J during forward play.
+            seen = watching.painted.size();
+            const double lastForward = watching.painted.empty() ? 0 : watching.painted.back().frame;
+            pressed = secondsSince(watching.watch);
+            watching.editor->transport().shuttle(false);
+            const auto turned = [&] {
+                return std::any_of(watching.painted.begin() + static_cast<std::ptrdiff_t>(seen), watching.painted.end(),
+                                   [&](const Watching::Painted& paint) { return paint.frame < lastForward; });
+            };
+            watching.runUntil(turned, 5000);
+            turns.push_back((secondsSince(watching.watch) - pressed) * 1000);
+            watching.runFor(1000);
+            // K.
+            pressed = secondsSince(watching.watch);
+            watching.editor->transport().pause();
+            watching.runFor(300);
+            if (!watching.painted.empty())
+                stops.push_back(std::max(0.0, (watching.painted.back().at - pressed) * 1000));
+        }
+        state.counters["startMs"] = *std::max_element(starts.begin(), starts.end());
+        state.counters["turnMs"] = *std::max_element(turns.begin(), turns.end());
+        state.counters["turnMedianMs"] = percentile(turns, 0.5);
+        state.counters["stopMs"] = *std::max_element(stops.begin(), stops.end());
+    }
+}
+BENCHMARK(BM_TurnStopAndStart)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace tarvi::bench

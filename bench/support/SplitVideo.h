@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/Format/Project.h"
+#include "core/Render/VideoComposition.h"
+#include "platform/system/Files.h"
+
+namespace tarvi::bench {
+
+// 1920 × 1080 at 30 fps with a key picture every `keyEvery` frames, and a tone, made in `folder`.
+Path footage(const Path& folder, int keyEvery, double seconds);
+
+// A project of one vertical video over the whole footage, and that video built with a plan of a
+// split shot, a caption every two seconds and a sticker overlay.
+struct SplitVideo {
+    Project project;
+    VideoComposition composition;
+};
+SplitVideo splitVideo(const Path& file, double seconds);
+
+}  // namespace tarvi::bench

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <QFileDialog>
+
+#include "app/Support/Person.h"
+#include "app/Support/ShellHarness.h"
+#include "app/Window/ProjectWindowController.h"
+#include "app/Window/RecentRow.h"
+#include "core/Format/ProjectPackage.h"
+#include "core/Transcription/Whisper.h"
+#include "support/StandInWhisper.h"
+#include "support/TestMedia.h"
+
+namespace tarvi {
+namespace {
+
+// The start window once it shows.
+QWidget& startWindow() {
+    QWidget* found = nullptr;
+    waitFor([&found] {
+        for (QWidget* each : QApplication::topLevelWidgets())
+            if (each->isVisible() && each->windowTitle() == "Welcome to Tarvi") found = each;
+        return found != nullptr;
+    });
+    if (!found) throw std::runtime_error("the start window did not show");
+    return *found;
+}
+
+TEST(ProjectJourney, NewProjectFromTheStartWindowMakesThePackageAndOpensItsWindow) {
+    ShellHarness app;
+    app.launch();
+    Person::click(Person::button(startWindow(), "New Project"));
+    auto* panel = Person::awaitDialog<QFileDialog>();
+    ASSERT_NE(panel, nullptr);
+    const Path package = app.folder.path() / "Trip.tvproj";
+    Person::answer(*panel, QString::fromStdString((app.folder.path() / "Trip").string()));
+
+    EXPECT_EQ(app.window().windowTitle(), "Trip");
+    EXPECT_TRUE(std::filesystem::is_regular_file(package / "project.json"));
+    EXPECT_TRUE(app.errors.empty());
+}
+
+TEST(ProjectJourney, OpenFromTheStartWindowOpensThePackageChosen) {
+    ShellHarness app;
+    const Path package = app.folder.path() / "Kept.tvproj";
+    ProjectPackage::create(package);
+    app.launch();
+    Person::click(Person::button(startWindow(), "Open Project"));
+    auto* panel = Person::awaitDialog<QFileDialog>();
+    ASSERT_NE(panel, nullptr);
+    Person::answer(*panel, QString::fromStdString(package.string()));
+
+    EXPECT_EQ(app.window().windowTitle(), "Kept");
+    EXPECT_TRUE(app.errors.empty());
+}
+
+TEST(ProjectJourney, ClosingTheLastWindowQuitsAndTheNextStartOffersTheProjectAmongTheRecent) {
+    ShellHarness app;
+    const Path package = app.folder.path() / "Again.tvproj";
+    ProjectPackage::create(package);
+    app.launch({"--open", package.string()});
+    Person::press(app.window(), Qt::Key_W, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return app.exits == std::vector<int>{0}; }));
+    app.end();
+
+    app.launch();
+    const auto rows = startWindow().findChildren<RecentRow*>();
+    ASSERT_EQ(rows.size(), 1);
+    Person::click(*rows.front());
+    EXPECT_EQ(app.window().windowTitle(), "Again");
+}
+
+TEST(ProjectJourney, ClosingTheLastWindowDuringATranscriptionQuitsWhenTheJobEnds) {
+    StandInWhisper whisper;
+    if (StandInWhisper::shadowed()) GTEST_SKIP() << "whisper-cli is installed here";
+    std::filesystem::create_directories(Whisper::standardModel().parent_path());
+    std::ofstream(Whisper::standardModel()) << "model";
+    const Path release = whisper.folder() / "release";
+    whisper.write("while [ ! -e '" + release.string() + "' ]; do sleep 0.01; done\n"
+                  "echo '{\"transcription\":[{\"offsets\":{\"from\":100,\"to\":900},\"text\":\" hello\"}]}'"
+                  " > \"$base.json\"\n");
+    ShellHarness app;
+    const Path package = app.packageWithAClip("Busy.tvproj", TestMedia::frames());
+    app.launch({"--open", package.string()});
+    app.chooseForFirstClip(package, "Transcribe on This Computer");
+    ASSERT_TRUE(waitFor([&] { return whisper.ran(); }));
+
+    Person::press(app.window(), Qt::Key_W, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return app.controller().documents().empty(); }));
+    EXPECT_EQ(app.exits, std::vector<int>{});
+    std::ofstream(release) << "go";
+    EXPECT_TRUE(waitFor([&] { return app.exits == std::vector<int>{0}; }));
+}
+
+}  // namespace
+}  // namespace tarvi

@@ -1,0 +1,93 @@
+#include "app/Support/Person.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+namespace tarvi::Person {
+
+QAbstractButton& button(QWidget& in, const QString& title) {
+    for (QAbstractButton* each : in.findChildren<QAbstractButton*>())
+        if (each->isVisible() && each->text().remove(u'&') == title) return *each;
+    throw std::runtime_error("no button titled " + title.toStdString());
+}
+
+bool offers(QWidget& in, const QString& title) {
+    const auto buttons = in.findChildren<QAbstractButton*>();
+    return std::ranges::any_of(buttons, [&title](const QAbstractButton* each) {
+        return each->isVisible() && each->isEnabled() && each->text().remove(u'&') == title;
+    });
+}
+
+void click(QWidget& widget) { QTest::mouseClick(&widget, Qt::LeftButton, {}, widget.rect().center()); }
+
+void clickRow(QAbstractItemView& list, const QString& text) {
+    const QAbstractItemModel& rows = *list.model();
+    for (int row = 0; row < rows.rowCount(); ++row)
+        if (const QModelIndex index = rows.index(row, 0); index.data().toString() == text) {
+            list.scrollTo(index);
+            QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(index).center());
+            return;
+        }
+    throw std::runtime_error("no row shows " + text.toStdString());
+}
+
+void press(QWidget& widget, int key, Qt::KeyboardModifiers modifiers) {
+    // Keys go to the window the person looks at; a menu that closed may have left none active.
+    QWidget& window = *widget.window();
+    if (!window.isActiveWindow()) {
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window)) throw std::runtime_error("the window did not become active");
+    }
+    QTest::keyClick(window.windowHandle(), static_cast<Qt::Key>(key), modifiers);
+}
+
+void typeAndReturn(QWidget& window, const QString& text) {
+    QWidget* focused = window.window()->focusWidget();
+    if (!focused) throw std::runtime_error("nothing has the keyboard focus");
+    if (auto* field = qobject_cast<QLineEdit*>(focused)) field->selectAll();
+    QTest::keyClicks(focused, text);
+    QTest::keyClick(focused, Qt::Key_Return);
+}
+
+void answer(QFileDialog& dialog, const QString& typed) {
+    auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!field) throw std::runtime_error("the file dialog has no name field");
+    // Put in whole, as pasted: typed key by key, the name completer's suggestions come and go
+    // as the folder is read and may take the Return.
+    field->setFocus();
+    field->setText(typed);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+void chooseFromContextMenu(QWidget& widget, const QPoint& at, const QString& item) {
+    // The menu runs a loop of its own: the pick is made from inside it, once it shows.
+    QTimer picker;
+    QObject::connect(&picker, &QTimer::timeout, [&picker, item] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        picker.stop();
+        for (QAction* action : menu->actions())
+            if (action->text() == item) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                return;
+            }
+        ADD_FAILURE() << "the menu has no item " << item.toStdString();
+        menu->close();
+    });
+    picker.start(10);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget.mapToGlobal(at));
+    QApplication::sendEvent(&widget, &event);
+}
+
+}  // namespace tarvi::Person
