@@ -17,7 +17,7 @@ namespace tarvi {
 
 namespace {
 
-const char* const key = "captionFonts";
+const char* const fontsKey = "captionFonts";
 constexpr int nameSize = 13;
 
 QString text(const std::string& name) { return QString::fromStdString(name); }
@@ -31,12 +31,12 @@ bool contains(const std::vector<std::string>& names, const std::string& name) {
 CaptionFonts::CaptionFonts(Preferences& preferences, Families installed, QWidget* parent)
     : FormSection(parent), preferences_(preferences), installed_(std::move(installed)) {
     connect(&preferences_, &Preferences::changed, this, [this](const QString& changed) {
-        if (changed == QLatin1String(key)) rebuild();
+        if (changed == QLatin1String(fontsKey)) rebuild();
     });
     rebuild();
 }
 
-std::vector<std::string> CaptionFonts::listed() const { return Fonts::listed(preferences_.string(key).value_or("")); }
+std::vector<std::string> CaptionFonts::listed() const { return Fonts::listed(preferences_.string(fontsKey).value_or("")); }
 
 std::vector<std::string> CaptionFonts::families() const {
     std::vector<std::string> shown = installed_();
@@ -54,7 +54,7 @@ std::vector<std::string> CaptionFonts::offered() const {
 void CaptionFonts::write(const std::vector<std::string>& list) {
     std::string joined;
     for (const std::string& name : list) joined += (joined.empty() ? "" : ", ") + name;
-    preferences_.set(key, joined);
+    preferences_.set(fontsKey, joined);
 }
 
 void CaptionFonts::rebuild() {

@@ -13,21 +13,15 @@
 #include "platform/system/DateText.h"
 #include "platform/system/UserError.h"
 #include "platform/text/NaturalOrder.h"
+#include "platform/text/Unicode.h"
 
 namespace tarvi::Intake {
 
 namespace {
 
-std::string lowerCased(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
-
 std::string extensionOf(const Path& path) {
     const std::string extension = path.extension().string();
-    return extension.empty() ? std::string() : lowerCased(extension.substr(1));
+    return extension.empty() ? std::string() : Unicode::lower(extension.substr(1));
 }
 
 // The file types that count as movies: video containers, not sound-only ones.

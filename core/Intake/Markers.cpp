@@ -6,18 +6,12 @@
 #include <string>
 #include <system_error>
 
+#include "platform/text/Unicode.h"
 #include "platform/text/Utf8Repair.h"
 
 namespace tarvi::Markers {
 
 namespace {
-
-std::string lowerCased(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
 
 // The length in bytes of the UTF-8 sequence that starts with this byte.
 std::size_t sequenceLength(unsigned char lead) {
@@ -161,7 +155,7 @@ std::optional<std::filesystem::path> find(const std::filesystem::path& recording
     std::vector<std::filesystem::path> markerFiles;
     for (auto entry = listing; entry != std::filesystem::directory_iterator(); entry.increment(error)) {
         if (error) break;
-        if (lowerCased(entry->path().extension().string()) == ".csv") markerFiles.push_back(entry->path());
+        if (Unicode::lower(entry->path().extension().string()) == ".csv") markerFiles.push_back(entry->path());
     }
     // Every candidate is a prefix of the same name, so a longer one in bytes is longer in
     // characters too.

@@ -15,7 +15,7 @@ std::size_t limitOf(const MCPTool::Param& param) { return param.name == "title" 
 
 std::string withThousands(std::size_t number) {
     std::string digits = std::to_string(number);
-    for (auto at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+    for (auto at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, 1, ',');
     return digits;
 }
 

@@ -14,7 +14,6 @@ namespace tarvi::SoundCues {
 namespace {
 
 constexpr double kShortestSpan = 0.05;
-constexpr double kShortestRamp = 0.0005;
 constexpr double kMusicVolume = 0.35;
 constexpr double kEffectVolume = 0.7;
 constexpr double kLayerVolume = 1.0;
@@ -56,7 +55,7 @@ std::optional<AudioMixInputParameters> addSpan(const Context& context, const Sou
 }
 
 void ramp(AudioMixInputParameters& parameters, float from, float to, double start, double end) {
-    if (end - start > kShortestRamp) parameters.setVolumeRamp(from, to, {ticksOf(start), ticksOf(end) - ticksOf(start)});
+    if (end - start > SoundMix::shortestRamp) parameters.setVolumeRamp(from, to, {ticksOf(start), ticksOf(end) - ticksOf(start)});
 }
 
 // The whole video at one level: before the span, after it, then over it.

@@ -10,9 +10,6 @@ namespace tarvi::SoundMix {
 
 namespace {
 
-// Shorter ramps are not set.
-constexpr double kShortestRamp = 0.0005;
-
 Look lookOf(const Video& video) { return video.look.value_or(Look()); }
 
 // The footage's sound for one track: steady at the video level, fading out over F before each
@@ -27,15 +24,15 @@ AudioMixInputParameters shapedFootage(int track, const std::vector<TimeSpan>& si
     double c = 0;
     for (const auto& range : silences(silenced, 2 * F)) {
         const double f = std::max(c, range.start - F);
-        if (f - c > kShortestRamp) ramp(V, V, c, f);
-        if (range.start - f > kShortestRamp) ramp(V, 0, f, range.start);
+        if (f - c > shortestRamp) ramp(V, V, c, f);
+        if (range.start - f > shortestRamp) ramp(V, 0, f, range.start);
         const double g = std::max(f, range.start);
-        if (range.end - g > kShortestRamp) ramp(0, 0, g, range.end);
+        if (range.end - g > shortestRamp) ramp(0, 0, g, range.end);
         c = range.end + F;
         ramp(0, V, range.end, c);
     }
     const double end = std::max(c, length);
-    if (end - c > kShortestRamp) ramp(V, V, c, end);
+    if (end - c > shortestRamp) ramp(V, V, c, end);
     return parameters;
 }
 

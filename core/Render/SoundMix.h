@@ -18,6 +18,9 @@
 // same track ids.
 namespace tarvi::SoundMix {
 
+// Volume ramps shorter than this are not set.
+inline constexpr double shortestRamp = 0.0005;
+
 // Adds the look's sound tracks to the composition and answers the mix; nothing when the video
 // needs no shaping (no mix in its look, nothing to add, nothing silenced). `video` is the copy to
 // be heard; `sourceTracks` are the footage's sound tracks, one per source. Never fails: a sound

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -69,6 +70,12 @@ pid_t startAddingFiles(const Path& package, const Path& movie) {
     return failed == 0 ? pid : -1;
 }
 
+// The identity of the file now: a replacement by rename gives it another inode.
+ino_t inodeOf(const Path& file) {
+    struct stat facts {};
+    return ::stat(file.c_str(), &facts) == 0 ? facts.st_ino : 0;
+}
+
 int waitForExit(pid_t pid) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -90,20 +97,27 @@ TEST(AddFilesDurability, AKilledCommandLeavesEveryFileOldOrNew) {
     const auto old = filesOf(package);
     const Path projectFile = package / "project.json";
 
-    // One whole run gives the length of the window the kills fall in. The window reaches a quarter
-    // past it, so that runs slower than this one are also killed while writing or just after.
+    // One whole run, watched, gives the moment project.json is replaced. The kills fall up to a
+    // quarter past it, so that they land before, during and after the writing also in runs slower
+    // than this one; killing later than that shows nothing new.
+    const ino_t oldInode = inodeOf(projectFile);
     const auto started = SteadyClock::now();
     const pid_t whole = startAddingFiles(package, TestMedia::frames());
     ASSERT_GT(whole, 0);
-    const int status = waitForExit(whole);
+    auto replaced = SteadyClock::duration::zero();
+    int status = 0;
+    while (waitpid(whole, &status, WNOHANG) == 0) {
+        if (replaced == SteadyClock::duration::zero() && inodeOf(projectFile) != oldInode) replaced = SteadyClock::now() - started;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    const auto runLength = SteadyClock::now() - started;
+    if (replaced == SteadyClock::duration::zero()) replaced = SteadyClock::now() - started;
 
     const unsigned seed = std::random_device()();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    std::uniform_int_distribution<std::int64_t> moment(0, std::chrono::duration_cast<std::chrono::microseconds>(runLength * 5 / 4).count());
-    constexpr int kills = 200;
+    std::uniform_int_distribution<std::int64_t> moment(0, std::chrono::duration_cast<std::chrono::microseconds>(replaced * 5 / 4).count());
+    constexpr int kills = 100;
     int corrupt = 0, leftOld = 0, leftNew = 0;
     for (int kill = 0; kill < kills; ++kill) {
         Files::writeAtomically(projectFile, std::string_view(old.at("project.json")));

@@ -18,7 +18,7 @@ namespace {
 using Reply = LoopbackServer::Reply;
 
 // One source with a clip of two lines, and a video V1 "Talk" playing both.
-Project talk() {
+Project oneClipTalk() {
     Project project;
     Source source{.path = "/nowhere/talk.mov", .length = 100};
     project.sources = {source};
@@ -35,7 +35,7 @@ Project talk() {
 
 class EditorLookAndSoundTest : public testing::Test {
 protected:
-    EditorHarness h{talk()};
+    EditorHarness h{oneClipTalk()};
     Editor& editor = *h.editor;
     const std::string light = Settings::model(Ask::Model::cheap, h.defaults);
     std::vector<QString> toasts;

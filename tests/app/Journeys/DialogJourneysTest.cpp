@@ -83,7 +83,7 @@ TEST(DialogJourney, TheScribeQuestionAnsweredNoStartsNothingAndYesStartsTheJob) 
     const Path package = app.packageWithAClip("Asked.tvproj", TestMedia::frames());
     app.launch({"--open", package.string()});
 
-    for (const QString answer : {QStringLiteral("Cancel"), QStringLiteral("Transcribe")}) {
+    for (const QString& answer : {QStringLiteral("Cancel"), QStringLiteral("Transcribe")}) {
         app.chooseForFirstClip(package, "Transcribe with Scribe…");
         auto* question = Person::awaitDialog<QMessageBox>();
         ASSERT_NE(question, nullptr);

@@ -86,8 +86,8 @@ TEST(Files, CopyNewCopiesEveryBlockAndNeverReplaces) {
 TEST(Files, SameContentsComparesSizesThenEveryByte) {
     TemporaryFolder folder;
     const Bytes bytes = patterned(150'000);
-    Bytes lastDiffers = bytes;
-    lastDiffers.back() ^= 1;
+    Bytes lastDiffers(bytes.begin(), bytes.end() - 1);
+    lastDiffers.push_back(static_cast<std::uint8_t>(bytes.back() ^ 1));
     Bytes longer = bytes;
     longer.push_back(0);
     const auto write = [&](const char* name, const Bytes& content) {

@@ -15,13 +15,13 @@ namespace tarvi {
 namespace {
 
 // "stream.mp4" with clips C01–C03 (C02 rejected), "phone.mov" with C04, and one square video.
-struct Fixture {
+struct AskTabFixture {
     Project project;
     Uuid stream;
     std::vector<Uuid> clips;
     Uuid video;
 
-    Fixture() {
+    AskTabFixture() {
         for (const char* path : {"/f/stream.mp4", "/f/phone.mov"}) {
             Source source;
             source.path = path;
@@ -53,7 +53,7 @@ protected:
         QTest::mouseClick(&row, Qt::LeftButton, {}, (copy ? row.copyButton() : row.runButton()).center());
     }
 
-    Fixture fixture;
+    AskTabFixture fixture;
     EditorHarness harness{fixture.project};
     Editor& editor = *harness.editor;
     AskTab tab{editor};
