@@ -20,6 +20,7 @@
 #include "bench/support/BenchApplication.h"
 #include "bench/support/BenchEditor.h"
 #include "core/MCP/MCPRequestReader.h"
+#include "platform/json/Json.h"
 #include "support/TemporaryFolder.h"
 
 namespace tarvi::bench {
@@ -69,10 +70,11 @@ struct LoggedHost {
         tab.show();
         paint();
     }
-    // A read the host answers at once, then the tab laid out and painted.
-    void call() {
-        const auto task = host.call("read_video", {{"video", "V1"}});
+    // A read the host answers at once, then the tab laid out and painted; false when it failed.
+    bool call() {
+        const auto task = host.call("read_video", json::Value{{"video", "V1"}});
         paint();
+        return !host.log().empty() && !host.log().back().failed;
     }
     void paint() {
         QCoreApplication::processEvents();
@@ -98,7 +100,7 @@ void toolCall(benchmark::State& state) {
             for (std::size_t i = 0; i < logged; ++i) served->call();
             state.ResumeTiming();
         }
-        served->call();
+        if (!served->call()) state.SkipWithError("the call failed");
     }
 }
 BENCHMARK(toolCall)->Arg(0)->Arg(300)->Unit(benchmark::kMillisecond);
