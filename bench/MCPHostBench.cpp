@@ -86,7 +86,8 @@ struct LoggedHost {
     QImage canvas{320, 800, QImage::Format_ARGB32_Premultiplied};
 };
 
-// One tool call with state.range(0) calls logged before it.
+// One tool call with state.range(0) calls logged before it: none; more than the list shows, so
+// that each call still lengthens it; and a full log, from which each call drops the oldest.
 void toolCall(benchmark::State& state) {
     BenchEditor bench(smallProject());
     const auto logged = static_cast<std::size_t>(state.range(0));
@@ -103,7 +104,7 @@ void toolCall(benchmark::State& state) {
         if (!served->call()) state.SkipWithError("the call failed");
     }
 }
-BENCHMARK(toolCall)->Arg(0)->Arg(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(toolCall)->Arg(0)->Arg(30)->Arg(300)->Unit(benchmark::kMillisecond);
 
 std::string largeRequest() {
     const std::string body(4'000'000, 'x');
