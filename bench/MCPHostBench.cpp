@@ -20,6 +20,7 @@
 #include "bench/support/BenchApplication.h"
 #include "bench/support/BenchEditor.h"
 #include "core/MCP/MCPRequestReader.h"
+#include "platform/json/Json.h"
 #include "support/TemporaryFolder.h"
 
 namespace tarvi::bench {
@@ -69,10 +70,11 @@ struct LoggedHost {
         tab.show();
         paint();
     }
-    // A read the host answers at once, then the tab laid out and painted.
-    void call() {
-        const auto task = host.call("read_video", {{"video", "V1"}});
+    // A read the host answers at once, then the tab laid out and painted; false when it failed.
+    bool call() {
+        const auto task = host.call("read_video", json::Value{{"video", "V1"}});
         paint();
+        return !host.log().empty() && !host.log().back().failed;
     }
     void paint() {
         QCoreApplication::processEvents();
@@ -84,7 +86,8 @@ struct LoggedHost {
     QImage canvas{320, 800, QImage::Format_ARGB32_Premultiplied};
 };
 
-// One tool call with state.range(0) calls logged before it.
+// One tool call with state.range(0) calls logged before it: none; more than the list shows, so
+// that each call still lengthens it; and a full log, from which each call drops the oldest.
 void toolCall(benchmark::State& state) {
     BenchEditor bench(smallProject());
     const auto logged = static_cast<std::size_t>(state.range(0));
@@ -98,10 +101,10 @@ void toolCall(benchmark::State& state) {
             for (std::size_t i = 0; i < logged; ++i) served->call();
             state.ResumeTiming();
         }
-        served->call();
+        if (!served->call()) state.SkipWithError("the call failed");
     }
 }
-BENCHMARK(toolCall)->Arg(0)->Arg(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(toolCall)->Arg(0)->Arg(30)->Arg(300)->Unit(benchmark::kMillisecond);
 
 std::string largeRequest() {
     const std::string body(4'000'000, 'x');

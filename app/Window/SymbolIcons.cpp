@@ -11,6 +11,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <tuple>
 
 // The resources of a static library are registered by hand, outside any namespace.
 static void registerIconResources() { Q_INIT_RESOURCE(icons); }
@@ -129,6 +130,35 @@ QSvgRenderer* rendererFor(const Icon& icon) {
     return renderer.get();
 }
 
+// The icon's shape drawn as a mask, then coloured, so that a colour with alpha stays even where
+// strokes overlap.
+QImage drawnMask(QSvgRenderer& renderer, int pixels, double scale, const QColor& colour) {
+    QImage mask(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    mask.fill(Qt::transparent);
+    QPainter maskPainter(&mask);
+    maskPainter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&maskPainter, QRectF(0, 0, pixels, pixels));
+    maskPainter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    maskPainter.fillRect(mask.rect(), colour);
+    maskPainter.end();
+    mask.setDevicePixelRatio(scale);
+    return mask;
+}
+
+// The coloured masks of list-sized icons, kept: a list repaints the same few icons on every row,
+// and drawing an SVG costs many times a copy of its pixels. Bounded: full, it starts over.
+QImage maskFor(const Icon& icon, QSvgRenderer& renderer, int pixels, double scale, const QColor& colour) {
+    constexpr int largestKept = 128;
+    constexpr std::size_t mostKept = 256;
+    if (pixels > largestKept) return drawnMask(renderer, pixels, scale, colour);
+    using Key = std::tuple<const Icon*, int, double, quint64>;
+    static std::map<Key, QImage> kept;
+    const Key key{&icon, pixels, scale, static_cast<quint64>(colour.rgba64())};
+    if (const auto found = kept.find(key); found != kept.end()) return found->second;
+    if (kept.size() >= mostKept) kept.clear();
+    return kept.emplace(key, drawnMask(renderer, pixels, scale, colour)).first->second;
+}
+
 // A crossed frame in the symbol's place, so a missing icon shows without breaking the layout.
 void paintPlaceholder(QPainter& painter, const QRectF& square, const QColor& colour) {
     const QRectF frame = square.adjusted(1, 1, -1, -1);
@@ -160,24 +190,13 @@ void paint(QPainter& painter, const QRectF& box, double side, QStringView symbol
         painter.restore();
         return;
     }
-    // The icon's shape is drawn as a mask, then coloured, so that a colour with alpha stays even
-    // where strokes overlap; the mask has the density the icon lands on (a high-density screen, a
-    // scaled picture of the widget).
+    // The mask has the density the icon lands on (a high-density screen, a scaled picture of the
+    // widget).
     const QTransform& toDevice = painter.deviceTransform();
     const double deviceRatio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const double scale = std::clamp(std::max(deviceRatio, std::hypot(toDevice.m11(), toDevice.m12())), 1.0, 16.0);
     const int pixels = static_cast<int>(std::ceil(side * scale));
-    QImage mask(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-    mask.fill(Qt::transparent);
-    {
-        QPainter maskPainter(&mask);
-        maskPainter.setRenderHint(QPainter::Antialiasing);
-        renderer->render(&maskPainter, QRectF(0, 0, pixels, pixels));
-        maskPainter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        maskPainter.fillRect(mask.rect(), colour);
-    }
-    mask.setDevicePixelRatio(scale);
-    painter.drawImage(square.topLeft(), mask);
+    painter.drawImage(square.topLeft(), maskFor(*icon, *renderer, pixels, scale, colour));
     painter.restore();
 }
 

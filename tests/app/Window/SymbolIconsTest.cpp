@@ -30,12 +30,12 @@ constexpr const char* viewSymbols[] = {
     "stop.circle", "stop.fill", "text.alignleft", "text.bubble", "tray.full", "xmark.circle",
 };
 
-// The symbol drawn 24 pixels square in opaque red on a clear picture.
-QImage drawn(const char* symbol) {
+// The symbol drawn 24 pixels square in opaque red (or `colour`) on a clear picture.
+QImage drawn(const char* symbol, const QColor& colour = QColor(255, 0, 0)) {
     QImage picture(24, 24, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
-    SymbolIcons::paint(painter, picture.rect(), 24, QString::fromLatin1(symbol), QColor(255, 0, 0));
+    SymbolIcons::paint(painter, picture.rect(), 24, QString::fromLatin1(symbol), colour);
     return picture;
 }
 
@@ -90,6 +90,13 @@ TEST(SymbolIcons, DrawsInTheGivenColourAndFillsSolidForms) {
     EXPECT_GT(coveredPixels(solid), coveredPixels(outline) + 50);
     EXPECT_EQ(solid.pixelColor(12, 12), QColor(255, 0, 0));
     EXPECT_EQ(outline.pixelColor(12, 12).alpha(), 0) << "the outline's inside stays clear";
+}
+
+TEST(SymbolIcons, DrawnAgainInOtherColoursEachTimeTakesThatColour) {
+    // As a list repaints its rows: the same symbol over and over, in turns of colour.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const QColor& colour : {QColor(255, 0, 0), QColor(0, 0, 255), QColor(0, 255, 0, 102)})
+            EXPECT_EQ(drawn("star.fill", colour).pixelColor(12, 12), colour) << "pass " << pass;
 }
 
 TEST(SymbolIcons, AnUnknownNameDrawsAPlaceholder) {

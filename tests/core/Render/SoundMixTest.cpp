@@ -40,10 +40,10 @@ TEST(SoundMix, SilencesMergeRangesWithinTheGap) {
 }
 
 // The ramps the footage track gets, as (from, to, start, end) in seconds.
-std::vector<std::tuple<float, float, double, double>> footageRamps(const Video& video) {
+std::vector<std::tuple<float, float, double, double>> footageRamps(const Video& video, const Plan& plan = Plan()) {
     Composition composition;
     const int track = composition.addTrack(TrackKind::sound);
-    const auto mix = SoundMix::add(composition, video, Plan(), {track});
+    const auto mix = SoundMix::add(composition, video, plan, {track});
     std::vector<std::tuple<float, float, double, double>> ramps;
     if (!mix) return ramps;
     for (const auto& ramp : mix->parameters(track)->ramps)
@@ -67,6 +67,19 @@ TEST(SoundMix, FootageFadesAroundMutedCuts) {
     video.look = Look();
     video.look->mix = Mix();
     EXPECT_EQ(footageRamps(video), (std::vector<R>{{1, 1, 0, 3}}));
+}
+
+TEST(SoundMix, AnOverlayThatMutesSilencesTheFootageWhileItPlays) {
+    Video video;
+    video.cuts = {Cut{.source = Uuid::random(), .start = 0, .end = 3}};
+    Plan plan;
+    plan.overlays.emplace_back(1, 2, Overlay{.mute = true}, Book(), PlaybookValues());
+    using R = std::tuple<float, float, double, double>;
+    EXPECT_EQ(footageRamps(video, plan),
+              (std::vector<R>{{1, 1, 0, 0.92}, {1, 0, 0.92, 1}, {0, 0, 1, 2}, {0, 1, 2, 2.08}, {1, 1, 2.08, 3}}));
+    // The same overlay leaving the sound on: nothing to shape.
+    plan.overlays.front().overlay.mute.reset();
+    EXPECT_TRUE(footageRamps(video, plan).empty());
 }
 
 TEST(SoundMix, MusicDipsUnderSpeech) {
