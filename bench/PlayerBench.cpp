@@ -17,59 +17,29 @@
 #include "app/Editor/Player/SilentSoundOutput.h"
 #include "app/Editor/QtClock.h"
 #include "bench/support/BenchApplication.h"
+#include "bench/support/EventLoop.h"
+#include "bench/support/Percentile.h"
 #include "bench/support/SplitVideo.h"
+#include "bench/support/UnkeptVolume.h"
 #include "core/Render/VideoComposition.h"
-#include "platform/system/LargeBlocks.h"
 #include "support/TemporaryFolder.h"
 
-namespace tarvi {
+namespace tarvi::bench {
 namespace {
 
 constexpr double kLength = 60;
 // A viewer of 540 × 960 over the 1080 × 1920 video.
 constexpr double kPreviewScale = 0.5;
 
-QCoreApplication& application() {
-    QCoreApplication& app = bench::needApplication();
-    // As the program itself does at start.
-    static const bool mapped = (mapLargeBlocks(), true);
-    (void)mapped;
-    return app;
-}
-
 struct Fixture {
     TemporaryFolder folder;
-    VideoComposition everySecond = bench::splitVideo(bench::footage(folder.path(), 30, kLength), kLength).composition;
-    VideoComposition sparseKeys = bench::splitVideo(bench::footage(folder.path(), 250, 20), 20).composition;
+    VideoComposition everySecond = splitVideo(footage(folder.path(), 30, kLength), kLength).composition;
+    VideoComposition sparseKeys = splitVideo(footage(folder.path(), 250, 20), 20).composition;
 };
 
 Fixture& fixture() {
     static Fixture made;
     return made;
-}
-
-template <typename Done>
-bool runUntil(Done done, int milliseconds) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!done()) {
-        if (waited.elapsed() > milliseconds) return false;
-        // Blocks until something happens; the player's position reports come 30 times a second.
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
-
-void runFor(int milliseconds) {
-    runUntil([] { return false; }, milliseconds);
-}
-
-double percentile(std::vector<double> values, double part) {
-    if (values.empty()) return NAN;
-    std::sort(values.begin(), values.end());
-    const auto at = static_cast<std::size_t>(
-        std::clamp(part * static_cast<double>(values.size() - 1), 0.0, static_cast<double>(values.size() - 1)));
-    return values[at];
 }
 
 double processSeconds() {
@@ -83,14 +53,6 @@ double peakMegabytes() {
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
-
-// A preview volume kept nowhere, so that the benchmark leaves the user's defaults alone.
-class UnkeptVolume final : public PreviewVolume::Store {
-public:
-    std::optional<double> level() const override { return std::nullopt; }
-    std::optional<bool> muted() const override { return std::nullopt; }
-    void write(double, bool) override {}
-};
 
 // One player on the real clock with the silent output, loaded and showing its first picture.
 struct Session {
@@ -116,7 +78,7 @@ struct Session {
     }
 
     // First, so that the clock's timers have an event loop.
-    QCoreApplication& app = application();
+    QCoreApplication& app = needPlayingApplication();
     QtClock clock;
     std::shared_ptr<CompositionPlayer> player =
         std::make_shared<CompositionPlayer>(clock, std::make_unique<SilentSoundOutput>(clock));
@@ -285,4 +247,4 @@ void BM_ScrubWithThePointer(benchmark::State& state) {
 BENCHMARK(BM_ScrubWithThePointer)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-}  // namespace tarvi
+}  // namespace tarvi::bench

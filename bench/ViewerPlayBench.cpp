@@ -15,7 +15,6 @@
 // device; soundDevice says whether it had one.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QAudioDevice>
 #include <QElapsedTimer>
 #include <QMediaDevices>
@@ -26,19 +25,13 @@
 #include <optional>
 #include <vector>
 
-#include "app/Editor/Editor.h"
-#include "app/Editor/Player/CompositionPlayer.h"
 #include "app/Editor/Player/Playback.h"
-#include "app/Editor/Player/SoundOutput.h"
-#include "app/Editor/PreviewVolume.h"
-#include "app/Editor/QtClock.h"
-#include "app/Settings/Preferences.h"
-#include "app/Support/FakeUiPort.h"
 #include "app/Window/Viewer/PlayerLayerView.h"
 #include "app/Window/Viewer/VideoViewer.h"
-#include "bench/support/BenchApplication.h"
+#include "bench/support/EventLoop.h"
+#include "bench/support/Percentile.h"
+#include "bench/support/PlayingEditor.h"
 #include "bench/support/SplitVideo.h"
-#include "platform/system/LargeBlocks.h"
 #include "support/TemporaryFolder.h"
 
 namespace tarvi::bench {
@@ -57,17 +50,10 @@ Footage& footageOnce() {
     return made;
 }
 
-class UnkeptVolume final : public PreviewVolume::Store {
-public:
-    std::optional<double> level() const override { return 1.0; }
-    std::optional<bool> muted() const override { return false; }
-    void write(double, bool) override {}
-};
-
 double secondsSince(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e9; }
 
-// An editor on the split video with the real player and sound output, shown in a video viewer
-// of a laptop window's size, recording every new picture its picture view paints.
+// An editor on the split video as it plays in the program, shown in a video viewer of a laptop
+// window's size, recording every new picture its picture view paints.
 struct Watching {
     struct Painted {
         double at;     // seconds since the watch began
@@ -75,35 +61,13 @@ struct Watching {
         double clock;  // the player's time (the sound clock at normal speed) then
     };
 
-    Watching() {
-        needApplication();
-        static const bool mapped = (mapLargeBlocks(), true);
-        (void)mapped;
-        const Footage& made = footageOnce();
-        editor = std::make_unique<Editor>(
-            made.video.project, std::set<Uuid>{}, std::nullopt, [](const Project&) {},
-            EditorServices{
-                .clock = clock,
-                .ui = ui,
-                .preferences = preferences,
-                .volume = volume,
-                .makePlayer =
-                    [this] {
-                        auto player = std::make_shared<CompositionPlayer>(clock, SoundOutput::standard(clock));
-                        players.push_back(player);
-                        return player;
-                    },
-                .build = [](CompositionRequest) -> QCoro::Task<VideoComposition> {
-                    co_return footageOnce().video.composition;
-                },
-            });
-        viewer = std::make_unique<VideoViewer>(*editor);
+    Watching() : playing(footageOnce().video.project, footageOnce().video.composition) {
+        viewer = std::make_unique<VideoViewer>(*playing.editor);
         viewer->resize(520, 1000);
         viewer->show();
         watch.start();
-        QObject::connect(&editor->playback(), &Playback::frameChanged, [this] {
-            frameTimes[editor->playback().frame().cacheKey()] = player().shownTime();
-        });
+        QObject::connect(&playback(), &Playback::frameChanged,
+                         [this] { frameTimes[playback().frame().cacheKey()] = player().shownTime(); });
         QObject::connect(&viewer->programView(), &PlayerLayerView::newPicturePainted, [this](qint64 picture) {
             const auto found = frameTimes.find(picture);
             if (found == frameTimes.end()) return;
@@ -116,21 +80,9 @@ struct Watching {
         runUntil([this] { return !painted.empty(); }, 30000);
     }
 
-    CompositionPlayer& player() { return *players.at(0); }
-
-    template <typename Done>
-    bool runUntil(Done done, int milliseconds) {
-        QElapsedTimer waited;
-        waited.start();
-        while (!done()) {
-            if (waited.elapsed() > milliseconds) return false;
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        }
-        return true;
-    }
-    void runFor(int milliseconds) {
-        runUntil([] { return false; }, milliseconds);
-    }
+    Playback& playback() { return playing.editor->playback(); }
+    Playback& transport() { return playing.editor->transport(); }
+    CompositionPlayer& player() { return playing.videoPlayer(); }
 
     // The sound clock as the main thread sees it, for its longest stand while playing.
     void sample() {
@@ -144,14 +96,7 @@ struct Watching {
         longestStill = std::max(longestStill, now - clockMovedAt);
     }
 
-    QtClock clock;
-    FakeUiPort ui;
-    TemporaryFolder folder;
-    Defaults defaults{folder.path() / "defaults.json"};
-    Preferences preferences{defaults};
-    PreviewVolume volume{std::make_unique<UnkeptVolume>()};
-    std::vector<std::shared_ptr<CompositionPlayer>> players;
-    std::unique_ptr<Editor> editor;
+    PlayingEditor playing;
     std::unique_ptr<VideoViewer> viewer;
     QElapsedTimer watch;
     std::map<qint64, double> frameTimes;
@@ -162,28 +107,20 @@ struct Watching {
     double longestStill = 0;
 };
 
-double percentile(std::vector<double> values, double part) {
-    if (values.empty()) return NAN;
-    std::sort(values.begin(), values.end());
-    const auto at = static_cast<std::size_t>(
-        std::clamp(part * static_cast<double>(values.size() - 1), 0.0, static_cast<double>(values.size() - 1)));
-    return values[at];
-}
-
 void BM_WatchAtNormalSpeed(benchmark::State& state) {
     for (auto _ : state) {
         Watching watching;
-        watching.editor->playback().seek(5);
-        watching.runFor(500);
+        watching.playback().seek(5);
+        runFor(500);
         constexpr double played = 15;
-        watching.editor->transport().playPause();
+        watching.transport().playPause();
         // The first second is the start of play, timed by startMs elsewhere.
-        watching.runFor(1000);
+        runFor(1000);
         const double measuredFrom = secondsSince(watching.watch);
         watching.longestStill = 0;
-        watching.runFor(static_cast<int>(played * 1000));
+        runFor(static_cast<int>(played * 1000));
         const double until = secondsSince(watching.watch);
-        watching.editor->transport().pause();
+        watching.transport().pause();
         int onTime = 0;
         double frozen = 0;
         std::vector<double> offsets;
@@ -216,31 +153,31 @@ void BM_TurnStopAndStart(benchmark::State& state) {
         std::vector<double> turns, stops, starts;
         for (int i = 0; i < 5; ++i) {
             const double at = 5.0 + 6.0 * i;
-            watching.editor->playback().seek(at);
-            watching.runFor(400);
+            watching.playback().seek(at);
+            runFor(400);
             // L from rest.
             std::size_t seen = watching.painted.size();
             double pressed = secondsSince(watching.watch);
-            watching.editor->transport().shuttle(true);
-            watching.runUntil([&] { return watching.painted.size() > seen; }, 5000);
+            watching.transport().shuttle(true);
+            runUntil([&] { return watching.painted.size() > seen; }, 5000);
             starts.push_back((secondsSince(watching.watch) - pressed) * 1000);
-            watching.runFor(1500);
+            runFor(1500);
             // J during forward play.
             seen = watching.painted.size();
             const double lastForward = watching.painted.empty() ? 0 : watching.painted.back().frame;
             pressed = secondsSince(watching.watch);
-            watching.editor->transport().shuttle(false);
+            watching.transport().shuttle(false);
             const auto turned = [&] {
                 return std::any_of(watching.painted.begin() + static_cast<std::ptrdiff_t>(seen), watching.painted.end(),
                                    [&](const Watching::Painted& paint) { return paint.frame < lastForward; });
             };
-            watching.runUntil(turned, 5000);
+            runUntil(turned, 5000);
             turns.push_back((secondsSince(watching.watch) - pressed) * 1000);
-            watching.runFor(1000);
+            runFor(1000);
             // K.
             pressed = secondsSince(watching.watch);
-            watching.editor->transport().pause();
-            watching.runFor(300);
+            watching.transport().pause();
+            runFor(300);
             if (!watching.painted.empty())
                 stops.push_back(std::max(0.0, (watching.painted.back().at - pressed) * 1000));
         }

@@ -4,29 +4,19 @@
 
 #include "app/Support/FakeMediaPlayer.h"
 #include "bench/support/BenchApplication.h"
+#include "bench/support/UnkeptVolume.h"
 #include "core/Format/ProjectPackage.h"
 #include "core/History/PackageHistory.h"
 #include "platform/system/UserError.h"
 
 namespace tarvi::bench {
 
-namespace {
-
-class NoVolume final : public PreviewVolume::Store {
-public:
-    std::optional<double> level() const override { return 1.0; }
-    std::optional<bool> muted() const override { return false; }
-    void write(double, bool) override {}
-};
-
-}  // namespace
-
 void settle() {
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
 }
 
-BenchEditor::BenchEditor(Project project, const History* stored) : volume(std::make_unique<NoVolume>()) {
+BenchEditor::BenchEditor(Project project, const History* stored) : volume(std::make_unique<UnkeptVolume>()) {
     needApplication();
     ProjectPackage::write(project, package);
     if (stored) ProjectPackage::writeHistory(*stored, package);

@@ -82,9 +82,8 @@ double CompositionPlayer::clamped(double seconds) const {
 bool CompositionPlayer::soundLeads() const { return rate_ == 1 && renderer_ != nullptr; }
 
 double CompositionPlayer::currentTime() const {
-    if (rate_ == 0 || readiness_ != Readiness::ready) return anchor_;
+    if (rate_ == 0 || readiness_ != Readiness::ready || awaitingFirstPicture_) return anchor_;
     if (soundLeads()) return clamped(soundFrom_ + sound_->played());
-    if (awaitingFirstPicture_) return anchor_;
     return clamped(anchor_ + static_cast<double>(rate_) * (clock_.now() - anchorClock_));
 }
 
@@ -105,14 +104,14 @@ void CompositionPlayer::setRate(float rate) {
 void CompositionPlayer::begin(double from) {
     anchor_ = clamped(from);
     anchorClock_ = clock_.now();
-    awaitingFirstPicture_ = !soundLeads();
+    awaitingFirstPicture_ = true;
     endRun();
     pictureWorker_.setPlayhead(anchor_);
     pictureWorker_.draw(request_, renderer_, anchor_, rate_);
     if (soundLeads()) {
+        // Mixed ahead now, heard from the first picture on.
         soundFrom_ = anchor_;
         soundWorker_.start(renderer_, mix_, anchor_);
-        sound_->start();
     }
     pumpTimer_ = clock_.after(kPumpInterval, [this] { pump(); });
 }
@@ -175,13 +174,14 @@ void CompositionPlayer::drawn(Drawn frame) {
 void CompositionPlayer::startClock() {
     awaitingFirstPicture_ = false;
     anchorClock_ = clock_.now();
+    if (soundLeads()) sound_->start();
 }
 
 void CompositionPlayer::pump() {
     pumpTimer_ = clock_.after(kPumpInterval, [this] { pump(); });
-    if (soundLeads()) feedSound();
     // A run that yields no picture (every frame failing) moves on after a while all the same.
     if (awaitingFirstPicture_ && clock_.now() - anchorClock_ >= kFirstPictureWait) startClock();
+    if (soundLeads() && !awaitingFirstPicture_) feedSound();
     const double now = currentTime();
     pictureWorker_.setPlayhead(now);
     const bool forward = rate_ > 0;

@@ -16,7 +16,8 @@ namespace tarvi {
 // The real platform player: opens items and draws their frames on worker threads through a
 // CompositionRenderer, plays at any rate, and at normal speed lets the sound lead: the playhead
 // is the sound heard, and pictures that fall behind it are dropped, never the sound. At other
-// rates the sound is silent and the clock paces the pictures, from the run's first picture on.
+// rates the sound is silent and the clock paces the pictures. Either way a run moves from its
+// first picture on, so that the time that picture takes to draw leaves no picture late.
 // Main thread only.
 class CompositionPlayer final : public MediaPlayer {
 public:
@@ -49,7 +50,7 @@ public:
 
     // How often pictures are put up and sound handed on while playing.
     static constexpr double kPumpInterval = 1.0 / 120.0;
-    // The longest a run paced by the clock holds the playhead for its first picture.
+    // The longest a run holds the playhead for its first picture.
     static constexpr double kFirstPictureWait = 5.0;
 
 private:
@@ -67,7 +68,7 @@ private:
     // Starts pictures (and at normal speed sound) from `from` at the present rate.
     void begin(double from);
     void pump();
-    // Sets a run paced by the clock going from `anchor_` now.
+    // Sets the run going from `anchor_` now: its clock, and its sound when the sound leads.
     void startClock();
     void feedSound();
     void show(double time, const std::shared_ptr<const graphics::PixelBuffer>& picture);
@@ -91,7 +92,7 @@ private:
     // The position: paused at `anchor_`; playing from `anchor_` at clock time `anchorClock_`.
     double anchor_ = 0;
     double anchorClock_ = 0;
-    // Whether a run paced by the clock still waits at `anchor_` for its first picture: its clock
+    // Whether a run still waits at `anchor_` for its first picture: its clock, or its sound,
     // starts with that picture, so that no picture drawn before it is already late.
     bool awaitingFirstPicture_ = false;
     // The item time at which the sound output started, while the sound leads.

@@ -32,6 +32,12 @@ QRectF PlayerLayerView::fitted(const QSizeF& picture, const QRectF& area) {
                   size);
 }
 
+std::optional<double> PlayerLayerView::previewScale(double shown, double video) {
+    constexpr double steps = 8;
+    if (!(shown >= 1) || !(video >= 1) || !std::isfinite(shown) || !std::isfinite(video)) return std::nullopt;
+    return std::min(1.0, std::ceil(shown / video * steps) / steps);
+}
+
 void PlayerLayerView::setBackdrop(const QColor& colour) {
     backdrop_ = colour;
     update();

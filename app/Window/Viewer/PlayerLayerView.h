@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QRectF>
 #include <QWidget>
+#include <optional>
 
 namespace tarvi {
 
@@ -26,6 +27,10 @@ public:
     // The largest rectangle of the picture's aspect inside the area, centred; the whole area
     // when the picture has no size.
     static QRectF fitted(const QSizeF& picture, const QRectF& area);
+    // The part of a video's size its pictures are drawn at to fill `shown` device pixels across:
+    // never less than shown, in steps of an eighth, so that resizing the window draws the video
+    // anew only now and then. None for a view with no room.
+    static std::optional<double> previewScale(double shown, double video);
 
     // How many paints showed another picture than the paint before: the changes a person saw.
     int paintedPictures() const { return painted_; }

@@ -102,6 +102,9 @@ QWidget& SourceViewer::pictureArea() const { return *area_; }
 void SourceViewer::place() {
     for (QWidget* layer : std::initializer_list<QWidget*>{player_, boxes_, picked_, messageLayer_})
         layer->setGeometry(area_->rect());
+    const QRectF shown = PlayerLayerView::fitted(picture_, QRectF(area_->rect()));
+    if (const auto scale = PlayerLayerView::previewScale(shown.width() * devicePixelRatioF(), picture_.width()))
+        editor_.source().setPreviewScale(*scale);
 }
 
 void SourceViewer::drawMessage(QPainter& painter) const {
@@ -176,6 +179,7 @@ QCoro::Task<> SourceViewer::readSize(std::uint64_t run, std::string path) {
     if (self && run == sizeRun_ && size && size->width > 0 && size->height > 0) {
         picture_ = QSizeF(size->width, size->height);
         boxes_->setPicture(picture_);
+        place();
         emit pictureSizeRead();
     }
 }

@@ -31,15 +31,6 @@ constexpr double standardPadding = 16;
 constexpr double viewerSymbolSide = 14;
 constexpr double viewerSymbolGap = 5;
 
-// The part of the video's size its pictures are drawn at to fill `shown` device pixels across:
-// never less than shown, in steps of an eighth, so that resizing the window draws the video anew
-// only now and then. None for a viewer with no room.
-std::optional<double> previewScale(double shown, double video) {
-    constexpr double steps = 8;
-    if (!(shown >= 1) || !(video >= 1) || !std::isfinite(shown) || !std::isfinite(video)) return std::nullopt;
-    return std::min(1.0, std::ceil(shown / video * steps) / steps);
-}
-
 QColor messageColour() { return QColor(255, 255, 255, static_cast<int>(255 * viewerMessageOpacity)); }
 
 // A text in the message colour, centred in the area with the standard padding around it.
@@ -151,7 +142,7 @@ void VideoViewer::place() {
         const graphics::Size frame = tarvi::frameSize(open->aspect);
         const QRect shown = PlayerLayerView::fitted(QSizeF(frame.width, frame.height), whole).toRect();
         program_->setGeometry(shown);
-        if (const auto scale = previewScale(shown.width() * devicePixelRatioF(), frame.width))
+        if (const auto scale = PlayerLayerView::previewScale(shown.width() * devicePixelRatioF(), frame.width))
             editor_.playback().setPreviewScale(*scale);
     }
     for (QWidget* layer : std::initializer_list<QWidget*>{labels_, edgeView_, problem_}) layer->setGeometry(area_->rect());

@@ -222,8 +222,8 @@ TEST_F(CompositionPlayerTest, BackwardPlayShowsFramesInFallingOrder) {
     EXPECT_NEAR(playback.time(), 0.9, 0.05);
 }
 
-// A run paced by the clock starts its clock with its first picture: time spent drawing the
-// first pictures must not leave them behind the playhead, dropped.
+// A run starts its clock, or its sound, with its first picture: time spent drawing the first
+// pictures must not leave them behind the playhead, dropped.
 TEST_F(CompositionPlayerTest, ARunShowsItsFirstFrameHoweverLongItTakesToDraw) {
     struct Case {
         const char* what;
@@ -236,6 +236,7 @@ TEST_F(CompositionPlayerTest, ARunShowsItsFirstFrameHoweverLongItTakesToDraw) {
         {"backward", 1.5, "J", 0.5, 37},
         {"backward at twice the speed", 1.5, "JJ", 0.3, 37},
         {"forward at four times the speed", 0.5, "LLL", 0.2, 12},
+        {"forward at normal speed, the sound leading", 0.5, "L", 0.2, 12},
     };
     Source source{.path = TestMedia::frames().string()};
     for (const Case& c : cases) {

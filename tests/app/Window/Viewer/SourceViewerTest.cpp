@@ -7,6 +7,7 @@
 #include "app/Window/Viewer/FramingBoxes.h"
 #include "app/Window/Viewer/FramingButton.h"
 #include "app/Window/Viewer/PickedClips.h"
+#include "app/Window/Viewer/PlayerLayerView.h"
 #include "app/Window/Viewer/SourceViewer.h"
 #include "app/Window/Viewer/TransportBar.h"
 #include "support/TestMedia.h"
@@ -190,6 +191,29 @@ TEST_F(SourceViewerTest, ThePictureSizeIsTheUprightSizeOfTheLoadedFile) {
     EditorHarness::settle();
     EXPECT_EQ(read.count(), 1);
     EXPECT_EQ(viewer->pictureSize(), QSizeF(320, 240));
+}
+
+TEST_F(SourceViewerTest, TheSourceIsDrawnNoLargerThanItIsShown) {
+    Project project = projectOf({0.5});
+    project.sources[1].path = TestMedia::frames().string();
+    open(project);
+    editor().setMissing({});
+    QSignalSpy read(viewer.get(), &SourceViewer::pictureSizeRead);
+    // The 320 × 240 source fitted into a small viewer, then into a larger one.
+    for (const QSize size : {QSize(180, 260), QSize(250, 320)}) {
+        viewer->resize(size);
+        if (read.isEmpty()) {
+            editor().holdSource(editor().project().sources[1].id);
+            ASSERT_TRUE(read.wait(5000));
+        }
+        const double shown = PlayerLayerView::fitted(QSizeF(320, 240), QRectF(viewer->pictureArea().rect())).width() *
+                             viewer->devicePixelRatioF();
+        ASSERT_FALSE(harness->sourcePlayer().scales.empty());
+        const double scale = harness->sourcePlayer().scales.back();
+        EXPECT_LT(scale, 1);
+        EXPECT_GE(scale * 320, shown);
+        EXPECT_LT((scale - 1.0 / 8) * 320, shown);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+#include "bench/support/PlayingEditor.h"
+
+#include "app/Editor/Player/SoundOutput.h"
+#include "bench/support/BenchApplication.h"
+#include "bench/support/UnkeptVolume.h"
+
+namespace tarvi::bench {
+
+namespace {
+
+// The video, built: a coroutine of its own, so that the composition is copied into its frame.
+QCoro::Task<VideoComposition> builtAlready(VideoComposition built) { co_return built; }
+
+}  // namespace
+
+PlayingEditor::PlayingEditor(const Project& project, VideoComposition built)
+    : volume(std::make_unique<UnkeptVolume>()) {
+    needPlayingApplication();
+    editor = std::make_unique<Editor>(
+        project, std::set<Uuid>{}, std::nullopt, [](const Project&) {},
+        EditorServices{
+            .clock = clock,
+            .ui = ui,
+            .preferences = preferences,
+            .volume = volume,
+            .makePlayer =
+                [this] {
+                    auto player = std::make_shared<CompositionPlayer>(clock, SoundOutput::standard(clock));
+                    players.push_back(player);
+                    return player;
+                },
+            .build = [built = std::move(built)](CompositionRequest) { return builtAlready(built); },
+        });
+}
+
+}  // namespace tarvi::bench
