@@ -35,16 +35,20 @@ TEST_F(PrivateSound, AtNormalSpeedTheDeviceKeepsTime) {
 
     playback.load(Source{.path = TestMedia::frames().string()}, TimeRange{0, 2}, 0.2);
     ASSERT_TRUE(waitFor([&] { return player->readiness() == Readiness::ready && frames > 0; }));
+    playback.playPause();
+    // Play starts with its first picture, whose drawing takes what it takes: the time is kept
+    // from the moment the playhead moves.
+    ASSERT_TRUE(waitFor([&] { return playback.time() > 0.2; }, 10000));
     QElapsedTimer wall;
     wall.start();
-    playback.playPause();
+    const double moved = playback.time();
     ASSERT_TRUE(waitFor([&] { return playback.time() >= 1.0; }, 10000));
     const double elapsed = static_cast<double>(wall.elapsed()) / 1000;
 
     // The playhead follows the sound heard: never ahead of the wall clock, and never further
-    // behind it than the device's start or a stalled device allows.
-    EXPECT_GE(elapsed, 0.8 - 0.05);
-    EXPECT_LT(elapsed, 0.8 + 0.5);
+    // behind it than a stalled device allows.
+    EXPECT_GE(elapsed, 1.0 - moved - 0.05);
+    EXPECT_LT(elapsed, 1.0 - moved + 0.5);
     EXPECT_GT(frames, 10);
     playback.pause();
     EXPECT_EQ(playback.rate(), 0);
