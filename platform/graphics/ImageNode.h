@@ -68,6 +68,9 @@ namespace Painting {
 // Paints pixels whose lower-left corner sits at `origin` in the context's user space, each
 // pixel `pixelSize` units wide and high.
 void paintPixels(const PaintRequest& request, const PixelBuffer& pixels, Point origin, double pixelSize = 1);
+// The same, one unit a pixel, for pixels clear outside `ink` (see inkBox): only the ink is read
+// and laid, so a picture with wide clear margins (a line of text, a sticker) costs what it shows.
+void paintInk(const PaintRequest& request, const PixelBuffer& pixels, const PixelBox& ink, Point origin);
 // The part of a node of the given extent that the request can show, on whole pixels; empty when
 // nothing shows.
 Rect visibleArea(const PaintRequest& request, const Rect& extent);
