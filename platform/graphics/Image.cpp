@@ -20,6 +20,12 @@ class RasterNode final : public ImageNode {
 public:
     explicit RasterNode(std::shared_ptr<const PixelBuffer> pixels) : pixels_(std::move(pixels)) {}
     Rect extent() const override { return {0, 0, double(pixels_->width()), double(pixels_->height())}; }
+    Rect inkExtent() const override {
+        // Node space is y-up; the box's rows run down from the buffer's top edge.
+        const PixelBox& box = ink();
+        if (box.isEmpty()) return {};
+        return {double(box.left), double(pixels_->height() - box.bottom), double(box.width()), double(box.height())};
+    }
     void paint(const PaintRequest& request) const override { Painting::paintInk(request, *pixels_, ink(), {0, 0}); }
 
     bool opaqueOver(const Rect& area) const override { return pixels_->opaque() && extent().contains(area); }
@@ -55,6 +61,7 @@ class NestedNode final : public ImageNode {
 public:
     explicit NestedNode(Image inner) : inner_(std::move(inner)) {}
     Rect extent() const override { return inner_.extent(); }
+    Rect inkExtent() const override { return inner_.inkExtent(); }
     bool opaqueOver(const Rect& area) const override { return inner_.opaqueOver(area); }
     bool sampledParts(const Rect& area, bool clamped, std::vector<SampledPart>& parts) const override {
         return !clamped && inner_.sampledParts(area, parts);
@@ -95,6 +102,21 @@ Rect Image::extent() const {
     const Rect base = clamped_ ? Rect::infinite() : node_->extent();
     if (base.isEmpty()) return {};
     return transform_.apply(base).intersection(crop_);
+}
+
+Rect Image::inkExtent() const {
+    if (!node_ || opacity_ == 0) return {};
+    if (clamped_) return extent();
+    Rect ink = node_->inkExtent();
+    if (ink.isEmpty()) return {};
+    if (!movesByWholePixels()) {
+        // Filtering reads a node pixel further, and a shrinking filter as far again as a pixel
+        // of this picture spans in the node.
+        const Affine back = transform_.inverted();
+        const double span = std::sqrt(back.a * back.a + back.b * back.b + back.c * back.c + back.d * back.d);
+        ink = ink.insetBy(-1 - span, -1 - span);
+    }
+    return transform_.apply(ink).intersection(extent());
 }
 
 Image Image::nested() const { return Image(std::make_shared<NestedNode>(*this)); }

@@ -41,6 +41,9 @@ class ImageNode {
 public:
     virtual ~ImageNode() = default;
     virtual Rect extent() const = 0;
+    // Where within the extent the node may show anything (node space); clear beyond. The whole
+    // extent unless the node knows better.
+    virtual Rect inkExtent() const { return extent(); }
     virtual void paint(const PaintRequest& request) const = 0;
     // The node's pixels over `area` (whole pixels inside the extent) in a buffer of their own
     // when the node has them without painting, so a render need not copy them; else nothing.
