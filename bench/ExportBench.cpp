@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -99,6 +100,8 @@ struct Workshop {
     // every two seconds and a sticker over it all, when asked.
     Path project(const std::string& name, double seconds, bool captionsAndOverlay) {
         const Path package = folder.path() / (name + ".tvproj");
+        // Made afresh for every repetition of a benchmark: `--new` refuses a package already there.
+        std::filesystem::remove_all(package);
         run({TARVI_BINARY, "--new", package.string()});
         run({TARVI_BINARY, "--add-files", package.string(), footage.string()});
         Project project = ProjectPackage::read(package);

@@ -43,6 +43,8 @@ public:
     BlendNode(Image top, Image bottom, BlendMode mode) : top_(std::move(top)), bottom_(std::move(bottom)), mode_(mode) {}
 
     Rect extent() const override { return top_.extent().united(bottom_.extent()); }
+    // Every blend of clear onto clear is clear.
+    Rect inkExtent() const override { return top_.inkExtent().united(bottom_.inkExtent()); }
 
     bool opaqueOver(const Rect& area) const override {
         return mode_ == BlendMode::sourceOver && (top_.opaqueOver(area) || bottom_.opaqueOver(area));
@@ -70,7 +72,9 @@ public:
         // Where the top shows it must be sampled whole, on whole pixels, and so opaque; the
         // bottom makes the rest of the area.
         const Rect shown = top_.extent().intersection(area);
-        if (shown.isEmpty()) return bottom_.sampledParts(area, parts);
+        // Where the top is clear (the margins of a line of text, a sticker) the bottom shows.
+        if (shown.isEmpty() || top_.inkExtent().integral().intersection(shown).isEmpty())
+            return bottom_.sampledParts(area, parts);
         if (shown.integral() != shown || !top_.sampledParts(shown, parts)) return false;
         const Rect rest[] = {
             {area.x, area.y, area.width, shown.y - area.y},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <optional>
 
 #include "platform/graphics/AffineSampler.h"
@@ -19,7 +20,13 @@ class RasterNode final : public ImageNode {
 public:
     explicit RasterNode(std::shared_ptr<const PixelBuffer> pixels) : pixels_(std::move(pixels)) {}
     Rect extent() const override { return {0, 0, double(pixels_->width()), double(pixels_->height())}; }
-    void paint(const PaintRequest& request) const override { Painting::paintPixels(request, *pixels_, {0, 0}); }
+    Rect inkExtent() const override {
+        // Node space is y-up; the box's rows run down from the buffer's top edge.
+        const PixelBox& box = ink();
+        if (box.isEmpty()) return {};
+        return {double(box.left), double(pixels_->height() - box.bottom), double(box.width()), double(box.height())};
+    }
+    void paint(const PaintRequest& request) const override { Painting::paintInk(request, *pixels_, ink(), {0, 0}); }
 
     bool opaqueOver(const Rect& area) const override { return pixels_->opaque() && extent().contains(area); }
 
@@ -34,7 +41,18 @@ public:
     }
 
 private:
+    // Found once, when first painted: many pictures are made to be read rather than painted.
+    const PixelBox& ink() const {
+        std::call_once(inkFound_, [this] {
+            ink_ = pixels_->opaque() ? PixelBox{0, 0, pixels_->width(), pixels_->height()} : inkBox(*pixels_);
+        });
+        return ink_;
+    }
+
     std::shared_ptr<const PixelBuffer> pixels_;
+    // Written once under inkFound_, then only read.
+    mutable std::once_flag inkFound_;
+    mutable PixelBox ink_;
 };
 
 // A picture with pending operations, kept whole as one node when a further operation cannot be
@@ -43,6 +61,7 @@ class NestedNode final : public ImageNode {
 public:
     explicit NestedNode(Image inner) : inner_(std::move(inner)) {}
     Rect extent() const override { return inner_.extent(); }
+    Rect inkExtent() const override { return inner_.inkExtent(); }
     bool opaqueOver(const Rect& area) const override { return inner_.opaqueOver(area); }
     bool sampledParts(const Rect& area, bool clamped, std::vector<SampledPart>& parts) const override {
         return !clamped && inner_.sampledParts(area, parts);
@@ -83,6 +102,21 @@ Rect Image::extent() const {
     const Rect base = clamped_ ? Rect::infinite() : node_->extent();
     if (base.isEmpty()) return {};
     return transform_.apply(base).intersection(crop_);
+}
+
+Rect Image::inkExtent() const {
+    if (!node_ || opacity_ == 0) return {};
+    if (clamped_) return extent();
+    Rect ink = node_->inkExtent();
+    if (ink.isEmpty()) return {};
+    if (!movesByWholePixels()) {
+        // Filtering reads a node pixel further, and a shrinking filter as far again as a pixel
+        // of this picture spans in the node.
+        const Affine back = transform_.inverted();
+        const double span = std::sqrt(back.a * back.a + back.b * back.b + back.c * back.c + back.d * back.d);
+        ink = ink.insetBy(-1 - span, -1 - span);
+    }
+    return transform_.apply(ink).intersection(extent());
 }
 
 Image Image::nested() const { return Image(std::make_shared<NestedNode>(*this)); }
@@ -242,23 +276,24 @@ namespace {
 // Pixels laid onto a clear image target one to one are copied row by row: faster than
 // compositing, and colour without alpha (which additive layers carry) survives, where Cairo
 // would drop it as clear. Only rectangular clips qualify; false leaves the painting to Cairo.
-bool copyOnto(cairo_t* context, const PixelBuffer& pixels, double deviceLeft, double deviceTop) {
+// Only the buffer's `part` is copied, the buffer's top-left corner lying at (deviceLeft, deviceTop).
+bool copyOnto(cairo_t* context, const PixelBuffer& pixels, const PixelBox& part, double deviceLeft, double deviceTop) {
     const std::optional<RasterTarget> target = RasterTarget::of(context);
     if (!target) return false;
     const TargetRows& rows = target->pixels();
-    const Rect placed = Rect{deviceLeft, deviceTop, double(pixels.width()), double(pixels.height())}.intersection(
-        {0, 0, double(rows.width), double(rows.height)});
+    const Rect placed = Rect{deviceLeft + part.left, deviceTop + part.top, double(part.width()), double(part.height())}
+                            .intersection({0, 0, double(rows.width), double(rows.height)});
     if (placed.isEmpty()) return true;
     // Whole numbers within the target, or the buffer would not reach it.
     const PixelBox placedBox{static_cast<int>(placed.x), static_cast<int>(placed.y), static_cast<int>(placed.maxX()),
                              static_cast<int>(placed.maxY())};
     const auto left = static_cast<int>(deviceLeft), top = static_cast<int>(deviceTop);
     for (const PixelBox& box : target->clip()) {
-        const PixelBox part = box.intersection(placedBox);
-        if (part.isEmpty()) continue;
-        for (int y = part.top; y < part.bottom; ++y)
-            std::memcpy(rows.row(y) + part.left, pixels.row(y - top) + (part.left - left),
-                        static_cast<std::size_t>(part.width()) * 4);
+        const PixelBox copied = box.intersection(placedBox);
+        if (copied.isEmpty()) continue;
+        for (int y = copied.top; y < copied.bottom; ++y)
+            std::memcpy(rows.row(y) + copied.left, pixels.row(y - top) + (copied.left - left),
+                        static_cast<std::size_t>(copied.width()) * 4);
     }
     return true;
 }
@@ -284,33 +319,9 @@ bool sampleOnto(const PaintRequest& request, const SourceRows& view, bool opaque
     return true;
 }
 
-}  // namespace
-
-Rect visibleArea(const PaintRequest& request, const Rect& extent) {
-    double x1, y1, x2, y2;
-    cairo_clip_extents(request.context, &x1, &y1, &x2, &y2);
-    Rect visible{x1, std::min(y1, y2), x2 - x1, std::abs(y2 - y1)};
-    // Beyond the clamp only its edge pixels are seen.
-    if (request.clamp) visible = visible.pulledInto(*request.clamp);
-    const Rect area = visible.intersection(extent).integral();
-    return area.isInfinite() ? Rect{} : area;
-}
-
-void paintPixels(const PaintRequest& request, const PixelBuffer& pixels, Point origin, double pixelSize) {
-    if (pixels.empty()) return;
-    const double size = pixelSize;
-    // The part of the buffer to read: all of it, or the clamp's part, whose edges are repeated.
-    int left = 0, top = 0, width = pixels.width(), height = pixels.height();
-    if (request.clamp) {
-        const Rect c = request.clamp->integral();
-        const double bufferTop = origin.y + pixels.height() * size;
-        left = static_cast<int>(std::clamp((c.x - origin.x) / size, 0.0, double(pixels.width() - 1)));
-        top = static_cast<int>(std::clamp((bufferTop - c.maxY()) / size, 0.0, double(pixels.height() - 1)));
-        const int right = static_cast<int>(std::clamp(std::ceil((c.maxX() - origin.x) / size), double(left + 1), double(pixels.width())));
-        const int bottom = static_cast<int>(std::clamp(std::ceil((bufferTop - c.y) / size), double(top + 1), double(pixels.height())));
-        width = right - left;
-        height = bottom - top;
-    }
+// Paints the buffer's `part`, the rest of it taken as clear.
+void paintPart(const PaintRequest& request, const PixelBuffer& pixels, const PixelBox& part, Point origin, double size) {
+    const int left = part.left, top = part.top, width = part.width(), height = part.height();
     cairo_t* context = request.context;
     cairo_matrix_t toDevice;
     cairo_get_matrix(context, &toDevice);
@@ -319,7 +330,7 @@ void paintPixels(const PaintRequest& request, const PixelBuffer& pixels, Point o
     const bool pixelExact = size == 1 && toDevice.xx == 1 && toDevice.yy == -1 && toDevice.xy == 0 && toDevice.yx == 0 &&
                             whole(toDevice.x0 + origin.x) && whole(toDevice.y0 - origin.y);
     if (pixelExact && !request.clamp && request.opacity == 1 && request.op == CAIRO_OPERATOR_OVER && request.targetClear &&
-        copyOnto(context, pixels, toDevice.x0 + origin.x, toDevice.y0 - origin.y - pixels.height()))
+        copyOnto(context, pixels, part, toDevice.x0 + origin.x, toDevice.y0 - origin.y - pixels.height()))
         return;
     // User space is y-up; the view's rows run downwards from its top edge.
     cairo_matrix_t place;
@@ -343,6 +354,44 @@ void paintPixels(const PaintRequest& request, const PixelBuffer& pixels, Point o
     } else {
         cairo_paint(context);
     }
+}
+
+}  // namespace
+
+Rect visibleArea(const PaintRequest& request, const Rect& extent) {
+    double x1, y1, x2, y2;
+    cairo_clip_extents(request.context, &x1, &y1, &x2, &y2);
+    Rect visible{x1, std::min(y1, y2), x2 - x1, std::abs(y2 - y1)};
+    // Beyond the clamp only its edge pixels are seen.
+    if (request.clamp) visible = visible.pulledInto(*request.clamp);
+    const Rect area = visible.intersection(extent).integral();
+    return area.isInfinite() ? Rect{} : area;
+}
+
+void paintPixels(const PaintRequest& request, const PixelBuffer& pixels, Point origin, double pixelSize) {
+    if (pixels.empty()) return;
+    const double size = pixelSize;
+    // The part of the buffer to read: all of it, or the clamp's part, whose edges are repeated.
+    PixelBox part{0, 0, pixels.width(), pixels.height()};
+    if (request.clamp) {
+        const Rect c = request.clamp->integral();
+        const double bufferTop = origin.y + pixels.height() * size;
+        part.left = static_cast<int>(std::clamp((c.x - origin.x) / size, 0.0, double(pixels.width() - 1)));
+        part.top = static_cast<int>(std::clamp((bufferTop - c.maxY()) / size, 0.0, double(pixels.height() - 1)));
+        part.right = static_cast<int>(std::clamp(std::ceil((c.maxX() - origin.x) / size), double(part.left + 1), double(pixels.width())));
+        part.bottom = static_cast<int>(std::clamp(std::ceil((bufferTop - c.y) / size), double(part.top + 1), double(pixels.height())));
+    }
+    paintPart(request, pixels, part, origin, size);
+}
+
+void paintInk(const PaintRequest& request, const PixelBuffer& pixels, const PixelBox& ink, Point origin) {
+    // A clamp repeats the buffer's edges, which may lie outside the ink; a clear buffer painted
+    // other than over may still clear the target.
+    if (request.clamp || (ink.isEmpty() && request.op != CAIRO_OPERATOR_OVER)) {
+        paintPixels(request, pixels, origin);
+        return;
+    }
+    if (!ink.isEmpty()) paintPart(request, pixels, ink, origin, 1);
 }
 
 }  // namespace Painting

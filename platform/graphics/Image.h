@@ -31,6 +31,8 @@ public:
 
     Rect extent() const;
     bool isEmpty() const { return extent().isEmpty(); }
+    // Where within the extent the picture may show anything, filtering included; clear beyond.
+    Rect inkExtent() const;
 
     // The picture moved by the map; a map that collapses the plane gives the empty picture.
     Image transformed(const Affine& map) const;

@@ -41,6 +41,9 @@ class ImageNode {
 public:
     virtual ~ImageNode() = default;
     virtual Rect extent() const = 0;
+    // Where within the extent the node may show anything (node space); clear beyond. The whole
+    // extent unless the node knows better.
+    virtual Rect inkExtent() const { return extent(); }
     virtual void paint(const PaintRequest& request) const = 0;
     // The node's pixels over `area` (whole pixels inside the extent) in a buffer of their own
     // when the node has them without painting, so a render need not copy them; else nothing.
@@ -68,6 +71,9 @@ namespace Painting {
 // Paints pixels whose lower-left corner sits at `origin` in the context's user space, each
 // pixel `pixelSize` units wide and high.
 void paintPixels(const PaintRequest& request, const PixelBuffer& pixels, Point origin, double pixelSize = 1);
+// The same, one unit a pixel, for pixels clear outside `ink` (see inkBox): only the ink is read
+// and laid, so a picture with wide clear margins (a line of text, a sticker) costs what it shows.
+void paintInk(const PaintRequest& request, const PixelBuffer& pixels, const PixelBox& ink, Point origin);
 // The part of a node of the given extent that the request can show, on whole pixels; empty when
 // nothing shows.
 Rect visibleArea(const PaintRequest& request, const Rect& extent);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/graphics/PixelBlocks.h"
+#include "platform/graphics/PixelView.h"
 
 namespace tarvi::graphics {
 
@@ -57,5 +58,9 @@ private:
     bool opaque_ = false;
     Words pixels_;
 };
+
+// The smallest box of the buffer holding every pixel that is not zero (neither alpha nor colour):
+// outside it the buffer is clear. Empty for a clear or empty buffer.
+PixelBox inkBox(const PixelBuffer& pixels);
 
 }  // namespace tarvi::graphics

@@ -170,6 +170,32 @@ TEST(Image, TurnedAndScaledPixelsDrawAsCairosBilinearFilterDoes) {
     }
 }
 
+TEST(Image, PixelsWithWideClearMarginsDrawAsTheWholeBufferDoes) {
+    // Detail in the middle of a mostly clear buffer, as a line of text or a sticker is drawn;
+    // painting reads only the part with ink and must lay the same picture.
+    PixelBuffer pixels(40, 30);
+    const PixelBuffer ink = detailed().render({0, 0, 9, 7});
+    for (int y = 0; y < ink.height(); ++y)
+        for (int x = 0; x < ink.width(); ++x) pixels.at(21 + x, 11 + y) = ink.at(x, y);
+    const Rect region{-6, -8, 64, 56};
+    struct Case {
+        const char* name;
+        Affine map;
+        double opacity;
+    };
+    const Case cases[] = {
+        {"moved by whole pixels", Affine::translation(3, -2), 1},
+        {"moved by a fraction", Affine::translation(0.37, 1.61), 1},
+        {"scaled and faded", Affine::translation(-1.02, 0.97).after(Affine::scale(1.4, 1.2)), 0.5},
+        {"turned", Affine::translation(12.01, -6.03).after(Affine::rotation(0.5)), 1},
+    };
+    for (const Case& c : cases) {
+        const PixelBuffer drawn = Image(pixels).transformed(c.map).faded(c.opacity).render(region);
+        const PixelBuffer expected = paintedByCairo(pixels, c.map, c.opacity, CAIRO_EXTEND_NONE, region, region);
+        EXPECT_LE(largestDifference(drawn, expected), 2) << c.name;
+    }
+}
+
 TEST(Image, FadeMultipliesAllFourChannelsByTheOpacityHeldInRange) {
     const Image image(filled(1, 1, Pixel::pack(200, 100, 50, 20)));
     const std::pair<double, std::uint32_t> cases[] = {

@@ -102,10 +102,17 @@ TEST(SampledPlanes, AreasShowingMoreThanDecodedPicturesScaledAreDrawn) {
         std::vector<graphics::SampledPart> parts;
         return !image.sampledParts(area, parts);
     };
-    graphics::PixelBuffer caption(100, 20);  // clear but for what a caption would draw
-    const Image captioned = graphics::blend(Image(std::move(caption)).translated(40, 420), frame, graphics::BlendMode::sourceOver);
-    EXPECT_TRUE(refused(captioned, upperBand)) << "a layer over the pictures";
-    EXPECT_FALSE(refused(captioned, {0, 0, 360, 64})) << "elsewhere the pictures alone";
+    // Clear but for a line of ink across its middle, as a caption's picture is.
+    graphics::PixelBuffer caption(100, 20);
+    for (int y = 8; y < 12; ++y)
+        for (int x = 10; x < 90; ++x) caption.at(x, y) = 0xFFFFFFFF;
+    const Image line(std::move(caption));
+    const auto over = [&](const Image& layer) { return graphics::blend(layer, frame, graphics::BlendMode::sourceOver); };
+    EXPECT_TRUE(refused(over(line.translated(40, 420)), upperBand)) << "a layer over the pictures";
+    EXPECT_FALSE(refused(over(line.translated(40, 420)), {0, 0, 360, 64})) << "elsewhere the pictures alone";
+    EXPECT_FALSE(refused(over(line.translated(40, 460)), upperBand)) << "only the layer's clear margin over the band";
+    EXPECT_TRUE(refused(over(line.translated(40, 460).transformed(Affine::rotation(-0.1))), upperBand))
+        << "a turn brings its ink over the band";
     EXPECT_TRUE(refused(split(hd).faded(0.5), upperBand));
     EXPECT_TRUE(refused(split(hd.transformed(Affine::rotation(0.1))), upperBand));
     EXPECT_TRUE(refused(split(decodedWaves(640, 360, AVCOL_SPC_SMPTE170M)), upperBand)) << "another colour matrix";
