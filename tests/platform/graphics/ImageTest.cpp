@@ -174,7 +174,7 @@ TEST(Image, PixelsWithWideClearMarginsDrawAsTheWholeBufferDoes) {
     // Detail in the middle of a mostly clear buffer, as a line of text or a sticker is drawn;
     // painting reads only the part with ink and must lay the same picture.
     PixelBuffer pixels(40, 30);
-    const PixelBuffer ink = detailed().render({0, 0, 9, 7});
+    const PixelBuffer ink = detailedImage().render({0, 0, 9, 7});
     for (int y = 0; y < ink.height(); ++y)
         for (int x = 0; x < ink.width(); ++x) pixels.at(21 + x, 11 + y) = ink.at(x, y);
     const Rect region{-6, -8, 64, 56};
