@@ -67,7 +67,9 @@ protected:
         return QString::fromUtf8(run.readAllStandardOutput()).trimmed();
     }
     // The program's titled windows now mapped on the screen (tooltips and menus have no title).
+    // None once it has exited: xdotool takes process 0 for any process.
     QStringList windows() const {
+        if (tarvi.state() != QProcess::Running) return {};
         return xdotool({"search", "--onlyvisible", "--pid", QString::number(tarvi.processId()), "--name", "."})
             .split(u'\n', Qt::SkipEmptyParts);
     }
