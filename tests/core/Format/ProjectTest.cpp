@@ -10,6 +10,14 @@ constexpr const char* emptyProject =
     R"({"format":1,"groups":[],"sources":[],"clips":[],"bookmarks":[],"videos":[],"styles":[],)"
     R"("lastClip":0,"lastBookmark":0,"lastVideo":0)";
 
+// The empty project's text with more keys written after its own.
+std::string emptyProjectWith(const char* moreKeys = "") {
+    std::string text = emptyProject;
+    text += moreKeys;
+    text += '}';
+    return text;
+}
+
 Project withOneTranscript() {
     Project project;
     const Source source{.group = Uuid::random(), .path = "/a.mov", .kind = Source::Kind::file, .length = 10};
@@ -23,13 +31,13 @@ TEST(Project, EmptyProjectWritesItsTenKeys) {
     EXPECT_EQ(keysOf(encoded), (std::vector<std::string>{"bookmarks", "clips", "format", "groups", "lastBookmark",
                                                          "lastClip", "lastVideo", "sources", "styles", "videos"}));
     EXPECT_EQ(encoded["format"], 1);
-    EXPECT_EQ(decodeFrom(std::string(emptyProject) + "}", decodeProject), Project());
+    EXPECT_EQ(decodeFrom(emptyProjectWith(), decodeProject), Project());
 }
 
 TEST(Project, RequiredKeysAndTypes) {
     for (const char* key : {"format", "groups", "sources", "clips", "bookmarks", "videos", "styles", "lastClip",
                             "lastBookmark", "lastVideo"}) {
-        auto document = json::parse(std::string(emptyProject) + "}");
+        auto document = json::parse(emptyProjectWith());
         document.erase(key);
         EXPECT_THROW(decodeProject(json::Reader(document)), json::DecodeError) << key;
         document[key] = nullptr;
@@ -50,7 +58,7 @@ TEST(Project, CountersMustLeaveRoomToCountOn) {
                                       Case{"9223372036854775807", false}, Case{"-1", false}}) {
         for (const char* key : {"lastClip", "lastBookmark", "lastVideo"}) {
             SCOPED_TRACE(std::string(key) + " " + value);
-            auto document = json::parse(std::string(emptyProject) + "}");
+            auto document = json::parse(emptyProjectWith());
             document[key] = json::parse(value);
             if (read)
                 EXPECT_NO_THROW(decodeProject(json::Reader(document)));
@@ -61,8 +69,8 @@ TEST(Project, CountersMustLeaveRoomToCountOn) {
 }
 
 TEST(Project, IdeasKeepAbsentApartFromEmpty) {
-    EXPECT_FALSE(decodeFrom(std::string(emptyProject) + R"(,"ideas":null})", decodeProject).ideas);
-    const auto withEmptyIdeas = decodeFrom(std::string(emptyProject) + R"(,"ideas":[]})", decodeProject);
+    EXPECT_FALSE(decodeFrom(emptyProjectWith(R"(,"ideas":null)"), decodeProject).ideas);
+    const auto withEmptyIdeas = decodeFrom(emptyProjectWith(R"(,"ideas":[])"), decodeProject);
     ASSERT_TRUE(withEmptyIdeas.ideas);
     EXPECT_TRUE(withEmptyIdeas.ideas->empty());
     EXPECT_EQ(encode(withEmptyIdeas)["ideas"], json::Value::array());
@@ -70,7 +78,7 @@ TEST(Project, IdeasKeepAbsentApartFromEmpty) {
 }
 
 TEST(Project, FormatIsKeptAsRead) {
-    auto document = json::parse(std::string(emptyProject) + "}");
+    auto document = json::parse(emptyProjectWith());
     document["format"] = 0;
     const auto old = decodeProject(json::Reader(document));
     EXPECT_EQ(old.format, 0);
