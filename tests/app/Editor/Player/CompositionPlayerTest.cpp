@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "app/Editor/Player/CompositionPlayer.h"
@@ -50,6 +51,17 @@ protected:
         return waitFor([this] { return player->readiness() != Readiness::loading; }) &&
                player->readiness() == Readiness::ready;
     }
+    // Loads through the playback, counting the pictures shown before.
+    template <typename... Arguments>
+    void load(Arguments&&... arguments) {
+        framesBeforeLoad = frames;
+        playback.load(std::forward<Arguments>(arguments)...);
+    }
+    // Ready, and showing the picture at the loaded place, which may come in the same turn of the
+    // event loop as the readiness.
+    bool showing() {
+        return ready() && waitFor([this] { return frames > framesBeforeLoad; });
+    }
     bool nextFrame() {
         const int seen = frames;
         return waitFor([&] { return frames > seen; });
@@ -81,13 +93,13 @@ protected:
     PreviewVolume volume{std::make_unique<MemoryVolumeStore>(stored)};
     Playback playback{player, clock, volume};
     int frames = 0;
+    int framesBeforeLoad = 0;
 };
 
 TEST_F(CompositionPlayerTest, ExactSeeksShowTheCutUnderThePlayhead) {
     TemporaryFolder folder;
-    playback.load(redThenBlue(folder.path()), 2);
-    ASSERT_TRUE(ready());
-    ASSERT_TRUE(nextFrame());
+    load(redThenBlue(folder.path()), 2);
+    ASSERT_TRUE(showing());
     EXPECT_EQ(playback.frame().size(), QSize(108, 108));
     EXPECT_GT(qRed(centre()), 200);
     EXPECT_LT(qBlue(centre()), 60);
@@ -100,9 +112,8 @@ TEST_F(CompositionPlayerTest, ExactSeeksShowTheCutUnderThePlayhead) {
 
 TEST_F(CompositionPlayerTest, ARefreshWhilePausedRedrawsTheMomentWithTheNewPlan) {
     TemporaryFolder folder;
-    playback.load(redThenBlue(folder.path()), 2);
-    ASSERT_TRUE(ready());
-    ASSERT_TRUE(nextFrame());
+    load(redThenBlue(folder.path()), 2);
+    ASSERT_TRUE(showing());
     ASSERT_GT(qRed(centre()), 200);
 
     Plan plan = *playback.box()->plan();
@@ -115,9 +126,8 @@ TEST_F(CompositionPlayerTest, ARefreshWhilePausedRedrawsTheMomentWithTheNewPlan)
 
 TEST_F(CompositionPlayerTest, SkimsShowFramesWithoutMovingThePlayhead) {
     Source source{.path = TestMedia::frames().string()};
-    playback.load(source, TimeRange{0, 2}, 1.0);
-    ASSERT_TRUE(ready());
-    ASSERT_TRUE(nextFrame());
+    load(source, TimeRange{0, 2}, 1.0);
+    ASSERT_TRUE(showing());
     playback.skim(0.4);
     ASSERT_TRUE(nextFrame());
     EXPECT_EQ(TestMedia::frameIndexOf(qRed(centre())), 10);
@@ -132,7 +142,7 @@ TEST_F(CompositionPlayerTest, SkimsShowFramesWithoutMovingThePlayhead) {
 
 TEST_F(CompositionPlayerTest, TheToneIsHeardFromTheSecondCutOn) {
     TemporaryFolder folder;
-    playback.load(redThenBlue(folder.path()), 4.5);
+    load(redThenBlue(folder.path()), 4.5);
     ASSERT_TRUE(ready());
     playback.playPause();
     play(1.2);
@@ -147,7 +157,7 @@ TEST_F(CompositionPlayerTest, TheToneIsHeardFromTheSecondCutOn) {
 
 TEST_F(CompositionPlayerTest, WithoutASoundDeviceTimeFollowsTheClock) {
     TemporaryFolder folder;
-    playback.load(redThenBlue(folder.path()), 1);
+    load(redThenBlue(folder.path()), 1);
     ASSERT_TRUE(ready());
     for (float rate : {1.0F, 2.0F}) {
         playback.seek(1);
@@ -162,7 +172,7 @@ TEST_F(CompositionPlayerTest, WithoutASoundDeviceTimeFollowsTheClock) {
 TEST_F(CompositionPlayerTest, ARemixIsHeardAtOnceAndKeepsThePlace) {
     TemporaryFolder folder;
     auto made = redThenBlue(folder.path());
-    playback.load(made, 5.5);
+    load(made, 5.5);
     ASSERT_TRUE(ready());
     playback.playPause();
     play(0.3);
@@ -188,9 +198,8 @@ TEST_F(CompositionPlayerTest, ARemixIsHeardAtOnceAndKeepsThePlace) {
 
 TEST_F(CompositionPlayerTest, ASourceShowsItsOwnFramesUpright) {
     Source source{.path = TestMedia::frames().string()};
-    playback.load(source, TimeRange{0, 2}, 1.0);
-    ASSERT_TRUE(ready());
-    ASSERT_TRUE(nextFrame());
+    load(source, TimeRange{0, 2}, 1.0);
+    ASSERT_TRUE(showing());
     EXPECT_EQ(TestMedia::frameIndexOf(qRed(centre())), 25);
     playback.seek(0.52);
     ASSERT_TRUE(nextFrame());
@@ -198,17 +207,15 @@ TEST_F(CompositionPlayerTest, ASourceShowsItsOwnFramesUpright) {
 
     Source phone{.path = TestMedia::phone().string()};
     playback.setPreviewScale(1);
-    playback.load(phone, TimeRange{0, 1}, 0);
-    ASSERT_TRUE(ready());
-    ASSERT_TRUE(nextFrame());
+    load(phone, TimeRange{0, 1}, 0);
+    ASSERT_TRUE(showing());
     EXPECT_EQ(playback.frame().size(), QSize(90, 160));
 }
 
 TEST_F(CompositionPlayerTest, BackwardPlayShowsFramesInFallingOrder) {
     Source source{.path = TestMedia::frames().string()};
-    playback.load(source, TimeRange{0, 2}, 1.5);
-    ASSERT_TRUE(ready());
-    ASSERT_TRUE(nextFrame());
+    load(source, TimeRange{0, 2}, 1.5);
+    ASSERT_TRUE(showing());
     std::vector<int> shown;
     QObject::connect(&playback, &Playback::frameChanged,
                      [&] { shown.push_back(TestMedia::frameIndexOf(qRed(centre()))); });
@@ -240,9 +247,8 @@ TEST_F(CompositionPlayerTest, ARunShowsItsFirstFrameHoweverLongItTakesToDraw) {
     };
     Source source{.path = TestMedia::frames().string()};
     for (const Case& c : cases) {
-        playback.load(source, TimeRange{0, 2}, c.from);
-        ASSERT_TRUE(ready()) << c.what;
-        ASSERT_TRUE(nextFrame()) << c.what;
+        load(source, TimeRange{0, 2}, c.from);
+        ASSERT_TRUE(showing()) << c.what;
         std::vector<int> shown;
         const auto connection = QObject::connect(&playback, &Playback::frameChanged,
                                                  [&] { shown.push_back(TestMedia::frameIndexOf(qRed(centre()))); });
@@ -263,9 +269,8 @@ TEST_F(CompositionPlayerTest, ARunShowsItsFirstFrameHoweverLongItTakesToDraw) {
 // J during forward play turns the picture back at once: no picture further forward shows after
 // the press, and the first one back comes within a frame.
 TEST_F(CompositionPlayerTest, TurningBackDuringForwardPlayReachesThePictureAtOnce) {
-    playback.load(Source{.path = TestMedia::frames().string()}, TimeRange{0, 2}, 0.2);
-    ASSERT_TRUE(ready());
-    ASSERT_TRUE(nextFrame());
+    load(Source{.path = TestMedia::frames().string()}, TimeRange{0, 2}, 0.2);
+    ASSERT_TRUE(showing());
     playback.shuttle(true);
     play(0.8);
     const int forward = TestMedia::frameIndexOf(qRed(centre()));
@@ -288,7 +293,7 @@ TEST_F(CompositionPlayerTest, TurningBackDuringForwardPlayReachesThePictureAtOnc
 }
 
 TEST_F(CompositionPlayerTest, ARunWhoseFirstPictureNeverComesMovesOnAfterAWhile) {
-    playback.load(Source{.path = TestMedia::frames().string()}, TimeRange{0, 2}, 1.5);
+    load(Source{.path = TestMedia::frames().string()}, TimeRange{0, 2}, 1.5);
     ASSERT_TRUE(ready());
     playback.shuttle(false);
     // No picture reaches the player while the clock moves without its event loop.
@@ -300,9 +305,8 @@ TEST_F(CompositionPlayerTest, ARunWhoseFirstPictureNeverComesMovesOnAfterAWhile)
 
 TEST_F(CompositionPlayerTest, ANewPreviewScaleRedrawsTheMomentAtThatSize) {
     playback.setPreviewScale(0.5);
-    playback.load(Source{.path = TestMedia::frames().string()}, TimeRange{0, 2}, 0.8);
-    ASSERT_TRUE(ready());
-    ASSERT_TRUE(nextFrame());
+    load(Source{.path = TestMedia::frames().string()}, TimeRange{0, 2}, 0.8);
+    ASSERT_TRUE(showing());
     EXPECT_EQ(playback.frame().size(), QSize(160, 120));
 
     playback.setPreviewScale(0.25);
@@ -315,7 +319,7 @@ TEST_F(CompositionPlayerTest, ANewPreviewScaleRedrawsTheMomentAtThatSize) {
 TEST_F(CompositionPlayerTest, AFileThatCannotBeReadFails) {
     TemporaryFolder folder;
     Source source{.path = (folder.path() / "missing.mp4").string()};
-    playback.load(source, TimeRange{0, 5}, 2);
+    load(source, TimeRange{0, 5}, 2);
     EXPECT_FALSE(ready());
     EXPECT_EQ(player->readiness(), Readiness::failed);
     EXPECT_EQ(playback.time(), 2);
