@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QTest>
 
 #include "app/Support/EditorHarness.h"
@@ -14,7 +16,10 @@ class FramingBoxesTest : public ::testing::Test {
 protected:
     FramingBoxesTest() { boxes.resize(960, 720); }
 
-    Framing stored() { return editor.project().sources[0].framing.value_or(Framing()); }
+    Framing stored() {
+        const std::optional<Framing>& framing = editor.project().sources[0].framing;
+        return framing ? *framing : Framing{};
+    }
     void setFraming(const Framing& framing) { editor.project().sources[0].framing = framing; }
     void drag(QPointF from, QPointF by) {
         const QPoint start = from.toPoint();
