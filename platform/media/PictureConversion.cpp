@@ -163,11 +163,12 @@ void chromaRow(const std::uint32_t* upper, const std::uint32_t* lower, int pairs
 // Source over in Y′CbCr: the conversion is linear but for its offsets, so a premultiplied colour
 // C of opacity α over a sample s gives (1 − α)·s + α·offset + C converted without its offset.
 // 65536 / 255 is 257 to within a part in 4000 of a level, and a clear pixel leaves every sample
-// as it is. No branches, so the loops run as vectors.
+// as it is. No branches, and the samples written share no memory with the pixels read, so the
+// loops run as vectors.
 inline std::uint8_t levelOf(int fixed, int shift) { return static_cast<std::uint8_t>(std::clamp(fixed >> shift, 0, 255)); }
 
 TARVI_VECTOR_KERNEL
-void layLumaRow(const std::uint32_t* pixels, int count, std::uint8_t* luma) {
+void layLumaRow(const std::uint32_t* __restrict pixels, int count, std::uint8_t* __restrict luma) {
     for (int i = 0; i < count; ++i) {
         const std::uint32_t p = pixels[i];
         const auto a = static_cast<int>(p >> 24);
@@ -180,7 +181,8 @@ void layLumaRow(const std::uint32_t* pixels, int count, std::uint8_t* luma) {
 // The chroma of pairs of pixels of two rows over the samples there: sums of four, so the
 // opacity's sum is of 1020.
 TARVI_VECTOR_KERNEL
-void layChromaRow(const std::uint32_t* upper, const std::uint32_t* lower, int pairs, std::uint8_t* cb, std::uint8_t* cr) {
+void layChromaRow(const std::uint32_t* __restrict upper, const std::uint32_t* __restrict lower, int pairs,
+                  std::uint8_t* __restrict cb, std::uint8_t* __restrict cr) {
     for (int i = 0; i < pairs; ++i) {
         int a = 0, r = 0, g = 0, b = 0;
         for (const std::uint32_t p : {upper[2 * i], upper[2 * i + 1], lower[2 * i], lower[2 * i + 1]}) {
