@@ -163,11 +163,11 @@ void chromaRow(const std::uint32_t* upper, const std::uint32_t* lower, int pairs
 // Source over in Y′CbCr: the conversion is linear but for its offsets, so a premultiplied colour
 // C of opacity α over a sample s gives (1 − α)·s + α·offset + C converted without its offset.
 // 65536 / 255 is 257 to within a part in 4000 of a level, and a clear pixel leaves every sample
-// as it is. No branches, and the samples written share no memory with the pixels read, so that
-// the compiler may run the loops as vectors.
+// as it is. No branches, and the samples written share no memory with the pixels read, so the
+// loops run as vectors.
 inline std::uint8_t levelOf(int fixed, int shift) { return static_cast<std::uint8_t>(std::clamp(fixed >> shift, 0, 255)); }
 
-TARVI_VECTOR_KERNEL
+TARVI_WEIGHED_VECTOR_KERNEL
 void layLumaRow(const std::uint32_t* __restrict pixels, int count, std::uint8_t* __restrict luma) {
     for (int i = 0; i < count; ++i) {
         const std::uint32_t p = pixels[i];
@@ -180,7 +180,7 @@ void layLumaRow(const std::uint32_t* __restrict pixels, int count, std::uint8_t*
 
 // The chroma of pairs of pixels of two rows over the samples there: sums of four, so the
 // opacity's sum is of 1020.
-TARVI_VECTOR_KERNEL
+TARVI_WEIGHED_VECTOR_KERNEL
 void layChromaRow(const std::uint32_t* __restrict upper, const std::uint32_t* __restrict lower, int pairs,
                   std::uint8_t* __restrict cb, std::uint8_t* __restrict cr) {
     for (int i = 0; i < pairs; ++i) {
