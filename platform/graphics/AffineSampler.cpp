@@ -170,8 +170,9 @@ void AffineSampler::paintRow(std::uint32_t* row, int left, int count, int y, std
     if (inside.count() == 0) inside = {touched.end, touched.end};
 
     std::uint32_t* out = row + left;
-    // Opaque samples at full opacity replace the target: the inside goes straight onto it.
-    const bool replaceInside = alpha == 255 && opaque_;
+    // Samples at full opacity replace the target where they are opaque or it is clear: the
+    // inside goes straight onto it.
+    const bool replaceInside = alpha == 255 && (opaque_ || targetClear);
     sampleRim(samples + touched.first, at(touched.first), inside.first - touched.first);
     if (inside.count() > 0) {
         const Position p = at(inside.first);
@@ -193,7 +194,9 @@ void AffineSampler::paintRow(std::uint32_t* row, int left, int count, int y, std
 
     const auto lay = [&](int first, int end) {
         if (end <= first) return;
-        if (targetClear) {
+        if (targetClear && alpha == 255) {
+            std::copy_n(samples + first, end - first, out + first);
+        } else if (targetClear) {
             BilinearRows::fadeRow(out + first, samples + first, end - first, alpha);
         } else {
             BilinearRows::overRow(out + first, samples + first, end - first, alpha);

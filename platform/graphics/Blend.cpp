@@ -67,23 +67,23 @@ public:
         top_.paint(request.context, cairoOperator(mode_), false);
     }
 
-    bool sampledParts(const Rect& area, bool clamped, std::vector<SampledPart>& parts) const override {
+    bool sampledParts(const Rect& area, bool clamped, std::vector<SampledPart>& parts,
+                      std::vector<InkLayer>* layers) const override {
         if (clamped || mode_ != BlendMode::sourceOver) return false;
-        // Where the top shows it must be sampled whole, on whole pixels, and so opaque; the
-        // bottom makes the rest of the area.
         const Rect shown = top_.extent().intersection(area);
+        const Rect ink = top_.inkExtent().intersection(area).integral();
         // Where the top is clear (the margins of a line of text, a sticker) the bottom shows.
-        if (shown.isEmpty() || top_.inkExtent().integral().intersection(shown).isEmpty())
-            return bottom_.sampledParts(area, parts);
-        if (shown.integral() != shown || !top_.sampledParts(shown, parts)) return false;
-        const Rect rest[] = {
-            {area.x, area.y, area.width, shown.y - area.y},
-            {area.x, shown.maxY(), area.width, area.maxY() - shown.maxY()},
-            {area.x, shown.y, shown.x - area.x, shown.height},
-            {shown.maxX(), shown.y, area.maxX() - shown.maxX(), shown.height},
-        };
-        for (const Rect& part : rest)
-            if (!part.isEmpty() && !bottom_.sampledParts(part, parts)) return false;
+        if (shown.isEmpty() || ink.isEmpty()) return bottom_.sampledParts(area, parts, layers);
+        const std::size_t firstPart = parts.size();
+        const std::size_t firstLayer = layers != nullptr ? layers->size() : 0;
+        if (sampledWhole(area, shown, parts, layers)) return true;
+        // Else the bottom makes all the area and the top is laid over it where it shows ink,
+        // unless it hides the bottom there: then drawing it alone is cheaper.
+        if (layers == nullptr || top_.opaqueOver(shown)) return false;
+        parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(firstPart), parts.end());
+        layers->erase(layers->begin() + static_cast<std::ptrdiff_t>(firstLayer), layers->end());
+        if (!bottom_.sampledParts(area, parts, layers)) return false;
+        layers->push_back({top_, ink});
         return true;
     }
 
@@ -108,6 +108,22 @@ public:
     }
 
 private:
+    // Where the top shows it is sampled whole, on whole pixels, and so opaque; the bottom makes
+    // the rest of the area.
+    bool sampledWhole(const Rect& area, const Rect& shown, std::vector<SampledPart>& parts,
+                      std::vector<InkLayer>* layers) const {
+        if (shown.integral() != shown || !top_.sampledParts(shown, parts, layers)) return false;
+        const Rect rest[] = {
+            {area.x, area.y, area.width, shown.y - area.y},
+            {area.x, shown.maxY(), area.width, area.maxY() - shown.maxY()},
+            {area.x, shown.y, shown.x - area.x, shown.height},
+            {shown.maxX(), shown.y, area.maxX() - shown.maxX(), shown.height},
+        };
+        for (const Rect& part : rest)
+            if (!part.isEmpty() && !bottom_.sampledParts(part, parts, layers)) return false;
+        return true;
+    }
+
     // An opaque top laid over by source over leaves nothing of the bottom to see.
     bool hidesBottom(const Rect& area) const { return mode_ == BlendMode::sourceOver && top_.opaqueOver(area); }
 

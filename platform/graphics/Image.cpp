@@ -63,8 +63,9 @@ public:
     Rect extent() const override { return inner_.extent(); }
     Rect inkExtent() const override { return inner_.inkExtent(); }
     bool opaqueOver(const Rect& area) const override { return inner_.opaqueOver(area); }
-    bool sampledParts(const Rect& area, bool clamped, std::vector<SampledPart>& parts) const override {
-        return !clamped && inner_.sampledParts(area, parts);
+    bool sampledParts(const Rect& area, bool clamped, std::vector<SampledPart>& parts,
+                      std::vector<InkLayer>* layers) const override {
+        return !clamped && inner_.sampledParts(area, parts, layers);
     }
     void paint(const PaintRequest& request) const override {
         if (request.opacity == 1 && !request.clamp) {
@@ -183,7 +184,7 @@ std::optional<PixelBuffer> ImageNode::pixelsOf(const Rect&) const { return std::
 
 bool ImageNode::opaqueOver(const Rect&) const { return false; }
 
-bool ImageNode::sampledParts(const Rect&, bool, std::vector<SampledPart>&) const { return false; }
+bool ImageNode::sampledParts(const Rect&, bool, std::vector<SampledPart>&, std::vector<InkLayer>*) const { return false; }
 
 namespace {
 // Mapping an area to a node's space and back leaves rounding errors on its edges, whole numbers
@@ -194,19 +195,31 @@ double unrounded(double value) {
 }
 }  // namespace
 
-bool Image::sampledParts(const Rect& area, std::vector<SampledPart>& parts) const {
+bool Image::sampledParts(const Rect& area, std::vector<SampledPart>& parts, std::vector<InkLayer>* layers) const {
     const Affine& t = transform_;
     if (!node_ || opacity_ != 1 || area.isEmpty() || area.isInfinite() || !crop_.contains(area)) return false;
     // Only maps that keep rows rows, and the same way round.
     if (t.b != 0 || t.c != 0 || !(t.a > 0) || !(t.d > 0) || !t.invertible()) return false;
     const Affine back = t.inverted();
     const std::size_t first = parts.size();
-    if (!node_->sampledParts(back.apply(area), clamped_, parts)) return false;
-    for (std::size_t i = first; i < parts.size(); ++i) {
-        const Rect mapped = t.apply(parts[i].area);
+    const std::size_t firstLayer = layers != nullptr ? layers->size() : 0;
+    if (!node_->sampledParts(back.apply(area), clamped_, parts, layers)) return false;
+    const auto mappedBack = [&t](const Rect& r) {
+        const Rect mapped = t.apply(r);
         const double left = unrounded(mapped.x), bottom = unrounded(mapped.y);
-        parts[i].area = {left, bottom, unrounded(mapped.maxX()) - left, unrounded(mapped.maxY()) - bottom};
+        return Rect{left, bottom, unrounded(mapped.maxX()) - left, unrounded(mapped.maxY()) - bottom};
+    };
+    for (std::size_t i = first; i < parts.size(); ++i) {
+        parts[i].area = mappedBack(parts[i].area);
         parts[i].toNode = parts[i].toNode.after(back);
+    }
+    if (layers == nullptr || t.isIdentity()) return true;
+    for (std::size_t i = firstLayer; i < layers->size(); ++i) {
+        InkLayer& layer = (*layers)[i];
+        layer.picture = layer.picture.transformed(t);
+        // Laid pixel for pixel, so only on whole pixels.
+        layer.area = mappedBack(layer.area);
+        if (layer.area.integral() != layer.area) return false;
     }
     return true;
 }

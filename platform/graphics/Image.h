@@ -13,6 +13,7 @@ typedef struct _cairo cairo_t;
 namespace tarvi::graphics {
 
 class ImageNode;
+struct InkLayer;
 struct SampledPart;
 
 // A picture as a recipe: an immutable value with an extent in a y-up space (origin at the
@@ -53,8 +54,10 @@ public:
 
     // Appends the parts that make up the area (whole pixels) when every pixel of it shows, opaque
     // and unchanged, the samples of nodes merely scaled and moved (see SampledPart), and returns
-    // true; false, with what was appended of no use, when some pixel is drawn otherwise.
-    bool sampledParts(const Rect& area, std::vector<SampledPart>& parts) const;
+    // true; false, with what was appended of no use, when some pixel is drawn otherwise. With
+    // `layers`, pictures laid by source over parts that are so made may show ink over them too:
+    // the parts are those under the layers, and the layers are appended, lowest first.
+    bool sampledParts(const Rect& area, std::vector<SampledPart>& parts, std::vector<InkLayer>* layers = nullptr) const;
 
     // The pixels of the region (rounded out to whole pixels; an infinite or empty region
     // gives an empty buffer), transparent where the picture does not reach.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/graphics/Affine.h"
+#include "platform/graphics/Image.h"
 #include "platform/graphics/PixelBuffer.h"
 #include "platform/graphics/Rect.h"
 
@@ -35,6 +36,14 @@ struct SampledPart {
     Affine toNode;
 };
 
+// A picture laid by source over onto the sampled parts under it, clear but within `area` (whole
+// pixels, in the space of the picture asked): its pixels there, laid over what the parts make,
+// give the picture asked.
+struct InkLayer {
+    Image picture;
+    Rect area;
+};
+
 // One kind of picture (pixels, a generator, a filter, a blend). Nodes are immutable and may
 // be painted from several threads at once.
 class ImageNode {
@@ -53,8 +62,10 @@ public:
     virtual bool opaqueOver(const Rect& area) const;
     // Appends the sampled parts that together make `area` (node space) and returns true, when all
     // of it is made so; false otherwise, with what was appended of no use. `clamped`: the node's
-    // edge pixels repeat beyond its extent.
-    virtual bool sampledParts(const Rect& area, bool clamped, std::vector<SampledPart>& parts) const;
+    // edge pixels repeat beyond its extent. With `layers`, layers of ink over the parts may make
+    // some of it (see Image::sampledParts).
+    virtual bool sampledParts(const Rect& area, bool clamped, std::vector<SampledPart>& parts,
+                              std::vector<InkLayer>* layers) const;
 };
 
 // A node whose pixels are worked out for the part of it that is needed (filters, blends,

@@ -10,3 +10,12 @@
 #else
 #define TARVI_VECTOR_KERNEL
 #endif
+
+// The same for a loop that needs the compiler to weigh vector code against scalar code: at -O2
+// GCC only makes vector loops that cost nothing extra, which refuses loops of mixed widths (bytes
+// read and written by 32-bit arithmetic).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__ELF__)
+#define TARVI_WEIGHED_VECTOR_KERNEL __attribute__((target_clones("avx2", "default"), optimize("vect-cost-model=dynamic")))
+#else
+#define TARVI_WEIGHED_VECTOR_KERNEL TARVI_VECTOR_KERNEL
+#endif

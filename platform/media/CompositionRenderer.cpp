@@ -7,6 +7,7 @@
 #include <future>
 
 #include "platform/graphics/ImageNode.h"
+#include "platform/media/InkLayers.h"
 #include "platform/media/PcmReader.h"
 #include "platform/media/PictureConversion.h"
 #include "platform/media/PicturePool.h"
@@ -94,12 +95,19 @@ graphics::PixelBuffer bandOf(const graphics::Image& frame, PixelSize size, int t
 }
 
 // The frame's band of rows from `top` in the encoder's picture: straight from the decoded
-// pictures where the band shows nothing but them scaled and moved (a full or split layout), else
-// drawn and converted.
+// pictures where the band shows nothing but them scaled and moved (a full or split layout), with
+// the ink of any layer over them (a caption, a sticker) laid onto their samples; else drawn and
+// converted.
 void encodeBand(const graphics::Image& frame, PixelSize size, int top, AVFrame& picture) {
+    // Kept by each thread: every band needs the same. The layers refer to the frame's pictures
+    // and so go with the band.
     thread_local std::vector<graphics::SampledPart> parts;
     parts.clear();
-    if (frame.sampledParts(bandArea(size, top), parts) && SampledPlanes::make(parts, picture)) return;
+    std::vector<graphics::InkLayer> layers;
+    if (frame.sampledParts(bandArea(size, top), parts, &layers) && SampledPlanes::make(parts, picture)) {
+        InkLayers::lay(layers, picture);
+        return;
+    }
     PictureConversion::toEncoderRows(bandOf(frame, size, top), top, picture);
 }
 

@@ -64,7 +64,8 @@ public:
     // the render size with their index as time stamp, made on the drawing threads a band of rows
     // at a time, so that no frame-sized picture of pixels is ever made. Bands that show only
     // decoded pictures scaled and moved are sampled from their planes, without pixels at all, and
-    // so may differ from the frame drawn by a level here and there. The pictures' memory comes
+    // the ink of layers laid over them there (a caption, a sticker) is drawn alone and laid onto
+    // the samples; such bands may differ from the frame drawn by a level here and there. The pictures' memory comes
     // back for later frames when `deliver` lets them go.
     void pictures(std::int64_t first, std::int64_t end, const std::function<void(std::int64_t, ffmpeg::FramePtr&&)>& deliver,
                   std::stop_token stop = {});

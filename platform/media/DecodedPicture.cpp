@@ -33,7 +33,8 @@ public:
         return part;
     }
 
-    bool sampledParts(const Rect& area, bool clamped, std::vector<graphics::SampledPart>& parts) const override {
+    bool sampledParts(const Rect& area, bool clamped, std::vector<graphics::SampledPart>& parts,
+                      std::vector<graphics::InkLayer>*) const override {
         // Beyond the edges samples are read as transparent unless the edges repeat: only parts
         // a pixel clear of them are the samples alone.
         if (!inEncoderForm(frame()) || !(clamped || extent().insetBy(1, 1).contains(area))) return false;

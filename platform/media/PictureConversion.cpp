@@ -160,6 +160,42 @@ void chromaRow(const std::uint32_t* upper, const std::uint32_t* lower, int pairs
     }
 }
 
+// Source over in Y′CbCr: the conversion is linear but for its offsets, so a premultiplied colour
+// C of opacity α over a sample s gives (1 − α)·s + α·offset + C converted without its offset.
+// 65536 / 255 is 257 to within a part in 4000 of a level, and a clear pixel leaves every sample
+// as it is. No branches, and the samples written share no memory with the pixels read, so the
+// loops run as vectors.
+inline std::uint8_t levelOf(int fixed, int shift) { return static_cast<std::uint8_t>(std::clamp(fixed >> shift, 0, 255)); }
+
+TARVI_WEIGHED_VECTOR_KERNEL
+void layLumaRow(const std::uint32_t* __restrict pixels, int count, std::uint8_t* __restrict luma) {
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t p = pixels[i];
+        const auto a = static_cast<int>(p >> 24);
+        const auto r = static_cast<int>((p >> 16) & 0xFF), g = static_cast<int>((p >> 8) & 0xFF), b = static_cast<int>(p & 0xFF);
+        const int under = 257 * (luma[i] * (255 - a) + 16 * a);
+        luma[i] = levelOf(under + kYR * r + kYG * g + kYB * b + (1 << 15), 16);
+    }
+}
+
+// The chroma of pairs of pixels of two rows over the samples there: sums of four, so the
+// opacity's sum is of 1020.
+TARVI_WEIGHED_VECTOR_KERNEL
+void layChromaRow(const std::uint32_t* __restrict upper, const std::uint32_t* __restrict lower, int pairs,
+                  std::uint8_t* __restrict cb, std::uint8_t* __restrict cr) {
+    for (int i = 0; i < pairs; ++i) {
+        int a = 0, r = 0, g = 0, b = 0;
+        for (const std::uint32_t p : {upper[2 * i], upper[2 * i + 1], lower[2 * i], lower[2 * i + 1]}) {
+            a += static_cast<int>(p >> 24);
+            r += static_cast<int>((p >> 16) & 0xFF);
+            g += static_cast<int>((p >> 8) & 0xFF);
+            b += static_cast<int>(p & 0xFF);
+        }
+        cb[i] = levelOf(257 * (cb[i] * (1020 - a) + 128 * a) + kUR * r + kUG * g + kUB * b + (1 << 17), 18);
+        cr[i] = levelOf(257 * (cr[i] * (1020 - a) + 128 * a) + kVR * r + kVG * g + kVB * b + (1 << 17), 18);
+    }
+}
+
 }  // namespace
 
 void toEncoderRows(const graphics::PixelBuffer& rows, int top, AVFrame& picture) {
@@ -179,6 +215,30 @@ void toEncoderRows(const graphics::PixelBuffer& rows, int top, AVFrame& picture)
         if (width % 2 != 0) {
             const std::uint32_t last[4] = {upper[width - 1], upper[width - 1], lower[width - 1], lower[width - 1]};
             chromaRow(last, last + 2, 1, cb + width / 2, cr + width / 2);
+        }
+    }
+}
+
+void layOntoEncoderPicture(const graphics::PixelBuffer& pixels, const graphics::PixelBox& box, AVFrame& picture) {
+    const graphics::PixelBox within = box.intersection({0, 0, picture.width, picture.height});
+    const int width = std::min(within.width(), pixels.width());
+    const int height = std::min(within.height(), pixels.height());
+    if (width <= 0 || height <= 0) return;
+    const auto plane = [&picture](int index, int x, int y) {
+        return picture.data[index] + static_cast<std::ptrdiff_t>(y) * picture.linesize[index] + x;
+    };
+    // An odd last column or row pairs with itself, as in toEncoderRows().
+    for (int y = 0; y < height; y += 2) {
+        const std::uint32_t* upper = pixels.row(y);
+        const std::uint32_t* lower = pixels.row(std::min(y + 1, height - 1));
+        layLumaRow(upper, width, plane(0, within.left, within.top + y));
+        if (y + 1 < height) layLumaRow(lower, width, plane(0, within.left, within.top + y + 1));
+        std::uint8_t* cb = plane(1, within.left / 2, (within.top + y) / 2);
+        std::uint8_t* cr = plane(2, within.left / 2, (within.top + y) / 2);
+        layChromaRow(upper, lower, width / 2, cb, cr);
+        if (width % 2 != 0) {
+            const std::uint32_t last[4] = {upper[width - 1], upper[width - 1], lower[width - 1], lower[width - 1]};
+            layChromaRow(last, last + 2, 1, cb + width / 2, cr + width / 2);
         }
     }
 }

@@ -25,6 +25,13 @@ graphics::PixelBuffer toPixels(const AVFrame& picture, const graphics::PixelBox&
 // covers, so bands of one picture may be made in any order, on any threads.
 void toEncoderRows(const graphics::PixelBuffer& rows, int top, AVFrame& picture);
 
+// Premultiplied ARGB32 pixels laid by source over onto the box (rows from the top) of such a
+// picture, as toEncoderRows() would convert them laid over the colours the picture holds there;
+// each chroma sample mixes the mean of the four pixels it covers. The box starts on even rows and
+// columns and ends on even ones or the picture's edges, so that no chroma sample is shared with
+// pixels outside it; the pixels are the box's size. Clear pixels leave the picture as it is.
+void layOntoEncoderPicture(const graphics::PixelBuffer& pixels, const graphics::PixelBox& box, AVFrame& picture);
+
 }  // namespace PictureConversion
 
 }  // namespace tarvi

@@ -1,6 +1,7 @@
 #include "platform/media/SampledPlanes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -99,8 +100,8 @@ bool hasShuffles() {
     return has;
 }
 
-__attribute__((target("ssse3"))) void mixGroups(const std::uint8_t* row, const Groups& groups, std::uint16_t* out) {
-    for (int g = 0; g < groups.count; ++g) {
+__attribute__((target("ssse3"))) void mixGroups(const std::uint8_t* row, const Groups& groups, int first, std::uint16_t* out) {
+    for (int g = first; g < groups.count; ++g) {
         const auto g16 = static_cast<std::size_t>(g) * 16;
         const __m128i window = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + groups.start[static_cast<std::size_t>(g)]));
         const __m128i reads = _mm_shuffle_epi8(window, _mm_loadu_si128(reinterpret_cast<const __m128i*>(groups.picks.data() + g16)));
@@ -113,6 +114,25 @@ __attribute__((target("ssse3"))) void mixGroups(const std::uint8_t* row, const G
 bool hasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2");
     return has;
+}
+
+// Two groups at a time, one in each half of the registers (the byte shuffle picks within halves);
+// returns how many groups it mixed.
+__attribute__((target("avx2"))) int mixGroupPairs(const std::uint8_t* row, const Groups& groups, std::uint16_t* out) {
+    int g = 0;
+    for (; g + 2 <= groups.count; g += 2) {
+        const auto g16 = static_cast<std::size_t>(g) * 16;
+        const auto at = [&](int group) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + groups.start[static_cast<std::size_t>(group)]));
+        };
+        const __m256i windows = _mm256_inserti128_si256(_mm256_castsi128_si256(at(g)), at(g + 1), 1);
+        const __m256i reads =
+            _mm256_shuffle_epi8(windows, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(groups.picks.data() + g16)));
+        const __m256i sums =
+            _mm256_maddubs_epi16(reads, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(groups.weights.data() + g16)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + static_cast<std::ptrdiff_t>(g) * 8), sums);
+    }
+    return g;
 }
 
 // Sixteen samples at a time; returns how many it made.
@@ -137,12 +157,44 @@ __attribute__((target("avx2"))) int mixDownSixteen(const std::uint16_t* upper, c
 }
 #endif
 
+// The taps and groups across for target samples from…end − 1 of one plane (see tapsOf), kept by
+// each thread for the few planes it met last: a frame's bands read the same columns of the same
+// pictures, luma and chroma, band after band and frame after frame.
+struct Across {
+    double scale = 0;
+    double offset = 0;
+    int from = 0;
+    int end = 0;
+    int size = -1;
+    Taps taps;
+    Groups groups;
+};
+
+const Across& acrossOf(double scale, double offset, int from, int end, int size) {
+    constexpr std::size_t kKept = 4;
+    thread_local std::array<Across, kKept> kept;
+    thread_local std::size_t next = 0;
+    for (const Across& k : kept)
+        if (k.scale == scale && k.offset == offset && k.from == from && k.end == end && k.size == size) return k;
+    Across& made = kept[next];
+    next = (next + 1) % kKept;
+    made.scale = scale;
+    made.offset = offset;
+    made.from = from;
+    made.end = end;
+    made.size = size;
+    tapsOf(scale, offset, from, end, size, made.taps);
+    groupsOf(made.taps, size, made.groups);
+    return made;
+}
+
 // One source row of `width` samples mixed across at the taps into sums of 1/64ths.
 void mixAcross(const std::uint8_t* row, int width, const Taps& taps, const Groups& groups, std::uint16_t* out) {
     int i = 0;
 #if defined(TARVI_SHUFFLED_PLANES)
     if (hasShuffles()) {
-        mixGroups(row, groups, out);
+        const int paired = hasAvx2() ? mixGroupPairs(row, groups, out) : 0;
+        mixGroups(row, groups, paired, out);
         i = groups.count * 8;
     }
 #endif
@@ -177,13 +229,13 @@ struct Plane {
 void scalePlane(const Plane& source, double a, double tx, double d, double ty, const PixelBox& box, std::uint8_t* target,
                 int targetStride) {
     // Working memory kept by each thread: one part after another needs the same.
-    thread_local Taps across, down;
-    thread_local Groups groups;
+    thread_local Taps down;
     thread_local std::vector<std::uint16_t> mixed[2];
     thread_local int mixedRows[2];
-    tapsOf(a, tx, box.left, box.right, source.width, across);
+    const Across& kept = acrossOf(a, tx, box.left, box.right, source.width);
+    const Taps& across = kept.taps;
+    const Groups& groups = kept.groups;
     tapsOf(d, ty, box.top, box.bottom, source.height, down);
-    groupsOf(across, source.width, groups);
     const int count = box.width();
     for (auto& row : mixed) row.resize(static_cast<std::size_t>(count));
     mixedRows[0] = mixedRows[1] = -1;

@@ -42,6 +42,24 @@ double meanDifference(const VideoFrame& movie, const graphics::PixelBuffer& stil
     return sum / (3.0 * still.width() * still.height());
 }
 
+// The largest mean difference per colour channel of one row of two opaque frames of one size: a
+// layer drawn out of place or in other colours shows in its rows however little of the frame it
+// covers.
+double largestRowDifference(const VideoFrame& movie, const graphics::PixelBuffer& still) {
+    double largest = 0;
+    for (int y = 0; y < still.height(); ++y) {
+        double sum = 0;
+        for (int x = 0; x < still.width(); ++x) {
+            const std::uint8_t* m = movie.row(y) + static_cast<std::ptrdiff_t>(x) * 4;
+            const std::uint32_t s = still.at(x, y);
+            sum += std::abs(m[0] - int(graphics::Pixel::blue(s))) + std::abs(m[1] - int(graphics::Pixel::green(s))) +
+                   std::abs(m[2] - int(graphics::Pixel::red(s)));
+        }
+        largest = std::max(largest, sum / (3.0 * still.width()));
+    }
+    return largest;
+}
+
 struct ExportedFootage {
     std::string name;
     std::string size;
@@ -84,6 +102,37 @@ TEST(ExportedFrames, SplitExportShowsTheStillsFramesExactly) {
             EXPECT_LE(same, 3.0) << k;
             EXPECT_GT(next, std::max(3 * same, 6.0)) << k;
         }
+    }
+}
+
+TEST(ExportedFrames, CaptionsAndAStickerOverSampledFootageShowAsInTheStills) {
+    // Their ink is laid onto the samples of the footage under it rather than drawn with it.
+    TemporaryFolder folder;
+    Project project;
+    Video video{.number = 1};
+    video.aspect = Video::Aspect::vertical;
+    const Path made = movingFootage(folder.path(), "hd", "1280x720", "30", false);
+    const Uuid source = mediaTest::addSource(project, made);
+    video.cuts = {Cut{.source = source, .start = 0, .end = 1}};
+    project.transcripts[source] = Transcript{.lines = {Line{.start = 0, .end = 1, .text = "the quick brown fox jumps"}}};
+    Look look;
+    look.shots = {Shot{.source = source, .at = 0, .layout = Shot::Layout::split}};
+    look.captions.on = true;
+    look.overlays = {Overlay{.playbook = "stock.sticker", .source = source, .at = 0, .length = 1, .stretch = true}};
+    video.look = look;
+    const Path movie = folder.path() / "out.mp4";
+    Exporter::exportVideo(video, project, {}, "", std::nullopt, 30, movie, false, false, false, {});
+
+    FrameReader reader(movie, {});
+    CaptionCache captions;
+    for (int k : {4, 13, 22}) {
+        const double t = k / 30.0;
+        const graphics::Image frame = Stills::frame(video, project, {}, "", std::nullopt, t, nullptr, captions);
+        const graphics::PixelBuffer still = frame.render(frame.extent());
+        const auto exported = reader.frame(t);
+        ASSERT_TRUE(exported) << k;
+        EXPECT_LE(meanDifference(*exported, still), 3.0) << k;
+        EXPECT_LE(largestRowDifference(*exported, still), 7.0) << k;
     }
 }
 
