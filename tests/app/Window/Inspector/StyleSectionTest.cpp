@@ -5,8 +5,6 @@
 #include <QPixmap>
 #include <QTest>
 
-#include <filesystem>
-
 #include "app/Editor/LookEditorTest.h"
 #include "app/Support/WaitFor.h"
 #include "app/Window/DraggedNumber.h"
@@ -186,8 +184,6 @@ TEST_F(StyleGalleryTest, OnlyCellsInViewArePaintedAndAPlayheadMoveDrawsNothing) 
     EXPECT_EQ(gallery.painted(), 1u);
     gallery.render(&target);
     EXPECT_EQ(gallery.painted(), picker.choices().size());
-    // Looked at while working on the gallery's drawing.
-    target.save(QString::fromStdString((std::filesystem::current_path() / "style-gallery.png").string()));
     editor.playback().seek(2);
     EXPECT_FALSE(gallery.drawing());
     picker.setOpen(false);
