@@ -13,6 +13,7 @@
 #include "app/MCP/MCPHost.h"
 #include "platform/media/DecoderCache.h"
 #include "app/Settings/Preferences.h"
+#include "app/Window/AppMark.h"
 #include "app/Window/Theme.h"
 
 namespace tarvi::TarviApp {
@@ -31,6 +32,9 @@ int main(int& argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvi"));
     QApplication::setApplicationVersion(QStringLiteral(TARVI_VERSION));
+    // Ties the windows to the installed desktop entry (tarvi.desktop), whose icon is the same mark.
+    QApplication::setDesktopFileName(QStringLiteral("tarvi"));
+    QApplication::setWindowIcon(AppMark::icon());
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(Theme::palette());
     QApplication::setFont(Theme::font());
