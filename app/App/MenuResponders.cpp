@@ -11,7 +11,7 @@
 #include <QTextEdit>
 
 #include "app/App/Updater.h"
-#include "app/Settings/SettingsWindow.h"
+#include "app/Editor/UiPort.h"
 #include "app/Window/ProjectController.h"
 #include "app/Window/ProjectWindowController.h"
 #include "app/Window/TextInput.h"
@@ -138,8 +138,9 @@ bool Delegate::answers(MenuAction action) const {
 }
 
 void Delegate::perform(const QAction& item) {
+    // The window opens on the tab it showed last.
     if (actionOf(item) == MenuAction::showSettings)
-        SettingsWindow::show();
+        ui_.showSettings(QString());
     else
         Updater::controller().checkForUpdates(QApplication::activeWindow());
 }

@@ -8,13 +8,13 @@
 #include "app/App/Shell.h"
 #include "app/App/TransportLog.h"
 #include "app/Editor/Player/CompositionPlayer.h"
+#include "app/Editor/Preferences.h"
 #include "app/Editor/PreviewVolume.h"
 #include "app/Editor/QtClock.h"
 #include "app/MCP/MCPHost.h"
-#include "platform/media/DecoderCache.h"
-#include "app/Settings/Preferences.h"
 #include "app/Window/AppMark.h"
 #include "app/Window/Theme.h"
+#include "platform/media/DecoderCache.h"
 
 namespace tarvi::TarviApp {
 

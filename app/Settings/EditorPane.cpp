@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include "app/Settings/Preferences.h"
+#include "app/Editor/Preferences.h"
 #include "app/Window/ThinSlider.h"
 #include "platform/text/NumberText.h"
 

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/Settings/Preferences.h"
+#include "app/Editor/Preferences.h"
 #include "app/Settings/Settings.h"
 #include "app/Settings/SettingsForm.h"
 #include "app/Settings/Switch.h"

@@ -12,8 +12,8 @@
 #include <qcoro/qcorosignal.h>
 
 #include "app/Editor/Editor.h"
-#include "app/Settings/Preferences.h"
-#include "app/Settings/StoredPaths.h"
+#include "app/Editor/Preferences.h"
+#include "app/Editor/StoredPaths.h"
 #include "app/Window/ProjectWindowController.h"
 #include "app/Window/Trash.h"
 #include "core/Format/ProjectPackage.h"

@@ -14,8 +14,8 @@
 #include <QWindow>
 
 #include "app/Editor/Editor.h"
+#include "app/Editor/Preferences.h"
 #include "app/Editor/UiPort.h"
-#include "app/Settings/Preferences.h"
 #include "app/Window/Browser/BrowserView.h"
 #include "app/Window/CloseSheet.h"
 #include "app/Window/Inspector/InspectorView.h"

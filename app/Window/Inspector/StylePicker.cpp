@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "app/Editor/Editor.h"
-#include "app/Settings/Preferences.h"
+#include "app/Editor/Preferences.h"
 #include "app/Window/Inspector/CaptionSwatch.h"
 #include "app/Window/Inspector/StyleGallery.h"
 #include "app/Window/SymbolIcons.h"

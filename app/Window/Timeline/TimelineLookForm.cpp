@@ -8,7 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include "app/Settings/Preferences.h"
+#include "app/Editor/Preferences.h"
 #include "app/Window/Theme.h"
 #include "app/Window/ThinSlider.h"
 #include "app/Window/Timeline/TimelineLook.h"

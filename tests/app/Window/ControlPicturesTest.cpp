@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/Settings/Preferences.h"
+#include "app/Editor/Preferences.h"
 #include "app/Window/DraggedNumber.h"
 #include "app/Window/IconButton.h"
 #include "app/Window/IconTabs.h"
@@ -15,8 +15,8 @@
 #include "app/Window/Theme.h"
 #include "app/Window/ThinSlider.h"
 #include "platform/system/Defaults.h"
-#include "support/TemporaryFolder.h"
 #include "support/RunTarvi.h"
+#include "support/TemporaryFolder.h"
 
 namespace tarvi {
 namespace {

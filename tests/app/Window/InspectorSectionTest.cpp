@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/Settings/Preferences.h"
+#include "app/Editor/Preferences.h"
 #include "app/Window/InspectorSection.h"
 #include "platform/system/Defaults.h"
 #include "support/TemporaryFolder.h"

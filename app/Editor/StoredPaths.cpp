@@ -1,8 +1,8 @@
-#include "app/Settings/StoredPaths.h"
+#include "app/Editor/StoredPaths.h"
 
 #include <nlohmann/json.hpp>
 
-#include "app/Settings/Preferences.h"
+#include "app/Editor/Preferences.h"
 
 namespace tarvi::StoredPaths {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 
-#include "app/Settings/Preferences.h"
+#include "app/Editor/Preferences.h"
 #include "support/TemporaryFolder.h"
 
 namespace tarvi {

@@ -1,4 +1,4 @@
-#include "app/Settings/Preferences.h"
+#include "app/Editor/Preferences.h"
 
 #include <cmath>
 
