@@ -12,10 +12,10 @@
 
 #include "app/App/Updater.h"
 #include "app/Editor/UiPort.h"
+#include "app/Window/Controls/TextInput.h"
+#include "app/Window/Controls/WindowOrder.h"
 #include "app/Window/ProjectController.h"
 #include "app/Window/ProjectWindowController.h"
-#include "app/Window/TextInput.h"
-#include "app/Window/WindowOrder.h"
 
 namespace tarvi::MenuResponders {
 

@@ -12,7 +12,7 @@
 #include "app/Editor/PreviewVolume.h"
 #include "app/Editor/QtClock.h"
 #include "app/MCP/MCPHost.h"
-#include "app/Window/AppMark.h"
+#include "app/Window/Controls/AppMark.h"
 #include "app/Window/Theme.h"
 #include "platform/media/DecoderCache.h"
 

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "app/Editor/Preferences.h"
-#include "app/Window/IconButton.h"
+#include "app/Window/Controls/IconButton.h"
 #include "app/Window/Theme.h"
 #include "core/Render/Fonts.h"
 

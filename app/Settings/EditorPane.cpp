@@ -4,7 +4,7 @@
 #include <QLabel>
 
 #include "app/Editor/Preferences.h"
-#include "app/Window/ThinSlider.h"
+#include "app/Window/Controls/ThinSlider.h"
 #include "platform/text/NumberText.h"
 
 namespace tarvi {

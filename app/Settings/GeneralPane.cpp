@@ -10,7 +10,7 @@
 #include "app/Settings/Settings.h"
 #include "app/Settings/SettingsForm.h"
 #include "app/Settings/Switch.h"
-#include "app/Window/ElidedLabel.h"
+#include "app/Window/Controls/ElidedLabel.h"
 #include "app/Window/Theme.h"
 #include "platform/system/HomeFolder.h"
 

@@ -14,8 +14,8 @@
 #include "app/Editor/Editor.h"
 #include "app/Editor/Preferences.h"
 #include "app/Editor/StoredPaths.h"
+#include "app/Window/Controls/Trash.h"
 #include "app/Window/ProjectWindowController.h"
-#include "app/Window/Trash.h"
 #include "core/Format/ProjectPackage.h"
 #include "platform/system/UserError.h"
 

@@ -10,9 +10,9 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "app/Window/AppMark.h"
+#include "app/Window/Controls/AppMark.h"
+#include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/RecentRow.h"
-#include "app/Window/SymbolIcons.h"
 #include "app/Window/Theme.h"
 #include "core/Format/ProjectPackage.h"
 

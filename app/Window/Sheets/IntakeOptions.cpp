@@ -5,8 +5,8 @@
 #include <QtConcurrent/QtConcurrent>
 
 #include "app/Editor/Preferences.h"
+#include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Sheets/LanguagePicker.h"
-#include "app/Window/SymbolIcons.h"
 #include "app/Window/Theme.h"
 
 namespace tarvi {

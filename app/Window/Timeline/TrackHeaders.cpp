@@ -11,7 +11,7 @@
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/Preferences.h"
-#include "app/Window/ElidedLabel.h"
+#include "app/Window/Controls/ElidedLabel.h"
 #include "app/Window/Theme.h"
 #include "app/Window/Timeline/LaneLevel.h"
 #include "core/Format/Mix.h"

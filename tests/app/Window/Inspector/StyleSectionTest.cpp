@@ -5,15 +5,15 @@
 #include <QPixmap>
 #include <QTest>
 
+#include "FormRows.h"
 #include "app/Editor/LookEditorTest.h"
 #include "app/Support/WaitFor.h"
-#include "app/Window/DraggedNumber.h"
+#include "app/Window/Controls/DraggedNumber.h"
+#include "app/Window/Controls/InspectorSection.h"
 #include "app/Window/Inspector/StyleGallery.h"
 #include "app/Window/Inspector/StylePicker.h"
 #include "app/Window/Inspector/StylePresets.h"
 #include "app/Window/Inspector/StyleSection.h"
-#include "app/Window/InspectorSection.h"
-#include "FormRows.h"
 
 namespace tarvi {
 namespace {

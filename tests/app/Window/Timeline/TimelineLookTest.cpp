@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 
 #include "app/Editor/Preferences.h"
-#include "app/Window/ThinSlider.h"
+#include "app/Window/Controls/ThinSlider.h"
 #include "app/Window/Timeline/TimelineLook.h"
 #include "app/Window/Timeline/TimelineLookForm.h"
 #include "platform/system/Defaults.h"
