@@ -138,7 +138,7 @@ bool Delegate::answers(MenuAction action) const {
 }
 
 void Delegate::perform(const QAction& item) {
-    // The window opens on the tab it showed last.
+    // No tab is asked for: the window opens on the one it showed last.
     if (actionOf(item) == MenuAction::showSettings)
         ui_.showSettings(QString());
     else
