@@ -10,13 +10,13 @@
 #include <random>
 
 #include "app/Support/EditorHarness.h"
+#include "app/Window/Controls/ThinSlider.h"
 #include "app/Window/Inspector/ScriptLines.h"
 #include "app/Window/Inspector/ShotInspector.h"
 #include "app/Window/Inspector/SliderRow.h"
 #include "app/Window/Inspector/StyleGallery.h"
 #include "app/Window/Inspector/StylePicker.h"
 #include "app/Window/Inspector/StyleSection.h"
-#include "app/Window/ThinSlider.h"
 #include "bench/support/BenchApplication.h"
 #include "bench/support/BenchEditor.h"
 #include "bench/support/LargeProject.h"

@@ -25,7 +25,7 @@ void validateTheMenuBar(benchmark::State& state) {
         .volume = bench.volume,
         .makePlayer = [&bench] { return std::make_shared<FakeMediaPlayer>(bench.clock); },
     });
-    MenuRouter router(MenuRouter::Services{.controller = controller, .quit = [] {}});
+    MenuRouter router(MenuRouter::Services{.controller = controller, .ui = bench.ui, .quit = [] {}});
     ProjectWindowController window(editor, bench.clock, bench.preferences);
     router.dress(window);
     for (auto _ : state) router.validate(&window);

@@ -6,10 +6,9 @@
 #include "app/App/Arguments.h"
 #include "app/App/Pictures.h"
 #include "app/App/Updater.h"
+#include "app/Editor/Preferences.h"
+#include "app/Editor/StoredPaths.h"
 #include "app/Editor/Work.h"
-#include "app/Settings/Preferences.h"
-#include "app/Settings/SettingsWindow.h"
-#include "app/Settings/StoredPaths.h"
 #include "app/Window/ProjectController.h"
 #include "app/Window/StartWindow.h"
 
@@ -73,7 +72,5 @@ void AppDelegate::willTerminate() {
 }
 
 bool AppDelegate::shouldQuitAfterLastWindowClosed() { return Work::running() == 0; }
-
-void AppDelegate::showSettings() { SettingsWindow::show(); }
 
 }  // namespace tarvi

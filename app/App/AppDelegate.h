@@ -49,10 +49,6 @@ public:
     // Whether closing the last window ends the application: only while no long job runs.
     static bool shouldQuitAfterLastWindowClosed();
 
-public slots:
-    // The settings command: the settings window, in front.
-    void showSettings();
-
 private:
     QCoro::Task<> run();
 

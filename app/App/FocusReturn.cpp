@@ -4,7 +4,7 @@
 #include <QEvent>
 #include <QWindow>
 
-#include "app/Window/WindowOrder.h"
+#include "app/Window/Controls/WindowOrder.h"
 
 namespace tarvi {
 

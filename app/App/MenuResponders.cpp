@@ -11,11 +11,11 @@
 #include <QTextEdit>
 
 #include "app/App/Updater.h"
-#include "app/Settings/SettingsWindow.h"
+#include "app/Editor/UiPort.h"
+#include "app/Window/Controls/TextInput.h"
+#include "app/Window/Controls/WindowOrder.h"
 #include "app/Window/ProjectController.h"
 #include "app/Window/ProjectWindowController.h"
-#include "app/Window/TextInput.h"
-#include "app/Window/WindowOrder.h"
 
 namespace tarvi::MenuResponders {
 
@@ -138,8 +138,9 @@ bool Delegate::answers(MenuAction action) const {
 }
 
 void Delegate::perform(const QAction& item) {
+    // No tab is asked for: the window opens on the one it showed last.
     if (actionOf(item) == MenuAction::showSettings)
-        SettingsWindow::show();
+        ui_.showSettings(QString());
     else
         Updater::controller().checkForUpdates(QApplication::activeWindow());
 }

@@ -10,6 +10,7 @@ namespace tarvi {
 
 class ProjectController;
 class ProjectDocument;
+class UiPort;
 
 // The links of the menu's chain besides the project window itself.
 namespace MenuResponders {
@@ -73,12 +74,17 @@ private:
     std::function<void()> quit_;
 };
 
-// The application's delegate: the settings window and checking for updates.
+// The application's delegate: the settings window, asked of the application's UiPort, and
+// checking for updates.
 class Delegate final : public MenuResponder {
 public:
+    explicit Delegate(UiPort& ui) : ui_(ui) {}
     bool answers(MenuAction action) const override;
     bool validateMenuItem(QAction&) override { return true; }
     void perform(const QAction& item) override;
+
+private:
+    UiPort& ui_;
 };
 
 // The document controller: new and open projects, the recent list.

@@ -71,6 +71,7 @@ MenuRouter::MenuRouter(Services services, QObject* parent)
       services_(std::move(services)),
       menus_(Menus::main()),
       application_(services_.controller, services_.quit),
+      delegate_(services_.ui),
       documentController_(services_.controller) {
     for (const auto& menu : menus_) {
         collect(*menu, items_);

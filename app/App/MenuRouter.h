@@ -16,6 +16,7 @@ namespace tarvi {
 
 class ProjectController;
 class ProjectWindowController;
+class UiPort;
 
 // Stands in for the responder chain of the one menu bar: a chosen item's action goes to the
 // first link that answers it — the focused text field (cut, copy, paste, select all), the active
@@ -33,6 +34,8 @@ class MenuRouter : public QObject {
 public:
     struct Services {
         ProjectController& controller;
+        // How the items that belong to no window reach the person (Settings…).
+        UiPort& ui;
         // Ends the application.
         std::function<void()> quit;
     };

@@ -12,7 +12,7 @@
 #include "app/App/Arguments.h"
 #include "app/Editor/Editor.h"
 #include "app/MCP/EditorWindow.h"
-#include "app/Window/WindowOrder.h"
+#include "app/Window/Controls/WindowOrder.h"
 
 namespace tarvi::Pictures {
 

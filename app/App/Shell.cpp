@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "app/Editor/Preferences.h"
 #include "app/Editor/Work.h"
-#include "app/Settings/Preferences.h"
 #include "app/Window/StartWindow.h"
 
 namespace tarvi {
@@ -14,7 +14,7 @@ Shell::Shell(Services services, std::vector<std::string> arguments)
       controller_(services_.documents),
       // Quitting never asks the windows to close: the documents close after the open ones are
       // remembered.
-      menus_(MenuRouter::Services{.controller = controller_, .quit = [this] { services_.exit(0); }}),
+      menus_(MenuRouter::Services{.controller = controller_, .ui = ui_, .quit = [this] { services_.exit(0); }}),
       delegate_(
           AppDelegate::Services{
               .controller = controller_,

@@ -7,6 +7,7 @@
 #include "app/App/AppDelegate.h"
 #include "app/App/MenuRouter.h"
 #include "app/Window/ProjectController.h"
+#include "app/Window/WindowUi.h"
 
 namespace tarvi {
 
@@ -44,6 +45,9 @@ private:
     void quitWhenIdle();
 
     Services services_;
+    // The application's own way to the person, for what no project window asks (Settings… over
+    // the start window): a project window's kind, attached to no window.
+    WindowUi ui_;
     ProjectController controller_;
     MenuRouter menus_;
     AppDelegate delegate_;

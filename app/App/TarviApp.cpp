@@ -8,12 +8,13 @@
 #include "app/App/Shell.h"
 #include "app/App/TransportLog.h"
 #include "app/Editor/Player/CompositionPlayer.h"
+#include "app/Editor/Preferences.h"
 #include "app/Editor/PreviewVolume.h"
 #include "app/Editor/QtClock.h"
 #include "app/MCP/MCPHost.h"
-#include "platform/media/DecoderCache.h"
-#include "app/Settings/Preferences.h"
+#include "app/Window/Controls/AppMark.h"
 #include "app/Window/Theme.h"
+#include "platform/media/DecoderCache.h"
 
 namespace tarvi::TarviApp {
 
@@ -31,6 +32,9 @@ int main(int& argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvi"));
     QApplication::setApplicationVersion(QStringLiteral(TARVI_VERSION));
+    // Ties the windows to the installed desktop entry (tarvi.desktop), whose icon is the same mark.
+    QApplication::setDesktopFileName(QStringLiteral("tarvi"));
+    QApplication::setWindowIcon(AppMark::icon());
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(Theme::palette());
     QApplication::setFont(Theme::font());

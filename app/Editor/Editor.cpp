@@ -8,8 +8,8 @@
 #include <QtConcurrent/QtConcurrent>
 
 #include "app/Editor/PackageSaver.h"
+#include "app/Editor/Preferences.h"
 #include "app/Editor/Timecode.h"
-#include "app/Settings/Preferences.h"
 #include "core/History/PackageHistory.h"
 #include "core/History/Parts.h"
 #include "core/Render/Plan.h"

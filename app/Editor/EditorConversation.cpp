@@ -12,7 +12,7 @@
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/KitAsking.h"
-#include "app/Settings/Preferences.h"
+#include "app/Editor/Preferences.h"
 #include "core/AI/Activity.h"
 #include "core/AI/Reading.h"
 

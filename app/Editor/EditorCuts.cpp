@@ -7,9 +7,9 @@
 #include <QPointer>
 
 #include "app/Editor/Editor.h"
+#include "app/Editor/Preferences.h"
 #include "app/Editor/Timecode.h"
 #include "app/Editor/UiPort.h"
-#include "app/Settings/Preferences.h"
 #include "platform/text/NumberText.h"
 
 namespace tarvi {

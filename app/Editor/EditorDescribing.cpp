@@ -12,8 +12,8 @@
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/KitAsking.h"
+#include "app/Editor/Preferences.h"
 #include "app/Editor/UiPort.h"
-#include "app/Settings/Preferences.h"
 #include "core/AI/Activity.h"
 #include "core/AI/Kits/DescribeClips.h"
 #include "core/AI/OpenRouter.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/Editor/Editor.h"
-#include "app/Settings/Preferences.h"
+#include "app/Editor/Preferences.h"
 
 namespace tarvi {
 

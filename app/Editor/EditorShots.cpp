@@ -3,7 +3,7 @@
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/LookItems.h"
-#include "app/Settings/Preferences.h"
+#include "app/Editor/Preferences.h"
 #include "core/Format/RawValue.h"
 
 namespace tarvi {

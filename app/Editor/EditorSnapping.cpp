@@ -1,7 +1,7 @@
 // Where a time dragged on the timeline snaps to.
 #include "app/Editor/Editor.h"
+#include "app/Editor/Preferences.h"
 #include "app/Editor/UiPort.h"
-#include "app/Settings/Preferences.h"
 #include "core/Editing/Snapping.h"
 
 namespace tarvi {

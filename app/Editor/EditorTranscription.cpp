@@ -10,9 +10,9 @@
 #include <QtConcurrent/QtConcurrent>
 
 #include "app/Editor/Editor.h"
+#include "app/Editor/Preferences.h"
 #include "app/Editor/UiPort.h"
 #include "app/Settings/Keychain.h"
-#include "app/Settings/Preferences.h"
 #include "app/Settings/Settings.h"
 #include "core/AI/Activity.h"
 #include "core/Intake/ProjectIntake.h"

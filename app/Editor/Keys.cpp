@@ -1,6 +1,6 @@
 #include "app/Editor/Keys.h"
 
-#include "app/Settings/Preferences.h"
+#include "app/Editor/Preferences.h"
 
 namespace tarvi {
 

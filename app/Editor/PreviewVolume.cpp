@@ -1,6 +1,6 @@
 #include "app/Editor/PreviewVolume.h"
 
-#include "app/Settings/Preferences.h"
+#include "app/Editor/Preferences.h"
 
 #include <algorithm>
 #include <cmath>

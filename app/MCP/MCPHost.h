@@ -18,11 +18,11 @@
 #include <string>
 
 #include "app/Editor/Clock.h"
+#include "app/Editor/Preferences.h"
 #include "app/MCP/MCPAnswer.h"
 #include "app/MCP/MCPIncoming.h"
-#include "app/Settings/Preferences.h"
-#include "core/MCP/MCPPermissions.h"
 #include "core/Format/Video.h"
+#include "core/MCP/MCPPermissions.h"
 #include "core/MCP/MCPServer.h"
 #include "platform/system/Date.h"
 #include "platform/system/Files.h"

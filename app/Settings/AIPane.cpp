@@ -12,8 +12,8 @@
 #include <array>
 #include <cstdlib>
 
+#include "app/Editor/Preferences.h"
 #include "app/Settings/Keychain.h"
-#include "app/Settings/Preferences.h"
 #include "app/Settings/SettingsForm.h"
 #include "app/Settings/SymbolLabel.h"
 #include "app/Window/Theme.h"

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/Settings/Preferences.h"
-#include "app/Window/IconButton.h"
+#include "app/Editor/Preferences.h"
+#include "app/Window/Controls/IconButton.h"
 #include "app/Window/Theme.h"
 #include "core/Render/Fonts.h"
 

@@ -3,8 +3,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include "app/Settings/Preferences.h"
-#include "app/Window/ThinSlider.h"
+#include "app/Editor/Preferences.h"
+#include "app/Window/Controls/ThinSlider.h"
 #include "platform/text/NumberText.h"
 
 namespace tarvi {

@@ -6,11 +6,11 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/Settings/Preferences.h"
+#include "app/Editor/Preferences.h"
 #include "app/Settings/Settings.h"
 #include "app/Settings/SettingsForm.h"
 #include "app/Settings/Switch.h"
-#include "app/Window/ElidedLabel.h"
+#include "app/Window/Controls/ElidedLabel.h"
 #include "app/Window/Theme.h"
 #include "platform/system/HomeFolder.h"
 

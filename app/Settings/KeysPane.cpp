@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/Editor/Keys.h"
-#include "app/Settings/Preferences.h"
+#include "app/Editor/Preferences.h"
 #include "app/Settings/SettingsForm.h"
 #include "app/Settings/SettingsWindow.h"
 #include "app/Window/Theme.h"

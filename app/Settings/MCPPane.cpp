@@ -8,8 +8,8 @@
 #include <QStackedWidget>
 #include <QPushButton>
 
+#include "app/Editor/Preferences.h"
 #include "app/MCP/MCPHost.h"
-#include "app/Settings/Preferences.h"
 #include "app/Settings/SettingsForm.h"
 #include "app/Settings/Switch.h"
 #include "app/Settings/SymbolLabel.h"

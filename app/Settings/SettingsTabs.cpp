@@ -11,7 +11,7 @@
 #include "app/Settings/EditorPane.h"
 #include "app/Settings/KeysPane.h"
 #include "app/Settings/MCPPane.h"
-#include "app/Window/SymbolIcons.h"
+#include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Theme.h"
 
 namespace tarvi {

@@ -5,9 +5,9 @@
 #include <QScreen>
 
 #include "app/Editor/Keys.h"
+#include "app/Editor/Preferences.h"
 #include "app/MCP/MCPHost.h"
 #include "app/Settings/KeyStore.h"
-#include "app/Settings/Preferences.h"
 #include "app/Settings/SettingsTabs.h"
 #include "platform/type/FontLookup.h"
 

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 
-#include "app/Window/SymbolIcons.h"
+#include "app/Window/Controls/SymbolIcons.h"
 
 namespace tarvi {
 

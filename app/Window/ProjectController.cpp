@@ -12,10 +12,10 @@
 #include <qcoro/qcorosignal.h>
 
 #include "app/Editor/Editor.h"
-#include "app/Settings/Preferences.h"
-#include "app/Settings/StoredPaths.h"
+#include "app/Editor/Preferences.h"
+#include "app/Editor/StoredPaths.h"
+#include "app/Window/Controls/Trash.h"
 #include "app/Window/ProjectWindowController.h"
-#include "app/Window/Trash.h"
 #include "core/Format/ProjectPackage.h"
 #include "platform/system/UserError.h"
 

@@ -5,7 +5,7 @@
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/PackageSaver.h"
-#include "app/Window/FileManager.h"
+#include "app/Window/Controls/FileManager.h"
 #include "app/Window/ProjectWindowController.h"
 #include "core/Format/ProjectPackage.h"
 #include "core/Media/SourceFinder.h"

@@ -10,9 +10,9 @@
 #include "app/Editor/Keys.h"
 #include "app/Editor/UiPort.h"
 #include "app/Settings/SettingsWindow.h"
+#include "app/Window/Controls/TextInput.h"
 #include "app/Window/ProjectWindowController.h"
 #include "app/Window/Sheets/FileTypes.h"
-#include "app/Window/TextInput.h"
 
 namespace tarvi {
 

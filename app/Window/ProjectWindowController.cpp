@@ -14,14 +14,16 @@
 #include <QWindow>
 
 #include "app/Editor/Editor.h"
+#include "app/Editor/Preferences.h"
 #include "app/Editor/UiPort.h"
-#include "app/Settings/Preferences.h"
 #include "app/Window/Browser/BrowserView.h"
-#include "app/Window/CloseSheet.h"
+#include "app/Window/Controls/CloseSheet.h"
+#include "app/Window/Controls/PaneHeader.h"
+#include "app/Window/Controls/TextInput.h"
+#include "app/Window/Controls/WindowOrder.h"
 #include "app/Window/Inspector/InspectorView.h"
 #include "app/Window/Library/PlaybookEditor.h"
 #include "app/Window/PaneFit.h"
-#include "app/Window/PaneHeader.h"
 #include "app/Window/Sheets/AddFilesSheet.h"
 #include "app/Window/Sheets/AddStreamSheet.h"
 #include "app/Window/Sheets/Dashboard.h"
@@ -29,13 +31,11 @@
 #include "app/Window/Sheets/NewVideoSheet.h"
 #include "app/Window/Sheets/SidebarView.h"
 #include "app/Window/Sheets/WindowTitle.h"
-#include "app/Window/TextInput.h"
 #include "app/Window/Theme.h"
 #include "app/Window/Timeline/TimelineView.h"
 #include "app/Window/Viewer/SourceViewer.h"
 #include "app/Window/Viewer/VideoViewer.h"
 #include "app/Window/ViewerFold.h"
-#include "app/Window/WindowOrder.h"
 
 namespace tarvi {
 

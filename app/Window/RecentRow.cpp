@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "app/Window/SymbolIcons.h"
+#include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Theme.h"
 
 namespace tarvi {

@@ -7,12 +7,12 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "app/Window/Controls/AppMark.h"
+#include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/RecentRow.h"
-#include "app/Window/SymbolIcons.h"
 #include "app/Window/Theme.h"
 #include "core/Format/ProjectPackage.h"
 
@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kIconSide = 116;
 
-// The application's mark: a film symbol on an accent tile.
+// The application's mark.
 class AppIcon : public QWidget {
 public:
     AppIcon() { setFixedSize(kIconSide, kIconSide); }
@@ -30,11 +30,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath tile;
-        tile.addRoundedRect(QRectF(rect()).adjusted(8, 8, -8, -8), 22, 22);
-        painter.fillPath(tile, Theme::accent());
-        SymbolIcons::paint(painter, QRectF(rect()), 56, QStringLiteral("film"), Qt::white);
+        AppMark::paint(painter, QRectF(rect()));
     }
 };
 

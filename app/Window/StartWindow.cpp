@@ -2,10 +2,10 @@
 
 #include <QPointer>
 
-#include "app/Window/FileManager.h"
+#include "app/Window/Controls/FileManager.h"
+#include "app/Window/Controls/WindowOrder.h"
 #include "app/Window/ProjectController.h"
 #include "app/Window/StartView.h"
-#include "app/Window/WindowOrder.h"
 
 namespace tarvi::StartWindow {
 

@@ -9,9 +9,9 @@
 #include <QPushButton>
 
 #include "app/Settings/SettingsWindow.h"
-#include "app/Window/DialogAnswer.h"
-#include "app/Window/FileManager.h"
-#include "app/Window/TypedPath.h"
+#include "app/Window/Controls/DialogAnswer.h"
+#include "app/Window/Controls/FileManager.h"
+#include "app/Window/Controls/TypedPath.h"
 
 namespace tarvi {
 

@@ -5,8 +5,8 @@
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/PackageSaver.h"
+#include "app/Editor/Preferences.h"
 #include "app/Editor/PreviewVolume.h"
-#include "app/Settings/Preferences.h"
 #include "app/Support/FakeClock.h"
 #include "app/Support/FakeUiPort.h"
 #include "core/History/History.h"

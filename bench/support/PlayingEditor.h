@@ -5,9 +5,9 @@
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/Player/CompositionPlayer.h"
+#include "app/Editor/Preferences.h"
 #include "app/Editor/PreviewVolume.h"
 #include "app/Editor/QtClock.h"
-#include "app/Settings/Preferences.h"
 #include "app/Support/FakeUiPort.h"
 #include "core/Render/VideoComposition.h"
 #include "support/TemporaryFolder.h"

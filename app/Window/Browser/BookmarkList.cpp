@@ -7,7 +7,7 @@
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/Timecode.h"
-#include "app/Window/SymbolIcons.h"
+#include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Theme.h"
 
 namespace tarvi {

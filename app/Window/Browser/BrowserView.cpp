@@ -7,9 +7,9 @@
 #include <QtConcurrent/QtConcurrent>
 
 #include "app/Editor/Editor.h"
-#include "app/Settings/Preferences.h"
+#include "app/Editor/Preferences.h"
 #include "app/Window/Browser/EmptyProject.h"
-#include "app/Window/PaneHeader.h"
+#include "app/Window/Controls/PaneHeader.h"
 #include "app/Window/Theme.h"
 #include "core/Intake/Markers.h"
 

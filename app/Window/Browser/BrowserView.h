@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "app/Window/Browser/BrowserPage.h"
-#include "app/Window/IconTabs.h"
+#include "app/Window/Controls/IconTabs.h"
 #include "platform/system/Files.h"
 
 class QVBoxLayout;

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <vector>
 
-#include "app/Window/SymbolIcons.h"
+#include "app/Window/Controls/SymbolIcons.h"
 
 namespace tarvi::CardSymbols {
 

@@ -12,8 +12,8 @@
 #include "app/Editor/Editor.h"
 #include "app/Editor/Timecode.h"
 #include "app/Window/Browser/ClipMenu.h"
-#include "app/Window/RowStills.h"
-#include "app/Window/SymbolIcons.h"
+#include "app/Window/Controls/RowStills.h"
+#include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Theme.h"
 
 namespace tarvi {

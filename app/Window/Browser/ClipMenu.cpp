@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "app/Editor/Editor.h"
-#include "app/Window/SymbolIcons.h"
+#include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Theme.h"
 
 namespace tarvi {

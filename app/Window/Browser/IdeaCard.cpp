@@ -10,9 +10,9 @@
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/Timecode.h"
-#include "app/Window/AspectLabel.h"
 #include "app/Window/Browser/PageLabel.h"
-#include "app/Window/SymbolIcons.h"
+#include "app/Window/Controls/AspectLabel.h"
+#include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Theme.h"
 #include "core/AI/KitId.h"
 

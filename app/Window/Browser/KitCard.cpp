@@ -8,7 +8,7 @@
 #include "app/Editor/Editor.h"
 #include "app/Window/Browser/ExistingClips.h"
 #include "app/Window/Browser/PageLabel.h"
-#include "app/Window/SymbolIcons.h"
+#include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Theme.h"
 
 namespace tarvi {

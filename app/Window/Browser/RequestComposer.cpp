@@ -11,7 +11,7 @@
 #include "app/Editor/UiPort.h"
 #include "app/Window/Browser/ExistingClips.h"
 #include "app/Window/Browser/PageLabel.h"
-#include "app/Window/SymbolIcons.h"
+#include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Theme.h"
 
 namespace tarvi {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Window/Binding.h"
 #include "app/Window/Browser/RaisedPanel.h"
+#include "app/Window/Controls/Binding.h"
 #include "core/AI/PromptDraft.h"
 
 class QMenu;

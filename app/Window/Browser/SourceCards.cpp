@@ -10,7 +10,7 @@
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/Timecode.h"
-#include "app/Window/FileManager.h"
+#include "app/Window/Controls/FileManager.h"
 #include "app/Window/Theme.h"
 
 namespace tarvi {

@@ -14,8 +14,8 @@
 #include "app/Editor/UiPort.h"
 #include "app/Window/Browser/ExistingClips.h"
 #include "app/Window/Browser/PageLabel.h"
-#include "app/Window/IconButton.h"
-#include "app/Window/SymbolIcons.h"
+#include "app/Window/Controls/IconButton.h"
+#include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Theme.h"
 
 namespace tarvi {

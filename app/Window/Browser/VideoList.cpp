@@ -11,12 +11,12 @@
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/Timecode.h"
-#include "app/Window/AspectLabel.h"
 #include "app/Window/Browser/EmptyPage.h"
 #include "app/Window/Browser/PageLabel.h"
 #include "app/Window/Browser/RowList.h"
-#include "app/Window/CommitOnLeave.h"
-#include "app/Window/RowStills.h"
+#include "app/Window/Controls/AspectLabel.h"
+#include "app/Window/Controls/CommitOnLeave.h"
+#include "app/Window/Controls/RowStills.h"
 #include "app/Window/Theme.h"
 #include "core/Format/RawValue.h"
 

@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Inspector/InspectorForm.h"
-#include "app/Window/SymbolIcons.h"
 #include "app/Window/Theme.h"
 
 namespace tarvi {

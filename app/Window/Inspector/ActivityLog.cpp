@@ -13,8 +13,8 @@
 #include <cmath>
 
 #include "app/Editor/Editor.h"
+#include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Inspector/InspectorForm.h"
-#include "app/Window/SymbolIcons.h"
 #include "app/Window/Theme.h"
 #include "core/MCP/MCPTool.h"
 

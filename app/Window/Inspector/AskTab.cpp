@@ -13,12 +13,12 @@
 #include <algorithm>
 
 #include "app/Editor/Editor.h"
-#include "app/Window/AspectLabel.h"
 #include "app/Window/Browser/RaisedPanel.h"
-#include "app/Window/ElidedLabel.h"
-#include "app/Window/GrowingField.h"
+#include "app/Window/Controls/AspectLabel.h"
+#include "app/Window/Controls/ElidedLabel.h"
+#include "app/Window/Controls/GrowingField.h"
+#include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Inspector/ActionRow.h"
-#include "app/Window/SymbolIcons.h"
 #include "app/Window/Theme.h"
 
 namespace tarvi {

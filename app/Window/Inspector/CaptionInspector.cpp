@@ -9,10 +9,10 @@
 #include <algorithm>
 
 #include "app/Editor/Editor.h"
+#include "app/Window/Controls/InspectorSection.h"
 #include "app/Window/Inspector/FormControls.h"
 #include "app/Window/Inspector/InspectorForm.h"
 #include "app/Window/Inspector/SliderRow.h"
-#include "app/Window/InspectorSection.h"
 
 namespace tarvi {
 namespace {

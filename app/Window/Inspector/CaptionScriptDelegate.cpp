@@ -7,9 +7,9 @@
 #include <QToolTip>
 
 #include "app/Editor/Editor.h"
+#include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Inspector/CaptionScriptModel.h"
 #include "app/Window/Inspector/ScriptField.h"
-#include "app/Window/SymbolIcons.h"
 #include "app/Window/Theme.h"
 
 namespace tarvi {

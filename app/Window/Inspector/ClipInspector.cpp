@@ -12,14 +12,14 @@
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/Timecode.h"
-#include "app/Window/ClampedText.h"
-#include "app/Window/CommitOnLeave.h"
+#include "app/Window/Controls/ClampedText.h"
+#include "app/Window/Controls/CommitOnLeave.h"
+#include "app/Window/Controls/InspectorSection.h"
 #include "app/Window/Inspector/ClipActions.h"
 #include "app/Window/Inspector/InspectorForm.h"
 #include "app/Window/Inspector/KitRuns.h"
 #include "app/Window/Inspector/LengthText.h"
 #include "app/Window/Inspector/SaidEntry.h"
-#include "app/Window/InspectorSection.h"
 #include "app/Window/Theme.h"
 
 namespace tarvi {

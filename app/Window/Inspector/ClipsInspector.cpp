@@ -7,11 +7,11 @@
 #include <QVBoxLayout>
 
 #include "app/Editor/Editor.h"
+#include "app/Window/Controls/InspectorSection.h"
 #include "app/Window/Inspector/ClipActions.h"
 #include "app/Window/Inspector/InspectorForm.h"
 #include "app/Window/Inspector/LengthText.h"
 #include "app/Window/Inspector/LivePicked.h"
-#include "app/Window/InspectorSection.h"
 
 namespace tarvi {
 

@@ -8,10 +8,10 @@
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/Timecode.h"
+#include "app/Window/Controls/InspectorSection.h"
 #include "app/Window/Inspector/CoveringClip.h"
 #include "app/Window/Inspector/InspectorForm.h"
 #include "app/Window/Inspector/LengthText.h"
-#include "app/Window/InspectorSection.h"
 
 namespace tarvi {
 

@@ -6,11 +6,11 @@
 #include <QVBoxLayout>
 
 #include "app/Editor/Editor.h"
+#include "app/Window/Controls/InspectorSection.h"
 #include "app/Window/Inspector/FormControls.h"
 #include "app/Window/Inspector/InspectorForm.h"
 #include "app/Window/Inspector/LengthText.h"
 #include "app/Window/Inspector/PlaybookParams.h"
-#include "app/Window/InspectorSection.h"
 #include "core/Playbooks/Playbooks.h"
 
 namespace tarvi {

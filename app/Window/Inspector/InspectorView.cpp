@@ -7,14 +7,14 @@
 #include <memory>
 
 #include "app/Editor/Editor.h"
-#include "app/Window/IconButton.h"
+#include "app/Window/Controls/IconButton.h"
+#include "app/Window/Controls/PaneHeader.h"
 #include "app/Window/Inspector/AskTab.h"
 #include "app/Window/Inspector/CaptionsTab.h"
 #include "app/Window/Inspector/LengthText.h"
 #include "app/Window/Inspector/MCPActivityTab.h"
 #include "app/Window/Inspector/PickedInspector.h"
 #include "app/Window/Inspector/TranscriptView.h"
-#include "app/Window/PaneHeader.h"
 #include "app/Window/Theme.h"
 
 namespace tarvi {

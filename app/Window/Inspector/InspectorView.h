@@ -7,7 +7,7 @@
 
 #include "app/Editor/InspectorTab.h"
 #include "app/Editor/Viewer.h"
-#include "app/Window/IconTabs.h"
+#include "app/Window/Controls/IconTabs.h"
 
 class QStackedWidget;
 

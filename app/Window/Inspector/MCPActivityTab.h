@@ -3,8 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "app/Editor/Preferences.h"
 #include "app/MCP/MCPHost.h"
-#include "app/Settings/Preferences.h"
 #include "app/Window/Inspector/QuestionCard.h"
 
 class QVBoxLayout;

@@ -10,11 +10,11 @@
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/LookItems.h"
+#include "app/Window/Controls/InspectorSection.h"
 #include "app/Window/Inspector/FormControls.h"
 #include "app/Window/Inspector/InspectorForm.h"
 #include "app/Window/Inspector/PlaybookParams.h"
 #include "app/Window/Inspector/SliderRow.h"
-#include "app/Window/InspectorSection.h"
 #include "core/Playbooks/Playbooks.h"
 
 namespace tarvi {

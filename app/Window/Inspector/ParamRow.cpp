@@ -13,7 +13,7 @@
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/UiPort.h"
-#include "app/Window/CommitOnLeave.h"
+#include "app/Window/Controls/CommitOnLeave.h"
 #include "app/Window/Inspector/ColourWell.h"
 #include "app/Window/Inspector/FormControls.h"
 #include "app/Window/Inspector/InspectorForm.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "app/Window/ClosedRange.h"
+#include "app/Window/Controls/ClosedRange.h"
 #include "core/Playbooks/Playbook.h"
 
 class QCheckBox;

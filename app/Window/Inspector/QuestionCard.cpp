@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Inspector/InspectorForm.h"
-#include "app/Window/SymbolIcons.h"
 #include "app/Window/Theme.h"
 #include "core/MCP/MCPTool.h"
 

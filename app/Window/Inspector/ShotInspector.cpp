@@ -8,10 +8,10 @@
 #include "app/Editor/Editor.h"
 #include "app/Editor/LookItems.h"
 #include "app/Editor/UiPort.h"
+#include "app/Window/Controls/InspectorSection.h"
 #include "app/Window/Inspector/FormControls.h"
 #include "app/Window/Inspector/InspectorForm.h"
 #include "app/Window/Inspector/SliderRow.h"
-#include "app/Window/InspectorSection.h"
 #include "core/Playbooks/Playbooks.h"
 
 namespace tarvi {

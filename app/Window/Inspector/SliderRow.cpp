@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Window/DraggedNumber.h"
+#include "app/Window/Controls/DraggedNumber.h"
+#include "app/Window/Controls/ThinSlider.h"
 #include "app/Window/Inspector/InspectorForm.h"
-#include "app/Window/ThinSlider.h"
 
 namespace tarvi {
 namespace {

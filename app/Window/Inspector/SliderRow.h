@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/Window/ClosedRange.h"
+#include "app/Window/Controls/ClosedRange.h"
 
 class QFormLayout;
 class QHBoxLayout;

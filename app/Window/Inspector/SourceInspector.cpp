@@ -10,9 +10,9 @@
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/UiPort.h"
+#include "app/Window/Controls/InspectorSection.h"
 #include "app/Window/Inspector/InspectorForm.h"
 #include "app/Window/Inspector/LengthText.h"
-#include "app/Window/InspectorSection.h"
 
 namespace tarvi {
 

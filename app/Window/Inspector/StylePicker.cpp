@@ -9,10 +9,10 @@
 #include <algorithm>
 
 #include "app/Editor/Editor.h"
-#include "app/Settings/Preferences.h"
+#include "app/Editor/Preferences.h"
+#include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Inspector/CaptionSwatch.h"
 #include "app/Window/Inspector/StyleGallery.h"
-#include "app/Window/SymbolIcons.h"
 #include "app/Window/Theme.h"
 #include "core/Render/CaptionCue.h"
 

@@ -12,13 +12,13 @@
 #include <algorithm>
 
 #include "app/Editor/Editor.h"
+#include "app/Window/Controls/InspectorSection.h"
 #include "app/Window/Inspector/ColourWell.h"
 #include "app/Window/Inspector/FormControls.h"
 #include "app/Window/Inspector/InspectorForm.h"
 #include "app/Window/Inspector/SliderRow.h"
 #include "app/Window/Inspector/StylePicker.h"
 #include "app/Window/Inspector/StylePresets.h"
-#include "app/Window/InspectorSection.h"
 #include "app/Window/Theme.h"
 #include "core/Playbooks/Library.h"
 

@@ -14,7 +14,7 @@
 #include "app/Editor/Editor.h"
 #include "app/Editor/Timecode.h"
 #include "app/Editor/UiPort.h"
-#include "app/Window/GrowingField.h"
+#include "app/Window/Controls/GrowingField.h"
 #include "app/Window/Inspector/CoveringClip.h"
 #include "app/Window/Theme.h"
 

@@ -10,9 +10,9 @@
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/Timecode.h"
-#include "app/Window/GrowingField.h"
+#include "app/Window/Controls/GrowingField.h"
+#include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Inspector/InspectorForm.h"
-#include "app/Window/SymbolIcons.h"
 #include "app/Window/Theme.h"
 
 namespace tarvi {

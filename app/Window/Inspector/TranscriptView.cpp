@@ -12,12 +12,12 @@
 
 #include "app/Editor/Editor.h"
 #include "app/Settings/Settings.h"
+#include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Inspector/FoundLines.h"
 #include "app/Window/Inspector/InspectorForm.h"
 #include "app/Window/Inspector/TranscriptLines.h"
 #include "app/Window/Inspector/TranscriptNotes.h"
 #include "app/Window/Sheets/LanguagePicker.h"
-#include "app/Window/SymbolIcons.h"
 #include "app/Window/Theme.h"
 
 namespace tarvi {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/Settings/Preferences.h"
+#include "app/Editor/Preferences.h"
 #include "app/Window/Inspector/TranscriptFind.h"
 
 class QLineEdit;

@@ -11,13 +11,13 @@
 #include <algorithm>
 
 #include "app/Editor/Editor.h"
-#include "app/Window/AspectLabel.h"
-#include "app/Window/CommitOnLeave.h"
+#include "app/Window/Controls/AspectLabel.h"
+#include "app/Window/Controls/CommitOnLeave.h"
+#include "app/Window/Controls/InspectorSection.h"
+#include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Inspector/InspectorForm.h"
-#include "app/Window/Inspector/MixSection.h"
 #include "app/Window/Inspector/LengthText.h"
-#include "app/Window/InspectorSection.h"
-#include "app/Window/SymbolIcons.h"
+#include "app/Window/Inspector/MixSection.h"
 #include "app/Window/Theme.h"
 #include "core/AI/Kit.h"
 

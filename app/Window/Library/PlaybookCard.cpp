@@ -10,8 +10,8 @@
 #include <QtConcurrent/QtConcurrent>
 
 #include "app/Editor/Editor.h"
+#include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Library/PreviewQueue.h"
-#include "app/Window/SymbolIcons.h"
 #include "app/Window/Theme.h"
 #include "core/Render/Plan.h"
 

@@ -12,7 +12,7 @@
 #include <QSizeF>
 #include <QString>
 
-#include "app/Window/Binding.h"
+#include "app/Window/Controls/Binding.h"
 #include "app/Window/Library/PlaybookPreview.h"
 #include "core/Format/Video.h"
 #include "platform/system/Uuid.h"

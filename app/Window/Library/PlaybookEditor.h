@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "app/Window/CloseSheet.h"
+#include "app/Window/Controls/CloseSheet.h"
 #include "core/Playbooks/Book.h"
 
 class QLabel;

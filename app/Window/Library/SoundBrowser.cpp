@@ -21,11 +21,11 @@
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/UiPort.h"
+#include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Library/LibrarySound.h"
 #include "app/Window/Library/Listener.h"
 #include "app/Window/Library/SoundMeasures.h"
 #include "app/Window/Library/SoundRows.h"
-#include "app/Window/SymbolIcons.h"
 #include "app/Window/Theme.h"
 #include "platform/text/NaturalOrder.h"
 

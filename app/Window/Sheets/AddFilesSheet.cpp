@@ -10,9 +10,9 @@
 #include <QtConcurrent/QtConcurrent>
 
 #include "app/Editor/Editor.h"
+#include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Sheets/IntakeOptions.h"
 #include "app/Window/Sheets/LanguagePicker.h"
-#include "app/Window/SymbolIcons.h"
 #include "app/Window/Theme.h"
 #include "core/Intake/Intake.h"
 

@@ -16,8 +16,8 @@
 #include <QtConcurrent/QtConcurrent>
 
 #include "app/Editor/Editor.h"
+#include "app/Editor/Preferences.h"
 #include "app/Editor/UiPort.h"
-#include "app/Settings/Preferences.h"
 #include "core/Render/VideoComposition.h"
 #include "platform/system/Cancelled.h"
 

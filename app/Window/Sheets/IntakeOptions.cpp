@@ -4,9 +4,9 @@
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrent>
 
-#include "app/Settings/Preferences.h"
+#include "app/Editor/Preferences.h"
+#include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Sheets/LanguagePicker.h"
-#include "app/Window/SymbolIcons.h"
 #include "app/Window/Theme.h"
 
 namespace tarvi {

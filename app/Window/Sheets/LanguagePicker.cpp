@@ -3,7 +3,7 @@
 #include <QSignalBlocker>
 
 #include "app/Editor/Editor.h"
-#include "app/Settings/Preferences.h"
+#include "app/Editor/Preferences.h"
 #include "app/Settings/Settings.h"
 
 namespace tarvi {

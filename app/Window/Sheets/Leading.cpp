@@ -7,9 +7,9 @@
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/UiPort.h"
+#include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Sheets/FileTypes.h"
 #include "app/Window/Sheets/WorkButton.h"
-#include "app/Window/SymbolIcons.h"
 #include "app/Window/Theme.h"
 
 namespace tarvi {

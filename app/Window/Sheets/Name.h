@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Window/ElidedLabel.h"
+#include "app/Window/Controls/ElidedLabel.h"
 
 namespace tarvi {
 

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "app/Window/CloseSheet.h"
+#include "app/Window/Controls/CloseSheet.h"
 
 class QHBoxLayout;
 class QLabel;

@@ -6,9 +6,9 @@
 #include <QVBoxLayout>
 
 #include "app/Editor/Editor.h"
-#include "app/Window/PaneHeader.h"
+#include "app/Window/Controls/PaneHeader.h"
+#include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Sheets/SidebarModel.h"
-#include "app/Window/SymbolIcons.h"
 #include "app/Window/Theme.h"
 
 namespace tarvi {

@@ -6,9 +6,9 @@
 #include <QPushButton>
 
 #include "app/Editor/Editor.h"
-#include "app/Window/IconButton.h"
+#include "app/Window/Controls/IconButton.h"
+#include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Sheets/VolumeControl.h"
-#include "app/Window/SymbolIcons.h"
 #include "app/Window/Theme.h"
 
 namespace tarvi {

@@ -6,9 +6,9 @@
 #include <QPainter>
 
 #include "app/Editor/PreviewVolume.h"
-#include "app/Window/SymbolIcons.h"
+#include "app/Window/Controls/SymbolIcons.h"
+#include "app/Window/Controls/ThinSlider.h"
 #include "app/Window/Theme.h"
-#include "app/Window/ThinSlider.h"
 
 namespace tarvi {
 

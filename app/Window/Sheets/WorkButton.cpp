@@ -3,8 +3,8 @@
 #include <QPainter>
 
 #include "app/Editor/Editor.h"
+#include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Sheets/WorkList.h"
-#include "app/Window/SymbolIcons.h"
 #include "app/Window/Theme.h"
 
 namespace tarvi {

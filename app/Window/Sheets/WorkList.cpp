@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/Editor/Editor.h"
-#include "app/Window/SymbolIcons.h"
+#include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Theme.h"
 #include "platform/text/NumberText.h"
 

@@ -11,9 +11,9 @@
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/Timecode.h"
-#include "app/Window/ColourMix.h"
+#include "app/Window/Controls/ColourMix.h"
+#include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Inspector/LengthText.h"
-#include "app/Window/SymbolIcons.h"
 #include "app/Window/Theme.h"
 #include "app/Window/Timeline/BookCache.h"
 #include "app/Window/Timeline/FilmstripRow.h"

@@ -6,7 +6,7 @@
 #include <QHBoxLayout>
 
 #include "app/Editor/Editor.h"
-#include "app/Window/ThinSlider.h"
+#include "app/Window/Controls/ThinSlider.h"
 #include "core/Format/Mix.h"
 
 namespace tarvi {

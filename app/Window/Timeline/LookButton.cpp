@@ -5,7 +5,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "app/Window/IconButton.h"
+#include "app/Window/Controls/IconButton.h"
 #include "app/Window/Theme.h"
 #include "app/Window/Timeline/TimelineLookForm.h"
 

@@ -5,7 +5,7 @@
 #include <QPainter>
 
 #include "app/Editor/Editor.h"
-#include "app/Window/ColourMix.h"
+#include "app/Window/Controls/ColourMix.h"
 #include "app/Window/Theme.h"
 #include "app/Window/Timeline/BookCache.h"
 #include "app/Window/Timeline/TimelineGeometry.h"

@@ -8,9 +8,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include "app/Settings/Preferences.h"
+#include "app/Editor/Preferences.h"
+#include "app/Window/Controls/ThinSlider.h"
 #include "app/Window/Theme.h"
-#include "app/Window/ThinSlider.h"
 #include "app/Window/Timeline/TimelineLook.h"
 #include "platform/text/NumberText.h"
 

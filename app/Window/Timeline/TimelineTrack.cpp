@@ -16,7 +16,7 @@
 #include <QToolTip>
 
 #include "app/Editor/Editor.h"
-#include "app/Settings/Preferences.h"
+#include "app/Editor/Preferences.h"
 #include "app/Window/Theme.h"
 #include "app/Window/Timeline/FilmstripRow.h"
 #include "app/Window/Timeline/Playhead.h"

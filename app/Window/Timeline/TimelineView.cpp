@@ -16,7 +16,7 @@
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/Keys.h"
-#include "app/Settings/Preferences.h"
+#include "app/Editor/Preferences.h"
 #include "app/Window/Theme.h"
 #include "app/Window/Timeline/ResizeGrip.h"
 #include "app/Window/Timeline/TimelineTrack.h"

@@ -10,12 +10,12 @@
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/Keys.h"
-#include "app/Window/ElidedLabel.h"
+#include "app/Window/Controls/ElidedLabel.h"
+#include "app/Window/Controls/IconButton.h"
+#include "app/Window/Controls/SymbolIcons.h"
+#include "app/Window/Controls/ThinSlider.h"
 #include "app/Window/Inspector/LengthText.h"
-#include "app/Window/IconButton.h"
-#include "app/Window/SymbolIcons.h"
 #include "app/Window/Theme.h"
-#include "app/Window/ThinSlider.h"
 #include "app/Window/Timeline/LookButton.h"
 
 namespace tarvi {

@@ -10,8 +10,8 @@
 #include <QPainter>
 
 #include "app/Editor/Editor.h"
-#include "app/Settings/Preferences.h"
-#include "app/Window/ElidedLabel.h"
+#include "app/Editor/Preferences.h"
+#include "app/Window/Controls/ElidedLabel.h"
 #include "app/Window/Theme.h"
 #include "app/Window/Timeline/LaneLevel.h"
 #include "core/Format/Mix.h"

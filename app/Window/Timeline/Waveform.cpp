@@ -1,6 +1,6 @@
 #include "app/Window/Timeline/Waveform.h"
 
-#include "app/Window/ColourMix.h"
+#include "app/Window/Controls/ColourMix.h"
 #include "app/Window/Stills/LoudnessBars.h"
 #include "app/Window/Theme.h"
 

@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "app/Editor/Editor.h"
-#include "app/Window/SymbolIcons.h"
+#include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Theme.h"
 #include "app/Window/Viewer/MarkLayer.h"
 #include "app/Window/Viewer/RangeMenu.h"

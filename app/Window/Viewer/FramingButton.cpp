@@ -3,7 +3,7 @@
 #include <QPainter>
 
 #include "app/Editor/Editor.h"
-#include "app/Window/SymbolIcons.h"
+#include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Theme.h"
 
 namespace tarvi {

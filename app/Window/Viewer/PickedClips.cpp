@@ -9,8 +9,8 @@
 #include "app/Editor/Editor.h"
 #include "app/Editor/Keys.h"
 #include "app/Editor/Timecode.h"
-#include "app/Window/RowStill.h"
-#include "app/Window/SymbolIcons.h"
+#include "app/Window/Controls/RowStill.h"
+#include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Theme.h"
 
 namespace tarvi {

@@ -6,8 +6,8 @@
 #include <QtConcurrent/QtConcurrent>
 
 #include "app/Editor/Editor.h"
-#include "app/Window/PaneHeader.h"
-#include "app/Window/SymbolIcons.h"
+#include "app/Window/Controls/PaneHeader.h"
+#include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Theme.h"
 #include "app/Window/Viewer/ClipBar.h"
 #include "app/Window/Viewer/FocusLine.h"

@@ -9,7 +9,7 @@
 #include "app/Editor/Keys.h"
 #include "app/Editor/Player/Playback.h"
 #include "app/Editor/Timecode.h"
-#include "app/Window/SymbolIcons.h"
+#include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Theme.h"
 
 namespace tarvi {

@@ -8,9 +8,9 @@
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/Keys.h"
-#include "app/Window/PaneHeader.h"
-#include "app/Window/SymbolIcons.h"
-#include "app/Window/AspectLabel.h"
+#include "app/Window/Controls/AspectLabel.h"
+#include "app/Window/Controls/PaneHeader.h"
+#include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Theme.h"
 #include "app/Window/Viewer/FocusLine.h"
 #include "app/Window/Viewer/MarkLayer.h"

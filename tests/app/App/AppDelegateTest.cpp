@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/App/AppDelegate.h"
-#include "app/Settings/StoredPaths.h"
+#include "app/Editor/StoredPaths.h"
 #include "app/Support/DocumentHarness.h"
 #include "app/Window/StartWindow.h"
 

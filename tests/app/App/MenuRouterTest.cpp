@@ -12,6 +12,7 @@
 #include "app/Editor/Keys.h"
 #include "app/Support/DocumentHarness.h"
 #include "app/Support/EditorHarness.h"
+#include "app/Support/FakeUiPort.h"
 #include "app/Support/WaitFor.h"
 #include "app/Window/ProjectWindowController.h"
 #include "app/Window/StartView.h"
@@ -33,7 +34,8 @@ protected:
     ProjectController& controller = *harness.controller;
     int quits = 0;
     Keys::Bindings bindings = Keys::shared().bindings();
-    MenuRouter router{MenuRouter::Services{.controller = controller, .quit = [this] { ++quits; }}};
+    FakeUiPort ui;
+    MenuRouter router{MenuRouter::Services{.controller = controller, .ui = ui, .quit = [this] { ++quits; }}};
 
     void SetUp() override { Keys::shared().setBindings({}); }
     void TearDown() override {
@@ -171,6 +173,10 @@ TEST_F(MenuRouterTest, WithOnlyTheStartWindowTheApplicationItemsWork) {
     for (const char* unusable : {"undoStep", "exportVideo", "duplicateDocument", "showInFiles", "addFiles", "hideOthers",
                                  "cut", "runCommand"})
         EXPECT_FALSE(item(unusable).isEnabled()) << unusable;
+
+    // The settings window is the application's to show, through its UiPort.
+    router.trigger(item("showSettings"));
+    EXPECT_EQ(ui.settingsShown, std::vector<QString>{QString()});
 
     QTest::keyClick(start->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(quits, 1);

@@ -1,5 +1,5 @@
 #include "app/Editor/LookEditorTest.h"
-#include "app/Settings/Preferences.h"
+#include "app/Editor/Preferences.h"
 
 namespace tarvi {
 namespace {

@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 
 #include "app/Editor/Keys.h"
-#include "app/Settings/Preferences.h"
+#include "app/Editor/Preferences.h"
 #include "support/TemporaryFolder.h"
 
 namespace tarvi {

@@ -4,8 +4,8 @@
 
 #include "app/Settings/EditorPane.h"
 #include "app/Settings/SettingsFixture.h"
-#include "app/Window/IconButton.h"
-#include "app/Window/ThinSlider.h"
+#include "app/Window/Controls/IconButton.h"
+#include "app/Window/Controls/ThinSlider.h"
 
 namespace tarvi {
 namespace {

@@ -5,7 +5,7 @@
 #include "app/Settings/GeneralPane.h"
 #include "app/Settings/SettingsFixture.h"
 #include "app/Settings/Switch.h"
-#include "app/Window/ElidedLabel.h"
+#include "app/Window/Controls/ElidedLabel.h"
 
 namespace tarvi {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include "app/Editor/Preferences.h"
 #include "app/Editor/PreviewVolume.h"
-#include "app/Settings/Preferences.h"
 #include "app/Support/FakeClock.h"
 #include "app/Support/FakeMediaPlayer.h"
 #include "app/Support/MemoryVolumeStore.h"

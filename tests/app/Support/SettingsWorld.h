@@ -7,8 +7,8 @@
 #include <QString>
 
 #include "app/Editor/Keys.h"
+#include "app/Editor/Preferences.h"
 #include "app/MCP/MCPHost.h"
-#include "app/Settings/Preferences.h"
 #include "app/Settings/SettingsTabs.h"
 #include "app/Support/FakeClock.h"
 #include "app/Support/FakeKeyStore.h"

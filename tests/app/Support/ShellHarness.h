@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/App/Shell.h"
+#include "app/Editor/Preferences.h"
 #include "app/Editor/PreviewVolume.h"
-#include "app/Settings/Preferences.h"
 #include "app/Support/MemoryVolumeStore.h"
 #include "platform/media/DecoderCache.h"
 #include "support/TemporaryFolder.h"

@@ -4,8 +4,8 @@
 
 #include "app/Editor/Editor.h"
 #include "app/Support/DocumentHarness.h"
+#include "app/Window/Controls/Trash.h"
 #include "app/Window/ProjectWindowController.h"
-#include "app/Window/Trash.h"
 #include "core/Format/ProjectPackage.h"
 #include "support/ScopedEnvironment.h"
 

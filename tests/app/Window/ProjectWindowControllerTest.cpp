@@ -7,8 +7,8 @@
 #include <QTest>
 
 #include "app/Support/EditorHarness.h"
-#include "app/Window/ElidedLabel.h"
-#include "app/Window/PaneHeader.h"
+#include "app/Window/Controls/ElidedLabel.h"
+#include "app/Window/Controls/PaneHeader.h"
 #include "app/Window/ProjectWindowController.h"
 #include "app/Window/Timeline/ToastTimer.h"
 

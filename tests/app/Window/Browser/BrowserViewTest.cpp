@@ -16,8 +16,8 @@
 #include "app/Window/Browser/ClipCards.h"
 #include "app/Window/Browser/EmptyProject.h"
 #include "app/Window/Browser/WholeSourceGrid.h"
-#include "app/Window/IconButton.h"
-#include "app/Window/PaneHeader.h"
+#include "app/Window/Controls/IconButton.h"
+#include "app/Window/Controls/PaneHeader.h"
 
 namespace tarvi {
 namespace {

@@ -12,7 +12,7 @@
 #include "app/Support/EditorHarness.h"
 #include "app/Window/Browser/BrowserTesting.h"
 #include "app/Window/Browser/ClipList.h"
-#include "app/Window/RowStills.h"
+#include "app/Window/Controls/RowStills.h"
 #include "app/Window/Stills/StillPicture.h"
 
 namespace tarvi {

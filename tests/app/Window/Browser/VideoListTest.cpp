@@ -12,7 +12,7 @@
 #include "app/Window/Browser/BrowserTesting.h"
 #include "app/Window/Browser/RowList.h"
 #include "app/Window/Browser/VideoList.h"
-#include "app/Window/RowStills.h"
+#include "app/Window/Controls/RowStills.h"
 #include "core/Format/Project.h"
 
 namespace tarvi {

@@ -6,8 +6,8 @@
 #include <QToolButton>
 
 #include "app/Support/EditorHarness.h"
-#include "app/Window/ElidedLabel.h"
-#include "app/Window/GrowingField.h"
+#include "app/Window/Controls/ElidedLabel.h"
+#include "app/Window/Controls/GrowingField.h"
 #include "app/Window/Inspector/ActionRow.h"
 #include "app/Window/Inspector/AskTab.h"
 

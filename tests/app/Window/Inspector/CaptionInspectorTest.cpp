@@ -3,10 +3,10 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/Editor/LookEditorTest.h"
-#include "app/Window/DraggedNumber.h"
-#include "app/Window/Inspector/CaptionInspector.h"
 #include "FormRows.h"
+#include "app/Editor/LookEditorTest.h"
+#include "app/Window/Controls/DraggedNumber.h"
+#include "app/Window/Inspector/CaptionInspector.h"
 
 namespace tarvi {
 namespace {

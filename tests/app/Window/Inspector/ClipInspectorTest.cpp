@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "app/Support/EditorHarness.h"
-#include "app/Window/ClampedText.h"
+#include "app/Window/Controls/ClampedText.h"
 #include "app/Window/Inspector/ClipInspector.h"
 #include "app/Window/Inspector/InspectorTesting.h"
 #include "support/RunTarvi.h"

@@ -7,7 +7,7 @@
 #include <QFileInfo>
 
 #include "app/Support/EditorHarness.h"
-#include "app/Window/IconButton.h"
+#include "app/Window/Controls/IconButton.h"
 #include "app/Window/Inspector/InspectorView.h"
 #include "app/Window/Inspector/LengthText.h"
 #include "support/RunTarvi.h"

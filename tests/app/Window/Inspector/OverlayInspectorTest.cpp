@@ -3,14 +3,14 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "FormRows.h"
 #include "app/Editor/LookEditorTest.h"
 #include "app/Editor/LookItems.h"
-#include "app/Window/DraggedNumber.h"
+#include "app/Window/Controls/DraggedNumber.h"
 #include "app/Window/Inspector/ColourWell.h"
 #include "app/Window/Inspector/GeneratorInspector.h"
 #include "app/Window/Inspector/OverlayInspector.h"
 #include "app/Window/Inspector/ParamRow.h"
-#include "FormRows.h"
 
 namespace tarvi {
 namespace {

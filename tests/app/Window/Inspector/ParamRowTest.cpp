@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "app/Editor/LookEditorTest.h"
-#include "app/Window/DraggedNumber.h"
+#include "app/Window/Controls/DraggedNumber.h"
 #include "app/Window/Inspector/ParamRow.h"
 #include "app/Window/Inspector/SliderRow.h"
 

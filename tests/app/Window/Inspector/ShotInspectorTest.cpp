@@ -4,11 +4,11 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "FormRows.h"
 #include "app/Editor/LookItems.h"
 #include "app/Support/EditorHarness.h"
+#include "app/Window/Controls/ThinSlider.h"
 #include "app/Window/Inspector/ShotInspector.h"
-#include "FormRows.h"
-#include "app/Window/ThinSlider.h"
 
 namespace tarvi {
 namespace {

@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "app/Window/DraggedNumber.h"
+#include "app/Window/Controls/DraggedNumber.h"
+#include "app/Window/Controls/ThinSlider.h"
 #include "app/Window/Inspector/SliderRow.h"
-#include "app/Window/ThinSlider.h"
 
 namespace tarvi {
 namespace {

@@ -5,17 +5,15 @@
 #include <QPixmap>
 #include <QTest>
 
-#include <filesystem>
-
+#include "FormRows.h"
 #include "app/Editor/LookEditorTest.h"
 #include "app/Support/WaitFor.h"
-#include "app/Window/DraggedNumber.h"
+#include "app/Window/Controls/DraggedNumber.h"
+#include "app/Window/Controls/InspectorSection.h"
 #include "app/Window/Inspector/StyleGallery.h"
 #include "app/Window/Inspector/StylePicker.h"
 #include "app/Window/Inspector/StylePresets.h"
 #include "app/Window/Inspector/StyleSection.h"
-#include "app/Window/InspectorSection.h"
-#include "FormRows.h"
 
 namespace tarvi {
 namespace {
@@ -186,8 +184,6 @@ TEST_F(StyleGalleryTest, OnlyCellsInViewArePaintedAndAPlayheadMoveDrawsNothing) 
     EXPECT_EQ(gallery.painted(), 1u);
     gallery.render(&target);
     EXPECT_EQ(gallery.painted(), picker.choices().size());
-    // Looked at while working on the gallery's drawing.
-    target.save(QString::fromStdString((std::filesystem::current_path() / "style-gallery.png").string()));
     editor.playback().seek(2);
     EXPECT_FALSE(gallery.drawing());
     picker.setOpen(false);

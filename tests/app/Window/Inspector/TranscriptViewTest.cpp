@@ -12,7 +12,7 @@
 #include <limits>
 
 #include "app/Support/EditorHarness.h"
-#include "app/Window/GrowingField.h"
+#include "app/Window/Controls/GrowingField.h"
 #include "app/Window/Inspector/FoundLines.h"
 #include "app/Window/Inspector/InspectorTesting.h"
 #include "app/Window/Inspector/TranscriptLines.h"

@@ -7,7 +7,7 @@
 #include <QToolButton>
 
 #include "app/Support/EditorHarness.h"
-#include "app/Window/IconButton.h"
+#include "app/Window/Controls/IconButton.h"
 #include "app/Window/Sheets/Dashboard.h"
 #include "app/Window/Sheets/Leading.h"
 #include "app/Window/Sheets/Name.h"

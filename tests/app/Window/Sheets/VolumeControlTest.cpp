@@ -5,8 +5,8 @@
 #include <QTest>
 
 #include "app/Support/MemoryVolumeStore.h"
+#include "app/Window/Controls/ThinSlider.h"
 #include "app/Window/Sheets/VolumeControl.h"
-#include "app/Window/ThinSlider.h"
 
 namespace tarvi {
 namespace {

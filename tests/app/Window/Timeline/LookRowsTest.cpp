@@ -1,6 +1,6 @@
 #include "app/Window/Timeline/TrackFixture.h"
 
-#include "app/Window/ColourMix.h"
+#include "app/Window/Controls/ColourMix.h"
 #include "app/Window/Theme.h"
 #include "app/Window/Timeline/OverlayRow.h"
 #include "app/Window/Timeline/ShotRow.h"

@@ -5,10 +5,10 @@
 #include <QLabel>
 #include <QMouseEvent>
 
-#include "app/Settings/Preferences.h"
+#include "app/Editor/Preferences.h"
+#include "app/Window/Controls/ThinSlider.h"
 #include "app/Window/Timeline/TimelineLook.h"
 #include "app/Window/Timeline/TimelineLookForm.h"
-#include "app/Window/ThinSlider.h"
 #include "platform/system/Defaults.h"
 #include "support/TemporaryFolder.h"
 

@@ -12,8 +12,8 @@
 
 #include "app/Editor/Keys.h"
 #include "app/Support/EditorHarness.h"
-#include "app/Window/ElidedLabel.h"
-#include "app/Window/IconButton.h"
+#include "app/Window/Controls/ElidedLabel.h"
+#include "app/Window/Controls/IconButton.h"
 #include "app/Window/ProjectWindowController.h"
 #include "app/Window/Timeline/LookButton.h"
 #include "app/Window/Timeline/ToastTimer.h"

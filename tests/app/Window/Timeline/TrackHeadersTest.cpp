@@ -7,9 +7,9 @@
 #include <QLabel>
 #include <QMouseEvent>
 
-#include "app/Window/ElidedLabel.h"
+#include "app/Window/Controls/ElidedLabel.h"
+#include "app/Window/Controls/ThinSlider.h"
 #include "app/Window/Theme.h"
-#include "app/Window/ThinSlider.h"
 #include "app/Window/Timeline/LaneLevel.h"
 #include "app/Window/Timeline/TrackHeaders.h"
 #include "core/Format/Mix.h"

@@ -1,20 +1,19 @@
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QMimeData>
 
 #include "app/Support/WaitFor.h"
 #include "platform/graphics/Jpeg.h"
 #include "tests/app/Window/Timeline/TrackFixture.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace tarvi {
 namespace {
 
 // Pictures of what the pointer shows on the track (a box, the blade with its lens, the skimmer,
-// the markers of a drag), written to the build folder's "pictures" folder for a look by eye.
+// the markers of a drag): each must grab and save; they go to a temporary folder removed afterwards.
 class TrackPointerPicturesTest : public TrackFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(QDir().mkpath(folder));
         Project project = projectWith({});
         auto& cuts = project.videos.front().cuts;
         cuts.push_back(Cut{.source = project.sources[0].id, .start = 60, .end = 63});
@@ -29,10 +28,11 @@ protected:
     void save(const QString& name) {
         const QImage picture = view->grab().toImage();
         ASSERT_FALSE(picture.isNull());
-        ASSERT_TRUE(picture.save(folder + "/" + name + ".png")) << name.toStdString();
+        const std::filesystem::path file = folder.path() / (name.toStdString() + ".png");
+        ASSERT_TRUE(picture.save(QString::fromStdString(file.string()))) << name.toStdString();
     }
 
-    const QString folder = QStringLiteral("pictures");
+    TemporaryFolder folder;
 };
 
 TEST_F(TrackPointerPicturesTest, WhatThePointerShows) {

@@ -6,7 +6,7 @@
 
 #include "app/Editor/Keys.h"
 #include "app/Support/EditorHarness.h"
-#include "app/Window/RowStill.h"
+#include "app/Window/Controls/RowStill.h"
 #include "app/Window/Viewer/PickedClips.h"
 
 namespace tarvi {

@@ -1,0 +1,75 @@
+#include "app/Window/Controls/ClampedText.h"
+
+#include <algorithm>
+
+#include <QPainter>
+#include <QTextLayout>
+
+namespace tarvi {
+
+namespace {
+
+// The width a row asks for before its layout gives it one: a short sentence.
+constexpr int kHintCharacters = 32;
+
+}  // namespace
+
+ClampedText::ClampedText(QString text, const QFont& font, QColor colour, int mostLines, QWidget* parent)
+    : QWidget(parent), text_(std::move(text)), colour_(std::move(colour)), mostLines_(std::max(mostLines, 1)) {
+    setFont(font);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+QStringList ClampedText::linesAt(int width) const {
+    QStringList lines;
+    if (text_.isEmpty() || width <= 0) return lines;
+    // One paragraph: line breaks inside the text read as spaces.
+    QString flat = text_;
+    flat.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    QTextLayout layout(flat, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (lines.size() + 1 == mostLines_) {
+            // The last line shown takes the rest of the text, cut at its end when it goes on.
+            lines << fontMetrics().elidedText(flat.mid(line.textStart()).trimmed(), Qt::ElideRight, width);
+            break;
+        }
+        lines << flat.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+int ClampedText::heightForWidth(int width) const {
+    return static_cast<int>(std::max<qsizetype>(linesAt(width).size(), 1)) * fontMetrics().lineSpacing();
+}
+
+QSize ClampedText::sizeHint() const {
+    const QFontMetrics metrics = fontMetrics();
+    const int width = std::min(metrics.horizontalAdvance(text_) + 1, metrics.averageCharWidth() * kHintCharacters);
+    return {width, heightForWidth(width)};
+}
+
+QSize ClampedText::minimumSizeHint() const {
+    const QFontMetrics metrics = fontMetrics();
+    return {metrics.horizontalAdvance(QStringLiteral("…")) * 3, metrics.lineSpacing()};
+}
+
+void ClampedText::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(colour_);
+    const QFontMetrics metrics = fontMetrics();
+    int baseline = metrics.ascent();
+    for (const QString& line : shownLines()) {
+        painter.drawText(0, baseline, line);
+        baseline += metrics.lineSpacing();
+    }
+}
+
+}  // namespace tarvi

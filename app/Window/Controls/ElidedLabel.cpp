@@ -1,0 +1,44 @@
+#include "app/Window/Controls/ElidedLabel.h"
+
+#include <QPainter>
+
+namespace tarvi {
+
+ElidedLabel::ElidedLabel(QString text, const QFont& font, QColor colour, Qt::TextElideMode elide, QWidget* parent)
+    : QWidget(parent), text_(std::move(text)), colour_(std::move(colour)), elide_(elide) {
+    setFont(font);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void ElidedLabel::setText(QString text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    updateGeometry();
+    update();
+}
+
+void ElidedLabel::setColour(const QColor& colour) {
+    if (colour == colour_) return;
+    colour_ = colour;
+    update();
+}
+
+QString ElidedLabel::shownText() const { return fontMetrics().elidedText(text_, elide_, width()); }
+
+QSize ElidedLabel::sizeHint() const {
+    const QFontMetrics metrics = fontMetrics();
+    return {metrics.horizontalAdvance(text_) + 1, metrics.height()};
+}
+
+QSize ElidedLabel::minimumSizeHint() const {
+    const QFontMetrics metrics = fontMetrics();
+    return {std::min(sizeHint().width(), metrics.horizontalAdvance(QStringLiteral("…")) * 3), metrics.height()};
+}
+
+void ElidedLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(colour_);
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shownText());
+}
+
+}  // namespace tarvi
