@@ -7,12 +7,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "app/Support/EditorHarness.h"
 #include "app/Window/Controls/ClampedText.h"
 #include "app/Window/Inspector/ClipInspector.h"
 #include "app/Window/Inspector/InspectorTesting.h"
 #include "support/RunTarvi.h"
+#include "tests/app/Window/Controls/MenuArrow.h"
 
 namespace tarvi {
 namespace {
@@ -108,6 +110,22 @@ TEST(ClipInspector, NoneClearsTheRatingAndTheTitleCommitsToItsOwnClip) {
     // Sections rebuilt on a change come on screen through the event loop.
     QApplication::processEvents();
     view.grab().save(folder + "/clip.png");
+}
+
+TEST(ClipInspector, TheTranscribeMenuLeavesRoomForItsArrowBesideItsTitle) {
+    EditorHarness harness(saying(2));
+    ClipInspector view(*harness.editor, harness.editor->project().clips.at(0).id);
+    view.resize(320, 480);
+    view.show();
+    QApplication::processEvents();
+    QToolButton* transcribe = nullptr;
+    for (auto* each : view.findChildren<QToolButton*>())
+        if (each->isVisible() && each->text() == "Transcribe") transcribe = each;
+    ASSERT_NE(transcribe, nullptr);
+    ASSERT_NE(transcribe->menu(), nullptr);
+    const MenuArrow drawn = MenuArrow::of(*transcribe);
+    ASSERT_FALSE(drawn.arrow.isEmpty());
+    EXPECT_GE(drawn.arrow.left() - drawn.title.right(), MenuArrow::clearance);
 }
 
 }  // namespace
