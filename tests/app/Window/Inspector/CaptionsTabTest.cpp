@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QListView>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QStackedLayout>
 #include <QTest>
 
@@ -101,6 +105,41 @@ TEST_F(CaptionsTabTest, TheFieldBreaksLinesOnShiftReturnAndCommitsOnReturn) {
     EXPECT_EQ(caption()->pieces->at(1).text, "two");
     // The field keeps what was typed while it has the focus.
     EXPECT_EQ(field->toPlainText(), "one\ntwo");
+}
+
+// The text lines the field lays out, wrapped ones counted.
+int laidLines(const ScriptField& field) {
+    int lines = 0;
+    for (QTextBlock block = field.document()->begin(); block.isValid(); block = block.next())
+        lines += std::max(block.layout()->lineCount(), 1);
+    return lines;
+}
+
+TEST_F(CaptionsTabTest, TheFieldShowsEveryLineOfTheCaptionAndGrowsDownwards) {
+    editor.correct(firstLine().id, source,
+                   "So the plan for today is to pull every nail out of these pallets before we cut a single board");
+    tab.list().edit(tab.model().index(0));
+    QApplication::processEvents();
+    auto* field = tab.list().findChild<ScriptField*>();
+    ASSERT_NE(field, nullptr);
+    const int line = field->fontMetrics().lineSpacing();
+    const auto showsAll = [&] {
+        QApplication::processEvents();
+        EXPECT_GE(laidLines(*field), 2);
+        EXPECT_GE(field->viewport()->height(), laidLines(*field) * line) << laidLines(*field) << " lines";
+        EXPECT_EQ(field->verticalScrollBar()->value(), 0) << "the first line stays in sight";
+        // The row holds the field, and the next row starts below it.
+        EXPECT_LE(field->geometry().bottom(), rowRect(1).top());
+    };
+    showsAll();
+    const int before = laidLines(*field);
+    field->setFocus();
+    field->moveCursor(QTextCursor::End);
+    QTest::keyClicks(field, " because the saw blade will not survive otherwise, and we have only the one");
+    EXPECT_GT(laidLines(*field), before);
+    showsAll();
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(steps().back(), "Change Caption");
 }
 
 TEST_F(CaptionsTabTest, BigAndHiddenButtonsFlipTheirMarks) {
