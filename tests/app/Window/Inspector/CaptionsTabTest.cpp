@@ -13,6 +13,7 @@
 #include "app/Window/Inspector/CaptionScriptModel.h"
 #include "app/Window/Inspector/CaptionsTab.h"
 #include "app/Window/Inspector/ScriptField.h"
+#include "app/Window/Theme.h"
 
 namespace tarvi {
 namespace {
@@ -156,6 +157,17 @@ TEST_F(CaptionsTabTest, BigAndHiddenButtonsFlipTheirMarks) {
     EXPECT_EQ(steps(), (std::vector<std::string>{"Big", "Big", "Hide"}));
     // No field was opened by the buttons.
     EXPECT_EQ(tab.list().findChild<ScriptField*>(), nullptr);
+}
+
+TEST_F(CaptionsTabTest, ABigLineIsBoldAndAHiddenOneDimInItsField) {
+    editor.changeCaption(firstLine().id, "Big", [](CaptionLine& line) { line.big = true; });
+    editor.changeCaption(firstLine().id, "Hide", [](CaptionLine& line) { line.hidden = true; });
+    tab.list().edit(tab.model().index(0));
+    QApplication::processEvents();
+    const auto* field = tab.list().findChild<ScriptField*>();
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->font().bold());
+    EXPECT_EQ(field->palette().color(QPalette::Text), Theme::tertiary());
 }
 
 TEST_F(CaptionsTabTest, AProjectChangeKeepsTheOpenField) {
