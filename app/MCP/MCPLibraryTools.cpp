@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Editor/KeptMedia.h"
+#include "app/Editor/LibraryNews.h"
 #include "core/Playbooks/Library.h"
 #include "core/Playbooks/Playbooks.h"
 #include "core/Playbooks/Problem.h"
@@ -166,6 +167,7 @@ std::string writePlaybook(const json::Value& arguments) {
     const Bytes bytes(text.begin(), text.end());
     // Checked, then read: every fault of the text is listed before anything is saved.
     const auto saved = Playbooks::write(Playbook::decode(bytes), gatherer.assets(), "Claude");
+    LibraryNews::shared().tell();
     return "Saved \u201C" + saved.playbook.name + "\u201D to the library as " + saved.id() + ", version " +
            std::to_string(saved.version()) + ".";
 }

@@ -4,13 +4,13 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/UiPort.h"
 #include "app/Window/Browser/ExistingClips.h"
 #include "app/Window/Browser/PageLabel.h"
+#include "app/Window/Controls/MenuButton.h"
 #include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Theme.h"
 
@@ -72,12 +72,11 @@ RequestComposer::RequestComposer(Editor& editor, Binding<PromptDraft> request, Q
 
     auto* controls = new QHBoxLayout;
     controls->setSpacing(composerRowSpacing);
-    putIn_ = new QToolButton;
+    putIn_ = new MenuButton;
     putIn_->setText(QStringLiteral("Put In"));
     putIn_->setIcon(SymbolIcons::icon(u"plus", iconSide, Theme::text()));
     putIn_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     putIn_->setFont(Theme::small());
-    putIn_->setPopupMode(QToolButton::InstantPopup);
     putIn_->setToolTip(QStringLiteral("Put clips or videos into the request by name; Copy Prompt writes them as their tags"));
     auto* menu = new QMenu(putIn_);
     connect(menu, &QMenu::aboutToShow, this, [this, menu] { fillPutIn(*menu); });

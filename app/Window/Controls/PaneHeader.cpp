@@ -66,6 +66,8 @@ PaneHeader::PaneHeader(const QString& title, const std::optional<QString>& subti
         row->addSpacing(afterBack);
     }
     row->addWidget(title_, 0, Qt::AlignVCenter);
+    // The subtitle (a length, a count) is never cut: a narrow header shortens the title alone.
+    subtitle_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     row->addWidget(subtitle_, 0, Qt::AlignVCenter);
     subtitle_->setVisible(subtitle.has_value());
     row->addSpacerItem(new QSpacerItem(headerSpacing, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));

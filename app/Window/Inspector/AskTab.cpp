@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShowEvent>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include "app/Window/Controls/AspectLabel.h"
 #include "app/Window/Controls/ElidedLabel.h"
 #include "app/Window/Controls/GrowingField.h"
+#include "app/Window/Controls/MenuButton.h"
 #include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Inspector/ActionRow.h"
 #include "app/Window/Theme.h"
@@ -71,7 +71,7 @@ AskTab::AskTab(Editor& editor, QWidget* parent)
       request_(new GrowingField(QStringLiteral("What to look for, or nothing for the best of it"), leastRequestLines,
                                 mostRequestLines, false)),
       scope_(new ElidedLabel(QString(), Theme::small(), Theme::secondary(), Qt::ElideMiddle)),
-      aspectMenu_(new QToolButton),
+      aspectMenu_(new MenuButton),
       findIdeas_(new ActionRow(
           QStringLiteral("Find Ideas"), QStringLiteral("Copy Prompt for “Ideas”"),
           [this] { editor_.findIdeas(editor_.asking(), aspect_); },
@@ -122,7 +122,6 @@ AskTab::AskTab(Editor& editor, QWidget* parent)
     controls->addStretch(1);
     aspectMenu_->setAutoRaise(true);
     aspectMenu_->setFont(Theme::small());
-    aspectMenu_->setPopupMode(QToolButton::InstantPopup);
     aspectMenu_->setToolTip(QStringLiteral("The shape of the videos it proposes or makes"));
     auto* shapes = new QMenu(aspectMenu_);
     connect(shapes, &QMenu::aboutToShow, this, [this, shapes] {

@@ -48,11 +48,6 @@ QFont CaptionScriptDelegate::fontOf(int row) const {
     return font;
 }
 
-QString CaptionScriptDelegate::textOf(const QModelIndex& index) const {
-    if (field_ && fieldRow_ == index) return field_->toPlainText();
-    return index.data().toString();
-}
-
 void CaptionScriptDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const CaptionScriptRow& row = model_.row(index.row());
     painter->save();
@@ -74,10 +69,14 @@ void CaptionScriptDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
 
 QSize CaptionScriptDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
     const QRect row(0, 0, view_.viewport()->width(), kButton + 2 * kMargin);
+    // The open field is as high as its own lines; a closed row as its drawn text.
+    const bool open = field_ && fieldRow_ == index;
     const QFontMetrics metrics(fontOf(index.row()));
-    const QString text = textOf(index);
+    const QString text = index.data().toString();
     const int width = std::max(textArea(row).width(), 1);
-    const int textHeight = metrics.boundingRect(0, 0, width, 1 << 20, Qt::TextWordWrap, text.isEmpty() ? "W" : text).height();
+    const int textHeight =
+        open ? field_->textHeight()
+             : metrics.boundingRect(0, 0, width, 1 << 20, Qt::TextWordWrap, text.isEmpty() ? "W" : text).height();
     return {row.width(), std::max(textHeight, kButton) + 2 * kMargin};
 }
 
@@ -121,9 +120,12 @@ QWidget* CaptionScriptDelegate::createEditor(QWidget* parent, const QStyleOption
     fieldRow_ = index;
     auto* self = const_cast<CaptionScriptDelegate*>(this);
     connect(field, &ScriptField::submitted, self, [self, field] { emit self->commitData(field); });
-    connect(field, &QPlainTextEdit::textChanged, self, [self, row = QPersistentModelIndex(index)] {
+    // The row follows the field's lines: new text, or the same text laid out at a new width.
+    const auto refit = [self, row = QPersistentModelIndex(index)] {
         if (row.isValid()) emit self->sizeHintChanged(row);
-    });
+    };
+    connect(field, &QPlainTextEdit::textChanged, self, refit);
+    connect(field, &ScriptField::resized, self, refit);
     return field;
 }
 

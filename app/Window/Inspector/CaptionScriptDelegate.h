@@ -40,7 +40,6 @@ protected:
 
 private:
     QFont fontOf(int row) const;
-    QString textOf(const QModelIndex& index) const;
 
     Editor& editor_;
     const CaptionScriptModel& model_;

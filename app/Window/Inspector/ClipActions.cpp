@@ -3,9 +3,9 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
-#include <QToolButton>
 
 #include "app/Editor/Editor.h"
+#include "app/Window/Controls/MenuButton.h"
 #include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Theme.h"
 
@@ -28,9 +28,8 @@ ClipActions::ClipActions(Editor& editor, std::vector<Uuid> clips, QWidget* paren
     row->addWidget(copy);
     row->addStretch(1);
 
-    auto* transcribe = new QToolButton;
+    auto* transcribe = new MenuButton;
     transcribe->setText(QStringLiteral("Transcribe"));
-    transcribe->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(transcribe);
     menu->addAction(QStringLiteral("On This Computer"), this, [this] { editor_.transcribe(clips_, false); });
     menu->addAction(QStringLiteral("With Scribe…"), this, [this] { editor_.transcribe(clips_, true); });

@@ -3,16 +3,26 @@
 #include <QFormLayout>
 #include <QLabel>
 
+#include "app/Window/Inspector/FormValue.h"
 #include "app/Window/Theme.h"
 
 namespace tarvi {
+namespace {
+
+// The label in the font and text colour given.
+void dress(QLabel& label, const QColor& colour, const QFont& font) {
+    label.setFont(font);
+    QPalette colours = label.palette();
+    colours.setColor(QPalette::WindowText, colour);
+    label.setPalette(colours);
+}
+
+}  // namespace
+
 QLabel* themedText(const QString& text, const QColor& colour, const QFont& font) {
     auto* label = new QLabel(text);
-    label->setFont(font);
     label->setWordWrap(true);
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, colour);
-    label->setPalette(colours);
+    dress(*label, colour, font);
     return label;
 }
 
@@ -28,7 +38,8 @@ QFormLayout* inspectorForm(QWidget& owner) {
 }
 
 QLabel* formValue(const QString& text) {
-    QLabel* label = themedText(text, Theme::text(), Theme::font());
+    auto* label = new FormValue(text);
+    dress(*label, Theme::text(), Theme::font());
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }

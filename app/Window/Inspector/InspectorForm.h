@@ -12,7 +12,8 @@ namespace tarvi {
 
 // The inspectors' form: two columns of label and value in the theme's font, laid on `owner`.
 QFormLayout* inspectorForm(QWidget& owner);
-// A value text for a form row, in the theme's text colour, selectable by mouse.
+// A value text for a form row (a FormValue: one line, cut at its end only where the pane is too
+// narrow), in the theme's text colour, selectable by mouse.
 QLabel* formValue(const QString& text);
 // A text that wraps, in the given colour and font.
 QLabel* themedText(const QString& text, const QColor& colour, const QFont& font);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/Editor/Editor.h"
+#include "app/Editor/LibraryNews.h"
 #include "app/Window/Controls/IconButton.h"
 #include "app/Window/Controls/PaneHeader.h"
 #include "app/Window/Inspector/AskTab.h"
@@ -86,6 +87,8 @@ InspectorView::InspectorView(Editor& editor, QWidget* parent)
                         &Editor::pickedClipsChanged, &Editor::picksChanged, &Editor::openVideoChanged})
         connect(&editor_, signal, this, &InspectorView::refresh);
     connect(&editor_, &Editor::inspectorChanged, this, &InspectorView::followInspecting);
+    // Headings name shots and overlays by their library playbook's name.
+    connect(&LibraryNews::shared(), &LibraryNews::changed, this, &InspectorView::refresh);
     showStripTabs();
     refresh();
 }

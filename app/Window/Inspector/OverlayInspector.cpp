@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "app/Editor/Editor.h"
+#include "app/Editor/LibraryNews.h"
 #include "app/Editor/LookItems.h"
 #include "app/Window/Controls/InspectorSection.h"
 #include "app/Window/Inspector/FormControls.h"
@@ -36,6 +37,8 @@ OverlayInspector::OverlayInspector(Editor& editor, const Uuid& overlay, QWidget*
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(new InspectorSection(QStringLiteral("Parameters"), false, [this] { return content(); }));
     connect(&editor_, &Editor::projectChanged, this, &OverlayInspector::refresh);
+    // A newer version saved to the library is offered at once.
+    connect(&LibraryNews::shared(), &LibraryNews::changed, this, &OverlayInspector::refresh);
 }
 
 const Overlay* OverlayInspector::overlay() const {

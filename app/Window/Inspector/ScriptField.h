@@ -11,11 +11,17 @@ class ScriptField : public QPlainTextEdit {
 public:
     explicit ScriptField(QWidget* parent = nullptr);
 
+    // The height that shows every text line as laid out at the present width, wrapped ones
+    // counted: the row holding the field grows to it, so the field never scrolls.
+    int textHeight() const;
+
 signals:
     void submitted();
+    void resized();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 };
 
 }  // namespace tarvi

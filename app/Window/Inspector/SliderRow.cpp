@@ -30,7 +30,11 @@ SliderRow::SliderRow(QString name, double value, ClosedRange range, Setter set, 
     row_->setContentsMargins(0, 0, 0, 0);
     row_->setSpacing(8);
     setToolTip(name_);
-    const Binding<double> displayedValue{[this] { return displayed(); }, [this](const double& written) { shown_ = written; }};
+    // Both controls show the value being edited: a write by either redraws the other as well.
+    const Binding<double> displayedValue{[this] { return displayed(); }, [this](const double& written) {
+                                             shown_ = written;
+                                             redraw();
+                                         }};
     const auto editing = [this](bool begins) { edited(begins); };
     slider_ = new ThinSlider(displayedValue, range_, editing);
     number_ = new DraggedNumber(displayedValue, range_, step(range_), format(range_), editing);
@@ -59,6 +63,10 @@ void SliderRow::setValue(double value, std::optional<ClosedRange> range) {
         slider_->setRange(range_);
         number_->setRange(range_, step(range_), format(range_));
     }
+    redraw();
+}
+
+void SliderRow::redraw() {
     slider_->update();
     number_->update();
 }

@@ -47,6 +47,7 @@ public:
 
 private:
     void edited(bool begins);
+    void redraw();
 
     QString name_;
     double value_;

@@ -12,6 +12,7 @@
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/Keys.h"
+#include "app/Editor/LibraryNews.h"
 #include "app/Editor/UiPort.h"
 #include "app/Window/Library/PlaybookCard.h"
 #include "app/Window/Library/PlaybookGrid.h"
@@ -89,6 +90,7 @@ PlaybookCards::PlaybookCards(Editor& editor, Kind kind, Keys& keys, QWidget* par
 
     connect(&editor_, &Editor::projectChanged, this, &PlaybookCards::outdated);
     connect(&editor_, &Editor::openVideoChanged, this, &PlaybookCards::outdated);
+    connect(&LibraryNews::shared(), &LibraryNews::changed, this, &PlaybookCards::outdated);
     if (kind_ == Kind::layouts) connect(&keys_, &Keys::bindingsChanged, this, &PlaybookCards::outdated);
     // The previews follow the stopped playhead by quarter seconds, and the open video.
     const auto follow = [this] {

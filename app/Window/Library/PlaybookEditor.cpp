@@ -12,6 +12,7 @@
 #include <QtConcurrent/QtConcurrent>
 
 #include "app/Editor/Editor.h"
+#include "app/Editor/LibraryNews.h"
 #include "app/Window/Library/PlaybookPreview.h"
 #include "app/Window/Theme.h"
 #include "core/Playbooks/Playbooks.h"
@@ -236,6 +237,7 @@ void PlaybookEditor::save() {
     if (book_) playbook->id = book_->id();
     try {
         const Book saved = Playbooks::write(*playbook, {}, "Tarvi");
+        LibraryNews::shared().tell();
         setProblem(QStringLiteral("Saved as version %1.").arg(saved.version()));
         close_();
     } catch (const std::exception& error) {

@@ -401,10 +401,11 @@ void TimelineTrack::paintEvent(QPaintEvent* event) {
 void TimelineTrack::paintPicture(QPainter& painter, double top, double scale, double from, double to) {
     const double height = geometry_.pictureHeight();
     const TrackGesture::Move* move = gesture_ ? gesture_->moving() : nullptr;
+    // `from` and `to` bound what is drawn in the track's own x, as the shifted frame is.
     const auto paintCut = [&](std::size_t i, double shift) {
         const auto [left, right] = layout_->span(i, scale);
-        layout_->cuts()[i].paint(painter, QRectF(left + shift, top, right - left, height), from - shift, to - shift,
-                                 scale, geometry_.look, editor_, stills_);
+        layout_->cuts()[i].paint(painter, QRectF(left + shift, top, right - left, height), from, to, scale,
+                                 geometry_.look, editor_, stills_);
     };
     const auto [first, last] = layout_->cutsBetween(from, to, scale);
     for (std::size_t i = first; i < last; ++i)

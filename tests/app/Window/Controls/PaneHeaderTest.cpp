@@ -46,6 +46,19 @@ TEST(PaneHeader, ALongTitleIsCutInItsMiddleAndTrailingStaysWhole) {
     EXPECT_LE(trailing->geometry().right(), 200 - 10);
 }
 
+TEST(PaneHeader, ALongTitleGivesWayToTheWholeSubtitle) {
+    const QString title = QStringLiteral("Clip C02 of “2024-05-11 14-03-22.mp4” in a window far too narrow");
+    const QString length = QStringLiteral("15.0 s");
+    PaneHeader header(title, length, std::nullopt, new IconButton(QStringLiteral("sidebar.right"), false, QString(), {}));
+    header.resize(220, 28);
+    header.show();
+    const auto labels = header.findChildren<ElidedLabel*>();
+    ASSERT_EQ(labels.size(), 2);
+    EXPECT_EQ(labels[1]->shownText(), length);
+    EXPECT_NE(labels[0]->shownText(), title);
+    EXPECT_LE(labels[0]->geometry().right(), labels[1]->x());
+}
+
 TEST(PaneHeader, SubtitleShowsOnlyWhenGiven) {
     PaneHeader header(QStringLiteral("Browser"));
     header.show();

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QListView>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QStackedLayout>
 #include <QTest>
 
@@ -9,6 +13,7 @@
 #include "app/Window/Inspector/CaptionScriptModel.h"
 #include "app/Window/Inspector/CaptionsTab.h"
 #include "app/Window/Inspector/ScriptField.h"
+#include "app/Window/Theme.h"
 
 namespace tarvi {
 namespace {
@@ -103,6 +108,41 @@ TEST_F(CaptionsTabTest, TheFieldBreaksLinesOnShiftReturnAndCommitsOnReturn) {
     EXPECT_EQ(field->toPlainText(), "one\ntwo");
 }
 
+// The text lines the field lays out, wrapped ones counted.
+int laidLines(const ScriptField& field) {
+    int lines = 0;
+    for (QTextBlock block = field.document()->begin(); block.isValid(); block = block.next())
+        lines += std::max(block.layout()->lineCount(), 1);
+    return lines;
+}
+
+TEST_F(CaptionsTabTest, TheFieldShowsEveryLineOfTheCaptionAndGrowsDownwards) {
+    editor.correct(firstLine().id, source,
+                   "So the plan for today is to pull every nail out of these pallets before we cut a single board");
+    tab.list().edit(tab.model().index(0));
+    QApplication::processEvents();
+    auto* field = tab.list().findChild<ScriptField*>();
+    ASSERT_NE(field, nullptr);
+    const int line = field->fontMetrics().lineSpacing();
+    const auto showsAll = [&] {
+        QApplication::processEvents();
+        EXPECT_GE(laidLines(*field), 2);
+        EXPECT_GE(field->viewport()->height(), laidLines(*field) * line) << laidLines(*field) << " lines";
+        EXPECT_EQ(field->verticalScrollBar()->value(), 0) << "the first line stays in sight";
+        // The row holds the field, and the next row starts below it.
+        EXPECT_LE(field->geometry().bottom(), rowRect(1).top());
+    };
+    showsAll();
+    const int before = laidLines(*field);
+    field->setFocus();
+    field->moveCursor(QTextCursor::End);
+    QTest::keyClicks(field, " because the saw blade will not survive otherwise, and we have only the one");
+    EXPECT_GT(laidLines(*field), before);
+    showsAll();
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(steps().back(), "Change Caption");
+}
+
 TEST_F(CaptionsTabTest, BigAndHiddenButtonsFlipTheirMarks) {
     const QRect row = rowRect(0);
     QTest::mouseClick(tab.list().viewport(), Qt::LeftButton, {}, CaptionScriptDelegate::bigButton(row).center());
@@ -117,6 +157,17 @@ TEST_F(CaptionsTabTest, BigAndHiddenButtonsFlipTheirMarks) {
     EXPECT_EQ(steps(), (std::vector<std::string>{"Big", "Big", "Hide"}));
     // No field was opened by the buttons.
     EXPECT_EQ(tab.list().findChild<ScriptField*>(), nullptr);
+}
+
+TEST_F(CaptionsTabTest, ABigLineIsBoldAndAHiddenOneDimInItsField) {
+    editor.changeCaption(firstLine().id, "Big", [](CaptionLine& line) { line.big = true; });
+    editor.changeCaption(firstLine().id, "Hide", [](CaptionLine& line) { line.hidden = true; });
+    tab.list().edit(tab.model().index(0));
+    QApplication::processEvents();
+    const auto* field = tab.list().findChild<ScriptField*>();
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->font().bold());
+    EXPECT_EQ(field->palette().color(QPalette::Text), Theme::tertiary());
 }
 
 TEST_F(CaptionsTabTest, AProjectChangeKeepsTheOpenField) {

@@ -4,15 +4,24 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "app/Support/EditorHarness.h"
+#include "app/Support/WaitFor.h"
 #include "app/Window/Controls/ClampedText.h"
 #include "app/Window/Inspector/ClipInspector.h"
 #include "app/Window/Inspector/InspectorTesting.h"
+#include "app/Window/Inspector/KitRuns.h"
+#include "core/AI/KitId.h"
+#include "core/AI/Run.h"
 #include "support/RunTarvi.h"
+#include "support/ScopedEnvironment.h"
+#include "tests/app/Window/Controls/MenuArrow.h"
 
 namespace tarvi {
 namespace {
@@ -108,6 +117,85 @@ TEST(ClipInspector, NoneClearsTheRatingAndTheTitleCommitsToItsOwnClip) {
     // Sections rebuilt on a change come on screen through the event loop.
     QApplication::processEvents();
     view.grab().save(folder + "/clip.png");
+}
+
+TEST(ClipInspector, TheRatingPickerShowsEachStoredRating) {
+    const std::pair<std::optional<std::int64_t>, const char*> cases[] = {
+        {1, "Favourite"}, {std::nullopt, "None"}, {-1, "Rejected"}};
+    for (const auto& [rating, shown] : cases) {
+        Project project = saying(1);
+        project.clips.at(0).rating = rating;
+        EditorHarness harness(project);
+        ClipInspector view(*harness.editor, harness.editor->project().clips.at(0).id);
+        auto* picker = view.findChild<QComboBox*>();
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->currentText(), shown);
+    }
+}
+
+TEST(ClipInspector, KitRunsListEveryKitWithARunPastTheOnesWithout) {
+    Project project = saying(1);
+    Clip& clip = project.clips.at(0);
+    // No run of the kits between, nor of the first one.
+    clip.ran(KitId::describeClips, tarvi::Run{.at = Date::now()});
+    clip.ran(KitId::makePlaybook, tarvi::Run{.at = Date::now()});
+    EditorHarness harness(project);
+    const Clip& held = harness.editor->project().clips.at(0);
+    KitRuns runs(held);
+    QStringList lines;
+    for (const auto* line : runs.findChildren<QLabel*>()) lines << line->text();
+    EXPECT_EQ(lines, (QStringList{QString::fromStdString(held.lastRun(KitId::describeClips)->said(KitId::describeClips)),
+                                  QString::fromStdString(held.lastRun(KitId::makePlaybook)->said(KitId::makePlaybook))}));
+}
+
+TEST(ClipInspector, TheTranscribeMenuRunsTheFreeEngineOnThisComputerAndScribeOnlyWhenChosen) {
+    // Scribe, paid from the owner's key, states its price first; the free engine asks nothing.
+    const std::pair<const char*, bool> cases[] = {{"On This Computer", false}, {"With Scribe…", true}};
+    for (const auto& [item, paid] : cases) {
+        EditorHarness harness(saying(2));
+        harness.ui.agree = false;
+        ClipInspector view(*harness.editor, harness.editor->project().clips.at(0).id);
+        QAction* chosen = nullptr;
+        for (auto* button : view.findChildren<QToolButton*>())
+            if (button->text() == "Transcribe" && button->menu())
+                for (QAction* action : button->menu()->actions())
+                    if (action->text() == QString::fromUtf8(item)) chosen = action;
+        ASSERT_NE(chosen, nullptr) << item;
+        chosen->trigger();
+        harness.finishAll();
+        const bool askedForScribe = !harness.ui.confirmations.empty() &&
+                                    harness.ui.confirmations.front().title.endsWith(QStringLiteral("with Scribe?"));
+        EXPECT_EQ(askedForScribe, paid) << item;
+    }
+}
+
+TEST(ClipInspector, DescribeAsksBeforeSpendingAndSoFirstLooksForWordsToDescribe) {
+    const ScopedEnvironment key("OPENROUTER_API_KEY", "sk-or-test");
+    // Nothing said in the clip: the asking path refuses before any price or request.
+    EditorHarness harness(smallProject());
+    ClipInspector view(*harness.editor, harness.editor->project().clips.at(0).id);
+    QPushButton* describe = shownButton(view, QStringLiteral("Describe…"));
+    ASSERT_NE(describe, nullptr);
+    describe->click();
+    ASSERT_TRUE(waitFor([&] { return harness.editor->toast().has_value(); }));
+    EXPECT_EQ(harness.editor->toast(), QStringLiteral("Transcribe the clip first: nothing is said in them yet"));
+    EXPECT_FALSE(harness.editor->work().busy());
+}
+
+TEST(ClipInspector, TheTranscribeMenuLeavesRoomForItsArrowBesideItsTitle) {
+    EditorHarness harness(saying(2));
+    ClipInspector view(*harness.editor, harness.editor->project().clips.at(0).id);
+    view.resize(320, 480);
+    view.show();
+    QApplication::processEvents();
+    QToolButton* transcribe = nullptr;
+    for (auto* each : view.findChildren<QToolButton*>())
+        if (each->isVisible() && each->text() == "Transcribe") transcribe = each;
+    ASSERT_NE(transcribe, nullptr);
+    ASSERT_NE(transcribe->menu(), nullptr);
+    const MenuArrow drawn = MenuArrow::of(*transcribe);
+    ASSERT_FALSE(drawn.arrow.isEmpty());
+    EXPECT_GE(drawn.arrow.left() - drawn.title.right(), MenuArrow::clearance);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "app/Window/Inspector/GeneratorInspector.h"
 #include "app/Window/Inspector/OverlayInspector.h"
 #include "app/Window/Inspector/ParamRow.h"
+#include "app/Window/Library/PlaybookEditor.h"
 
 namespace tarvi {
 namespace {
@@ -90,6 +91,21 @@ TEST_F(OverlayInspectorTest, UpdateIsOfferedOnlyForANewerLibraryVersion) {
     // Stock playbooks answer for every version and are never updated.
     EXPECT_EQ(OverlayInspector::newerVersion(Overlay{.playbook = "stock.hook", .version = 0}), std::nullopt);
     EXPECT_EQ(OverlayInspector::newerVersion(Overlay{.playbook = "gone", .version = 0}), std::nullopt);
+}
+
+TEST_F(OverlayInspectorTest, AVersionSavedInThePlaybookEditorIsOfferedAtOnce) {
+    view->show();
+    ASSERT_EQ(button("Update to Version"), nullptr);
+    const std::optional<Book> book = Playbooks::find("test.card");
+    ASSERT_TRUE(book);
+    PlaybookEditor sheet(editor, book, CloseSheet{[] {}});
+    for (QPushButton* each : sheet.findChildren<QPushButton*>())
+        if (each->text() == "Save to Library") each->click();
+    ASSERT_EQ(Playbooks::find("test.card")->version(), 2);
+    // Word of the library reaches the inspector through the event loop, with nothing else changed.
+    QCoreApplication::processEvents();
+    EXPECT_NE(button("Update to Version 2"), nullptr);
+    EXPECT_TRUE(steps().empty());
 }
 
 TEST_F(OverlayInspectorTest, TypedTextIsLiveUntilDoneAndColoursSettleAsOneStep) {

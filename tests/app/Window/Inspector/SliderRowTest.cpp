@@ -44,6 +44,44 @@ TEST(SliderRow, ADragHandsOverOnlyItsLastValueOnce) {
     EXPECT_DOUBLE_EQ(shown.row->displayed(), 1);
 }
 
+// Counts the times a widget is drawn.
+struct Draws : QObject {
+    int count = 0;
+    explicit Draws(QWidget& widget) { widget.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++count;
+        return false;
+    }
+};
+
+TEST(SliderRow, EachControlIsDrawnAnewWithTheValueTheOtherDrags) {
+    ShownRow shown({0, 1}, 0.2);
+    ThinSlider& slider = shown.row->thinSlider();
+    DraggedNumber& number = shown.row->number();
+    QCoreApplication::processEvents();
+
+    const Draws numberDraws(number);
+    const int middle = slider.height() / 2;
+    QTest::mousePress(&slider, Qt::LeftButton, {}, QPoint(5, middle));
+    QTest::mouseMove(&slider, QPoint(slider.width() - 1, middle));
+    QCoreApplication::processEvents();
+    EXPECT_GT(numberDraws.count, 0) << "the number is drawn again while the knob moves";
+    EXPECT_EQ(number.shownText(), "1.00");
+    QTest::mouseRelease(&slider, Qt::LeftButton, {}, QPoint(slider.width() - 1, middle));
+    shown.row->setValue(1);
+    QCoreApplication::processEvents();
+
+    const Draws sliderDraws(slider);
+    const double knob = slider.knobCentre();
+    QTest::mousePress(&number, Qt::LeftButton, {}, QPoint(30, 9));
+    QTest::mouseMove(&number, QPoint(10, 9));
+    QCoreApplication::processEvents();
+    EXPECT_GT(sliderDraws.count, 0) << "the knob is drawn again while the number is dragged";
+    EXPECT_LT(slider.knobCentre(), knob);
+    QTest::mouseRelease(&number, Qt::LeftButton, {}, QPoint(10, 9));
+    EXPECT_EQ(shown.set.size(), 2u);
+}
+
 TEST(SliderRow, ATypedNumberIsHandedOverClampedAndTextIsNot) {
     const std::pair<const char*, std::vector<double>> cases[] = {{"2.5", {2.5}}, {"7", {3}}, {"abc", {}}};
     for (const auto& [typed, handed] : cases) {

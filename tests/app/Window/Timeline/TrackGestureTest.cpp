@@ -84,6 +84,26 @@ TEST_F(TrackGestureTest, AShortDragPicksAndSeeksALongerOneMovesTheCut) {
     EXPECT_EQ(steps(), std::vector<std::string>{"Move Cut"});
 }
 
+TEST_F(TrackGestureTest, AMovingCutIsDrawnShiftedByTheDragHoweverLong) {
+    // Most of the second cut (x 12–312) as the track draws it at rest, away from the insertion
+    // marker wherever the drag puts it.
+    QRect row;
+    for (const auto& band : track().geometry().rows())
+        if (band.row == TimelineRow::picture)
+            row = QRectF(0, band.top, 1, band.bottom - band.top).toAlignedRect().adjusted(0, 1, 0, -1);
+    const auto drawn = [this, row](int left) {
+        return track().grab().toImage().copy(QRect(left - static_cast<int>(track().offset()), row.top(), 260, row.height()));
+    };
+    const QImage atRest = drawn(22);
+    QTest::mousePress(&track(), Qt::LeftButton, Qt::NoModifier, picture(150));
+    for (const int by : {300, 500, 700}) {
+        QTest::mouseMove(&track(), picture(150 + by));
+        EXPECT_EQ(drawn(22 + by), atRest) << "dragged " << by << " points";
+    }
+    QTest::mouseRelease(&track(), Qt::LeftButton, Qt::NoModifier, picture(850));
+    EXPECT_EQ(steps(), std::vector<std::string>{"Move Cut"});
+}
+
 TEST_F(TrackGestureTest, TrimAndSlipEditLiveUnderTheFrozenScaleAndMakeOneStep) {
     const Uuid second = cutId(1);
     // The start edge of the second cut, dragged half a second right.
