@@ -11,6 +11,7 @@
 #include "app/Editor/Preferences.h"
 #include "app/Editor/PreviewVolume.h"
 #include "app/Editor/QtClock.h"
+#include "app/Editor/Workers.h"
 #include "app/MCP/MCPHost.h"
 #include "app/Window/Controls/AppMark.h"
 #include "app/Window/Theme.h"
@@ -30,6 +31,7 @@ bool askToDrop(const QString& reason) {
 
 int main(int& argc, char** argv) {
     QApplication application(argc, argv);
+    const Workers::FinishedAtEnd workers;
     QApplication::setApplicationName(QStringLiteral("Tarvi"));
     QApplication::setApplicationVersion(QStringLiteral(TARVI_VERSION));
     // Ties the windows to the installed desktop entry (tarvi.desktop), whose icon is the same mark.
