@@ -5,6 +5,7 @@
 #include <QStyleFactory>
 
 #include "app/App/Arguments.h"
+#include "app/App/QuitOnSignals.h"
 #include "app/App/Shell.h"
 #include "app/App/TransportLog.h"
 #include "app/Editor/Player/CompositionPlayer.h"
@@ -66,6 +67,8 @@ int main(int& argc, char** argv) {
         },
         arguments);
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &shell.controller(), [&shell] { shell.terminate(); });
+    // A logout, a shutdown or a plain kill quits as the menu does, keeping the undo history.
+    const QuitOnSignals quitOnSignals([] { QApplication::exit(0); });
     TransportLog::followIfAsked(shell.controller());
     shell.launch();
     return QApplication::exec();
