@@ -63,6 +63,7 @@ int main(int& argc, char** argv) {
                     .dropUnsaved = pictures ? std::function<bool(const QString&)>() : askToDrop,
                 },
             .startHost = [] { MCPHost::shared().start(); },
+            .launchOpening = [](bool opening) { MCPHost::shared().setLaunchOpening(opening); },
             .exit = [](int status) { QApplication::exit(status); },
         },
         arguments);
