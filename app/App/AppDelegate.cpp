@@ -50,6 +50,7 @@ QCoro::Task<> AppDelegate::run() {
 
 QCoro::Task<> AppDelegate::openAtLaunch() {
     ProjectController& controller = services_.controller;
+    if (services_.launchOpening) services_.launchOpening(true);
     if (const auto named = Arguments::value(arguments_, "--open")) {
         co_await controller.openReporting(std::filesystem::absolute(*named));
     } else {
@@ -61,6 +62,7 @@ QCoro::Task<> AppDelegate::openAtLaunch() {
             }
         }
     }
+    if (services_.launchOpening) services_.launchOpening(false);
     StartWindow::showIfNothingOpen(controller);
 }
 

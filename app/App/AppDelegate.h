@@ -29,6 +29,9 @@ public:
         Clock& clock;
         // Starts the assistant's host.
         std::function<void()> startHost;
+        // Tells the host whether the launch's projects are still opening, so that its calls wait
+        // for them.
+        std::function<void(bool)> launchOpening;
         // Ends the application with this status.
         std::function<void(int)> exit;
     };
@@ -42,7 +45,8 @@ public:
     void launch();
     // The assistant's host when "mcp" is on, and the updater; neither while taking pictures.
     void startServices();
-    // Reopens projects one after another, then shows the start window when nothing is open.
+    // Reopens projects one after another, then shows the start window when nothing is open; the
+    // host hears when it begins and ends.
     QCoro::Task<> openAtLaunch();
     // Remembers the open projects under "openProjects", except while taking pictures.
     void willTerminate();

@@ -3,6 +3,8 @@
 #include <stop_token>
 #include <thread>
 
+#include "platform/system/SignalPipe.h"
+
 namespace tarvi {
 
 // Turns Ctrl-C (SIGINT) and SIGTERM into a stop request for as long as it lives, so that a
@@ -14,13 +16,13 @@ public:
     InterruptStop();
     InterruptStop(const InterruptStop&) = delete;
     InterruptStop& operator=(const InterruptStop&) = delete;
-    ~InterruptStop();
 
     std::stop_token token() const { return stop_.get_token(); }
 
 private:
     std::stop_source stop_;
-    int wake_[2] = {-1, -1};
+    SignalPipe signals_{SIGINT, SIGTERM};
+    // Last, so that it is stopped and joined before the pipe goes.
     std::jthread watcher_;
 };
 

@@ -21,6 +21,7 @@ Shell::Shell(Services services, std::vector<std::string> arguments)
               .preferences = services_.documents.preferences,
               .clock = services_.documents.clock,
               .startHost = services_.startHost,
+              .launchOpening = services_.launchOpening,
               .exit = services_.exit,
           },
           std::move(arguments)) {

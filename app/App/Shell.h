@@ -21,6 +21,8 @@ public:
         DocumentServices documents;
         // Starts the assistant's host.
         std::function<void()> startHost;
+        // Tells the host whether the launch's projects are still opening.
+        std::function<void(bool)> launchOpening;
         // Ends the application with this status: leaves its event loop, after which terminate()
         // runs.
         std::function<void(int)> exit;

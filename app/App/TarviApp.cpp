@@ -5,12 +5,14 @@
 #include <QStyleFactory>
 
 #include "app/App/Arguments.h"
+#include "app/App/QuitOnSignals.h"
 #include "app/App/Shell.h"
 #include "app/App/TransportLog.h"
 #include "app/Editor/Player/CompositionPlayer.h"
 #include "app/Editor/Preferences.h"
 #include "app/Editor/PreviewVolume.h"
 #include "app/Editor/QtClock.h"
+#include "app/Editor/Workers.h"
 #include "app/MCP/MCPHost.h"
 #include "app/Window/Controls/AppMark.h"
 #include "app/Window/Theme.h"
@@ -30,6 +32,7 @@ bool askToDrop(const QString& reason) {
 
 int main(int& argc, char** argv) {
     QApplication application(argc, argv);
+    const Workers::FinishedAtEnd workers;
     QApplication::setApplicationName(QStringLiteral("Tarvi"));
     QApplication::setApplicationVersion(QStringLiteral(TARVI_VERSION));
     // Ties the windows to the installed desktop entry (tarvi.desktop), whose icon is the same mark.
@@ -60,10 +63,13 @@ int main(int& argc, char** argv) {
                     .dropUnsaved = pictures ? std::function<bool(const QString&)>() : askToDrop,
                 },
             .startHost = [] { MCPHost::shared().start(); },
+            .launchOpening = [](bool opening) { MCPHost::shared().setLaunchOpening(opening); },
             .exit = [](int status) { QApplication::exit(status); },
         },
         arguments);
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &shell.controller(), [&shell] { shell.terminate(); });
+    // A logout, a shutdown or a plain kill quits as the menu does, keeping the undo history.
+    const QuitOnSignals quitOnSignals([] { QApplication::exit(0); });
     TransportLog::followIfAsked(shell.controller());
     shell.launch();
     return QApplication::exec();

@@ -3,8 +3,8 @@
 #include <variant>
 
 #include <QCoro/QCoroFuture>
-#include <QtConcurrent/QtConcurrent>
 
+#include "app/Editor/Workers.h"
 #include "platform/system/UserError.h"
 
 namespace tarvi {
@@ -24,7 +24,7 @@ QCoro::Task<VideoComposition> awaitBuild(QFuture<Outcome> building) {
 
 // Not a coroutine itself: the request moves into the worker's function before anything waits.
 QCoro::Task<VideoComposition> buildOnWorker(CompositionRequest request) {
-    return awaitBuild(QtConcurrent::run([request = std::move(request)]() -> Outcome {
+    return awaitBuild(Workers::run([request = std::move(request)]() -> Outcome {
         try {
             return VideoComposition::make(request.video, request.project, request.missing, request.fonts,
                                           request.package, std::nullopt);

@@ -4,12 +4,11 @@
 
 #include <QCoro/QCoroFuture>
 #include <QPointer>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrent>
 
 #include "app/Editor/PackageSaver.h"
 #include "app/Editor/Preferences.h"
 #include "app/Editor/Timecode.h"
+#include "app/Editor/Workers.h"
 #include "core/History/PackageHistory.h"
 #include "core/History/Parts.h"
 #include "core/Render/Plan.h"
@@ -50,13 +49,13 @@ Editor::Editor(Project project, std::set<Uuid> missing, std::optional<Path> pack
       source_(std::make_unique<Playback>(services_.makePlayer(), services_.clock, services_.volume)) {
     const Batch batch(*this);
     if (package_) {
-        storedHistory_ = QtConcurrent::run([package = *package_] { return ProjectPackage::readHistory(package); });
+        storedHistory_ = Workers::run([package = *package_] { return ProjectPackage::readHistory(package); });
         takeStoredHistoryWhenRead(storedHistory_);
     } else {
         historyRead_ = true;
     }
     // The first step then codes only what it changed.
-    QThreadPool::globalInstance()->start([project = project_] { Parts::prepare(project); });
+    Workers::pool().start([project = project_] { Parts::prepare(project); });
     if (!project_.videos.empty()) openVideo_ = project_.videos.front().id;
     reloadVideo(0, false);
     if (!project_.sources.empty()) sidebar_ = SidebarPick::of(SidebarPick::Kind::sources);
@@ -251,7 +250,7 @@ QCoro::Task<> Editor::editCodedAway(std::string name, std::function<void(Project
         change(to);
         // The copies share their large values (transcripts, marker texts) with the live project;
         // the coded step comes back behind a pointer, as the future would copy a value.
-        auto coding = QtConcurrent::run(
+        auto coding = Workers::run(
             [from, to = std::move(to)] { return std::make_shared<Parts::Changes>(Parts::changed(from, to)); });
         const std::shared_ptr<Parts::Changes> changes = co_await coding;
         settled = !self;

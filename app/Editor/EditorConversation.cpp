@@ -8,11 +8,11 @@
 
 #include <QCoro/QCoroFuture>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrent>
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/KitAsking.h"
 #include "app/Editor/Preferences.h"
+#include "app/Editor/Workers.h"
 #include "core/AI/Activity.h"
 #include "core/AI/Reading.h"
 
@@ -63,12 +63,12 @@ QCoro::Task<> Editor::conversation(Reading reading, std::string title, Conversat
                         .engine = model,
                         .started = Date::now(),
                         .request = reading.ask.messages.back().content};
-        auto sending = QtConcurrent::run(
+        auto sending = Workers::run(
             [client, ask = reading.ask, model, stop] { return KitAsking::send(client, ask, model, stop); });
         KitAsking::Answered answered = co_await sending;
         KitAsking::end(record, answered, stop.stop_requested());
         if (self && package_) {
-            auto logging = QtConcurrent::run([record, package = *package_] { Activity::log(record, package); });
+            auto logging = Workers::run([record, package = *package_] { Activity::log(record, package); });
             co_await logging;
         }
         // After Stop nothing is applied or told, even for an answer that came as it was pressed.
@@ -76,7 +76,7 @@ QCoro::Task<> Editor::conversation(Reading reading, std::string title, Conversat
         if (self && !answered.answer && !stop.stop_requested())
             refuse(QString::fromStdString(title + " stopped. " + answered.error));
         if (asking) {
-            auto readingOn = QtConcurrent::run([reading = std::move(reading), reply = answered.answer->text]() mutable {
+            auto readingOn = Workers::run([reading = std::move(reading), reply = answered.answer->text]() mutable {
                 Reading::Next next = reading.next(reply);
                 return std::make_shared<ReadOn>(std::move(reading), std::move(next));
             });

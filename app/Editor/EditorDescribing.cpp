@@ -8,12 +8,12 @@
 
 #include <QCoro/QCoroFuture>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrent>
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/KitAsking.h"
 #include "app/Editor/Preferences.h"
 #include "app/Editor/UiPort.h"
+#include "app/Editor/Workers.h"
 #include "core/AI/Activity.h"
 #include "core/AI/Kits/DescribeClips.h"
 #include "core/AI/OpenRouter.h"
@@ -107,7 +107,7 @@ QCoro::Task<> Editor::describeClips(std::vector<Uuid> clips, bool asking) {
     QPointer<Editor> self(this);
     // Futures are held by name: GCC destroys a temporary awaited in a coroutine twice.
     Defaults& settings = services_.preferences.store();
-    auto reading = QtConcurrent::run([&settings] { return KitAsking::credentials(Ask::Model::cheap, settings); });
+    auto reading = Workers::run([&settings] { return KitAsking::credentials(Ask::Model::cheap, settings); });
     const KitAsking::Credentials credentials = co_await reading;
     if (!self) co_return;
     if (!credentials.key) {
@@ -121,7 +121,7 @@ QCoro::Task<> Editor::describeClips(std::vector<Uuid> clips, bool asking) {
     }
 
     const Project copy = project_;
-    auto indexing = QtConcurrent::run([copy] { return Said(copy); });
+    auto indexing = Workers::run([copy] { return Said(copy); });
     const Said said = co_await indexing;
     if (!self) co_return;
     const std::vector<Clip> chosen = describable(clips, said);
@@ -130,7 +130,7 @@ QCoro::Task<> Editor::describeClips(std::vector<Uuid> clips, bool asking) {
                                  : QStringLiteral("Transcribe the clips first: nothing is said in them yet"));
         co_return;
     }
-    auto pricing = QtConcurrent::run([chosen, copy, said, model = credentials.model, &settings] {
+    auto pricing = Workers::run([chosen, copy, said, model = credentials.model, &settings] {
         Prices::refresh(model, settings);
         std::vector<Ask> asks;
         for (const auto& batch : batches(chosen)) asks.push_back(DescribeClips::ask(batch, copy, said));
@@ -166,7 +166,7 @@ QCoro::Task<> Editor::describe(std::vector<Uuid> ids, std::string key, std::stri
                                std::stop_token stop) {
     QPointer<Editor> self(this);
     const Project start = project_;
-    auto indexing = QtConcurrent::run([start] { return Said(start); });
+    auto indexing = Workers::run([start] { return Said(start); });
     const Said said = co_await indexing;
     if (!self) co_return;
     const auto cut = batches(describable(ids, said));
@@ -183,7 +183,7 @@ QCoro::Task<> Editor::describe(std::vector<Uuid> ids, std::string key, std::stri
                                       .arg(cut.size()));
         Activity record{.kind = "describe", .title = "Describe " + range, .engine = model, .started = Date::now()};
         const Project now = project_;
-        auto asking = QtConcurrent::run([batch, now, said, client, model, stop] {
+        auto asking = Workers::run([batch, now, said, client, model, stop] {
             Ask ask = DescribeClips::ask(batch, now, said);
             KitAsking::Answered answered = KitAsking::send(client, ask, model, stop);
             return std::pair{std::move(ask), std::move(answered)};
@@ -206,7 +206,7 @@ QCoro::Task<> Editor::describe(std::vector<Uuid> ids, std::string key, std::stri
         }
         record.ended = Date::now();
         if (package_) {
-            auto logging = QtConcurrent::run([record, package = *package_] { Activity::log(record, package); });
+            auto logging = Workers::run([record, package = *package_] { Activity::log(record, package); });
             co_await logging;
             if (!self) co_return;
         }

@@ -12,10 +12,10 @@
 
 #include <QCoro/QCoroFuture>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrent>
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/UiPort.h"
+#include "app/Editor/Workers.h"
 #include "core/Intake/Intake.h"
 #include "core/Intake/Markers.h"
 #include "core/Intake/ProjectIntake.h"
@@ -78,14 +78,14 @@ struct Found {
 QCoro::Task<> Editor::addFiles(std::vector<Path> paths, bool transcribe, bool describe) {
     QPointer<Editor> self(this);
     // The future is held by name: GCC destroys a temporary awaited in a coroutine twice.
-    auto walking = QtConcurrent::run([paths] { return Intake::videos(paths); });
+    auto walking = Workers::run([paths] { return Intake::videos(paths); });
     const std::vector<Path> videos = co_await walking;
     if (!self) co_return;
     if (videos.empty()) {
         refuse(QStringLiteral("No video files there"));
         co_return;
     }
-    auto measuring = QtConcurrent::run([videos] { return Intake::lengths(videos); });
+    auto measuring = Workers::run([videos] { return Intake::lengths(videos); });
     const auto measured = co_await measuring;
     if (!self) co_return;
     if (measured.empty()) {
@@ -105,7 +105,7 @@ QCoro::Task<> Editor::addStream(Path video, std::optional<Path> markers, std::st
     QPointer<Editor> self(this);
     // The marker file is read, and its clips made, only for a recording that could be measured.
     // The addition comes back behind a pointer, as the future would copy a value.
-    auto reading = QtConcurrent::run([video, markers, note] {
+    auto reading = Workers::run([video, markers, note] {
         std::shared_ptr<const ProjectIntake::StreamAddition> addition;
         const auto measured = Intake::lengths({video});
         if (!measured.empty()) {
@@ -149,7 +149,7 @@ QCoro::Task<> Editor::followFootage(std::vector<Uuid> added, SidebarPick show, b
 QCoro::Task<> Editor::findSources() {
     QPointer<Editor> self(this);
     std::vector<Source> seen = project_.sources;
-    auto testing = QtConcurrent::run([seen] {
+    auto testing = Workers::run([seen] {
         Project tested;
         tested.sources = seen;
         std::set<Uuid> missing = SourceFinder::find(tested);
@@ -191,7 +191,7 @@ QCoro::Task<> Editor::findMissing(Path place) {
     std::vector<std::pair<Uuid, std::string>> wanted;
     for (const Source& each : project_.sources)
         if (missing_.contains(each.id)) wanted.emplace_back(each.id, each.name());
-    auto looking = QtConcurrent::run([place, wanted] { return relinks(place, wanted); });
+    auto looking = Workers::run([place, wanted] { return relinks(place, wanted); });
     const auto found = co_await looking;
     if (!self) co_return;
 

@@ -6,10 +6,10 @@
 
 #include <QCoro/QCoroFuture>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrent>
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/UiPort.h"
+#include "app/Editor/Workers.h"
 #include "core/AI/Kits/CutToInstruction.h"
 #include "core/AI/Kits/Ideas.h"
 #include "core/AI/Said.h"
@@ -76,7 +76,7 @@ QCoro::Task<> Editor::findIdeas(QString instruction, Video::Aspect aspect) {
     const std::string trimmed = instruction.trimmed().toStdString();
     const std::optional<std::string> asked = trimmed.empty() ? std::nullopt : std::optional(trimmed);
     // Built on a worker and handed back by pointer: what a future holds is copied on the main thread.
-    auto building = QtConcurrent::run([scope = ideaScope(), given = ideaGiven(), asked, aspect, copy = project_] {
+    auto building = Workers::run([scope = ideaScope(), given = ideaGiven(), asked, aspect, copy = project_] {
         return std::make_shared<Reading>(Ideas::reading(scope, given, asked, aspect, copy, Said(copy)));
     });
     const std::shared_ptr<Reading> reading = co_await building;
@@ -104,7 +104,7 @@ QCoro::Task<> Editor::cutToInstruction(QString instruction, Video::Aspect aspect
         refuse(QStringLiteral("Say what the video should be"));
     } else {
         QPointer<Editor> self(this);
-        auto building = QtConcurrent::run([asked, scope = ideaScope(), given = ideaGiven(), aspect, copy = project_] {
+        auto building = Workers::run([asked, scope = ideaScope(), given = ideaGiven(), aspect, copy = project_] {
             return std::make_shared<Reading>(CutToInstruction::reading(asked, scope, given, aspect, copy, Said(copy)));
         });
         const std::shared_ptr<Reading> reading = co_await building;
@@ -139,7 +139,7 @@ QCoro::Task<> Editor::reviseCuts(QString instruction) {
     } else {
         QPointer<Editor> self(this);
         const Video revised = *open;
-        auto building = QtConcurrent::run([asked, revised, scope = ideaScope(), copy = project_] {
+        auto building = Workers::run([asked, revised, scope = ideaScope(), copy = project_] {
             return std::make_shared<Reading>(CutToInstruction::revising(revised, asked, scope, copy, Said(copy)));
         });
         const std::shared_ptr<Reading> reading = co_await building;

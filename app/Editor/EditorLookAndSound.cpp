@@ -5,13 +5,13 @@
 
 #include <QCoro/QCoroFuture>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrent>
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/KeptMedia.h"
 #include "app/Editor/LookLibrary.h"
 #include "app/Editor/Preferences.h"
 #include "app/Editor/UiPort.h"
+#include "app/Editor/Workers.h"
 #include "core/AI/Kits/LookKit.h"
 #include "core/AI/Kits/SoundKit.h"
 #include "core/AI/Reply.h"
@@ -126,7 +126,7 @@ QCoro::Task<> Editor::lookByAI() {
     if (const Video* open = video()) {
         QPointer<Editor> self(this);
         const Video asked = *open;
-        auto building = QtConcurrent::run([asked, copy = project_] {
+        auto building = Workers::run([asked, copy = project_] {
             LookLibrary library(Playbooks::library());
             Ask ask = LookKit::ask(asked, copy, Said(copy), library.layoutOffers, library.overlayOffers);
             return std::pair{std::move(library), std::move(ask)};
@@ -137,13 +137,13 @@ QCoro::Task<> Editor::lookByAI() {
                                                    std::stop_token stop) -> QCoro::Task<> {
             Failures failures;
             if (self && self->package_) {
-                auto copying = QtConcurrent::run(
+                auto copying = Workers::run(
                     [reply, library, package = *self->package_] { return keepOverlays(reply, library, package); });
                 failures = co_await copying;
             }
             if (self && !stop.stop_requested()) {
                 for (const std::string& failure : failures) self->refuse(QString::fromStdString(failure));
-                auto applying = QtConcurrent::run([reply, asked, library, copy = self->project_] {
+                auto applying = Workers::run([reply, asked, library, copy = self->project_] {
                     return applyToCopy(copy, asked.id, [&](Project& project) {
                         return LookKit::apply(reply, asked, project, library.layouts, library.overlays);
                     });
@@ -165,7 +165,7 @@ QCoro::Task<> Editor::soundByAI() {
     if (const Video* open = video()) {
         QPointer<Editor> self(this);
         const Video asked = *open;
-        auto listing = QtConcurrent::run([asked, copy = project_, &settings = services_.preferences.store()] {
+        auto listing = Workers::run([asked, copy = project_, &settings = services_.preferences.store()] {
             const Path folder = Library::sounds(settings);
             const std::vector<std::string> names = soundNames(Library::audioFiles(folder));
             std::optional<Ask> ask;
@@ -178,14 +178,14 @@ QCoro::Task<> Editor::soundByAI() {
                                                    std::stop_token stop) -> QCoro::Task<> {
             KeptSounds kept;
             if (self) {
-                auto keeping = QtConcurrent::run([names = SoundKit::files(reply), library, package = self->package_] {
+                auto keeping = Workers::run([names = SoundKit::files(reply), library, package = self->package_] {
                     return keepSounds(names, library, package);
                 });
                 kept = co_await keeping;
             }
             if (self && !stop.stop_requested()) {
                 for (const std::string& failure : kept.failures) self->refuse(QString::fromStdString(failure));
-                auto applying = QtConcurrent::run([reply, asked, sounds = kept.references, copy = self->project_] {
+                auto applying = Workers::run([reply, asked, sounds = kept.references, copy = self->project_] {
                     return applyToCopy(copy, asked.id, [&](Project& project) {
                         return SoundKit::apply(reply, asked, project, sounds);
                     });

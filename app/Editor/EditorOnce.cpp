@@ -6,11 +6,11 @@
 
 #include <QCoro/QCoroFuture>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrent>
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/KitAsking.h"
 #include "app/Editor/Preferences.h"
+#include "app/Editor/Workers.h"
 #include "core/AI/Activity.h"
 #include "core/AI/Reply.h"
 #include "platform/json/Json.h"
@@ -37,14 +37,14 @@ QCoro::Task<> Editor::request(Ask ask, std::string title, OnceFinish finish, std
     QPointer<Editor> self(this);
     relabel(QString::fromStdString(title));
     Activity record{.kind = "ask", .title = title, .engine = model, .started = Date::now()};
-    auto sending = QtConcurrent::run([client = OpenRouter(std::move(key)), ask = std::move(ask), model, stop] {
+    auto sending = Workers::run([client = OpenRouter(std::move(key)), ask = std::move(ask), model, stop] {
         return std::pair{ask.text(), KitAsking::send(client, ask, model, stop)};
     });
     auto [text, answered] = co_await sending;
     record.request = std::move(text);
     KitAsking::end(record, answered, stop.stop_requested());
     if (self && package_) {
-        auto logging = QtConcurrent::run([record, package = *package_] { Activity::log(record, package); });
+        auto logging = Workers::run([record, package = *package_] { Activity::log(record, package); });
         co_await logging;
     }
     std::optional<std::string> failure;

@@ -2,10 +2,10 @@
 // and sources in the source viewer, filmstrips and loudness curves.
 #include <QCoro/QCoroFuture>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrent>
 #include <cmath>
 
 #include "app/Editor/Editor.h"
+#include "app/Editor/Workers.h"
 
 namespace tarvi {
 
@@ -143,7 +143,7 @@ const Loudness* Editor::loudness(const Uuid& source) {
     const Source* file = project_.source(source);
     if (measuring_.contains(source) || missing_.contains(source) || !file) return nullptr;
     measuring_.insert(source);
-    measure(source, QtConcurrent::run([file = *file, cache = cacheFolder()] {
+    measure(source, Workers::run([file = *file, cache = cacheFolder()] {
         try {
             return Loudness::of(file, cache);
         } catch (const std::exception&) {

@@ -7,11 +7,11 @@
 
 #include <QCoro/QCoroFuture>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrent>
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/Preferences.h"
 #include "app/Editor/UiPort.h"
+#include "app/Editor/Workers.h"
 #include "app/Settings/Keychain.h"
 #include "app/Settings/Settings.h"
 #include "core/AI/Activity.h"
@@ -123,7 +123,7 @@ QCoro::Task<> Editor::transcribe(std::vector<Uuid> clips, bool paid) {
 QCoro::Task<> Editor::transcribeQueue(std::vector<Stretch> stretches, bool paid, std::function<void()> then) {
     QPointer<Editor> self(this);
     // Futures are held by name: GCC destroys a temporary awaited in a coroutine twice.
-    auto choosing = QtConcurrent::run([paid] { return chooseEngine(paid); });
+    auto choosing = Workers::run([paid] { return chooseEngine(paid); });
     const EngineChoice choice = co_await choosing;
     if (!self) co_return;
     if (!choice.engine) {
@@ -163,7 +163,7 @@ QCoro::Task<> Editor::transcribeStretches(std::vector<Stretch> stretches, std::s
         const std::string language =
             project_.language.value_or(services_.preferences.string("language").value_or(fallbackLanguage));
         const std::string hint = source->note.value_or("");
-        auto transcribing = QtConcurrent::run([source = *source, range = stretch.range, language, hint, engine,
+        auto transcribing = Workers::run([source = *source, range = stretch.range, language, hint, engine,
                                                       stop]() -> Outcome {
             try {
                 return {Transcription::lines(source, range, language, hint, *engine, stop), {}};
@@ -186,7 +186,7 @@ QCoro::Task<> Editor::transcribeStretches(std::vector<Stretch> stretches, std::s
         }
         record.ended = Date::now();
         if (package_) {
-            auto logging = QtConcurrent::run([record, package = *package_] { Activity::log(record, package); });
+            auto logging = Workers::run([record, package = *package_] { Activity::log(record, package); });
             co_await logging;
         }
         if (!self) break;

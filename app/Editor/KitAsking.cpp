@@ -5,10 +5,10 @@
 
 #include <QCoro/QCoroFuture>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrent>
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/UiPort.h"
+#include "app/Editor/Workers.h"
 #include "app/Settings/Keychain.h"
 #include "app/Settings/Settings.h"
 #include "core/AI/Prices.h"
@@ -67,7 +67,7 @@ QCoro::Task<std::optional<Credentials>> agree(Editor& editor, Defaults& settings
                                               bool conversation) {
     QPointer<Editor> self(&editor);
     // Futures are held by name: GCC destroys a temporary awaited in a coroutine twice.
-    auto reading = QtConcurrent::run([&settings, model = ask.model] { return credentials(model, settings); });
+    auto reading = Workers::run([&settings, model = ask.model] { return credentials(model, settings); });
     Credentials found = co_await reading;
     std::optional<Credentials> agreed;
     if (self && !found.key) {
@@ -75,7 +75,7 @@ QCoro::Task<std::optional<Credentials>> agree(Editor& editor, Defaults& settings
         editor.setToast(QStringLiteral("Add your OpenRouter key in Settings ▸ AI to use the AI"));
         editor.ui().beep();
     } else if (self) {
-        auto pricing = QtConcurrent::run(
+        auto pricing = Workers::run(
             [&settings, ask = std::move(ask), model = found.model] { return estimate(ask, model, settings); });
         const std::optional<double> price = co_await pricing;
         if (self) {

@@ -86,8 +86,10 @@ MCPHost::MCPHost(std::uint16_t port, Path tokenFile, Clock& clock, Preferences& 
       permissions_(storedPermissions(preferences)) {}
 
 MCPHost::~MCPHost() {
-    // A call still waiting for the owner ends refused rather than never.
+    // A call still waiting for the owner ends refused rather than never, and one waiting for the
+    // launch's projects goes on without them.
     if (answer_) settle(false);
+    setLaunchOpening(false);
 }
 
 MCPHost& MCPHost::shared() {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -66,6 +67,8 @@ public:
     using EditorChooser = std::function<Editor*()>;
 
     static constexpr std::size_t logLimit = 300;
+    // The longest a call waits for the projects of the launch to open.
+    static constexpr double launchWait = 5;
 
     // A host on the given port (0: one the system picks), keeping its access token in tokenFile,
     // its permissions in the preferences under "mcpPermissions".
@@ -96,6 +99,10 @@ public:
     // One tool call from start to log; every outcome is a tool result. A call that waits for the
     // owner is refused when `caller` (the connection it came on) goes away meanwhile.
     QCoro::Task<nlohmann::json> call(std::string name, nlohmann::json arguments, QPointer<QObject> caller = {});
+
+    // While the projects of the launch are opening (true until told false), a call that finds no
+    // project waits for them, at most launchWait seconds, instead of answering that none is open.
+    void setLaunchOpening(bool opening);
 
     // The owner's answer to the question with that id; an answer to any other question is ignored.
     void reply(const Uuid& question, bool allowed, bool forTenMinutes);
@@ -128,12 +135,23 @@ private:
         std::vector<QMetaObject::Connection> watches;
     };
     class ApprovalWait;
+    class LaunchWait;
+    // A call waiting for the launch's projects, and its deadline.
+    struct LaunchWaiter {
+        std::coroutine_handle<> waiting;
+        Clock::Timer deadline;
+    };
     struct Reply {
         std::string text;
         bool failed = false;
     };
 
     void accept();
+    // Ends when the launch's projects have opened or launchWait has passed; at once when none
+    // are opening.
+    QCoro::Task<> waitForLaunch();
+    // Resumes the call when it still waits for the launch.
+    void endLaunchWait(std::coroutine_handle<> waiting);
     // Accepting failed for want of descriptors (Qt has paused it): the oldest connection still
     // sending its request is closed to make room; with none, accepting waits for a connection to
     // close, or a short while.
@@ -175,6 +193,8 @@ private:
     Clock::Timer resume_;
     std::string token_;
     std::optional<Approval> answer_;
+    bool launchOpening_ = false;
+    std::list<LaunchWaiter> launchWaiters_;
     // The assistant's newest change that became an undo step, and where.
     struct Made {
         QPointer<Editor> editor;

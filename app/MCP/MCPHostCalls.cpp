@@ -42,6 +42,8 @@ QCoro::Task<json::Value> MCPHost::call(std::string name, json::Value arguments, 
     // One exit only: GCC 12 destroys locals wrongly on an early co_return from a frame with more.
     json::Value result;
     const MCPTool* tool = MCPTool::named(name);
+    // Right after the start the project asked for may still be opening.
+    if (tool != nullptr && chooser_ && chooser_() == nullptr) co_await waitForLaunch();
     const QPointer<Editor> editor = tool != nullptr && chooser_ ? chooser_() : nullptr;
     if (tool == nullptr) {
         result = MCPServer::text("Tarvi has no tool called " + name + ".", true);

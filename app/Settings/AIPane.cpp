@@ -7,12 +7,12 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QtConcurrent/QtConcurrent>
 
 #include <array>
 #include <cstdlib>
 
 #include "app/Editor/Preferences.h"
+#include "app/Editor/Workers.h"
 #include "app/Settings/Keychain.h"
 #include "app/Settings/SettingsForm.h"
 #include "app/Settings/SymbolLabel.h"
@@ -179,7 +179,7 @@ QCoro::Task<> AIPane::test() {
     const std::optional<std::string> key = co_await reading;
     std::optional<std::string> sentence;
     if (self && key) {
-        auto checking = QtConcurrent::run([key = *key, stop = stop_.get_token()] { return OpenRouter(key).check(stop); });
+        auto checking = Workers::run([key = *key, stop = stop_.get_token()] { return OpenRouter(key).check(stop); });
         sentence = co_await checking;
     }
     if (self) {

@@ -6,7 +6,6 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStandardPaths>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorosignal.h>
@@ -14,6 +13,7 @@
 #include "app/Editor/Editor.h"
 #include "app/Editor/Preferences.h"
 #include "app/Editor/StoredPaths.h"
+#include "app/Editor/Workers.h"
 #include "app/Window/Controls/Trash.h"
 #include "app/Window/ProjectWindowController.h"
 #include "core/Format/ProjectPackage.h"
@@ -40,7 +40,7 @@ using Outcome = std::variant<Value, QString>;
 
 template <typename Value, typename Job>
 QFuture<Outcome<Value>> onWorker(Job job) {
-    return QtConcurrent::run([job = std::move(job)]() -> Outcome<Value> {
+    return Workers::run([job = std::move(job)]() -> Outcome<Value> {
         try {
             return job();
         } catch (const std::exception& error) {

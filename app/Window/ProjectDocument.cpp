@@ -1,7 +1,7 @@
 #include "app/Window/ProjectDocument.h"
 
+#include <chrono>
 #include <filesystem>
-
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/PackageSaver.h"
@@ -13,9 +13,18 @@
 
 namespace tarvi {
 
+namespace {
+
+// Longer than any write of the program leaves its temporary file untouched.
+constexpr std::chrono::minutes kAbandoned{1};
+
+}  // namespace
+
 ProjectDocument::Read ProjectDocument::read(const Path& package) {
     Read read;
     read.saved = ProjectPackage::read(package);
+    // What writers killed mid-write left (project, history, transcripts, stills, kept media).
+    Files::removeAbandonedTemporaries(package, kAbandoned);
     read.project = read.saved;
     read.missing = SourceFinder::find(read.project);
     return read;

@@ -46,8 +46,8 @@ public:
         Project saved;    // exactly as on disk
         std::set<Uuid> missing;
     };
-    // Reads the package and finds its sources; blocking, so callers run it on a worker. Throws
-    // the package's errors.
+    // Reads the package, removes the temporary files that writers killed mid-write left in it,
+    // and finds its sources; blocking, so callers run it on a worker. Throws the package's errors.
     static Read read(const Path& package);
 
     // Makes the editor and the window (not shown yet); corrections found while reading are

@@ -1,7 +1,6 @@
 #include "bench/support/BenchEditor.h"
 
-#include <QThreadPool>
-
+#include "app/Editor/Workers.h"
 #include "app/Support/FakeMediaPlayer.h"
 #include "bench/support/BenchApplication.h"
 #include "bench/support/UnkeptVolume.h"
@@ -12,7 +11,7 @@
 namespace tarvi::bench {
 
 void settle() {
-    QThreadPool::globalInstance()->waitForDone();
+    Workers::pool().waitForDone();
     QCoreApplication::processEvents();
 }
 

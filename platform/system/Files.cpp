@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -58,9 +59,6 @@ constexpr std::size_t blockSize = 65536;
 
 constexpr std::string_view temporaryEnding = ".tmp";
 
-Path temporaryFor(const Path& folder, const Path& path) {
-    return folder / ("." + path.filename().string() + "." + Uuid::random().text() + std::string(temporaryEnding));
-}
 
 // Whether the name is one that writeAtomically gives its temporary files: ".NAME.<id>.tmp".
 bool isTemporaryName(std::string_view name) {
@@ -84,12 +82,32 @@ bool stillAt(int fd, const Path& path) {
 FileDescriptor lockedTemporary(const Path& folder, const Path& path, bool privateMode, Path& temporary) {
     // A cleaner may take a new file in the moment before it is locked; then another name is tried.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        temporary = temporaryFor(folder, path);
+        temporary = folder / temporaryPathFor(path).filename();
         FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, privateMode ? 0600 : 0644));
         if (fd.get() < 0) throw FileError(path.string(), "written", errno);
         if (::flock(fd.get(), LOCK_EX) == 0 && stillAt(fd.get(), temporary)) return fd;
     }
     throw FileError(path.string(), "written", EAGAIN);
+}
+
+// Removes the file unless a running writer holds it locked. The lock is held through the unlink,
+// so no writer can take the name back in between.
+void removeUnlocked(const Path& file) {
+    const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0 || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return;
+    if (stillAt(fd.get(), file)) ::unlink(file.c_str());
+}
+
+// Whether the entry, or anything in it when it is a folder, changed after the moment.
+bool changedSince(const Path& path, std::time_t moment) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return false;
+    if (info.st_mtime > moment) return true;
+    if (!S_ISDIR(info.st_mode)) return false;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(path, error), end; !error && entry != end; entry.increment(error))
+        if (changedSince(entry->path(), moment)) return true;
+    return false;
 }
 
 }  // namespace
@@ -181,12 +199,33 @@ void removeLeftoverTemporaries(const Path& folder) {
     std::error_code error;
     for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
         const Path candidate = entry->path();
-        if (!isTemporaryName(candidate.filename().string())) continue;
-        const FileDescriptor fd(::open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        // Locked: a writer still owns it. The lock is held through the unlink, so no writer can
-        // take the name back in between.
-        if (fd.get() < 0 || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
-        if (stillAt(fd.get(), candidate)) ::unlink(candidate.c_str());
+        if (isTemporaryName(candidate.filename().string())) removeUnlocked(candidate);
+    }
+}
+
+Path temporaryPathFor(const Path& path) {
+    return path.parent_path() / ("." + path.filename().string() + "." + Uuid::random().text() + std::string(temporaryEnding));
+}
+
+void removeAbandonedTemporaries(const Path& folder, std::chrono::seconds idle) {
+    const std::time_t before = std::time(nullptr) - static_cast<std::time_t>(idle.count());
+    std::vector<Path> abandoned;
+    std::error_code error;
+    std::filesystem::recursive_directory_iterator entry(folder, error);
+    for (const std::filesystem::recursive_directory_iterator end; !error && entry != end; entry.increment(error)) {
+        if (!isTemporaryName(entry->path().filename().string())) continue;
+        // A temporary folder is judged as a whole.
+        entry.disable_recursion_pending();
+        if (!changedSince(entry->path(), before)) abandoned.push_back(entry->path());
+    }
+    for (const Path& each : abandoned) {
+        struct stat info {};
+        if (::lstat(each.c_str(), &info) != 0) continue;
+        if (S_ISDIR(info.st_mode)) {
+            std::filesystem::remove_all(each, error);
+        } else {
+            removeUnlocked(each);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
@@ -31,6 +32,14 @@ void writeAtomically(const Path& path, std::string_view text, std::optional<std:
 // Removes the temporary files that writeAtomically left in the folder when its process was killed
 // mid-write. A temporary file that a running writer still owns is kept. Fails quietly.
 void removeLeftoverTemporaries(const Path& folder);
+
+// A hidden name beside the path for a file or folder on its way there: ".NAME.<id>.tmp", the name
+// writeAtomically writes through.
+Path temporaryPathFor(const Path& path);
+// Removes, anywhere under the folder, the temporary files and folders named as temporaryPathFor()
+// names them that no one is writing: nothing in them changed for longer than `idle`, and a file is
+// not locked by a running writeAtomically. A process killed mid-write leaves them. Fails quietly.
+void removeAbandonedTemporaries(const Path& folder, std::chrono::seconds idle);
 
 // Makes a new file, readable and writable by the user only, holding the pieces one after
 // another. Fails when something is at the path already. Throws FileError; a partly written

@@ -7,7 +7,6 @@
 #include <cerrno>
 
 #include "platform/system/UserError.h"
-#include "platform/system/Uuid.h"
 
 namespace tarvi::Folders {
 
@@ -110,8 +109,6 @@ void removeQuietly(const Path& path) {
     std::filesystem::remove_all(path, ignored);
 }
 
-Path siblingTemporary(const Path& path) {
-    return path.parent_path() / ("." + path.filename().string() + "." + Uuid::random().text() + ".tmp");
-}
+Path siblingTemporary(const Path& path) { return Files::temporaryPathFor(path); }
 
 }  // namespace tarvi::Folders

@@ -4,10 +4,10 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrent>
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/Preferences.h"
+#include "app/Editor/Workers.h"
 #include "app/Window/Browser/EmptyProject.h"
 #include "app/Window/Controls/PaneHeader.h"
 #include "app/Window/Theme.h"
@@ -153,7 +153,7 @@ void BrowserView::addDropped(std::vector<Path> files) {
     }
     // Looking for the marker file lists a folder, which may be slow: not on this thread.
     const Path recording = files.front();
-    QtConcurrent::run([recording] {
+    Workers::run([recording] {
         try {
             return Markers::find(recording).has_value();
         } catch (const std::exception&) {

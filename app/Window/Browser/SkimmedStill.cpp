@@ -1,12 +1,12 @@
 #include "app/Window/Browser/SkimmedStill.h"
 
 #include <QPainter>
-#include <QtConcurrent/QtConcurrent>
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "app/Editor/Editor.h"
+#include "app/Editor/Workers.h"
 #include "app/Window/Browser/CardSymbols.h"
 #include "app/Window/Stills/StillPicture.h"
 #include "app/Window/Theme.h"
@@ -26,7 +26,7 @@ constexpr double largestSecond = 9.0e18;
 std::optional<QFuture<QImage>> loadFromFilmstrip(Editor& editor, const Uuid& source, std::int64_t second) {
     std::shared_ptr<Filmstrip> strip = editor.filmstrip(source);
     if (!strip) return std::nullopt;
-    return QtConcurrent::run([strip = std::move(strip), second] {
+    return Workers::run([strip = std::move(strip), second] {
         try {
             return StillPicture::image(strip->make(second));
         } catch (const std::exception&) {

@@ -4,10 +4,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrent>
-
 
 #include "app/Editor/Editor.h"
+#include "app/Editor/Workers.h"
 #include "app/Window/Stills/StillPicture.h"
 
 namespace tarvi {
@@ -37,7 +36,7 @@ QCoro::Task<> RowStill::load(std::uint64_t run, Uuid source, std::optional<std::
         !second || editor_.missing().contains(source) ? nullptr : editor_.filmstrip(source);
     if (strip) {
         QPointer<RowStill> self(this);
-        QFuture<Filmstrip::Still> making = QtConcurrent::run([strip, second = *second] { return strip->make(second); });
+        QFuture<Filmstrip::Still> making = Workers::run([strip, second = *second] { return strip->make(second); });
         const Filmstrip::Still made = co_await making;
         // A newer moment asked for meanwhile wins; its own load shows it.
         if (self && run == run_) {

@@ -3,12 +3,12 @@
 #include <QFutureWatcher>
 #include <QPainter>
 #include <QPainterPath>
-#include <QtConcurrent/QtConcurrent>
 
 #include <cmath>
 #include <exception>
 
 #include "app/Editor/Editor.h"
+#include "app/Editor/Workers.h"
 #include "app/Window/Stills/StillPicture.h"
 
 namespace tarvi {
@@ -31,7 +31,7 @@ QImage filled(const QImage& still) {
 std::optional<QFuture<QImage>> loadFromFilmstrip(Editor& editor, const Uuid& source, std::int64_t second) {
     std::shared_ptr<Filmstrip> strip = editor.filmstrip(source);
     if (!strip) return std::nullopt;
-    return QtConcurrent::run([strip = std::move(strip), second] {
+    return Workers::run([strip = std::move(strip), second] {
         try {
             return filled(StillPicture::image(strip->make(second)));
         } catch (const std::exception&) {

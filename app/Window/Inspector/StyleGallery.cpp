@@ -5,12 +5,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QtConcurrent>
 
 #include <algorithm>
 #include <cmath>
 
 #include "app/Editor/Editor.h"
+#include "app/Editor/Workers.h"
 #include "app/Window/Inspector/CaptionSwatch.h"
 #include "app/Window/Library/PlaybookPreview.h"
 #include "app/Window/Theme.h"
@@ -176,7 +176,7 @@ QCoro::Task<> StyleGallery::draw() {
         drawing_ = true;
         QPointer<StyleGallery> self(this);
         using Pictures = std::optional<std::vector<QImage>>;
-        QFuture<Pictures> drawn = QtConcurrent::run(
+        QFuture<Pictures> drawn = Workers::run(
             [copy = std::move(copy), project = editor_.project(), missing = editor_.missing(),
              fonts = editor_.captionFonts(), package = editor_.package(), moment, styles = std::move(styles)]() -> Pictures {
                 try {

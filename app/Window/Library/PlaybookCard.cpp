@@ -7,9 +7,9 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
-#include <QtConcurrent/QtConcurrent>
 
 #include "app/Editor/Editor.h"
+#include "app/Editor/Workers.h"
 #include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Library/PreviewQueue.h"
 #include "app/Window/Theme.h"
@@ -126,7 +126,7 @@ void PlaybookCard::make(std::function<int()> step) {
                 const double offset = item_.settled() + fraction * item_.length();
                 const double width = std::max(width_, kNarrowestDrawing);
                 PlaybookPreview::Scene scene = PlaybookPreview::scene(item_, editor_, offset);
-                return QtConcurrent::run(
+                return Workers::run(
                     [scene = std::move(scene), width] { return PlaybookPreview::render(scene, width); });
             },
         .done =

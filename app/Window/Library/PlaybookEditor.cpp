@@ -9,10 +9,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrent>
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/LibraryNews.h"
+#include "app/Editor/Workers.h"
 #include "app/Window/Library/PlaybookPreview.h"
 #include "app/Window/Theme.h"
 #include "core/Playbooks/Playbooks.h"
@@ -224,7 +224,7 @@ void PlaybookEditor::draw() {
     drawing.scene.video.look = std::move(look);
 
     const std::uint64_t draw = ++draws_;
-    QtConcurrent::run([drawing = std::move(drawing)] { return drawn(drawing); })
+    Workers::run([drawing = std::move(drawing)] { return drawn(drawing); })
         .then(this, [this, draw](std::optional<QImage> picture) {
             // Only the newest draw shows; a closed sheet takes nothing (the context is gone).
             if (draw == draws_ && picture) setPicture(std::move(*picture));

@@ -17,10 +17,10 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrent>
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/UiPort.h"
+#include "app/Editor/Workers.h"
 #include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Library/LibrarySound.h"
 #include "app/Window/Library/Listener.h"
@@ -193,7 +193,7 @@ void SoundBrowser::hideEvent(QHideEvent* event) {
 void SoundBrowser::relist() {
     const unsigned number = ++listings_;
     listing_ = number;
-    QtConcurrent::run([folder = libraryFolder()] {
+    Workers::run([folder = libraryFolder()] {
         std::error_code ignored;
         return Listing{Library::audioFiles(folder), std::filesystem::exists(folder, ignored)};
     }).then(this, [this, number](Listing listing) {

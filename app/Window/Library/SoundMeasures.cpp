@@ -4,8 +4,7 @@
 #include <cmath>
 #include <exception>
 
-#include <QtConcurrent/QtConcurrent>
-
+#include "app/Editor/Workers.h"
 #include "core/Playbooks/Library.h"
 #include "platform/media/Asset.h"
 
@@ -65,7 +64,7 @@ void SoundMeasures::next() {
         waiting_.erase(waiting_.begin());
         auto stop = std::make_shared<std::stop_source>();
         running_[file] = stop;
-        QtConcurrent::run([measurer = measurer_, file, token = stop->get_token()] { return measurer(file, token); })
+        Workers::run([measurer = measurer_, file, token = stop->get_token()] { return measurer(file, token); })
             .then(this, [this, file, stop](Measure measure) {
                 running_.erase(file);
                 // A measuring stopped half way is not kept: the file is measured again in view.

@@ -7,9 +7,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrent>
 
 #include "app/Editor/Editor.h"
+#include "app/Editor/Workers.h"
 #include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Sheets/IntakeOptions.h"
 #include "app/Window/Sheets/LanguagePicker.h"
@@ -91,7 +91,7 @@ QString AddFilesSheet::title(std::size_t files) {
 bool AddFilesSheet::ready() const { return videos_ && options_->known(); }
 
 QCoro::Task<> AddFilesSheet::search(QPointer<AddFilesSheet> self, std::vector<Path> urls) {
-    auto searching = QtConcurrent::run([urls = std::move(urls)] { return Intake::videos(urls); });
+    auto searching = Workers::run([urls = std::move(urls)] { return Intake::videos(urls); });
     std::vector<Path> found = co_await searching;
     if (self) self->list(std::move(found));
 }

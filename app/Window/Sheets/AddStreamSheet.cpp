@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrent>
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/UiPort.h"
+#include "app/Editor/Workers.h"
 #include "app/Window/Sheets/FileTypes.h"
 #include "app/Window/Sheets/IntakeOptions.h"
 #include "app/Window/Sheets/LanguagePicker.h"
@@ -139,7 +139,7 @@ void AddStreamSheet::lookBeside(const Path& recording) {
 }
 
 QCoro::Task<> AddStreamSheet::findBeside(QPointer<AddStreamSheet> self, Path recording, std::uint64_t change) {
-    auto finding = QtConcurrent::run([recording = std::move(recording)] {
+    auto finding = Workers::run([recording = std::move(recording)] {
         Found found{Markers::find(recording), 0};
         if (found.markers) found.count = countMarkers(*found.markers);
         return found;
@@ -154,7 +154,7 @@ QCoro::Task<> AddStreamSheet::findBeside(QPointer<AddStreamSheet> self, Path rec
 }
 
 QCoro::Task<> AddStreamSheet::count(QPointer<AddStreamSheet> self, Path markers) {
-    auto counting = QtConcurrent::run([markers] { return countMarkers(markers); });
+    auto counting = Workers::run([markers] { return countMarkers(markers); });
     const std::size_t counted = co_await counting;
     if (self && self->markers_ == markers) {
         self->markerCount_ = counted;

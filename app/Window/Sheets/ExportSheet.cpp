@@ -13,11 +13,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrent>
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/Preferences.h"
 #include "app/Editor/UiPort.h"
+#include "app/Editor/Workers.h"
 #include "core/Render/VideoComposition.h"
 #include "platform/system/Cancelled.h"
 
@@ -160,7 +160,7 @@ void ExportSheet::showEvent(QShowEvent* event) {
 
 QCoro::Task<> ExportSheet::askSourceRate(QPointer<ExportSheet> self, Video video, Project project,
                                          std::set<Uuid> missing, Services::SourceRate sourceRate) {
-    auto asking = QtConcurrent::run([video = std::move(video), project = std::move(project),
+    auto asking = Workers::run([video = std::move(video), project = std::move(project),
                                      missing = std::move(missing), sourceRate = std::move(sourceRate)] {
         return sourceRate(video, project, missing);
     });
@@ -216,7 +216,7 @@ QCoro::Task<> ExportSheet::run(QPointer<ExportSheet> self, ExportJob job, Servic
             },
             Qt::QueuedConnection);
     };
-    auto writing = QtConcurrent::run(
+    auto writing = Workers::run(
         [job = std::move(job), exportVideo = std::move(exportVideo), progress = std::move(progress),
          stop]() -> std::optional<std::string> {
             try {

@@ -2,9 +2,9 @@
 
 #include <QCheckBox>
 #include <QCoro/QCoroFuture>
-#include <QtConcurrent/QtConcurrent>
 
 #include "app/Editor/Preferences.h"
+#include "app/Editor/Workers.h"
 #include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Sheets/LanguagePicker.h"
 #include "app/Window/Theme.h"
@@ -38,7 +38,7 @@ IntakeOptions::IntakeOptions(QWidget& sheet, Editor& editor, Preferences& prefer
 }
 
 QCoro::Task<> IntakeOptions::ask(QPointer<IntakeOptions> self, IntakeChecks checks) {
-    auto asking = QtConcurrent::run([checks = std::move(checks)] {
+    auto asking = Workers::run([checks = std::move(checks)] {
         return Answers{checks.whisperMissing(), checks.hasKey()};
     });
     const Answers answers = co_await asking;

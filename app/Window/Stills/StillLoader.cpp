@@ -2,10 +2,10 @@
 
 #include <QFuture>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoro/QCoroFuture>
 
+#include "app/Editor/Workers.h"
 #include "app/Window/Stills/StillPicture.h"
 
 namespace tarvi {
@@ -45,7 +45,7 @@ QCoro::Task<> StillLoader::run(std::uint64_t job, std::vector<Wanted> wanted) {
             self->store(key, known);
         } else {
             QFuture<Filmstrip::Still> making =
-                QtConcurrent::run([filmstrip = one.filmstrip, second = one.second] { return filmstrip->make(second); });
+                Workers::run([filmstrip = one.filmstrip, second = one.second] { return filmstrip->make(second); });
             const Filmstrip::Still made = co_await making;
             if (self) self->store(key, made);
         }

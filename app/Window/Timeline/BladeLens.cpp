@@ -7,10 +7,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrent>
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/Timecode.h"
+#include "app/Editor/Workers.h"
 #include "app/Window/Stills/StillPicture.h"
 #include "app/Window/Theme.h"
 #include "app/Window/Timeline/TimelineStyle.h"
@@ -61,7 +61,7 @@ QCoro::Task<> BladeLens::fetch(std::uint64_t run, Uuid source, double time) {
         QPointer<BladeLens> self(this);
         Filmstrip::Still made = strip->still(*second);
         if (!made) {
-            QFuture<Filmstrip::Still> making = QtConcurrent::run([strip, second = *second] { return strip->make(second); });
+            QFuture<Filmstrip::Still> making = Workers::run([strip, second = *second] { return strip->make(second); });
             made = co_await making;
         }
         // A newer time asked for meanwhile wins; its own fetch shows it.

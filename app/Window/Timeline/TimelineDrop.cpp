@@ -6,11 +6,11 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrent>
 
 #include "app/Editor/DraggedFootage.h"
 #include "app/Editor/Editor.h"
 #include "app/Editor/UiPort.h"
+#include "app/Editor/Workers.h"
 #include "app/Window/Library/DraggedSound.h"
 #include "app/Window/Timeline/TimelineGeometry.h"
 #include "core/Format/RawValue.h"
@@ -127,7 +127,7 @@ QCoro::Task<> TimelineDrop::dropSound(DraggedSound sound, double time) {
     QPointer<TimelineDrop> self(this);
     // A text from another program may name any file: only what the library lists is copied into
     // the package. The library is listed off the main thread.
-    QFuture<bool> listing = QtConcurrent::run([&settings = settings_, sound] {
+    QFuture<bool> listing = Workers::run([&settings = settings_, sound] {
         const Path library = sound.music ? Library::music(settings) : Library::sounds(settings);
         const std::vector<Library::AudioFile> files = Library::audioFiles(library);
         return std::ranges::find(files, Library::AudioFile{sound.folder, sound.file}) != files.end();

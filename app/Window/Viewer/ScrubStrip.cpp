@@ -6,12 +6,12 @@
 #include <QPaintEvent>
 #include <QPainterPath>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrent>
 
 #include <algorithm>
 #include <cmath>
 
 #include "app/Editor/Editor.h"
+#include "app/Editor/Workers.h"
 #include "app/Window/Stills/LoudnessBars.h"
 #include "app/Window/Stills/StillPicture.h"
 
@@ -102,7 +102,7 @@ QCoro::Task<> ScrubStrip::load(std::uint64_t run, std::vector<Job> jobs) {
     for (const Job& job : jobs) {
         if (self && run == run_) {
             QFuture<Filmstrip::Still> making =
-                QtConcurrent::run([strip = job.strip, second = job.second] { return strip->make(second); });
+                Workers::run([strip = job.strip, second = job.second] { return strip->make(second); });
             const Filmstrip::Still made = co_await making;
             if (self && run == run_) store(job.cell, made);
         }

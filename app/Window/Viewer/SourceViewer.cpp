@@ -3,9 +3,9 @@
 #include <QCoro/QCoroFuture>
 #include <QPainter>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrent>
 
 #include "app/Editor/Editor.h"
+#include "app/Editor/Workers.h"
 #include "app/Window/Controls/PaneHeader.h"
 #include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Theme.h"
@@ -166,7 +166,7 @@ void SourceViewer::readPictureSize() {
 
 QCoro::Task<> SourceViewer::readSize(std::uint64_t run, std::string path) {
     QPointer<SourceViewer> self(this);
-    QFuture<std::optional<PixelSize>> reading = QtConcurrent::run([path]() -> std::optional<PixelSize> {
+    QFuture<std::optional<PixelSize>> reading = Workers::run([path]() -> std::optional<PixelSize> {
         try {
             const Asset asset = Asset::load(path);
             if (asset.video) return asset.video->displaySize();

@@ -12,12 +12,18 @@ class AppDelegateTest : public ::testing::Test {
 protected:
     DocumentHarness harness;
     int hostStarts = 0;
+    // What the host heard of the launch's opening, with the number of projects open then.
+    std::vector<std::pair<bool, std::size_t>> launchOpening;
 
     AppDelegate delegate(std::vector<std::string> arguments) {
         return AppDelegate(AppDelegate::Services{.controller = *harness.controller,
                                                  .preferences = harness.preferences,
                                                  .clock = harness.clock,
                                                  .startHost = [this] { ++hostStarts; },
+                                                 .launchOpening =
+                                                     [this](bool opening) {
+                                                         launchOpening.emplace_back(opening, opened().size());
+                                                     },
                                                  .exit = [](int) {}},
                            std::move(arguments));
     }
@@ -40,6 +46,24 @@ TEST_F(AppDelegateTest, OpenNamesTheOnlyProjectOpened) {
     DocumentHarness::await(app.openAtLaunch());
     EXPECT_EQ(opened(), std::vector{a});
     EXPECT_FALSE(StartWindow::shown());
+}
+
+TEST_F(AppDelegateTest, TheHostHearsOfTheLaunchsOpeningUntilTheLastProjectIsOpen) {
+    const Path a = harness.makePackage("A.tvproj");
+    const Path b = harness.makePackage("B.tvproj");
+    store({a, harness.folder.path() / "Gone.tvproj", b});
+    const std::vector<std::pair<std::vector<std::string>, std::size_t>> launches = {
+        {{"tarvi", "--open", a.string()}, 1},
+        {{"tarvi"}, 2},
+    };
+    for (const auto& [arguments, count] : launches) {
+        launchOpening.clear();
+        auto app = delegate(arguments);
+        DocumentHarness::await(app.openAtLaunch());
+        const std::vector<std::pair<bool, std::size_t>> heard = {{true, 0}, {false, count}};
+        EXPECT_EQ(launchOpening, heard) << arguments.size();
+        harness.controller->closeAll();
+    }
 }
 
 TEST_F(AppDelegateTest, StoredProjectsThatAreGoneAreSkippedSilently) {

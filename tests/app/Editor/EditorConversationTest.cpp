@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoro/QCoroTask>
-#include <QThreadPool>
 
+#include "app/Editor/Workers.h"
 #include "app/Settings/Settings.h"
 #include "app/Support/EditorHarness.h"
 #include "app/Support/OpenRouterStandIn.h"
@@ -235,7 +235,7 @@ TEST_F(EditorConversationTest, StopPressedAsTheAnswerArrivesAppliesNothing) {
     editor.setPickedClips({editor.project().clips[0].id, editor.project().clips[1].id});
     QCoro::waitFor(editor.findIdeas(QString(), Video::Aspect::vertical));
     // The answer is in; Stop comes before the editor has seen it.
-    QThreadPool::globalInstance()->waitForDone();
+    Workers::pool().waitForDone();
     editor.work().stop();
     finish();
     const auto records = Activity::read(h.package);

@@ -3,8 +3,8 @@
 #include <fstream>
 
 #include <QCoro/QCoroTask>
-#include <QThreadPool>
 
+#include "app/Editor/Workers.h"
 #include "app/Settings/Settings.h"
 #include "app/Support/EditorHarness.h"
 #include "app/Support/OpenRouterStandIn.h"
@@ -148,7 +148,7 @@ TEST_F(EditorLookAndSoundTest, StopAppliesNothingEvenWithTheAnswerIn) {
     OpenRouterStandIn ai({OpenRouterStandIn::completion(R"({"shots":[{"at":"C01.01","layout":"face"}]})"),
                           Reply{.hold = true}});
     QCoro::waitFor(editor.lookByAI());
-    QThreadPool::globalInstance()->waitForDone();
+    Workers::pool().waitForDone();
     editor.work().stop();
     finish();
 

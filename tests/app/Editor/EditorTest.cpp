@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoro/QCoroTask>
-#include <QThreadPool>
 #include <latch>
 
+#include "app/Editor/Workers.h"
 #include "app/Support/EditorHarness.h"
 #include "core/Format/ProjectPackage.h"
 #include "core/History/PackageHistory.h"
@@ -447,8 +447,8 @@ std::pair<Project, History> storedRename() {
 class BusyWorkers {
 public:
     BusyWorkers() {
-        for (int i = 0; i < QThreadPool::globalInstance()->maxThreadCount(); ++i)
-            QThreadPool::globalInstance()->start([this] { release_.wait(); });
+        for (int i = 0; i < Workers::pool().maxThreadCount(); ++i)
+            Workers::pool().start([this] { release_.wait(); });
     }
     ~BusyWorkers() { release(); }
     void release() {

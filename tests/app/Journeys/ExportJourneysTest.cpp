@@ -65,12 +65,16 @@ protected:
 
 TEST_F(ExportJourney, ExportWritesAVerticalMovieWithSoundAndShowsItsProgress) {
     QDialog& sheet = exportSheet(app.packageWithAClip("Short.tvproj", TestMedia::frames()));
+    // A finished export closes the sheet, which then deletes itself: a short one may do so between
+    // two looks, so the bar is watched from the start and the sheet only through a guard.
+    const QPointer<QDialog> open = &sheet;
+    bool moved = false;
+    QObject::connect(sheet.findChild<QProgressBar*>(), &QProgressBar::valueChanged, &sheet,
+                     [&] { moved = moved || showsProgress(sheet); });
     exportTo(sheet, exports / "Talk");
 
-    EXPECT_TRUE(waitFor([&] { return showsProgress(sheet); }));
-    // A finished export closes the sheet, which then deletes itself.
-    const QPointer<QDialog> open = &sheet;
     ASSERT_TRUE(waitFor([&] { return !open || !open->isVisible(); }, 60000)) << "the export did not end";
+    EXPECT_TRUE(moved);
     const std::string facts = probeMovie(exports / "Talk.mp4");
     EXPECT_NE(facts.find("width=1080\nheight=1920"), std::string::npos) << facts;
     EXPECT_NE(facts.find("codec_name=aac"), std::string::npos) << facts;

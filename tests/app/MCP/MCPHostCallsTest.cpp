@@ -68,6 +68,42 @@ TEST_F(MCPHostCallsTest, UnknownToolsAndNoProjectAreAnsweredButNotLogged) {
     EXPECT_EQ(host.busy(), 0);
 }
 
+TEST_F(MCPHostCallsTest, ACallWhileTheLaunchsProjectsOpenWaitsForThem) {
+    chosen = nullptr;
+    host.setLaunchOpening(true);
+    auto early = start("overview");
+    auto later = start("overview");
+    clock.advance(MCPHost::launchWait - 0.5);
+    EXPECT_FALSE(early.answer->has_value());
+    chosen = editor.get();
+    host.setLaunchOpening(false);
+    ASSERT_TRUE(early.answer->has_value() && later.answer->has_value());
+    EXPECT_FALSE(early.answer->value().failed) << early.answer->value().text;
+    EXPECT_FALSE(later.answer->value().failed);
+    EXPECT_EQ(host.log().size(), 2u);
+    clock.advance(MCPHost::launchWait);
+    EXPECT_EQ(host.log().size(), 2u);
+}
+
+TEST_F(MCPHostCallsTest, ACallWaitsForTheLaunchAtMostFiveSeconds) {
+    chosen = nullptr;
+    host.setLaunchOpening(true);
+    auto first = start("overview");
+    clock.advance(1);
+    auto second = start("overview");
+    clock.advance(MCPHost::launchWait - 1.01);
+    EXPECT_FALSE(first.answer->has_value());
+    clock.advance(0.02);
+    ASSERT_TRUE(first.answer->has_value());
+    EXPECT_EQ(first.answer->value().text, "No project is open in Tarvi. Ask the owner to open one.");
+    EXPECT_FALSE(second.answer->has_value());
+    // A launch that opened nothing answers the rest at once.
+    host.setLaunchOpening(false);
+    ASSERT_TRUE(second.answer->has_value());
+    EXPECT_TRUE(second.answer->value().failed);
+    EXPECT_EQ(call("nope").text, "Tarvi has no tool called nope.");
+}
+
 TEST_F(MCPHostCallsTest, TheLogKeepsTheNewest300Calls) {
     setPermission("overview", MCPPermissions::Permission::off);
     int changes = 0;

@@ -1,10 +1,10 @@
 #include "app/Support/EditorHarness.h"
 
 #include <QCoreApplication>
-#include <QThreadPool>
 #include <fstream>
 #include <sstream>
 
+#include "app/Editor/Workers.h"
 #include "core/Format/ProjectPackage.h"
 #include "core/History/PackageHistory.h"
 #include "platform/system/UserError.h"
@@ -100,7 +100,7 @@ EditorHarness::~EditorHarness() {
 void EditorHarness::settle() {
     // The worker hands its result over through a queued signal; a few turns carry it through.
     for (int i = 0; i < 3; ++i) {
-        QThreadPool::globalInstance()->waitForDone();
+        Workers::pool().waitForDone();
         QCoreApplication::processEvents();
     }
 }

@@ -4,10 +4,10 @@
 #include <stdexcept>
 
 #include <QListView>
-#include <QThreadPool>
 
 #include "app/Editor/Player/CompositionPlayer.h"
 #include "app/Editor/QtClock.h"
+#include "app/Editor/Workers.h"
 #include "app/Support/Person.h"
 #include "app/Support/WaitFor.h"
 #include "app/Window/Browser/ClipCards.h"
@@ -66,7 +66,7 @@ void ShellHarness::end() {
     shell_->terminate();
     shell_.reset();
     // The program's process waits for its workers as it ends; what they leave is what a person finds.
-    QThreadPool::globalInstance()->waitForDone();
+    Workers::pool().waitForDone();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "app/Editor/Editor.h"
@@ -43,6 +44,19 @@ TEST_F(ProjectDocumentTest, APackageWithNothingToCorrectIsNotWritten) {
     ASSERT_NE(document, nullptr);
     ASSERT_TRUE(controller.close(*document));
     EXPECT_EQ(writtenAt(package / "project.json"), before);
+}
+
+TEST_F(ProjectDocumentTest, OpeningRemovesTheTemporaryFilesOfKilledWritesButNoFreshOne) {
+    const Path package = harness.makePackage("Killed.tvproj");
+    const Path killed = Files::temporaryPathFor(package / "project.json");
+    const Path writing = Files::temporaryPathFor(package / "undo.json");
+    for (const Path& file : {killed, writing}) Files::writeAtomically(file, "{");
+    std::filesystem::last_write_time(killed, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2));
+
+    ProjectDocument* document = open(package);
+    ASSERT_NE(document, nullptr);
+    EXPECT_FALSE(Files::exists(killed));
+    EXPECT_TRUE(Files::exists(writing));
 }
 
 TEST_F(ProjectDocumentTest, EveryCommitIsSavedInPlace) {

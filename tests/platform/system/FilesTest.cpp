@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 
+#include <chrono>
 #include <fstream>
 
 #include "platform/system/Defaults.h"
@@ -58,6 +59,51 @@ TEST(Files, LeftoverTemporariesAreRemovedButNotOnesAWriterOwns) {
     EXPECT_TRUE(Files::exists(folder.path() / owned));
     for (const auto& name : others) EXPECT_TRUE(Files::exists(folder.path() / name)) << name;
     Files::removeLeftoverTemporaries(folder.path() / "missing");
+}
+
+// Sets the entry's modification time that many seconds back.
+void age(const Path& path, int seconds) {
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::seconds(seconds));
+}
+
+TEST(Files, AbandonedTemporariesAnywhereInAFolderAreRemoved) {
+    TemporaryFolder folder;
+    const Path root = folder.path();
+    const auto temporary = [&](const Path& beside) { return Files::temporaryPathFor(root / beside); };
+    const auto put = [](const Path& file, int secondsAgo) {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << "x";
+        age(file, secondsAgo);
+    };
+    // A project write and a still killed mid-write, a kept sound's copy and a playbook's copy half made.
+    const std::vector<Path> abandoned = {temporary("project.json"), temporary("cache/stills/a.jpg"),
+                                         temporary("media/sounds/boom.wav"), temporary("playbooks/talk")};
+    put(abandoned[0], 120);
+    put(abandoned[1], 61);
+    put(abandoned[2], 3600);
+    put(abandoned[3] / "assets" / "logo.png", 300);
+    age(abandoned[3] / "assets", 300);
+    age(abandoned[3], 300);
+    // Still being written: touched within the minute, locked by its writer, or a folder whose files
+    // are still arriving.
+    const Path fresh = temporary("undo.json");
+    const Path locked = temporary("transcripts/A.json");
+    const Path filling = temporary("playbooks/story");
+    put(fresh, 10);
+    put(locked, 600);
+    put(filling / "assets" / "intro.mov", 5);
+    age(filling, 600);
+    FileDescriptor writer(::open(locked.c_str(), O_WRONLY | O_CLOEXEC));
+    ASSERT_EQ(::flock(writer.get(), LOCK_EX), 0);
+    const std::vector<Path> others = {root / "project.json", root / "media" / "sounds" / ".boom.wav.tmp",
+                                      root / "cache" / "stills" / "a.jpg"};
+    for (const Path& other : others) put(other, 3600);
+
+    Files::removeAbandonedTemporaries(root, std::chrono::minutes(1));
+    for (const Path& each : abandoned) EXPECT_FALSE(std::filesystem::exists(each)) << each;
+    for (const Path& each : {fresh, locked, filling}) EXPECT_TRUE(std::filesystem::exists(each)) << each;
+    for (const Path& each : others) EXPECT_TRUE(std::filesystem::exists(each)) << each;
+    Files::removeAbandonedTemporaries(root / "missing", std::chrono::minutes(1));
 }
 
 Bytes patterned(std::size_t size) {

@@ -5,9 +5,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QThreadPool>
 
 #include "app/Editor/LookEditorTest.h"
+#include "app/Editor/Workers.h"
 #include "app/Support/WaitFor.h"
 #include "app/Window/Library/PlaybookEditor.h"
 #include "app/Window/Theme.h"
@@ -36,7 +36,7 @@ protected:
         return QString::fromUtf8(reinterpret_cast<const char*>(text.data()), static_cast<qsizetype>(text.size()));
     }
     static void settle() {
-        QThreadPool::globalInstance()->waitForDone();
+        Workers::pool().waitForDone();
         QCoreApplication::processEvents();
     }
 

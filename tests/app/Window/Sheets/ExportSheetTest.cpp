@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/Editor/Workers.h"
 #include "app/Support/EditorHarness.h"
 #include "app/Support/WaitFor.h"
 #include "app/Window/Sheets/ExportSheet.h"
@@ -271,7 +272,7 @@ TEST_F(ExportSheetTest, ClosingTheSheetStopsTheExport) {
     exportTo(*shown, harness.folder.path() / "talk.mp4");
     shown.reset();
     // The export ends by the stop alone; its ending and a late report reach nothing.
-    QThreadPool::globalInstance()->waitForDone();
+    Workers::pool().waitForDone();
     exporter.reportLate(0.8);
     QCoreApplication::processEvents();
     EXPECT_TRUE(harness.ui.revealed.empty());

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <utility>
+
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace tarvi::Workers {
+
+// The application's own pool for everything it does off the main thread: exports, decoding,
+// reading and writing packages, asking services. Never Qt's global pool: Qt's raster painting
+// splits large image work into pieces on that pool and waits for them on the main thread, so a
+// long job holding its threads (one, on a one-processor machine) would freeze every window.
+// Thread-safe; made on first use.
+QThreadPool& pool();
+
+// Waits for the pool's jobs when it goes. The program keeps one beside its application object,
+// declared after it, so that the last jobs finish while the application still exists (as Qt's
+// application object does for its own pool).
+class FinishedAtEnd {
+public:
+    FinishedAtEnd() = default;
+    FinishedAtEnd(const FinishedAtEnd&) = delete;
+    FinishedAtEnd& operator=(const FinishedAtEnd&) = delete;
+    ~FinishedAtEnd() { pool().waitForDone(); }
+};
+
+// Runs the job on the pool; its future, as QtConcurrent::run gives it.
+template <typename Job, typename... Arguments>
+auto run(Job&& job, Arguments&&... arguments) {
+    return QtConcurrent::run(&pool(), std::forward<Job>(job), std::forward<Arguments>(arguments)...);
+}
+
+}  // namespace tarvi::Workers
