@@ -10,13 +10,16 @@
 #include <QDialog>
 #include <QMetaObject>
 #include <QPointer>
+#include <QWidget>
 
 namespace tarvi {
 
 // Awaits the answer of a dialog that has been made but not yet opened: opens it, and when it
 // finishes reads the answer from it at once, while it still stands, then deletes it. The awaiting
-// coroutine goes on at the next turn of the event loop, never inside the dialog's own signal. A
-// dialog that goes away unanswered (its window closed under it) ends the wait with no answer, so
+// coroutine goes on at the next turn of the event loop, never inside the dialog's own signal. The
+// dialog opens with the keys and, once answered, hands them back to the window it stood over (a
+// sheet, say): window managers differ in where they put them, and without one they would stay
+// nowhere. A dialog that goes away unanswered (its window closed under it) ends the wait with no answer, so
 // no command waits forever.
 //
 // A dialog that deletes itself on close cannot be awaited through its `finished` signal: the
@@ -39,12 +42,15 @@ public:
         wait.finished = QObject::connect(wait.dialog, &QDialog::finished, wait.dialog,
                                          [held = wait_, waiting](int result) {
                                              held->answer = held->read(result);
+                                             if (QWidget* over = held->dialog->parentWidget())
+                                                 over->window()->activateWindow();
                                              held->dialog->deleteLater();
                                              held->resumeLater(waiting);
                                          });
         wait.destroyed = QObject::connect(wait.dialog, &QObject::destroyed,
                                           [held = wait_, waiting] { held->resumeLater(waiting); });
         wait.dialog->open();
+        wait.dialog->activateWindow();
     }
 
     std::optional<Answer> await_resume() { return std::move(wait_->answer); }
