@@ -120,7 +120,16 @@ void MenuRouter::dress(ProjectWindowController& window) {
     firstMenu->setShortcut(Qt::Key_F10);
     window.addAction(firstMenu);
     connect(firstMenu, &QAction::triggered, bar, [bar] {
-        if (!bar->actions().isEmpty()) bar->setActiveAction(bar->actions().front());
+        if (bar->actions().isEmpty()) return;
+        QAction* first = bar->actions().front();
+        bar->setActiveAction(first);
+        // On its first item, as when a menu is opened with Alt and its letter.
+        if (QMenu* menu = first->menu())
+            for (QAction* item : menu->actions())
+                if (item->isEnabled() && item->isVisible() && !item->isSeparator()) {
+                    menu->setActiveAction(item);
+                    break;
+                }
     });
 
     Editor& editor = *window.editor();
