@@ -88,7 +88,9 @@ void PackageDialog::pickPackage(const QString& package) {
         take(package);
         return;
     }
-    selectFile(QFileInfo(package).fileName());
+    // Into the name field as typed: the dialog would pick the folder in its list and leave the
+    // field as it was.
+    if (auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) field->setText(QFileInfo(package).fileName());
 }
 
 void PackageDialog::entered(const QString& folder) {
