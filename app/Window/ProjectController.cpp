@@ -170,8 +170,16 @@ QCoro::Task<> ProjectController::moveTo(ProjectDocument& document) {
     auto asking = document.editor().ui().openPanel(std::move(request));
     const std::vector<Path> chosen = co_await asking;
     if (!held || chosen.empty()) co_return;
-    const Path moved = samePath(chosen.front()) / held->package().filename();
-    if (moved == samePath(held->package())) co_return;
+    const Path folder = samePath(chosen.front());
+    const Path package = samePath(held->package());
+    if (folder == package.parent_path()) co_return;
+    // Never into a project: the package would end up inside its own copy or another package.
+    for (Path inside = folder; !inside.empty() && inside != inside.parent_path(); inside = inside.parent_path())
+        if (inside == package || inside.extension() == "." + std::string(ProjectPackage::fileExtension)) {
+            presentError(QStringLiteral("“%1” cannot be moved into a project.").arg(held->title()));
+            co_return;
+        }
+    const Path moved = folder / package.filename();
     co_await relocate(*held, moved, &ProjectDocument::move);
 }
 

@@ -1,6 +1,7 @@
 #include "app/Window/Controls/PackageDialog.h"
 
 #include <QAbstractItemView>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileIconProvider>
 #include <QFileSystemModel>
@@ -45,11 +46,25 @@ PackageDialog::PackageDialog(Purpose purpose, const QString& title, QWidget* par
         // Folders only: packages are folders, and other files are never projects.
         setFileMode(QFileDialog::Directory);
         setLabelText(QFileDialog::Accept, QStringLiteral("Open"));
+        setLabelText(QFileDialog::FileName, QStringLiteral("Name:"));
     } else {
         setAcceptMode(QFileDialog::AcceptSave);
         setDefaultSuffix(packageSuffix());
-        setNameFilter(QStringLiteral("Tarvi projects (*.%1)").arg(packageSuffix()));
     }
+    if (purpose == Purpose::create) {
+        // The dialog calls its button "Open" while a folder is named, a package too; a package is
+        // replaced, not opened, so the button keeps its own title. Connected after the dialog's own
+        // handler, this runs after it.
+        auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* box = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        if (field && box)
+            connect(field, &QLineEdit::textChanged, this, [this, box] {
+                if (QPushButton* accept = box->button(QDialogButtonBox::Save))
+                    accept->setText(labelText(QFileDialog::Accept));
+            });
+    }
+    // Other files are hidden; folders always show, since the filter leaves their names alone.
+    setNameFilter(QStringLiteral("Tarvi projects (*.%1)").arg(packageSuffix()));
     // A double click or Return on a package in the list would enter it: taken first.
     for (QAbstractItemView* view : findChildren<QAbstractItemView*>()) {
         if (view->objectName() != QLatin1String("listView") && view->objectName() != QLatin1String("treeView")) continue;

@@ -176,24 +176,42 @@ TEST_F(ProjectDocumentTest, RenamingOntoATakenNameLeavesThePackageWhereItWasAndS
     EXPECT_TRUE(harness.errors.front().contains("“Taken.tvproj” already exists")) << harness.errors.front().toStdString();
 }
 
+// Runs File > Move To… on the document and answers the folder.
+void moved(ProjectController& controller, ProjectDocument& document, const Path& folder) {
+    auto moving = controller.moveTo(document);
+    auto* asked = Person::awaitDialog<QFileDialog>();
+    if (!asked) throw std::runtime_error("no folder was asked for");
+    Person::answer(*asked, QString::fromStdString(folder.string()));
+    QCoro::waitFor(std::move(moving));
+}
+
 TEST_F(ProjectDocumentTest, MoveToCopiesThePackageIntoTheFolderChosenAndRemovesTheOld) {
     const Path package = harness.makePackage("Trip.tvproj");
     const Path elsewhere = harness.folder.path() / "elsewhere";
     std::filesystem::create_directories(elsewhere);
     ProjectDocument* document = open(package);
     document->editor().edit("Language", [](Project& project) { project.language = "fr"; });
-
-    auto moving = controller.moveTo(*document);
-    auto* asked = Person::awaitDialog<QFileDialog>();
-    ASSERT_NE(asked, nullptr);
-    Person::answer(*asked, QString::fromStdString(elsewhere.string()));
-    QCoro::waitFor(std::move(moving));
+    moved(controller, *document, elsewhere);
 
     ASSERT_EQ(controller.documents().size(), 1u);
     EXPECT_EQ(controller.documents().front()->package(), elsewhere / "Trip.tvproj");
     EXPECT_EQ(ProjectPackage::read(elsewhere / "Trip.tvproj").language, "fr");
     EXPECT_FALSE(Files::exists(package));
     EXPECT_TRUE(harness.errors.empty());
+}
+
+TEST_F(ProjectDocumentTest, MovingIntoAProjectIsRefusedAndTheWindowStays) {
+    const Path package = harness.makePackage("Trip.tvproj");
+    const Path other = harness.makePackage("Other.tvproj");
+    ProjectDocument* document = open(package);
+    for (const Path& into : {other, package}) {
+        harness.errors.clear();
+        moved(controller, *document, into);
+        ASSERT_EQ(harness.errors.size(), 1u);
+        EXPECT_EQ(harness.errors.front(), "“Trip” cannot be moved into a project.");
+        ASSERT_EQ(controller.documents(), std::vector<ProjectDocument*>{document});
+        EXPECT_TRUE(Files::exists(package / "project.json"));
+    }
 }
 
 TEST(Trash, MakesTheTrashFoldersFirst) {
