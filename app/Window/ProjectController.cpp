@@ -204,8 +204,6 @@ QCoro::Task<> ProjectController::relocate(ProjectDocument& document, Path place,
 void ProjectController::newDocument() {
     auto* panel = new PackageDialog(PackageDialog::Purpose::create, QStringLiteral("New Project"));
     panel->setAttribute(Qt::WA_DeleteOnClose);
-    panel->setLabelText(QFileDialog::Accept, QStringLiteral("Create"));
-    panel->setLabelText(QFileDialog::FileName, QStringLiteral("Name:"));
     const auto stored = services_.preferences.string(kNewFolderKey);
     const QString movies = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
     panel->setDirectory(stored ? QString::fromStdString(*stored) : movies);

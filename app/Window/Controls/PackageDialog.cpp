@@ -50,18 +50,22 @@ PackageDialog::PackageDialog(Purpose purpose, const QString& title, QWidget* par
     } else {
         setAcceptMode(QFileDialog::AcceptSave);
         setDefaultSuffix(packageSuffix());
+        setLabelText(QFileDialog::Accept, QStringLiteral("Create"));
+        setLabelText(QFileDialog::FileName, QStringLiteral("Name:"));
     }
     if (purpose == Purpose::create) {
-        // The dialog calls its button "Open" while a folder is named, a package too; a package is
-        // replaced, not opened, so the button keeps its own title. Connected after the dialog's own
-        // handler, this runs after it.
+        // The dialog calls its button "Open" while a folder is named or picked, a package too; a
+        // package is replaced, not opened, so the button keeps its own title. Queued: the dialog
+        // retitles it from more than one of its own handlers.
         auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         auto* box = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-        if (field && box)
-            connect(field, &QLineEdit::textChanged, this, [this, box] {
-                if (QPushButton* accept = box->button(QDialogButtonBox::Save))
-                    accept->setText(labelText(QFileDialog::Accept));
-            });
+        if (field && box) {
+            const auto retitle = [this, box] {
+                if (QPushButton* accept = box->button(QDialogButtonBox::Save)) accept->setText(QStringLiteral("Create"));
+            };
+            connect(field, &QLineEdit::textChanged, this, retitle, Qt::QueuedConnection);
+            connect(this, &QFileDialog::currentChanged, this, retitle, Qt::QueuedConnection);
+        }
     }
     // Other files are hidden; folders always show, since the filter leaves their names alone.
     setNameFilter(QStringLiteral("Tarvi projects (*.%1)").arg(packageSuffix()));

@@ -10,7 +10,8 @@ namespace tarvi {
 // desktop's file dialogs do not know: a package is listed with a document's icon and is never
 // entered. Opening, a double click on a package or the accept button with it picked opens it;
 // other folders are entered, also when their path is typed. Creating, a package picked puts its
-// name in the name field, and a name that is already taken asks whether to replace it. The
+// name in the name field, and a name that is already taken asks whether to replace it; its
+// button says "Create" throughout. The
 // dialog runs non-native, so that these rules hold. Main thread only.
 class PackageDialog : public QFileDialog {
     Q_OBJECT
