@@ -13,8 +13,8 @@
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/Preferences.h"
-#include "app/Editor/UiPort.h"
 #include "app/Editor/StoredPaths.h"
+#include "app/Editor/UiPort.h"
 #include "app/Window/Controls/PackageDialog.h"
 #include "app/Window/Controls/Trash.h"
 #include "app/Window/ProjectWindowController.h"

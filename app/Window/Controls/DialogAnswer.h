@@ -19,8 +19,8 @@ namespace tarvi {
 // coroutine goes on at the next turn of the event loop, never inside the dialog's own signal. The
 // dialog opens with the keys and, once answered, hands them back to the window it stood over (a
 // sheet, say): window managers differ in where they put them, and without one they would stay
-// nowhere. A dialog that goes away unanswered (its window closed under it) ends the wait with no answer, so
-// no command waits forever.
+// nowhere. A dialog that goes away unanswered (its window closed under it) ends the wait with no
+// answer, so no command waits forever.
 //
 // A dialog that deletes itself on close cannot be awaited through its `finished` signal: the
 // coroutine resumes through a queued call, and the dialog's deferred delete runs before it and
@@ -42,7 +42,8 @@ public:
         wait.finished = QObject::connect(wait.dialog, &QDialog::finished, wait.dialog,
                                          [held = wait_, waiting](int result) {
                                              held->answer = held->read(result);
-                                             if (QWidget* over = held->dialog->parentWidget())
+                                             if (QWidget* over = held->dialog->parentWidget();
+                                                 over && over->window()->isVisible())
                                                  over->window()->activateWindow();
                                              held->dialog->deleteLater();
                                              held->resumeLater(waiting);

@@ -102,6 +102,12 @@ protected:
         return !known.contains(focused) && windows().contains(focused) ? focused : QString();
     }
     static QString nameOf(const QString& window) { return xdotool({"getwindowname", window}); }
+    // The program's windows by name, and the one with the keys, for a failure's message.
+    std::string shown() const {
+        std::string names;
+        for (const QString& each : windows()) names += "\"" + nameOf(each).toStdString() + "\" ";
+        return names + "with the keys: \"" + nameOf(xdotool({"getwindowfocus"})).toStdString() + "\"";
+    }
     // Opens a menu with the keys given and waits for it to show, as a person waits to see it.
     bool openMenu(const QString& keys, const QString& window) {
         key(keys);
@@ -280,7 +286,7 @@ TEST_F(PrivateDisplay, AddStreamTakesAMovieFromItsDialogAndEscapeThenClosesTheSh
     ASSERT_TRUE(focusReaches(sheet)) << "the keys did not return to the sheet";
 
     key("Escape");
-    EXPECT_TRUE(waitFor([&] { return windows() == QStringList{window}; })) << "Escape did not close the sheet";
+    EXPECT_TRUE(waitFor([&] { return windows() == QStringList{window}; })) << "Escape did not close the sheet: " << shown();
 }
 
 TEST_F(PrivateDisplay, AltFAndF10OpenTheMenusFromTheKeyboard) {
