@@ -6,6 +6,8 @@
 #include <optional>
 #include <utility>
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QMetaObject>
@@ -42,9 +44,7 @@ public:
         wait.finished = QObject::connect(wait.dialog, &QDialog::finished, wait.dialog,
                                          [held = wait_, waiting](int result) {
                                              held->answer = held->read(result);
-                                             if (QWidget* over = held->dialog->parentWidget();
-                                                 over && over->window()->isVisible())
-                                                 over->window()->activateWindow();
+                                             leave(*held->dialog);
                                              held->dialog->deleteLater();
                                              held->resumeLater(waiting);
                                          });
@@ -57,6 +57,24 @@ public:
     std::optional<Answer> await_resume() { return std::move(wait_->answer); }
 
 private:
+    // Hands the keys back from the answered dialog to the window it stood over, once the toolkit
+    // has settled which windows the dialog blocked. A completion list that its name field was
+    // about to show would come up after the dialog, take those keys and swallow the next one: its
+    // completers let go of the field first.
+    static void leave(QDialog& dialog) {
+        for (QCompleter* completer : dialog.findChildren<QCompleter*>()) {
+            completer->setWidget(nullptr);
+            completer->popup()->hide();
+        }
+        QWidget* over = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+        if (!over) return;
+        QMetaObject::invokeMethod(
+            over, [shown = QPointer(over)] {
+                if (shown && shown->isVisible()) shown->activateWindow();
+            },
+            Qt::QueuedConnection);
+    }
+
     struct Wait {
         Wait(QDialog* shown, Read reader) : dialog(shown), read(std::move(reader)) {}
 

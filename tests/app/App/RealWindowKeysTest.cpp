@@ -106,12 +106,21 @@ protected:
     std::string shown() const {
         std::string names;
         for (const QString& each : windows()) names += "\"" + nameOf(each).toStdString() + "\" ";
-        return names + "with the keys: \"" + nameOf(xdotool({"getwindowfocus"})).toStdString() + "\"";
+        const QStringList all =
+            xdotool({"search", "--onlyvisible", "--pid", QString::number(tarvi.processId())}).split(u'\n', Qt::SkipEmptyParts);
+        return names + "(" + std::to_string(all.size()) + " shown in all) with the keys: \"" +
+               nameOf(xdotool({"getwindowfocus"})).toStdString() + "\"";
     }
     // Opens a menu with the keys given and waits for it to show, as a person waits to see it.
     bool openMenu(const QString& keys, const QString& window) {
         key(keys);
         return waitFor([&] { return windows().size() > 1 && windows().contains(window); });
+    }
+    // The window's height on the screen; 0 when it cannot be read.
+    static int heightOf(const QString& window) {
+        for (const QString& field : xdotool({"getwindowgeometry", "--shell", window}).split(u'\n'))
+            if (field.startsWith(QLatin1String("HEIGHT="))) return field.mid(7).toInt();
+        return 0;
     }
     // Whether a hidden partial movie lies in the folder: an export is writing.
     bool exporting() const {
@@ -246,6 +255,8 @@ TEST_F(PrivateDisplay, EscapeStopsARunningExportAndThenClosesTheSheet) {
     key("ctrl+e");
     const QString sheet = newWindowWithTheKeys({window});
     ASSERT_FALSE(sheet.isEmpty()) << "Ctrl+E did not bring the Export sheet with the keys";
+    // The progress bar makes the sheet taller while it exports: what a person sees change.
+    const int idle = heightOf(sheet);
     key("Return");
     ASSERT_FALSE(newWindowWithTheKeys({window, sheet}).isEmpty()) << "no save dialog with the keys";
     // The proposed name in the folder the dialog starts in: Keys.mp4 beside the project.
@@ -253,9 +264,12 @@ TEST_F(PrivateDisplay, EscapeStopsARunningExportAndThenClosesTheSheet) {
     ASSERT_TRUE(waitFor([&] { return exporting(); })) << "the export did not start";
     ASSERT_TRUE(focusReaches(sheet)) << "the keys did not return to the sheet";
 
+    ASSERT_TRUE(waitFor([&] { return heightOf(sheet) > idle; })) << "the sheet shows no progress";
     key("Escape");
     EXPECT_TRUE(waitFor([&] { return !exporting(); }, 30000)) << "Escape did not stop the export";
     EXPECT_FALSE(Files::exists(folder.path() / "Keys.mp4"));
+    // Idle again, with Cancel where Stop was.
+    ASSERT_TRUE(waitFor([&] { return heightOf(sheet) == idle; })) << "the sheet did not return to its form";
     EXPECT_TRUE(windows().contains(sheet)) << "Escape while exporting closed the sheet";
     key("Escape");
     EXPECT_TRUE(waitFor([&] { return windows() == QStringList{window}; })) << "Escape did not close the sheet";
