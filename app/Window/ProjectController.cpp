@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <variant>
 
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
