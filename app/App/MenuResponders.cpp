@@ -63,14 +63,17 @@ bool Text::readOnly() const {
 }
 
 bool Document::answers(MenuAction action) const {
-    return action == MenuAction::duplicateDocument || action == MenuAction::showInFiles;
+    return action == MenuAction::duplicateDocument || action == MenuAction::renameDocument ||
+           action == MenuAction::moveDocument || action == MenuAction::showInFiles;
 }
 
 void Document::perform(const QAction& item) {
-    if (actionOf(item) == MenuAction::duplicateDocument)
-        controller_.duplicate(document_);
-    else
-        document_.showInFiles();
+    switch (*actionOf(item)) {
+    case MenuAction::duplicateDocument: controller_.duplicate(document_); break;
+    case MenuAction::renameDocument: controller_.rename(document_); break;
+    case MenuAction::moveDocument: controller_.moveTo(document_); break;
+    default: document_.showInFiles(); break;
+    }
 }
 
 bool Window::answers(MenuAction action) const {

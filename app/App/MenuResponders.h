@@ -33,7 +33,8 @@ private:
     QWidget& target_;
 };
 
-// The active project window's document: duplicating it, showing it in the file manager.
+// The active project window's document: duplicating, renaming and moving its package, showing
+// it in the file manager.
 class Document final : public MenuResponder {
 public:
     Document(ProjectDocument& document, ProjectController& controller) : document_(document), controller_(controller) {}

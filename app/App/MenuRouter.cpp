@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QLayout>
 #include <QMenuBar>
+#include <QPointer>
 #include <QWindow>
 
 #include "app/App/Menus.h"
@@ -76,6 +77,8 @@ MenuRouter::MenuRouter(Services services, QObject* parent)
     for (const auto& menu : menus_) {
         collect(*menu, items_);
         connect(menu.get(), &QMenu::aboutToShow, this, [this] { validate(); });
+        if (endOfWindowItems(*menu))
+            connect(menu.get(), &QMenu::aboutToShow, this, [this, menu = menu.get()] { listWindows(*menu); });
         for (QMenu* sub : menu->findChildren<QMenu*>()) {
             connect(sub, &QMenu::aboutToShow, this, [this, sub] {
                 listRecents(*sub);
@@ -112,6 +115,22 @@ void MenuRouter::dress(ProjectWindowController& window) {
     auto* bar = new QMenuBar(&window);
     for (const auto& menu : menus_) bar->addMenu(menu.get());
     layout->setMenuBar(bar);
+    // F10 opens the first menu, from where the arrows reach every item.
+    auto* firstMenu = new QAction(bar);
+    firstMenu->setShortcut(Qt::Key_F10);
+    window.addAction(firstMenu);
+    connect(firstMenu, &QAction::triggered, bar, [bar] {
+        if (bar->actions().isEmpty()) return;
+        QAction* first = bar->actions().front();
+        bar->setActiveAction(first);
+        // On its first item, as when a menu is opened with Alt and its letter.
+        if (QMenu* menu = first->menu())
+            for (QAction* item : menu->actions())
+                if (item->isEnabled() && item->isVisible() && !item->isSeparator()) {
+                    menu->setActiveAction(item);
+                    break;
+                }
+    });
 
     Editor& editor = *window.editor();
     const auto follow = [this] { validate(); };
@@ -154,6 +173,38 @@ void MenuRouter::listRecents(QMenu& recent) {
         recent.insertAction(clear, item);
     }
     if (!packages.empty()) recent.insertSeparator(clear);
+}
+
+QAction* MenuRouter::endOfWindowItems(const QMenu& menu) {
+    for (QAction* item : menu.actions())
+        if (MenuResponder::actionOf(*item) == MenuAction::bringAllToFront) return item;
+    return nullptr;
+}
+
+void MenuRouter::listWindows(QMenu& menu) {
+    // What follows the menu's own items is the list as it was last shown: made anew.
+    const QList<QAction*> items = menu.actions();
+    const qsizetype own = items.indexOf(endOfWindowItems(menu)) + 1;
+    for (QAction* item : items.mid(own)) {
+        menu.removeAction(item);
+        if (item->parent() == &menu) item->deleteLater();
+    }
+    const std::vector<ProjectDocument*>& documents = services_.controller.documents();
+    if (documents.empty()) return;
+    menu.addSeparator();
+    const QWidget* active = QApplication::activeWindow();
+    for (ProjectDocument* document : documents) {
+        auto* item = new QAction(document->title(), &menu);
+        item->setCheckable(true);
+        item->setChecked(&document->window() == active);
+        connect(item, &QAction::triggered, this, [window = QPointer<QWidget>(&document->window())] {
+            if (!window) return;
+            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+            window->raise();
+            window->activateWindow();
+        });
+        menu.addAction(item);
+    }
 }
 
 void MenuRouter::validate() { validate(QApplication::activeWindow()); }

@@ -26,7 +26,7 @@ class UiPort;
 // active window or its focus changes, or its editor changes: the toolkit never fires the
 // shortcut of a disabled item, so a stale state would block a key.
 //
-// Project windows show a bar over the shared menus; other windows show none but take the
+// Project windows show a bar over the shared menus (F10 opens its first menu); other windows show none but take the
 // shortcuts of New Project…, Open…, Close, Settings… and Quit; dialogs take Quit alone. Main thread
 // only.
 class MenuRouter : public QObject {
@@ -61,6 +61,11 @@ private:
     // Lets a window without a bar take the shortcuts that work everywhere.
     void reachEverywhere(QWidget* window);
     void listRecents(QMenu& recent);
+    // The Window menu's last own item (Bring All to Front); null in the other menus.
+    static QAction* endOfWindowItems(const QMenu& menu);
+    // Lists the open project windows at the end of the Window menu, the active one checked: the
+    // desktop adds no such list, as some platforms do.
+    void listWindows(QMenu& menu);
 
     Services services_;
     std::vector<std::unique_ptr<QMenu>> menus_;

@@ -58,7 +58,7 @@ QKeySequence ctrlShift(Qt::Key key) { return QKeySequence(Qt::CTRL | Qt::SHIFT |
 QKeySequence ctrlMeta(Qt::Key key) { return QKeySequence(Qt::CTRL | Qt::META | key); }
 
 std::unique_ptr<QMenu> app() {
-    return Builder(QStringLiteral("Tarvi"))
+    return Builder(QStringLiteral("&Tarvi"))
         .item(QStringLiteral("About Tarvi"), MenuAction::about)
         .item(QStringLiteral("Check for Updates…"), MenuAction::checkForUpdates)
         .separator()
@@ -73,7 +73,7 @@ std::unique_ptr<QMenu> app() {
 }
 
 std::unique_ptr<QMenu> file() {
-    Builder file(QStringLiteral("File"));
+    Builder file(QStringLiteral("&File"));
     file.item(QStringLiteral("New Project…"), MenuAction::newDocument, ctrl(Qt::Key_N))
         .item(QStringLiteral("New Video…"), MenuAction::newVideo, ctrlAlt(Qt::Key_N))
         .item(QStringLiteral("New Video from Selection"), MenuAction::newVideoFromSelection)
@@ -98,7 +98,7 @@ std::unique_ptr<QMenu> file() {
 }
 
 std::unique_ptr<QMenu> edit() {
-    return Builder(QStringLiteral("Edit"))
+    return Builder(QStringLiteral("&Edit"))
         .item(QStringLiteral("Undo"), MenuAction::undoStep, ctrl(Qt::Key_Z))
         .item(QStringLiteral("Redo"), MenuAction::redoStep, ctrlShift(Qt::Key_Z))
         .separator()
@@ -118,7 +118,7 @@ std::unique_ptr<QMenu> edit() {
 }
 
 std::unique_ptr<QMenu> mark() {
-    return Builder(QStringLiteral("Mark"))
+    return Builder(QStringLiteral("&Mark"))
         .command(Command::markStart)
         .command(Command::markEnd)
         .command(Command::markClip)
@@ -142,7 +142,7 @@ std::unique_ptr<QMenu> mark() {
 }
 
 std::unique_ptr<QMenu> shots() {
-    return Builder(QStringLiteral("Shot"))
+    return Builder(QStringLiteral("&Shot"))
         .command(Command::cutSplit)
         .command(Command::cutContent)
         .command(Command::cutFace)
@@ -153,7 +153,7 @@ std::unique_ptr<QMenu> shots() {
 std::unique_ptr<QMenu> view() {
     // Shift+Z is read by the project window itself; the title tells it in the system's words.
     const QString fitKeys = QKeySequence(Qt::SHIFT | Qt::Key_Z).toString(QKeySequence::NativeText);
-    return Builder(QStringLiteral("View"))
+    return Builder(QStringLiteral("&View"))
         .command(Command::play)
         .command(Command::backward)
         .command(Command::stop)
@@ -171,7 +171,7 @@ std::unique_ptr<QMenu> view() {
 }
 
 std::unique_ptr<QMenu> window() {
-    return Builder(QStringLiteral("Window"))
+    return Builder(QStringLiteral("&Window"))
         .item(QStringLiteral("Minimize"), MenuAction::minimize, ctrl(Qt::Key_M))
         .item(QStringLiteral("Zoom"), MenuAction::zoom)
         .separator()
@@ -190,7 +190,7 @@ std::vector<std::unique_ptr<QMenu>> main() {
     bar.push_back(shots());
     bar.push_back(view());
     bar.push_back(window());
-    bar.push_back(std::make_unique<QMenu>(QStringLiteral("Help")));
+    bar.push_back(std::make_unique<QMenu>(QStringLiteral("&Help")));
     return bar;
 }
 

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QStyleFactory>
 
 #include "app/App/Arguments.h"
 #include "app/App/QuitOnSignals.h"
@@ -16,6 +15,7 @@
 #include "app/MCP/MCPHost.h"
 #include "app/Window/Controls/AppMark.h"
 #include "app/Window/Theme.h"
+#include "app/Window/ThemeStyle.h"
 #include "platform/media/DecoderCache.h"
 
 namespace tarvi::TarviApp {
@@ -38,7 +38,8 @@ int main(int& argc, char** argv) {
     // Ties the windows to the installed desktop entry (tarvi.desktop), whose icon is the same mark.
     QApplication::setDesktopFileName(QStringLiteral("tarvi"));
     QApplication::setWindowIcon(AppMark::icon());
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // Owned by the application once set.
+    QApplication::setStyle(new ThemeStyle);
     QApplication::setPalette(Theme::palette());
     QApplication::setFont(Theme::font());
     QApplication::setQuitOnLastWindowClosed(false);

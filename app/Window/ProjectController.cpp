@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <variant>
 
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QStandardPaths>
 
@@ -13,7 +12,9 @@
 #include "app/Editor/Editor.h"
 #include "app/Editor/Preferences.h"
 #include "app/Editor/StoredPaths.h"
+#include "app/Editor/UiPort.h"
 #include "app/Editor/Workers.h"
+#include "app/Window/Controls/PackageDialog.h"
 #include "app/Window/Controls/Trash.h"
 #include "app/Window/ProjectWindowController.h"
 #include "core/Format/ProjectPackage.h"
@@ -140,20 +141,75 @@ QCoro::Task<> ProjectController::duplicate(ProjectDocument& document) {
     co_await openReporting(std::get<Path>(copy));
 }
 
+QCoro::Task<> ProjectController::rename(ProjectDocument& document) {
+    QPointer held(&document);
+    UiPort::TextRequest request{.title = QStringLiteral("Rename"),
+                                .message = QStringLiteral("The project’s new name:"),
+                                .initial = document.title(),
+                                .placeholder = document.title(),
+                                .action = QStringLiteral("Rename")};
+    auto asking = document.editor().ui().askText(std::move(request));
+    const std::optional<QString> typed = co_await asking;
+    if (!held || !typed) co_return;
+    const QString name = typed->trimmed();
+    if (name.isEmpty() || name == held->title()) co_return;
+    if (name.contains(u'/') || name == QLatin1String(".") || name == QLatin1String("..")) {
+        presentError(QStringLiteral("“%1” cannot be a project’s name.").arg(name));
+        co_return;
+    }
+    const Path package = held->package();
+    const Path renamed = package.parent_path() / (name.toStdString() + "." + std::string(ProjectPackage::fileExtension));
+    co_await relocate(*held, renamed, &ProjectDocument::rename);
+}
+
+QCoro::Task<> ProjectController::moveTo(ProjectDocument& document) {
+    QPointer held(&document);
+    UiPort::OpenRequest request{.title = QStringLiteral("Move To"), .folders = true,
+                                .folder = document.package().parent_path()};
+    auto asking = document.editor().ui().openPanel(std::move(request));
+    const std::vector<Path> chosen = co_await asking;
+    if (!held || chosen.empty()) co_return;
+    const Path folder = samePath(chosen.front());
+    const Path package = samePath(held->package());
+    if (folder == package.parent_path()) co_return;
+    // Never into a project: the package would end up inside its own copy or another package.
+    for (Path inside = folder; !inside.empty() && inside != inside.parent_path(); inside = inside.parent_path())
+        if (inside == package || inside.extension() == "." + std::string(ProjectPackage::fileExtension)) {
+            presentError(QStringLiteral("“%1” cannot be moved into a project.").arg(held->title()));
+            co_return;
+        }
+    const Path moved = folder / package.filename();
+    co_await relocate(*held, moved, &ProjectDocument::move);
+}
+
+QCoro::Task<> ProjectController::relocate(ProjectDocument& document, Path place, Relocation how) {
+    const Path package = document.package();
+    const QByteArray frame = document.window().saveGeometry();
+    if (!close(document)) co_return;
+    // Every save the close asked for is on disk before the folder goes anywhere.
+    document.flush();
+    auto moving = onWorker<bool>([package, place, how] {
+        how(package, place);
+        return true;
+    });
+    const auto moved = co_await moving;
+    const QString* failure = std::get_if<QString>(&moved);
+    if (!failure) forget(package);
+    ProjectDocument* opened = co_await openReporting(failure ? package : place);
+    if (opened) opened->window().restoreGeometry(frame);
+    if (failure) presentError(*failure);
+}
+
 void ProjectController::newDocument() {
-    auto* panel = new QFileDialog(nullptr, QStringLiteral("New Project"));
+    auto* panel = new PackageDialog(PackageDialog::Purpose::create, QStringLiteral("New Project"));
     panel->setAttribute(Qt::WA_DeleteOnClose);
-    panel->setAcceptMode(QFileDialog::AcceptSave);
-    panel->setLabelText(QFileDialog::Accept, QStringLiteral("Create"));
-    panel->setLabelText(QFileDialog::FileName, QStringLiteral("Name:"));
-    panel->setDefaultSuffix(QString::fromUtf8(ProjectPackage::fileExtension));
-    panel->setNameFilter(QStringLiteral("Tarvi projects (*.%1)").arg(QString::fromUtf8(ProjectPackage::fileExtension)));
     const auto stored = services_.preferences.string(kNewFolderKey);
     const QString movies = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
     panel->setDirectory(stored ? QString::fromStdString(*stored) : movies);
     panel->selectFile(QStringLiteral("Untitled"));
-    connect(panel, &QFileDialog::fileSelected, this, [this](const QString& chosen) {
-        const Path package = chosen.toStdString();
+    // Replacing an existing package was agreed to in the panel.
+    connect(panel, &QDialog::accepted, this, [this, panel] {
+        const Path package = panel->chosen().toStdString();
         services_.preferences.set(kNewFolderKey, package.parent_path().string());
         create(package);
     });
@@ -161,19 +217,9 @@ void ProjectController::newDocument() {
 }
 
 void ProjectController::openDocument() {
-    // A package is a folder: the panel picks folders and opens those named like a project.
-    auto* panel = new QFileDialog(nullptr, QStringLiteral("Open"));
+    auto* panel = new PackageDialog(PackageDialog::Purpose::open, QStringLiteral("Open"));
     panel->setAttribute(Qt::WA_DeleteOnClose);
-    panel->setFileMode(QFileDialog::Directory);
-    panel->setLabelText(QFileDialog::Accept, QStringLiteral("Open"));
-    connect(panel, &QFileDialog::fileSelected, this, [this](const QString& chosen) {
-        const Path package = chosen.toStdString();
-        if (package.extension() != "." + std::string(ProjectPackage::fileExtension)) {
-            presentError(QStringLiteral("“%1” is not a Tarvi project.").arg(QString::fromStdString(package.filename().string())));
-            return;
-        }
-        openReporting(package);
-    });
+    connect(panel, &QDialog::accepted, this, [this, panel] { openReporting(panel->chosen().toStdString()); });
     panel->open();
 }
 
@@ -197,6 +243,11 @@ void ProjectController::remember(const Path& package) {
     recent.insert(recent.begin(), package);
     if (recent.size() > kRecentLimit) recent.resize(kRecentLimit);
     StoredPaths::write(services_.preferences, kRecentKey, recent);
+}
+
+void ProjectController::forget(const Path& package) {
+    std::vector<Path> recent = recents();
+    if (std::erase(recent, package) > 0) StoredPaths::write(services_.preferences, kRecentKey, recent);
 }
 
 std::vector<Path> ProjectController::recents() const { return StoredPaths::read(services_.preferences, kRecentKey); }

@@ -38,6 +38,14 @@ public:
     // Copies the document's package beside it and opens the copy; a failure is told.
     QCoro::Task<> duplicate(ProjectDocument& document);
 
+    // Asks for a new name, then renames the package in its folder: the document closes (its
+    // history written, as any close), the folder is renamed, and the package opens again at its
+    // new path in the same window frame. A failure reopens it where it was and is told.
+    QCoro::Task<> rename(ProjectDocument& document);
+    // Asks for a folder, then moves the package there as rename() does, by copying it whole and
+    // then removing the old one.
+    QCoro::Task<> moveTo(ProjectDocument& document);
+
     // The New Project panel, then create().
     void newDocument();
     // The Open panel, then openReporting().
@@ -65,7 +73,12 @@ signals:
     void documentClosed();
 
 private:
+    using Relocation = void (*)(const Path& package, const Path& place);
+    // Closes the document, relocates its package on a worker and opens it at the place it ends
+    // up in, in the window frame it had.
+    QCoro::Task<> relocate(ProjectDocument& document, Path place, Relocation how);
     void remember(const Path& package);
+    void forget(const Path& package);
     ProjectDocument* adopt(Path package, ProjectDocument::Read read);
 
     DocumentServices services_;

@@ -5,7 +5,6 @@
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/PackageSaver.h"
-#include "app/Window/Controls/FileManager.h"
 #include "app/Window/ProjectWindowController.h"
 #include "core/Format/ProjectPackage.h"
 #include "core/Media/SourceFinder.h"
@@ -102,8 +101,10 @@ Path ProjectDocument::duplicatePath(const Path& package) {
     return candidate;
 }
 
-Path ProjectDocument::duplicate(const Path& package) {
-    const Path copy = duplicatePath(package);
+namespace {
+
+// Copies the package whole; a failed copy is removed. Throws FileError.
+void copyWhole(const Path& package, const Path& copy) {
     std::error_code error;
     std::filesystem::copy(package, copy, std::filesystem::copy_options::recursive, error);
     if (error) {
@@ -111,9 +112,36 @@ Path ProjectDocument::duplicate(const Path& package) {
         std::filesystem::remove_all(copy, ignored);
         throw FileError(copy.string(), "written", error.value());
     }
+}
+
+void refuseTaken(const Path& place) {
+    std::error_code error;
+    if (std::filesystem::symlink_status(place, error).type() != std::filesystem::file_type::not_found)
+        throw UserError("“" + place.filename().string() + "” already exists in “" + place.parent_path().string() + "”.");
+}
+
+}  // namespace
+
+Path ProjectDocument::duplicate(const Path& package) {
+    const Path copy = duplicatePath(package);
+    copyWhole(package, copy);
     return copy;
 }
 
-void ProjectDocument::showInFiles() const { FileManager::show(package_); }
+void ProjectDocument::rename(const Path& package, const Path& renamed) {
+    refuseTaken(renamed);
+    std::error_code error;
+    std::filesystem::rename(package, renamed, error);
+    if (error) throw FileError(renamed.string(), "written", error.value());
+}
+
+void ProjectDocument::move(const Path& package, const Path& moved) {
+    refuseTaken(moved);
+    copyWhole(package, moved);
+    std::error_code ignored;
+    std::filesystem::remove_all(package, ignored);
+}
+
+void ProjectDocument::showInFiles() { ui_.reveal(package_); }
 
 }  // namespace tarvi

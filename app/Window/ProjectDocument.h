@@ -75,8 +75,17 @@ public:
     // Copies the package whole to duplicatePath(); the copy's path. Blocking, so callers run it
     // on a worker. Throws FileError; a partly made copy is removed.
     static Path duplicate(const Path& package);
-    // Shows the package in the file manager.
-    void showInFiles() const;
+    // Renames the package within its folder to the path given. Blocking, so callers run it on a
+    // worker. Throws UserError when something is there already, FileError when it fails; the
+    // package then stays where it was.
+    static void rename(const Path& package, const Path& renamed);
+    // Copies the package whole to the path given, then removes it from its old place. Blocking,
+    // so callers run it on a worker. Throws as rename(); a partly made copy is removed and the
+    // package stays where it was. A copy that cannot be removed from its old place is left there
+    // beside the new one, which is then the document.
+    static void move(const Path& package, const Path& moved);
+    // Shows the package in the file manager; says so in a toast when that could not be done.
+    void showInFiles();
 
 signals:
     // The person asked to close the window.

@@ -22,7 +22,13 @@ StartView* make(ProjectController& controller) {
                                    .newProject = [&controller] { controller.newDocument(); },
                                    .openProject = [&controller] { controller.openDocument(); },
                                    .open = [&controller](const Path& package) { controller.openReporting(package); },
-                                   .showInFiles = [](const Path& package) { FileManager::show(package); },
+                                   .showInFiles =
+                                       [&controller](const Path& package) {
+                                           const QString name = QString::fromStdString(package.filename().string());
+                                           FileManager::show(package, [&controller, name] {
+                                               controller.presentError(FileManager::failure(name));
+                                           });
+                                       },
                                });
     WindowOrder::stamp(*view);
     view->setWindowTitle(QStringLiteral("Welcome to Tarvi"));

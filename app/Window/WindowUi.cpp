@@ -17,6 +17,10 @@ namespace tarvi {
 
 namespace {
 
+// The Rename alert's text field, in pixels.
+constexpr int kTextFieldWidth = 280;
+constexpr int kTextFieldHeight = 24;
+
 QString filterOf(const QStringList& extensions) {
     if (extensions.isEmpty()) return {};
     QStringList patterns;
@@ -31,6 +35,23 @@ void WindowUi::attach(QWidget* window, std::function<void(const QString&)> showT
     showToast_ = std::move(showToast);
 }
 
+QWidget* WindowUi::front() const {
+    QWidget* front = window_;
+    // A sheet over the window, a question over the sheet: the deepest one shown.
+    for (bool deeper = true; deeper && front;) {
+        deeper = false;
+        for (QObject* child : front->children()) {
+            auto* dialog = qobject_cast<QDialog*>(child);
+            if (dialog && dialog->isVisible() && dialog->windowModality() != Qt::NonModal) {
+                front = dialog;
+                deeper = true;
+                break;
+            }
+        }
+    }
+    return front;
+}
+
 void WindowUi::toast(const QString& text) {
     if (showToast_) showToast_(text);
 }
@@ -39,7 +60,7 @@ void WindowUi::beep() { QApplication::beep(); }
 
 QCoro::Task<bool> WindowUi::confirm(Confirmation request) {
     if (!window_) co_return false;
-    auto* box = new QMessageBox(QMessageBox::Question, request.title, request.message, QMessageBox::Cancel, window_);
+    auto* box = new QMessageBox(QMessageBox::Question, request.title, request.message, QMessageBox::Cancel, front());
     QPushButton* agree = box->addButton(request.action, QMessageBox::AcceptRole);
     box->setDefaultButton(agree);
     box->setWindowModality(Qt::WindowModal);
@@ -49,11 +70,15 @@ QCoro::Task<bool> WindowUi::confirm(Confirmation request) {
 
 QCoro::Task<std::optional<QString>> WindowUi::askText(TextRequest request) {
     if (!window_) co_return std::nullopt;
-    auto* dialog = new QInputDialog(window_);
+    auto* dialog = new QInputDialog(front());
     dialog->setWindowTitle(request.title);
     dialog->setLabelText(request.message);
     dialog->setTextValue(request.initial);
-    if (auto* field = dialog->findChild<QLineEdit*>()) field->setPlaceholderText(request.placeholder);
+    if (auto* field = dialog->findChild<QLineEdit*>()) {
+        field->setPlaceholderText(request.placeholder);
+        field->setMinimumWidth(kTextFieldWidth);
+        field->setFixedHeight(kTextFieldHeight);
+    }
     if (!request.action.isEmpty()) dialog->setOkButtonText(request.action);
     dialog->setWindowModality(Qt::WindowModal);
     DialogAnswer<std::optional<QString>> typed(*dialog, [dialog](int result) {
@@ -64,7 +89,7 @@ QCoro::Task<std::optional<QString>> WindowUi::askText(TextRequest request) {
 
 QCoro::Task<std::vector<Path>> WindowUi::openPanel(OpenRequest request) {
     if (!window_) co_return {};
-    auto* dialog = new QFileDialog(window_, request.title);
+    auto* dialog = new QFileDialog(front(), request.title);
     dialog->setFileMode(request.folders && !request.many ? QFileDialog::Directory
                         : request.many                   ? QFileDialog::ExistingFiles
                                                          : QFileDialog::ExistingFile);
@@ -82,17 +107,25 @@ QCoro::Task<std::vector<Path>> WindowUi::openPanel(OpenRequest request) {
 
 QCoro::Task<std::optional<Path>> WindowUi::savePanel(SaveRequest request) {
     if (!window_) co_return std::nullopt;
-    auto* dialog = new QFileDialog(window_, request.title);
+    auto* dialog = new QFileDialog(front(), request.title);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     if (request.folder) dialog->setDirectory(QString::fromStdString(request.folder->string()));
-    dialog->selectFile(request.name);
-    if (!request.extensions.isEmpty()) dialog->setDefaultSuffix(request.extensions.front());
+    const QString extension = request.extensions.isEmpty() ? QString() : request.extensions.front();
+    if (!extension.isEmpty()) dialog->setDefaultSuffix(extension);
     if (const QString filter = filterOf(request.extensions); !filter.isEmpty()) dialog->setNameFilter(filter);
-    DialogAnswer<std::optional<Path>> chosen(*dialog, [dialog](int result) -> std::optional<Path> {
+    // Named after the filter is set, which would take whatever follows the name's last dot for
+    // an extension and replace it.
+    dialog->selectFile(withExtension(request.name, extension));
+    DialogAnswer<std::optional<Path>> chosen(*dialog, [dialog, extension](int result) -> std::optional<Path> {
         if (result != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
-        return Path(dialog->selectedFiles().front().toStdString());
+        return Path(withExtension(dialog->selectedFiles().front(), extension).toStdString());
     });
     co_return (co_await chosen).value_or(std::nullopt);
+}
+
+QString WindowUi::withExtension(const QString& name, const QString& extension) {
+    if (extension.isEmpty() || name.isEmpty() || name.endsWith(u'.' + extension, Qt::CaseInsensitive)) return name;
+    return name + u'.' + extension;
 }
 
 void WindowUi::showSettings(const QString&) {
@@ -102,7 +135,12 @@ void WindowUi::showSettings(const QString&) {
 
 void WindowUi::copyToClipboard(const QString& text) { QApplication::clipboard()->setText(text); }
 
-void WindowUi::reveal(const Path& item) { FileManager::show(item); }
+void WindowUi::reveal(const Path& item) {
+    const QString name = QString::fromStdString(item.filename().string());
+    FileManager::show(item, [self = QPointer<QWidget>(window_), toast = showToast_, name] {
+        if (self && toast) toast(FileManager::failure(name));
+    });
+}
 
 void WindowUi::requestAttention() {
     if (window_) QApplication::alert(window_);

@@ -9,8 +9,8 @@
 
 namespace tarvi {
 
-// How a project window reaches the person: its questions are window-modal dialogs over the
-// window, its toasts go to the window's toast line. It exists before the window does (the editor
+// How a project window reaches the person: its questions are window-modal dialogs over whatever
+// is in front of the window, its toasts go to the window's toast line. It exists before the window does (the editor
 // needs it first) and asks nothing while it has no window. Main thread only.
 class WindowUi final : public UiPort {
 public:
@@ -28,7 +28,16 @@ public:
     void requestAttention() override;
     Modifiers modifiers() const override;
 
+    // The name with the extension after it, unless it ends in it already: a title such as
+    // "IMG_4821.MOV 0-00" keeps everything it says.
+    static QString withExtension(const QString& name, const QString& extension);
+
 private:
+    // What a question stands over: the sheet in front of the window (or a dialog over that
+    // sheet), else the window. A question over the window would leave the sheet blocked behind
+    // it and the keys with the window when it closes.
+    QWidget* front() const;
+
     QPointer<QWidget> window_;
     std::function<void(const QString&)> showToast_;
 };

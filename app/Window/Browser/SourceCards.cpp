@@ -10,7 +10,7 @@
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/Timecode.h"
-#include "app/Window/Controls/FileManager.h"
+#include "app/Editor/UiPort.h"
 #include "app/Window/Theme.h"
 
 namespace tarvi {
@@ -179,7 +179,7 @@ std::unique_ptr<QMenu> SourceCards::menuFor(const Uuid& id) {
     if (card->clipPage)
         menu->addAction(QStringLiteral("Show Clips"), [&editor, id] { editor.setSidebar(SidebarPick::ofSource(id)); });
     menu->addAction(QStringLiteral("Look Through It All"), [&editor, id] { editor.holdSource(id); });
-    menu->addAction(QStringLiteral("Show in Files"), [path = source.url()] { FileManager::show(path); })
+    menu->addAction(QStringLiteral("Show in Files"), [&editor, path = source.url()] { editor.ui().reveal(path); })
         ->setEnabled(!editor_.missing().contains(id));
     menu->addAction(QStringLiteral("Copy ID"),
                     [&editor, name = QString::fromStdString(source.name())] { editor.copyID(name); });

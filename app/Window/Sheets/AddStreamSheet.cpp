@@ -88,6 +88,12 @@ AddStreamSheet::AddStreamSheet(Editor& editor, Preferences& preferences, std::op
     connect(markersButton_, &QPushButton::clicked, this, [this] { chooseMarkers(); });
     connect(add_, &QPushButton::clicked, this, &AddStreamSheet::add);
     stack().addLayout(buttons(add_));
+    // The keys go through the form from the top, starting at the recording: the options were
+    // made first and would otherwise come first.
+    QWidget* order[] = {recordingButton_,         markersButton_,  note_,        &options_->transcribe(),
+                        &options_->language(),    &options_->describe(), cancelButton(), add_};
+    for (std::size_t next = 1; next < std::size(order); ++next) setTabOrder(order[next - 1], order[next]);
+    recordingButton_->setFocus();
     connect(options_, &IntakeOptions::changed, this, &AddStreamSheet::follow);
     follow();
 }

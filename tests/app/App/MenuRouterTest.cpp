@@ -226,5 +226,44 @@ TEST_F(MenuRouterTest, OpenRecentListsTheRecentProjectsUntilCleared) {
     EXPECT_FALSE(item("clearRecentDocuments").isEnabled());
 }
 
+TEST_F(MenuRouterTest, TheWindowMenuListsTheOpenProjectWindowsWithTheActiveOneChecked) {
+    ProjectDocument& first = open("First.tvproj");
+    ProjectDocument& second = open("Second.tvproj");
+    activate(second.window());
+    auto* menu = qobject_cast<QMenu*>(item("bringAllToFront").parent());
+    ASSERT_NE(menu, nullptr);
+    // Shown twice: the list is made anew, not added to.
+    for (int shown = 0; shown < 2; ++shown) {
+        emit menu->aboutToShow();
+        QStringList titles;
+        for (const QAction* each : menu->actions())
+            titles << (each->isSeparator() ? "-" : each->text() + (each->isChecked() ? " ✓" : ""));
+        EXPECT_EQ(titles, QStringList({"Minimize", "Zoom", "-", "Bring All to Front", "-", "First", "Second ✓"}));
+    }
+    menu->actions().at(5)->trigger();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&first.window()));
+}
+
+TEST_F(MenuRouterTest, RenameAndMoveToBelongToTheProjectWindow) {
+    ProjectDocument& document = open("Named.tvproj");
+    activate(document.window());
+    EXPECT_TRUE(item("renameDocument").isEnabled());
+    EXPECT_TRUE(item("moveDocument").isEnabled());
+    // With no project window in front (only the start window, say), nothing answers them.
+    router.validate(nullptr);
+    EXPECT_FALSE(item("renameDocument").isEnabled());
+    EXPECT_FALSE(item("moveDocument").isEnabled());
+}
+
+TEST_F(MenuRouterTest, ShowInFilesSaysSoWhenNothingCouldShowThePackage) {
+    // No file manager on a private bus, and no program that opens folders: nothing can show it.
+    ProjectDocument& document = open("Shown.tvproj");
+    activate(document.window());
+    router.trigger(item("showInFiles"));
+    EXPECT_TRUE(waitFor([&] { return document.editor().toast().has_value(); }));
+    EXPECT_EQ(document.editor().toast().value_or(QString()),
+              "“Shown.tvproj” could not be shown in Files: no file manager answered.");
+}
+
 }  // namespace
 }  // namespace tarvi

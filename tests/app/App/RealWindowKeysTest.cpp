@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -32,11 +33,11 @@ protected:
         tarvi.waitForFinished();
     }
 
-    // A project of one video: one cut over the whole of a 30 s movie.
-    void makeProject() {
-        const Path movie = folder.path() / "take.mp4";
-        TestMedia::ffmpeg("-f lavfi -i testsrc2=s=320x240:r=25:d=30 -f lavfi -i sine=d=30 -c:v libx264 -preset "
-                          "ultrafast -pix_fmt yuv420p -c:a aac -shortest '" + movie.string() + "'");
+    // A project of one video, "Keys": one cut over the whole of a movie of that many seconds.
+    void makeProject(int seconds = 30) {
+        const std::string length = std::to_string(seconds);
+        TestMedia::ffmpeg("-f lavfi -i testsrc2=s=320x240:r=25:d=" + length + " -f lavfi -i sine=d=" + length +
+                          " -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -shortest '" + movie.string() + "'");
         ASSERT_EQ(runTarvi(folder.path(), {"--new", package.string()}).status, 0);
         ASSERT_EQ(runTarvi(folder.path(), {"--add-files", package.string(), movie.string()}).status, 0);
         Project project = ProjectPackage::read(package);
@@ -54,6 +55,8 @@ protected:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("TARVI_TEST_TRANSPORT_LOG"), QString::fromStdString(log.string()));
         tarvi.setProcessEnvironment(environment);
+        // The file dialogs start in the project's folder, where the test's files are.
+        tarvi.setWorkingDirectory(QString::fromStdString(folder.path().string()));
         tarvi.setProcessChannelMode(QProcess::ForwardedChannels);
         tarvi.start(QString::fromStdString(tarviBinary()), {QStringLiteral("--open"), QString::fromStdString(package.string())});
         ASSERT_TRUE(tarvi.waitForStarted());
@@ -78,6 +81,52 @@ protected:
     // focus, which a slow build does well after the window is mapped.
     static bool focusReaches(const QString& window) {
         return waitFor([&] { return xdotool({"getwindowfocus"}) == window; });
+    }
+    // The one project window, once it has the keys; empty when it did not come.
+    QString projectWindow() {
+        QString window;
+        waitFor([&] {
+            const QStringList shown = windows();
+            if (shown.size() == 1) window = shown.front();
+            return !window.isEmpty();
+        });
+        return !window.isEmpty() && focusReaches(window) ? window : QString();
+    }
+    // The window of ours that took the keys and is none of those already known; empty when none did.
+    QString newWindowWithTheKeys(const QStringList& known) const {
+        QString focused;
+        waitFor([&] {
+            focused = xdotool({"getwindowfocus"});
+            return !known.contains(focused) && windows().contains(focused);
+        });
+        return !known.contains(focused) && windows().contains(focused) ? focused : QString();
+    }
+    static QString nameOf(const QString& window) { return xdotool({"getwindowname", window}); }
+    // The program's windows by name, and the one with the keys, for a failure's message.
+    std::string shown() const {
+        std::string names;
+        for (const QString& each : windows()) names += "\"" + nameOf(each).toStdString() + "\" ";
+        const QStringList all =
+            xdotool({"search", "--onlyvisible", "--pid", QString::number(tarvi.processId())}).split(u'\n', Qt::SkipEmptyParts);
+        return names + "(" + std::to_string(all.size()) + " shown in all) with the keys: \"" +
+               nameOf(xdotool({"getwindowfocus"})).toStdString() + "\"";
+    }
+    // Opens a menu with the keys given and waits for it to show, as a person waits to see it.
+    bool openMenu(const QString& keys, const QString& window) {
+        key(keys);
+        return waitFor([&] { return windows().size() > 1 && windows().contains(window); });
+    }
+    // The window's height on the screen; 0 when it cannot be read.
+    static int heightOf(const QString& window) {
+        for (const QString& field : xdotool({"getwindowgeometry", "--shell", window}).split(u'\n'))
+            if (field.startsWith(QLatin1String("HEIGHT="))) return field.mid(7).toInt();
+        return 0;
+    }
+    // Whether a hidden partial movie lies in the folder: an export is writing.
+    bool exporting() const {
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            if (entry.path().filename().string().starts_with(".Keys.mp4.")) return true;
+        return false;
     }
 
     // The transport's last line: the viewer with the keys, the rate and the time.
@@ -112,6 +161,7 @@ protected:
     }
 
     TemporaryFolder folder;
+    Path movie = folder.path() / "take.mp4";
     Path package = folder.path() / "Keys.tvproj";
     Path log = folder.path() / "transport.log";
     QProcess tarvi;
@@ -120,12 +170,8 @@ protected:
 TEST_F(PrivateDisplay, KeysDriveTheEditorInARealWindow) {
     makeProject();
     start();
-    QString window;
-    ASSERT_TRUE(waitFor([&] {
-        const QStringList shown = windows();
-        if (shown.size() == 1) window = shown.front();
-        return !window.isEmpty();
-    })) << "no project window";
+    const QString window = projectWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
     ASSERT_TRUE(timeAtRate(0)) << "no transport line";
 
     // A click on the picture of the video viewer: just left of the inspector, high in the panes.
@@ -175,6 +221,106 @@ TEST_F(PrivateDisplay, KeysDriveTheEditorInARealWindow) {
     key("ctrl+q");
     EXPECT_TRUE(tarvi.waitForFinished(30000)) << "Ctrl+Q did not quit";
     EXPECT_EQ(tarvi.exitStatus(), QProcess::NormalExit);
+}
+
+TEST_F(PrivateDisplay, TheExportSheetTakesTheKeysBackFromItsSaveDialog) {
+    makeProject();
+    start();
+    const QString window = projectWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
+
+    key("ctrl+e");
+    const QString sheet = newWindowWithTheKeys({window});
+    ASSERT_FALSE(sheet.isEmpty()) << "Ctrl+E did not bring the Export sheet with the keys";
+    // Return runs "Export…"; the save dialog comes with the keys, and Escape cancels it.
+    for (int round = 1; round <= 2; ++round) {
+        key("Return");
+        const QString place = newWindowWithTheKeys({window, sheet});
+        ASSERT_FALSE(place.isEmpty()) << "round " << round << ": Return did not bring the save dialog with the keys";
+        key("Escape");
+        ASSERT_TRUE(focusReaches(sheet)) << "round " << round << ": the keys did not return to the sheet";
+        EXPECT_TRUE(waitFor([&] { return !windows().contains(place); }));
+    }
+    key("Escape");
+    EXPECT_TRUE(waitFor([&] { return windows() == QStringList{window}; })) << "Escape did not close the sheet";
+    EXPECT_TRUE(focusReaches(window)) << "the keys did not return to the project window";
+}
+
+TEST_F(PrivateDisplay, EscapeStopsARunningExportAndThenClosesTheSheet) {
+    makeProject(60);
+    start();
+    const QString window = projectWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
+
+    key("ctrl+e");
+    const QString sheet = newWindowWithTheKeys({window});
+    ASSERT_FALSE(sheet.isEmpty()) << "Ctrl+E did not bring the Export sheet with the keys";
+    // The progress bar makes the sheet taller while it exports: what a person sees change.
+    const int idle = heightOf(sheet);
+    key("Return");
+    ASSERT_FALSE(newWindowWithTheKeys({window, sheet}).isEmpty()) << "no save dialog with the keys";
+    // The proposed name in the folder the dialog starts in: Keys.mp4 beside the project.
+    key("Return");
+    ASSERT_TRUE(waitFor([&] { return exporting(); })) << "the export did not start";
+    ASSERT_TRUE(focusReaches(sheet)) << "the keys did not return to the sheet";
+
+    ASSERT_TRUE(waitFor([&] { return heightOf(sheet) > idle; })) << "the sheet shows no progress";
+    key("Escape");
+    EXPECT_TRUE(waitFor([&] { return !exporting(); }, 30000)) << "Escape did not stop the export";
+    EXPECT_FALSE(Files::exists(folder.path() / "Keys.mp4"));
+    // Idle again, with Cancel where Stop was.
+    ASSERT_TRUE(waitFor([&] { return heightOf(sheet) == idle; })) << "the sheet did not return to its form";
+    EXPECT_TRUE(windows().contains(sheet)) << "Escape while exporting closed the sheet";
+    key("Escape");
+    EXPECT_TRUE(waitFor([&] { return windows() == QStringList{window}; })) << "Escape did not close the sheet";
+}
+
+TEST_F(PrivateDisplay, AddStreamTakesAMovieFromItsDialogAndEscapeThenClosesTheSheet) {
+    makeProject();
+    start();
+    const QString window = projectWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
+
+    // File > Add Stream… from the keyboard: the File menu opens on its first item; the arrows
+    // pass New Video…, Open…, Open Recent and Add Files… (New Video from Selection is disabled).
+    ASSERT_TRUE(openMenu("alt+f", window)) << "Alt+F opened no menu";
+    for (int step = 0; step < 5; ++step) key("Down");
+    key("Return");
+    const QString sheet = newWindowWithTheKeys({window});
+    ASSERT_FALSE(sheet.isEmpty()) << "Add Stream… did not bring its sheet with the keys";
+    EXPECT_EQ(nameOf(sheet), "Add Stream");
+
+    // "Choose…" has the keys first; its dialog opens in the project's folder.
+    key("space");
+    const QString dialog = newWindowWithTheKeys({window, sheet});
+    ASSERT_FALSE(dialog.isEmpty()) << "Choose… did not bring the open dialog with the keys";
+    xdotool({"type", "--delay", "20", "take.mp4"});
+    key("Return");
+    EXPECT_TRUE(waitFor([&] { return !windows().contains(dialog); })) << "the typed name did not reach the dialog";
+    ASSERT_TRUE(focusReaches(sheet)) << "the keys did not return to the sheet";
+
+    key("Escape");
+    EXPECT_TRUE(waitFor([&] { return windows() == QStringList{window}; })) << "Escape did not close the sheet: " << shown();
+}
+
+TEST_F(PrivateDisplay, AltFAndF10OpenTheMenusFromTheKeyboard) {
+    makeProject();
+    start();
+    const QString window = projectWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
+
+    // Each menu opens on its first item: New Project… in File, About Tarvi in the first menu.
+    const std::pair<const char*, const char*> menus[] = {{"alt+f", "New Project"}, {"F10", "About Tarvi"}};
+    for (const auto& [opening, first] : menus) {
+        ASSERT_TRUE(openMenu(opening, window)) << opening << " opened no menu";
+        key("Return");
+        const QString shown = newWindowWithTheKeys({window});
+        ASSERT_FALSE(shown.isEmpty()) << opening << " then Return opened nothing with the keys";
+        EXPECT_EQ(nameOf(shown), first);
+        key("Escape");
+        EXPECT_TRUE(waitFor([&] { return windows() == QStringList{window}; })) << first << " did not close";
+        ASSERT_TRUE(focusReaches(window)) << "the keys did not return to the project window";
+    }
 }
 
 }  // namespace

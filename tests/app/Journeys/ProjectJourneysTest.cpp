@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QAbstractItemView>
 #include <QFileDialog>
+#include <QMessageBox>
 
 #include "app/Support/Person.h"
 #include "app/Support/ShellHarness.h"
@@ -11,6 +13,8 @@
 #include "app/Window/RecentRow.h"
 #include "core/Format/ProjectPackage.h"
 #include "core/Transcription/Whisper.h"
+#include "platform/system/Files.h"
+#include "support/ScopedEnvironment.h"
 #include "support/StandInWhisper.h"
 #include "support/TestMedia.h"
 
@@ -55,6 +59,41 @@ TEST(ProjectJourney, OpenFromTheStartWindowOpensThePackageChosen) {
 
     EXPECT_EQ(app.window().windowTitle(), "Kept");
     EXPECT_TRUE(app.errors.empty());
+}
+
+TEST(ProjectJourney, OpenGoesIntoATypedFolderAndOpensAPackageDoubleClickedThere) {
+    ShellHarness app;
+    const Path projects = app.folder.path() / "projects";
+    ProjectPackage::create(projects / "Kept.tvproj");
+    app.launch();
+    Person::click(Person::button(startWindow(), "Open Project"));
+    auto* panel = Person::awaitDialog<QFileDialog>();
+    ASSERT_NE(panel, nullptr);
+    Person::answer(*panel, QString::fromStdString(projects.string()));
+    Person::doubleClickRow(*panel->findChild<QAbstractItemView*>(QStringLiteral("listView")), "Kept.tvproj");
+
+    EXPECT_EQ(app.window().windowTitle(), "Kept");
+    EXPECT_TRUE(app.errors.empty()) << app.errors.front().toStdString();
+}
+
+TEST(ProjectJourney, NewProjectOverAnExistingPackageReplacesItOnceAgreed) {
+    ShellHarness app;
+    ScopedEnvironment data("XDG_DATA_HOME", (app.folder.path() / "data").string());
+    const Path package = app.folder.path() / "Trip.tvproj";
+    ProjectPackage::create(package);
+    Files::writeAtomically(package / "kept.txt", "old");
+    app.launch();
+    Person::click(Person::button(startWindow(), "New Project"));
+    auto* panel = Person::awaitDialog<QFileDialog>();
+    ASSERT_NE(panel, nullptr);
+    Person::answer(*panel, QString::fromStdString((app.folder.path() / "Trip").string()));
+    auto* question = Person::awaitDialog<QMessageBox>();
+    ASSERT_NE(question, nullptr);
+    Person::click(Person::button(*question, "Replace"));
+
+    EXPECT_EQ(app.window().windowTitle(), "Trip");
+    EXPECT_FALSE(Files::exists(package / "kept.txt"));
+    EXPECT_TRUE(Files::exists(app.folder.path() / "data" / "Trash" / "files" / "Trip.tvproj" / "kept.txt"));
 }
 
 TEST(ProjectJourney, ClosingTheLastWindowQuitsAndTheNextStartOffersTheProjectAmongTheRecent) {

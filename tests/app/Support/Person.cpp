@@ -31,29 +31,58 @@ bool offers(QWidget& in, const QString& title) {
 
 void click(QWidget& widget) { QTest::mouseClick(&widget, Qt::LeftButton, {}, widget.rect().center()); }
 
-void clickRow(QAbstractItemView& list, const QString& text) {
-    const QAbstractItemModel& rows = *list.model();
-    for (int row = 0; row < rows.rowCount(); ++row)
-        if (const QModelIndex index = rows.index(row, 0); index.data().toString() == text) {
-            list.scrollTo(index);
-            QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(index).center());
-            return;
-        }
-    throw std::runtime_error("no row shows " + text.toStdString());
+namespace {
+
+// The list's row that shows the text, among those under the list's root; throws when none does
+// in time (a folder's rows come in as it is read).
+QRect rowShowing(QAbstractItemView& list, const QString& text) {
+    QModelIndex found;
+    waitFor([&] {
+        const QAbstractItemModel& rows = *list.model();
+        for (int row = 0; row < rows.rowCount(list.rootIndex()); ++row)
+            if (const QModelIndex index = rows.index(row, 0, list.rootIndex()); index.data().toString() == text) {
+                found = index;
+                return true;
+            }
+        return false;
+    });
+    if (!found.isValid()) throw std::runtime_error("no row shows " + text.toStdString());
+    list.scrollTo(found);
+    return list.visualRect(found);
 }
 
-void press(QWidget& widget, int key, Qt::KeyboardModifiers modifiers) {
-    // Keys go to the window the person looks at; a menu that closed may have left none active.
+}  // namespace
+
+void clickRow(QAbstractItemView& list, const QString& text) {
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rowShowing(list, text).center());
+}
+
+void doubleClickRow(QAbstractItemView& list, const QString& text) {
+    const QPoint at = rowShowing(list, text).center();
+    // The first click of the two picks the row, as a person's does.
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
+}
+
+namespace {
+
+// The window the person looks at, once it has the keys: the application gives them, the person
+// never does. Throws when it does not have them in time.
+QWidget& withTheKeys(QWidget& widget) {
     QWidget& window = *widget.window();
-    if (!window.isActiveWindow()) {
-        window.activateWindow();
-        if (!QTest::qWaitForWindowActive(&window)) throw std::runtime_error("the window did not become active");
-    }
-    QTest::keyClick(window.windowHandle(), static_cast<Qt::Key>(key), modifiers);
+    if (!waitFor([&window] { return QApplication::activeWindow() == &window; }))
+        throw std::runtime_error("the keys are not with the window \"" + window.windowTitle().toStdString() + "\"");
+    return window;
+}
+
+}  // namespace
+
+void press(QWidget& widget, int key, Qt::KeyboardModifiers modifiers) {
+    QTest::keyClick(withTheKeys(widget).windowHandle(), static_cast<Qt::Key>(key), modifiers);
 }
 
 void typeAndReturn(QWidget& window, const QString& text) {
-    QWidget* focused = window.window()->focusWidget();
+    QWidget* focused = withTheKeys(window).focusWidget();
     if (!focused) throw std::runtime_error("nothing has the keyboard focus");
     if (auto* field = qobject_cast<QLineEdit*>(focused)) field->selectAll();
     QTest::keyClicks(focused, text);
@@ -63,10 +92,11 @@ void typeAndReturn(QWidget& window, const QString& text) {
 void answer(QFileDialog& dialog, const QString& typed) {
     auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     if (!field) throw std::runtime_error("the file dialog has no name field");
+    if (withTheKeys(dialog).focusWidget() != field) throw std::runtime_error("the name field does not have the keys");
     // Put in whole, as pasted: typed key by key, the name completer's suggestions come and go
     // as the folder is read and may take the Return.
-    field->setFocus();
-    field->setText(typed);
+    field->selectAll();
+    field->insert(typed);
     QTest::keyClick(field, Qt::Key_Return);
 }
 

@@ -33,12 +33,17 @@ bool offers(QWidget& in, const QString& title);
 void click(QWidget& widget);
 // Clicks the list's row that shows that text; throws when there is none.
 void clickRow(QAbstractItemView& list, const QString& text);
-// Presses the keys on the widget's window, as the system hands them over.
+// Double-clicks it.
+void doubleClickRow(QAbstractItemView& list, const QString& text);
+// Presses the keys on the widget's window, as the system hands them over; throws when the
+// application has not given that window the keys.
 void press(QWidget& window, int key, Qt::KeyboardModifiers modifiers = {});
-// Types the text into the widget that has the keyboard focus in the window, then Return.
+// Types the text into the widget that has the keyboard focus in the window, then Return; throws
+// when the window does not have the keys.
 void typeAndReturn(QWidget& window, const QString& text);
 // Puts the text into the file dialog's name field, replacing what it holds, then presses Return:
-// a folder's path goes into the folder, a name or path is taken.
+// a folder's path goes into the folder, a name or path is taken. Throws unless the dialog has
+// the keys in its name field, where a person types.
 void answer(QFileDialog& dialog, const QString& typed);
 // Opens the widget's context menu at its point and picks the item titled so.
 void chooseFromContextMenu(QWidget& widget, const QPoint& at, const QString& item);

@@ -3,8 +3,12 @@
 #include <chrono>
 #include <filesystem>
 
+#include <QFileDialog>
+#include <QInputDialog>
+
 #include "app/Editor/Editor.h"
 #include "app/Support/DocumentHarness.h"
+#include "app/Support/Person.h"
 #include "app/Window/Controls/Trash.h"
 #include "app/Window/ProjectWindowController.h"
 #include "core/Format/ProjectPackage.h"
@@ -142,6 +146,86 @@ TEST_F(ProjectDocumentTest, CreatingOverAnOpenPackageTrashesIt) {
     ASSERT_EQ(controller.documents().size(), 1u);
     EXPECT_EQ(ProjectPackage::read(package).language, std::nullopt);
     EXPECT_TRUE(Files::exists(harness.folder.path() / "data" / "Trash" / "files" / "Trip.tvproj"));
+}
+
+// Runs File > Rename… on the document and answers the name; the document afterwards.
+ProjectDocument* renamed(ProjectController& controller, ProjectDocument& document, const QString& name) {
+    auto renaming = controller.rename(document);
+    auto* asked = Person::awaitDialog<QInputDialog>();
+    if (!asked) throw std::runtime_error("no name was asked for");
+    EXPECT_EQ(asked->textValue(), document.title());
+    Person::typeAndReturn(*asked, name);
+    QCoro::waitFor(std::move(renaming));
+    return controller.documents().size() == 1 ? controller.documents().front() : nullptr;
+}
+
+TEST_F(ProjectDocumentTest, RenameReopensThePackageUnderItsNewNameInTheSameFrame) {
+    const Path package = harness.makePackage("Trip.tvproj");
+    ProjectDocument* document = open(package);
+    document->editor().edit("Language", [](Project& project) { project.language = "de"; });
+    const QRect frame(120, 80, 1100, 760);
+    document->window().setGeometry(frame);
+
+    ProjectDocument* reopened = renamed(controller, *document, QStringLiteral("Journey"));
+    ASSERT_NE(reopened, nullptr);
+    const Path moved = harness.folder.path() / "Journey.tvproj";
+    EXPECT_EQ(reopened->package(), moved);
+    EXPECT_FALSE(Files::exists(package));
+    EXPECT_EQ(ProjectPackage::read(moved).language, "de");
+    // Closed as any close: the history is in the package that moved.
+    EXPECT_TRUE(Files::exists(moved / "undo.json"));
+    EXPECT_EQ(reopened->window().geometry(), frame);
+    EXPECT_EQ(controller.recents(), std::vector<Path>{moved});
+    EXPECT_TRUE(harness.errors.empty());
+}
+
+TEST_F(ProjectDocumentTest, RenamingOntoATakenNameLeavesThePackageWhereItWasAndSaysWhy) {
+    const Path package = harness.makePackage("Trip.tvproj");
+    harness.makePackage("Taken.tvproj");
+    ProjectDocument* reopened = renamed(controller, *open(package), QStringLiteral("Taken"));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->package(), package);
+    EXPECT_TRUE(Files::exists(package / "project.json"));
+    ASSERT_EQ(harness.errors.size(), 1u);
+    EXPECT_TRUE(harness.errors.front().contains("“Taken.tvproj” already exists")) << harness.errors.front().toStdString();
+}
+
+// Runs File > Move To… on the document and answers the folder.
+void moved(ProjectController& controller, ProjectDocument& document, const Path& folder) {
+    auto moving = controller.moveTo(document);
+    auto* asked = Person::awaitDialog<QFileDialog>();
+    if (!asked) throw std::runtime_error("no folder was asked for");
+    Person::answer(*asked, QString::fromStdString(folder.string()));
+    QCoro::waitFor(std::move(moving));
+}
+
+TEST_F(ProjectDocumentTest, MoveToCopiesThePackageIntoTheFolderChosenAndRemovesTheOld) {
+    const Path package = harness.makePackage("Trip.tvproj");
+    const Path elsewhere = harness.folder.path() / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    ProjectDocument* document = open(package);
+    document->editor().edit("Language", [](Project& project) { project.language = "fr"; });
+    moved(controller, *document, elsewhere);
+
+    ASSERT_EQ(controller.documents().size(), 1u);
+    EXPECT_EQ(controller.documents().front()->package(), elsewhere / "Trip.tvproj");
+    EXPECT_EQ(ProjectPackage::read(elsewhere / "Trip.tvproj").language, "fr");
+    EXPECT_FALSE(Files::exists(package));
+    EXPECT_TRUE(harness.errors.empty());
+}
+
+TEST_F(ProjectDocumentTest, MovingIntoAProjectIsRefusedAndTheWindowStays) {
+    const Path package = harness.makePackage("Trip.tvproj");
+    const Path other = harness.makePackage("Other.tvproj");
+    ProjectDocument* document = open(package);
+    for (const Path& into : {other, package}) {
+        harness.errors.clear();
+        moved(controller, *document, into);
+        ASSERT_EQ(harness.errors.size(), 1u);
+        EXPECT_EQ(harness.errors.front(), "“Trip” cannot be moved into a project.");
+        ASSERT_EQ(controller.documents(), std::vector<ProjectDocument*>{document});
+        EXPECT_TRUE(Files::exists(package / "project.json"));
+    }
 }
 
 TEST(Trash, MakesTheTrashFoldersFirst) {
