@@ -4,7 +4,8 @@
 
 namespace tarvi {
 
-MCPConnection::MCPConnection(QTcpSocket* socket, Clock& clock, QObject* parent) : QObject(parent), socket_(socket) {
+MCPConnection::MCPConnection(QTcpSocket* socket, Clock& clock, QObject* parent)
+    : QObject(parent), socket_(socket), clock_(clock), accepted_(clock.now()) {
     socket->setParent(this);
     socket->setReadBufferSize(pieceSize);
     connect(socket, &QTcpSocket::readyRead, this, &MCPConnection::read);
@@ -12,22 +13,26 @@ MCPConnection::MCPConnection(QTcpSocket* socket, Clock& clock, QObject* parent) 
     connect(socket, &QTcpSocket::errorOccurred, this, [this] {
         if (!framed_) drop();
     });
-    deadline_ = clock.after(patience, [this] { drop(); });
     // Bytes may have come before the handlers were connected; read them once the owner has
     // connected to `received` too.
     QMetaObject::invokeMethod(this, &MCPConnection::read, Qt::QueuedConnection);
+}
+
+std::optional<double> MCPConnection::lastHeard() const {
+    if (socket_ && socket_->bytesAvailable() > 0) return clock_.now();
+    return heard_;
 }
 
 void MCPConnection::read() {
     if (framed_ || !socket_) return;
     bool more = false;
     while (socket_->bytesAvailable() > 0) {
+        heard_ = clock_.now();
         const QByteArray piece = socket_->read(pieceSize);
         auto request = reader_.add(std::span(reinterpret_cast<const std::uint8_t*>(piece.constData()),
                                              static_cast<std::size_t>(piece.size())));
         if (request) {
             framed_ = true;
-            deadline_.cancel();
             emit received(*request);
             return;
         }
@@ -48,7 +53,6 @@ void MCPConnection::answer(std::string_view bytes) {
 }
 
 void MCPConnection::drop() {
-    deadline_.cancel();
     framed_ = true;
     if (socket_) socket_->abort();
     deleteLater();

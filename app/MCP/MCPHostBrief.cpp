@@ -11,11 +11,12 @@ namespace {
 
 constexpr std::size_t longestText = 40;
 
-// The text cut to its first 40 characters and "…" when it has more.
+// The text cut to its first 40 characters and "…" when it has more (sooner inside a character
+// no real text holds, so that the brief stays small enough to lay out).
 std::string shortened(const std::string& text) {
-    const auto characters = Breaks::characters(text);
-    if (characters.size() <= longestText) return text;
-    return text.substr(0, characters[longestText - 1].end) + "…";
+    const auto shown = Breaks::shapedPrefix(text, longestText);
+    if (shown.size() == text.size()) return text;
+    return std::string(shown) + "…";
 }
 
 std::string piece(const std::string& name, const json::Value& value) {
