@@ -14,6 +14,7 @@
 #include "app/Window/Controls/AspectLabel.h"
 #include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Theme.h"
+#include "app/Window/Controls/ShapedText.h"
 #include "core/AI/KitId.h"
 
 namespace tarvi {
@@ -59,7 +60,7 @@ IdeaCard::IdeaCard(Editor& editor, Idea idea, QWidget* parent)
 
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(4);
-    titleRow->addWidget(pageLabel(QString::fromStdString(idea_.title), semibold(Theme::font()), Theme::text(), true), 1,
+    titleRow->addWidget(pageLabel(ShapedText::prefix(idea_.title), semibold(Theme::font()), Theme::text(), true), 1,
                         Qt::AlignTop);
     if (idea_.format) titleRow->addWidget(new Badge(QString::fromStdString(*idea_.format), 6), 0, Qt::AlignTop);
     column->addLayout(titleRow);
