@@ -12,6 +12,9 @@ namespace tarvi::ShapedText {
 // only its start. No line of the window has room for this many characters, so for every real
 // text what shows is the same as for the whole.
 inline constexpr std::size_t shownCharacters = 1'000;
+// For a text shown whole, wrapped over as many lines as it takes: as long as the longest text an
+// assistant may write.
+inline constexpr std::size_t wrappedCharacters = 10'000;
 
 // The text's first `most` characters, or less where a character no real text holds is cut short
 // (Breaks::shapedPrefix), with "…" after them when the text goes on. Costs the same for a text of

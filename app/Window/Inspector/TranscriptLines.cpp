@@ -23,9 +23,6 @@ namespace tarvi {
 
 namespace {
 
-// Lines wrap whole: the start laid out is as long as the longest line an assistant may write.
-constexpr std::size_t longestLine = 10'000;
-
 constexpr double clockWidth = 44;
 constexpr double columnGap = 6;
 constexpr double rowInset = 3;
@@ -174,7 +171,7 @@ void TranscriptLines::showSource(const std::optional<Uuid>& source) {
             for (std::size_t index = 0; index < rows_.size(); ++index) {
                 Row& row = rows_[index];
                 const Line& line = *shown[index];
-                if (line.text != row.line.text) row.words = LaidText(ShapedText::prefix(line.text, longestLine));
+                if (line.text != row.line.text) row.words = LaidText(ShapedText::prefix(line.text, ShapedText::wrappedCharacters));
                 if (line.start != row.line.start) row.clock = LaidText(QString::fromStdString(Timecode::clock(line.start)), Qt::AlignRight);
                 row.line = line;
                 const auto tag = tags.find(line.id);
@@ -190,7 +187,7 @@ void TranscriptLines::showSource(const std::optional<Uuid>& source) {
             rowOfLine_.emplace(line->id, static_cast<int>(rows_.size()));
             rows_.push_back(Row{*line, tag != tags.end() ? QString::fromStdString(tag->second) : QString(),
                                 LaidText(QString::fromStdString(Timecode::clock(line->start)), Qt::AlignRight),
-                                LaidText(ShapedText::prefix(line->text, longestLine))});
+                                LaidText(ShapedText::prefix(line->text, ShapedText::wrappedCharacters))});
         }
     };
     const bool sourceChanged = source != source_;
