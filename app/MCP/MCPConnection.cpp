@@ -2,6 +2,8 @@
 
 #include <span>
 
+#include "platform/system/SocketPeek.h"
+
 namespace tarvi {
 
 MCPConnection::MCPConnection(QTcpSocket* socket, Clock& clock, QObject* parent)
@@ -19,7 +21,9 @@ MCPConnection::MCPConnection(QTcpSocket* socket, Clock& clock, QObject* parent)
 }
 
 std::optional<double> MCPConnection::lastHeard() const {
-    if (socket_ && socket_->bytesAvailable() > 0) return clock_.now();
+    // Bytes that came and are not read yet: the request is arriving now.
+    if (socket_ && (socket_->bytesAvailable() > 0 || bytesWaiting(static_cast<int>(socket_->socketDescriptor()))))
+        return clock_.now();
     return heard_;
 }
 

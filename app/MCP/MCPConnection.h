@@ -38,7 +38,8 @@ public:
     std::size_t held() const { return reader_.held(); }
     // When, on the clock, the connection was accepted.
     double accepted() const { return accepted_; }
-    // When bytes last came on it (now while bytes wait unread on its socket); nothing while none came.
+    // When bytes last came on it (now while bytes wait unread, read by Qt or not yet); nothing while
+    // none came.
     std::optional<double> lastHeard() const;
 
 signals:

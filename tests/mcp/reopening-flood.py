@@ -6,8 +6,8 @@ during the flood and after it.
 Usage: reopening-flood.py <tarvi binary> [seconds of flood, default 10]
 
 Runs `tarvi` offscreen with its MCP host on, floods it for the given time, stops, and from two
-seconds later pings it as the token holder every quarter second for ten seconds while measuring the
-main thread's CPU. Runs in a network namespace of its own when it can (as root). Prints the figures;
+seconds later pings it as the token holder every quarter second for forty seconds (past the thirty a
+connection is given to send its request) while measuring the main thread's CPU. Runs in a network namespace of its own when it can (as root). Prints the figures;
 exits 1 when a ping after the flood goes unanswered or takes more than a second, or the main thread
 uses 30 % or more.
 """
@@ -25,6 +25,8 @@ import time
 from tarvi_host import PORT, Editor, in_own_network, main_thread_seconds, ping
 
 HELD = 2000
+# How long the editor is watched after the flood.
+WATCHED = 40
 
 
 def flood(seconds):
@@ -87,21 +89,22 @@ def main():
         opened = flood(seconds)
         stop.set()
         pinger.join()
-        answered = sum(each is not None for each in during)
+        answered = [each for each in during if each is not None]
         print(f"{seconds:.0f} s flood: {opened} connections opened; the token holder's pings meanwhile: "
-              f"{answered} of {len(during)} answered")
+              f"{len(answered)} of {len(during)} answered"
+              + (f", median {statistics.median(answered):.0f} ms, worst {max(answered):.0f} ms" if answered else ""))
 
         time.sleep(2)
         cpu_before, wall_before = main_thread_seconds(editor.pid), time.monotonic()
         after = []
-        while time.monotonic() - wall_before < 10:
+        while time.monotonic() - wall_before < WATCHED:
             after.append(ping(editor.token, timeout=5))
             time.sleep(0.25)
         cpu = (main_thread_seconds(editor.pid) - cpu_before) / (time.monotonic() - wall_before) * 100
         answered = [each for each in after if each is not None]
         worst = max(answered) if answered else float("inf")
         median = statistics.median(answered) if answered else float("nan")
-        print(f"from 2 s after it, for 10 s: {len(answered)} of {len(after)} pings answered, median {median:.1f} ms, "
+        print(f"from 2 s after it, for {WATCHED} s: {len(answered)} of {len(after)} pings answered, median {median:.1f} ms, "
               f"worst {worst:.1f} ms; main thread {cpu:.1f} % CPU")
         return 1 if len(answered) < len(after) or worst > 1000 or cpu >= 30 else 0
     finally:
