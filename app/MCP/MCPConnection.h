@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTcpSocket>
 
+#include <optional>
 #include <string_view>
 
 #include "app/Editor/Clock.h"
@@ -13,15 +14,13 @@ namespace tarvi {
 
 // One accepted connection of the MCP host, which carries exactly one request: its bytes are
 // gathered until the request is whole, which is then handed on once through `received`; the
-// answer goes out in one write and the connection closes. A connection that holds no whole
-// request within `patience` seconds, or that brings more than a request may hold, is dropped
-// unanswered. The object deletes itself once the socket is closed; holders keep a QPointer.
-// Main thread only.
+// answer goes out in one write and the connection closes. A connection that brings more than a
+// request may hold is dropped unanswered; how long it may take is kept by the host's list of
+// incoming connections (MCPIncoming), so that a connection arms no timer of its own. The object
+// deletes itself once the socket is closed; holders keep a QPointer. Main thread only.
 class MCPConnection final : public QObject {
     Q_OBJECT
 public:
-    // How long a client may take to send its whole request.
-    static constexpr double patience = 30;
     // The most bytes taken from the socket at a time.
     static constexpr qint64 pieceSize = 1'048'576;
 
@@ -37,6 +36,11 @@ public:
     bool taking() const { return !framed_; }
     // The bytes of the request gathered so far.
     std::size_t held() const { return reader_.held(); }
+    // When, on the clock, the connection was accepted.
+    double accepted() const { return accepted_; }
+    // When bytes last came on it (now while bytes wait unread, read by Qt or not yet); nothing while
+    // none came.
+    std::optional<double> lastHeard() const;
 
 signals:
     void received(const tarvi::MCPRequest& request);
@@ -47,8 +51,10 @@ private:
     void read();
 
     QPointer<QTcpSocket> socket_;
+    Clock& clock_;
     MCPRequestReader reader_;
-    Clock::Timer deadline_;
+    double accepted_;
+    std::optional<double> heard_;
     bool framed_ = false;
 };
 

@@ -153,7 +153,7 @@ void MCPHost::accept() {
 void MCPHost::outOfDescriptors() {
     if (!server_) return;
     server_->pauseAccepting();
-    if (incoming_.closeOldest()) {
+    if (incoming_.closeQuietest()) {
         resumeAccepting();
         return;
     }

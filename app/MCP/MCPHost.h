@@ -152,7 +152,7 @@ private:
     QCoro::Task<> waitForLaunch();
     // Resumes the call when it still waits for the launch.
     void endLaunchWait(std::coroutine_handle<> waiting);
-    // Accepting failed for want of descriptors (Qt has paused it): the oldest connection still
+    // Accepting failed for want of descriptors (Qt has paused it): the quietest connection still
     // sending its request is closed to make room; with none, accepting waits for a connection to
     // close, or a short while.
     void outOfDescriptors();
@@ -188,7 +188,7 @@ private:
     std::optional<std::string> problem_;
     MCPPermissions permissions_;
     std::unique_ptr<QTcpServer> server_;
-    MCPIncoming incoming_;
+    MCPIncoming incoming_{clock_};
     // Set while accepting is paused for want of descriptors.
     Clock::Timer resume_;
     std::string token_;

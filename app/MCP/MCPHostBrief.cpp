@@ -10,20 +10,23 @@ namespace tarvi {
 namespace {
 
 constexpr std::size_t longestText = 40;
+// Far beyond any real tag: only keeps a brief, which every log entry holds, small.
+constexpr std::size_t longestVideo = 1'000;
 
-// The text cut to its first 40 characters and "…" when it has more.
-std::string shortened(const std::string& text) {
-    const auto characters = Breaks::characters(text);
-    if (characters.size() <= longestText) return text;
-    return text.substr(0, characters[longestText - 1].end) + "…";
+// The text cut to its first `most` characters and "…" when it has more (sooner inside a
+// character no real text holds, so that the brief stays small enough to lay out).
+std::string shortened(const std::string& text, std::size_t most) {
+    const auto shown = Breaks::shapedPrefix(text, most);
+    if (shown.size() == text.size()) return text;
+    return std::string(shown) + "…";
 }
 
 std::string piece(const std::string& name, const json::Value& value) {
     if (value.is_array()) return std::to_string(value.size()) + " " + name;
     if (value.is_object()) return name;
     const std::string text = value.is_string() ? value.get<std::string>() : json::dump(value, json::Style::compact);
-    if (name == "video") return text;
-    return name + " " + shortened(text);
+    if (name == "video") return shortened(text, longestVideo);
+    return name + " " + shortened(text, longestText);
 }
 
 }  // namespace

@@ -50,8 +50,18 @@ struct Context {
 inline constexpr std::size_t mostTitleCharacters = 1'000;
 inline constexpr std::size_t mostTextCharacters = 10'000;
 
-// Refuses (Problem: "<argument> is too long (at most N characters).") a call of a change tool
-// that gives any text, at any depth of its arguments, longer than its limit.
+// The most entries one list of a call may bring: far beyond any real use, so that no call can fill
+// the project (and every undo step after it) with junk. Ideas come a few at a time.
+inline constexpr std::size_t mostIdeas = 100;
+inline constexpr std::size_t mostListEntries = 10'000;
+// The bound on the list of that name.
+std::size_t mostEntries(std::string_view list);
+
+// Refuses (Problem) a call that gives, at any depth of its arguments, a list with more entries than
+// its bound ("<argument> has too many entries (at most N).") or a text longer than its limit
+// ("<argument> is too long (at most N characters)."): at most N characters of at most 30 combining
+// marks in at most 4 × N bytes. Reads are held only to the bytes and marks; the library's tools,
+// which keep their texts outside the project, to nothing.
 void refuseLongTexts(std::string_view tool, const nlohmann::json& arguments);
 
 // Runs one tool on the project (changed in place); over-long texts are refused first. Throws Problem.

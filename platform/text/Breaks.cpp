@@ -98,6 +98,31 @@ bool everyCharacter(std::string_view text, const std::function<bool(const Unicod
     return visitAsciiCharacters(text, test);
 }
 
+bool overlong(std::string_view character) {
+    std::size_t marks = 0;
+    for (std::size_t at = 0; at < character.size();)
+        if (Unicode::isMark(Unicode::scalarAt(character, at, &at)) && ++marks > mostMarks) return true;
+    return false;
+}
+
+std::string_view shapedPrefix(std::string_view text, std::size_t most) {
+    // Steps back from a byte offset to the start of the scalar it falls in.
+    const auto scalarStart = [text](std::size_t at) {
+        while (at > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+        return at;
+    };
+    const std::size_t window = most > text.size() / longestCharacter ? text.size() : most * longestCharacter;
+    std::size_t end = 0;
+    std::size_t taken = 0;
+    for (const auto& character : characters(text.substr(0, scalarStart(window)))) {
+        if (taken == most) break;
+        if (character.size() > longestCharacter) return text.substr(0, scalarStart(character.begin + longestCharacter));
+        end = character.end;
+        ++taken;
+    }
+    return text.substr(0, end);
+}
+
 std::vector<Unicode::Span> wordPieces(std::string_view text, const char* locale) {
     return pieces(text, Kind::word, locale);
 }

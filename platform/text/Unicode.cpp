@@ -26,6 +26,8 @@ bool isPunctuation(char32_t c) { return (U_GET_GC_MASK(static_cast<UChar32>(c)) 
 
 bool isSymbol(char32_t c) { return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_S_MASK) != 0; }
 
+bool isMark(char32_t c) { return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_M_MASK) != 0; }
+
 namespace {
 // The text without the scalars that pass the test at either end.
 template <typename Test>

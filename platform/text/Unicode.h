@@ -24,6 +24,7 @@ bool isWhiteSpace(char32_t c);          // White_Space, line breaks included
 bool isHorizontalSpace(char32_t c);     // U+0009 and the space separators (Zs)
 bool isPunctuation(char32_t c);         // general category P
 bool isSymbol(char32_t c);              // general category S
+bool isMark(char32_t c);                // general category M: combining marks
 
 // Every scalar of the text passes the test (true for an empty text).
 template <typename Test>

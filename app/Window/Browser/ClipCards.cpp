@@ -16,6 +16,7 @@
 #include "app/Editor/UiPort.h"
 #include "app/Window/Browser/ClipMenu.h"
 #include "app/Window/Theme.h"
+#include "app/Window/Controls/ShapedText.h"
 
 namespace tarvi {
 
@@ -49,7 +50,7 @@ void ClipCards::show(const std::vector<Clip>& clips, const std::optional<Source>
     cards_.clear();
     cards_.reserve(clips.size());
     for (const Clip& clip : clips) {
-        cards_.push_back({clip, CardText(QString::fromStdString(editor_.title(clip)), CardFace::titleFont()),
+        cards_.push_back({clip, CardText(ShapedText::prefix(editor_.title(clip)), CardFace::titleFont()),
                           CardText(QString::fromStdString(Timecode::clock(clip.end - clip.start)), CardFace::lengthFont())});
     }
     if (whole && !(whole_ && whole_->source() == *whole))

@@ -15,6 +15,7 @@
 #include "app/Window/Controls/RowStills.h"
 #include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Theme.h"
+#include "app/Window/Controls/ShapedText.h"
 
 namespace tarvi {
 
@@ -64,7 +65,7 @@ public:
                                clipStarColour);
             left += clipStarSide + 4;
         }
-        const QString title = QString::fromStdString(editor_.title(clip));
+        const QString title = ShapedText::prefix(editor_.title(clip));
         RowPainting::text(*painter, QRectF(left, box.top(), right - left, middle - box.top() - 1), title, Theme::font(),
                           Theme::text(), Qt::AlignLeft | Qt::AlignBottom);
         const QString from = sourceLine(editor_, clip);

@@ -14,6 +14,7 @@
 #include "app/Window/Controls/AspectLabel.h"
 #include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Theme.h"
+#include "app/Window/Controls/ShapedText.h"
 #include "core/AI/KitId.h"
 
 namespace tarvi {
@@ -59,9 +60,9 @@ IdeaCard::IdeaCard(Editor& editor, Idea idea, QWidget* parent)
 
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(4);
-    titleRow->addWidget(pageLabel(QString::fromStdString(idea_.title), semibold(Theme::font()), Theme::text(), true), 1,
+    titleRow->addWidget(pageLabel(ShapedText::prefix(idea_.title), semibold(Theme::font()), Theme::text(), true), 1,
                         Qt::AlignTop);
-    if (idea_.format) titleRow->addWidget(new Badge(QString::fromStdString(*idea_.format), 6), 0, Qt::AlignTop);
+    if (idea_.format) titleRow->addWidget(new Badge(ShapedText::prefix(*idea_.format), 6), 0, Qt::AlignTop);
     column->addLayout(titleRow);
 
     if (!idea_.hook.empty()) {
@@ -70,11 +71,11 @@ IdeaCard::IdeaCard(Editor& editor, Idea idea, QWidget* parent)
         auto* symbol = new QLabel;
         symbol->setPixmap(SymbolIcons::icon(u"play.fill", hookSymbol + 2, Theme::text()).pixmap(hookSymbol + 2));
         hook->addWidget(symbol, 0, Qt::AlignTop);
-        hook->addWidget(pageLabel(QString::fromStdString(idea_.hook), Theme::font(), Theme::text(), true), 1);
+        hook->addWidget(pageLabel(ShapedText::prefix(idea_.hook, ShapedText::wrappedCharacters), Theme::font(), Theme::text(), true), 1);
         column->addLayout(hook);
     }
     if (!idea_.why.empty())
-        column->addWidget(pageLabel(QString::fromStdString(idea_.why), Theme::font(), Theme::secondary(), true));
+        column->addWidget(pageLabel(ShapedText::prefix(idea_.why, ShapedText::wrappedCharacters), Theme::font(), Theme::secondary(), true));
     column->addWidget(pageLabel(details(idea_, editor_.project()), Theme::small(), Theme::tertiary(), true));
     if (idea_.instruction) {
         QLabel* asked = pageLabel(QStringLiteral("Asked: ") + QString::fromStdString(*idea_.instruction),

@@ -18,6 +18,7 @@
 #include "app/Window/Controls/CommitOnLeave.h"
 #include "app/Window/Controls/RowStills.h"
 #include "app/Window/Theme.h"
+#include "app/Window/Controls/ShapedText.h"
 #include "core/Format/RawValue.h"
 
 namespace tarvi {
@@ -75,7 +76,7 @@ public:
 
         const QRectF title = titleBox(box, lengthBox.left() - lengthGap);
         if (list_.renaming_ != video.id)
-            RowPainting::text(*painter, title, QString::fromStdString(video.title), font, Theme::text(),
+            RowPainting::text(*painter, title, ShapedText::prefix(video.title), font, Theme::text(),
                               Qt::AlignLeft | Qt::AlignBottom);
         const QFont small = open ? semibold(Theme::small()) : Theme::small();
         RowPainting::text(*painter, title.translated(0, title.height() + 2), facts(video), small, Theme::secondary(),
@@ -161,15 +162,18 @@ void VideoList::startRenaming(const Uuid& video) {
     if (found == videos.end()) return;
     finishRenaming();
     renaming_ = video;
-    auto* field = new QLineEdit(QString::fromStdString(found->title), list_->viewport());
+    const ShapedText::Editable shown(found->title);
+    auto* field = new QLineEdit(shown.shown(), list_->viewport());
     field_ = field;
     field->setPlaceholderText(QStringLiteral("Title"));
     field->setFont(Theme::font());
-    committing(*field, [this, field, video] {
+    committing(*field, [this, field, video, shown] {
         if (renaming_ != video) return;
         const std::string title = field->text().toStdString();
+        const bool untouched = shown.untouchedCut(field->text());
         finishRenaming();
-        editor_.rename(video, title);
+        // A title too long to lay out shows only its start, which stands for the whole until edited.
+        if (!untouched) editor_.rename(video, title);
     });
     placeField();
     field->show();

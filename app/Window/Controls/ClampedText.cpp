@@ -1,4 +1,5 @@
 #include "app/Window/Controls/ClampedText.h"
+#include "app/Window/Controls/ShapedText.h"
 
 #include <algorithm>
 
@@ -25,8 +26,9 @@ ClampedText::ClampedText(QString text, const QFont& font, QColor colour, int mos
 QStringList ClampedText::linesAt(int width) const {
     QStringList lines;
     if (text_.isEmpty() || width <= 0) return lines;
-    // One paragraph: line breaks inside the text read as spaces.
-    QString flat = text_;
+    // One paragraph: line breaks inside the text read as spaces. A few lines never hold more than
+    // the start that is laid out.
+    QString flat = ShapedText::prefix(text_);
     flat.replace(QLatin1Char('\n'), QLatin1Char(' '));
     QTextLayout layout(flat, font());
     QTextOption option;

@@ -2,10 +2,16 @@
 
 #include <QPainter>
 
+#include "app/Window/Controls/ShapedText.h"
+
 namespace tarvi {
 
 ElidedLabel::ElidedLabel(QString text, const QFont& font, QColor colour, Qt::TextElideMode elide, QWidget* parent)
-    : QWidget(parent), text_(std::move(text)), colour_(std::move(colour)), elide_(elide) {
+    : QWidget(parent),
+      text_(std::move(text)),
+      shaped_(ShapedText::prefix(text_)),
+      colour_(std::move(colour)),
+      elide_(elide) {
     setFont(font);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
@@ -13,6 +19,7 @@ ElidedLabel::ElidedLabel(QString text, const QFont& font, QColor colour, Qt::Tex
 void ElidedLabel::setText(QString text) {
     if (text == text_) return;
     text_ = std::move(text);
+    shaped_ = ShapedText::prefix(text_);
     updateGeometry();
     update();
 }
@@ -23,11 +30,11 @@ void ElidedLabel::setColour(const QColor& colour) {
     update();
 }
 
-QString ElidedLabel::shownText() const { return fontMetrics().elidedText(text_, elide_, width()); }
+QString ElidedLabel::shownText() const { return fontMetrics().elidedText(shaped_, elide_, width()); }
 
 QSize ElidedLabel::sizeHint() const {
     const QFontMetrics metrics = fontMetrics();
-    return {metrics.horizontalAdvance(text_) + 1, metrics.height()};
+    return {metrics.horizontalAdvance(shaped_) + 1, metrics.height()};
 }
 
 QSize ElidedLabel::minimumSizeHint() const {

@@ -7,7 +7,8 @@
 namespace tarvi {
 
 // One line of text that is shortened with an ellipsis where its space runs out, never wrapped.
-// It asks for its full width but accepts less.
+// It asks for its full width but accepts less. Only the start of a very long text is laid out
+// (ShapedText), which no line has room for anyway.
 class ElidedLabel : public QWidget {
     Q_OBJECT
 public:
@@ -28,6 +29,8 @@ protected:
 
 private:
     QString text_;
+    // The part of the text that is laid out.
+    QString shaped_;
     QColor colour_;
     Qt::TextElideMode elide_;
 };

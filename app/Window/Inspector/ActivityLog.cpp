@@ -16,6 +16,7 @@
 #include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Inspector/InspectorForm.h"
 #include "app/Window/Theme.h"
+#include "app/Window/Controls/ShapedText.h"
 #include "core/MCP/MCPTool.h"
 
 namespace tarvi {
@@ -149,14 +150,14 @@ ActivityLog::Row ActivityLog::rowOf(const MCPHost::Entry& entry) const {
             .symbol = symbolOf(entry),
             .colour = entry.failed ? failedColour : entry.step ? Theme::picked() : Theme::secondary(),
             .title = LaidText(toolTitle(entry.tool)),
-            .asked = QString::fromStdString(entry.asked),
+            .asked = ShapedText::prefix(entry.asked),
             .time = LaidText(timeOfDay(entry.at)),
-            .said = LaidText(QString::fromStdString(entry.said))};
+            .said = LaidText(ShapedText::prefix(entry.said))};
     row.titleWidth = QFontMetricsF(semiboldFont()).horizontalAdvance(row.title.text());
     row.timeWidth = QFontMetricsF(Theme::small()).horizontalAdvance(row.time.text());
     // Only the window the call changed can take it back.
     if (entry.step && entry.editor && entry.editor.data() == &editor_) {
-        row.undo = QStringLiteral("Undo to Before “") + QString::fromStdString(*entry.step) + QStringLiteral("”");
+        row.undo = QStringLiteral("Undo to Before “") + ShapedText::prefix(*entry.step) + QStringLiteral("”");
         QStyleOptionButton button;
         button.initFrom(viewport());
         button.text = row.undo;

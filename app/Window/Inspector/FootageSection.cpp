@@ -12,6 +12,7 @@
 #include "app/Window/Inspector/CoveringClip.h"
 #include "app/Window/Inspector/InspectorForm.h"
 #include "app/Window/Inspector/LengthText.h"
+#include "app/Window/Controls/ShapedText.h"
 
 namespace tarvi {
 
@@ -40,11 +41,11 @@ std::unique_ptr<QWidget> FootageSection::content() {
         form->addRow(secondaryText(QString::fromUtf8(label)), formValue(value));
     };
     row("Source", source ? QString::fromStdString(source->name()) : QStringLiteral("Missing"));
-    if (clip) row("Clip", QString::fromStdString(editor_.title(*clip)));
+    if (clip) row("Clip", ShapedText::prefix(editor_.title(*clip)));
     row("Starts", QString::fromStdString(Timecode::fine(cut.start)));
     row("Ends", QString::fromStdString(Timecode::fine(cut.end)));
     row("Length", lengthText(cut.end - cut.start));
-    if (cut.role) row("Role", QString::fromStdString(*cut.role));
+    if (cut.role) row("Role", ShapedText::prefix(*cut.role));
     column->addWidget(rows);
 
     auto* buttons = new QHBoxLayout;

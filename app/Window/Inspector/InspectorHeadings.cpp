@@ -5,6 +5,7 @@
 #include "app/Window/Inspector/CoveringClip.h"
 #include "app/Window/Inspector/InspectorView.h"
 #include "app/Window/Inspector/LivePicked.h"
+#include "app/Window/Controls/ShapedText.h"
 #include "platform/system/Files.h"
 #include "core/Playbooks/Playbooks.h"
 
@@ -27,7 +28,8 @@ QString capitalised(std::string_view word) {
 }  // namespace
 
 QString InspectorView::quoted(const QString& text, int most) {
-    const QString trimmed = text.trimmed();
+    // Only the start of the text is looked at: past one character more than allowed it is cut anyway.
+    const QString trimmed = ShapedText::prefix(text.trimmed(), static_cast<std::size_t>(std::max(most, 0)) + 1);
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, trimmed);
     // Where each character ends, up to one past the most allowed.
     std::vector<qsizetype> ends;

@@ -17,6 +17,7 @@
 #include "app/Window/Controls/GrowingField.h"
 #include "app/Window/Inspector/CoveringClip.h"
 #include "app/Window/Theme.h"
+#include "app/Window/Controls/ShapedText.h"
 
 namespace tarvi {
 
@@ -170,7 +171,7 @@ void TranscriptLines::showSource(const std::optional<Uuid>& source) {
             for (std::size_t index = 0; index < rows_.size(); ++index) {
                 Row& row = rows_[index];
                 const Line& line = *shown[index];
-                if (line.text != row.line.text) row.words = LaidText(QString::fromStdString(line.text));
+                if (line.text != row.line.text) row.words = LaidText(ShapedText::prefix(line.text, ShapedText::wrappedCharacters));
                 if (line.start != row.line.start) row.clock = LaidText(QString::fromStdString(Timecode::clock(line.start)), Qt::AlignRight);
                 row.line = line;
                 const auto tag = tags.find(line.id);
@@ -186,7 +187,7 @@ void TranscriptLines::showSource(const std::optional<Uuid>& source) {
             rowOfLine_.emplace(line->id, static_cast<int>(rows_.size()));
             rows_.push_back(Row{*line, tag != tags.end() ? QString::fromStdString(tag->second) : QString(),
                                 LaidText(QString::fromStdString(Timecode::clock(line->start)), Qt::AlignRight),
-                                LaidText(QString::fromStdString(line->text))});
+                                LaidText(ShapedText::prefix(line->text, ShapedText::wrappedCharacters))});
         }
     };
     const bool sourceChanged = source != source_;

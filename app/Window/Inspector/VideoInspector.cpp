@@ -19,6 +19,7 @@
 #include "app/Window/Inspector/LengthText.h"
 #include "app/Window/Inspector/MixSection.h"
 #include "app/Window/Theme.h"
+#include "app/Window/Controls/ShapedText.h"
 #include "core/AI/Kit.h"
 
 namespace tarvi {
@@ -114,6 +115,8 @@ std::unique_ptr<QWidget> VideoInspector::aiRows() {
 
 void VideoInspector::commitTitle() {
     if (!title_) return;
+    // A title too long to lay out shows only its start, which stands for the whole until edited.
+    if (shownField_ && shownField_->untouchedCut(title_->text())) return;
     editor_.rename(video_, title_->text().toStdString());
     // What was kept of the text (trimmed, or nothing for a blank one) shows at once.
     shownTitle_.reset();
@@ -126,7 +129,8 @@ void VideoInspector::refresh() {
     if (title_) {
         // Typed text survives other changes; a changed stored title replaces it.
         if (shownTitle_ != shown->title) {
-            title_->setText(QString::fromStdString(shown->title));
+            shownField_ = ShapedText::Editable(shown->title);
+            title_->setText(shownField_->shown());
             shownTitle_ = shown->title;
         }
         const auto aspect = std::ranges::find(aspects, shown->aspect);

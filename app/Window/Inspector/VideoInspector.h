@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/system/Uuid.h"
+#include "app/Window/Controls/ShapedText.h"
 
 class QComboBox;
 class QLabel;
@@ -37,6 +38,8 @@ private:
     Editor& editor_;
     Uuid video_;
     std::optional<std::string> shownTitle_;
+    // What the title field was given of it.
+    std::optional<ShapedText::Editable> shownField_;
     // The sections' controls, gone while their section is folded.
     QPointer<QLineEdit> title_;
     QPointer<QComboBox> aspect_;

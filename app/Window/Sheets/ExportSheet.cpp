@@ -18,6 +18,7 @@
 #include "app/Editor/Preferences.h"
 #include "app/Editor/UiPort.h"
 #include "app/Editor/Workers.h"
+#include "app/Window/Controls/ShapedText.h"
 #include "core/Render/VideoComposition.h"
 #include "platform/system/Cancelled.h"
 
@@ -83,7 +84,7 @@ ExportSheet::ExportSheet(Editor& editor, Preferences& preferences, Video video, 
       export_(new QPushButton(QStringLiteral("Export…"))),
       stopButton_(plainButton(QStringLiteral("Stop"))) {
     setWindowTitle(QStringLiteral("Export"));
-    stack().addWidget(headline(QStringLiteral("Export “%1”").arg(QString::fromStdString(video_.title))));
+    stack().addWidget(headline(QStringLiteral("Export “%1”").arg(ShapedText::prefix(video_.title))));
 
     auto* form = new QFormLayout(form_);
     form->setContentsMargins(0, 0, 0, 0);

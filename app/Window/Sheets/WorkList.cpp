@@ -12,6 +12,7 @@
 #include "app/Editor/Editor.h"
 #include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Theme.h"
+#include "app/Window/Controls/ShapedText.h"
 #include "platform/text/NumberText.h"
 
 namespace tarvi {
@@ -141,7 +142,7 @@ QWidget* WorkList::row(const Activity& entry) const {
     line->addWidget(symbol);
     auto* words = new QVBoxLayout;
     words->setSpacing(1);
-    auto* title = text(QString::fromStdString(entry.title), Theme::font(), Theme::text());
+    auto* title = text(ShapedText::prefix(entry.title), Theme::font(), Theme::text());
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     words->addWidget(title);
     words->addWidget(text(detailText(entry), Theme::small(), Theme::tertiary()));

@@ -11,6 +11,7 @@
 #include "app/Editor/Editor.h"
 #include "app/Window/Theme.h"
 #include "app/Window/Timeline/TimelineStyle.h"
+#include "app/Window/Controls/ShapedText.h"
 
 namespace tarvi {
 
@@ -50,7 +51,7 @@ void CaptionBlock::paint(QPainter& painter, const QRectF& frame, bool picked, bo
     if (room > 0 && !cue.text.empty()) {
         if (room != textWidth_) {
             textWidth_ = room;
-            const QString text = QString::fromStdString(cue.text);
+            const QString text = ShapedText::prefix(cue.text);
             text_.setText(QFontMetricsF(TimelineStyle::captionFont()).elidedText(text, Qt::ElideRight, room));
             text_.setTextFormat(Qt::PlainText);
             text_.prepare(QTransform(), TimelineStyle::captionFont());

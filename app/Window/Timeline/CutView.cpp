@@ -22,6 +22,7 @@
 #include "app/Window/Timeline/TimelineLook.h"
 #include "app/Window/Timeline/TimelineStyle.h"
 #include "app/Window/Timeline/Waveform.h"
+#include "app/Window/Controls/ShapedText.h"
 #include "platform/system/Files.h"
 
 namespace tarvi {
@@ -110,11 +111,11 @@ CutView::CutView(Editor& editor, const Cut& cut, bool missing, const Clip* clip,
         name_ = book ? QString::fromStdString(book->playbook.name) : QStringLiteral("Generator");
         if (generator.values)
             if (const auto title = generator.values->find("title"); title != generator.values->end() && !title->second.empty())
-                name_ += QStringLiteral(": ") + QString::fromStdString(title->second);
+                name_ += QStringLiteral(": ") + ShapedText::prefix(title->second);
         help_ = name_ + QStringLiteral(" (") + length + QStringLiteral(")");
         return;
     }
-    name_ = clip ? QString::fromStdString(editor.title(*clip)) : fileName(source);
+    name_ = clip ? ShapedText::prefix(editor.title(*clip)) : fileName(source);
     help_ = QString::fromStdString(clip_ ? clip_->tag : std::string()) + QStringLiteral(" ") + fileName(source) +
             QStringLiteral(" ") + fine(cut.start) + QStringLiteral("–") + fine(cut.end) + QStringLiteral(" (") + length +
             QStringLiteral(")");

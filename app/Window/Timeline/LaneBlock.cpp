@@ -12,6 +12,7 @@
 #include "app/Window/Theme.h"
 #include "app/Window/Timeline/TimelineGeometry.h"
 #include "app/Window/Timeline/TimelineStyle.h"
+#include "app/Window/Controls/ShapedText.h"
 
 namespace tarvi {
 
@@ -49,7 +50,7 @@ void LaneBlock::paint(QPainter& painter, const QRectF& frame, bool picked, bool 
     if (room > 0 && !label.isEmpty()) {
         if (room != textWidth_) {
             textWidth_ = room;
-            text_.setText(QFontMetricsF(TimelineStyle::blockFont()).elidedText(label, Qt::ElideRight, room));
+            text_.setText(QFontMetricsF(TimelineStyle::blockFont()).elidedText(ShapedText::prefix(label), Qt::ElideRight, room));
             text_.setTextFormat(Qt::PlainText);
             text_.prepare(QTransform(), TimelineStyle::blockFont());
         }

@@ -17,6 +17,7 @@
 #include "app/Window/Inspector/LengthText.h"
 #include "app/Window/Theme.h"
 #include "app/Window/Timeline/LookButton.h"
+#include "app/Window/Controls/ShapedText.h"
 
 namespace tarvi {
 
@@ -264,7 +265,7 @@ void ToolRow::refresh() {
 void ToolRow::refreshVideos() {
     const Video* open = editor_.video();
     const std::string_view aspect = open ? rawValue(open->aspect) : std::string_view();
-    videos_->setText(open ? QString::fromStdString(open->title) : QStringLiteral("No Video"));
+    videos_->setText(open ? ShapedText::prefix(open->title) : QStringLiteral("No Video"));
     videos_->setToolTip(open ? QString::fromStdString(open->tag()) + QStringLiteral(" · ") +
                                    QString::fromUtf8(aspect.data(), static_cast<qsizetype>(aspect.size()))
                              : QString());
@@ -275,7 +276,7 @@ void ToolRow::refreshVideos() {
 void ToolRow::fillVideoMenu() {
     videoMenu_->clear();
     for (const Video& video : editor_.project().videos)
-        videoMenu_->addAction(QString::fromStdString(video.title), this, [this, id = video.id] { chooseVideo(id); });
+        videoMenu_->addAction(ShapedText::prefix(video.title), this, [this, id = video.id] { chooseVideo(id); });
     videoMenu_->addSeparator();
     videoMenu_->addAction(QStringLiteral("New Video…"), this, [this] {
         if (editor_.present) editor_.present(EditorSheets::NewVideo{});

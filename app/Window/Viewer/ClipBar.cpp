@@ -15,6 +15,7 @@
 #include "app/Window/Viewer/MarkLayer.h"
 #include "app/Window/Viewer/RangeMenu.h"
 #include "app/Window/Viewer/ScrubStrip.h"
+#include "app/Window/Controls/ShapedText.h"
 
 namespace tarvi {
 
@@ -124,7 +125,7 @@ std::optional<QString> ClipBar::tipAt(const QPointF& point) const {
     for (auto each = project.clips.rbegin(); each != project.clips.rend(); ++each) {
         if (each->source != *loaded) continue;
         const QRectF body(xOf(each->start), layerTop, std::max(xOf(each->end) - xOf(each->start), narrowest), layerHeight);
-        if (body.contains(point)) return QString::fromStdString(editor_.title(*each));
+        if (body.contains(point)) return ShapedText::prefix(editor_.title(*each));
     }
     return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include "app/Editor/Editor.h"
 #include "app/Editor/Keys.h"
 #include "app/Editor/Timecode.h"
+#include "app/Window/Controls/ShapedText.h"
 
 namespace tarvi {
 
@@ -20,7 +21,7 @@ RangeMenu::RangeMenu(Editor& editor, QWidget* parent) : QMenu(parent) {
     }
     if (const Video* open = editor.video()) {
         // A title's own ampersands are text, not shortcut marks.
-        const QString title = QStringLiteral("“") + QString::fromStdString(open->title).replace(u'&', QStringLiteral("&&")) + QStringLiteral("”");
+        const QString title = QStringLiteral("“") + ShapedText::prefix(open->title).replace(u'&', QStringLiteral("&&")) + QStringLiteral("”");
         addAction(QStringLiteral("Add to End of %1 (%2)").arg(title, keyOf(Command::addToEnd)), &editor,
                   [&editor] { editor.addToEnd(); });
         const QString clock = QString::fromStdString(Timecode::clock(editor.playback().time()));

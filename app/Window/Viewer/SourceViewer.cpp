@@ -18,6 +18,7 @@
 #include "app/Window/Viewer/PictureArea.h"
 #include "app/Window/Viewer/PlayerLayerView.h"
 #include "app/Window/Viewer/TransportBar.h"
+#include "app/Window/Controls/ShapedText.h"
 #include "platform/media/Asset.h"
 
 namespace tarvi {
@@ -77,7 +78,7 @@ std::vector<Clip> SourceViewer::picked() const {
 QString SourceViewer::title() const {
     const std::vector<Clip> clips = picked();
     if (!clips.empty()) return QString::number(clips.size()) + QStringLiteral(" Clips");
-    if (const Clip* clip = editor_.held()) return QString::fromStdString(editor_.title(*clip));
+    if (const Clip* clip = editor_.held()) return ShapedText::prefix(editor_.title(*clip));
     if (const auto& held = editor_.heldSource())
         if (const Source* source = editor_.project().source(*held)) return fileName(*source);
     return QStringLiteral("Source");

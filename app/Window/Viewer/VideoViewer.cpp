@@ -18,6 +18,7 @@
 #include "app/Window/Viewer/PlayerLayerView.h"
 #include "app/Window/Viewer/TransportBar.h"
 #include "app/Window/Viewer/VideoStrip.h"
+#include "app/Window/Controls/ShapedText.h"
 #include "core/Render/Plan.h"
 #include "core/Render/VideoTime.h"
 
@@ -89,7 +90,7 @@ QWidget& VideoViewer::pictureArea() const { return *area_; }
 
 QString VideoViewer::title() const {
     const Video* open = editor_.video();
-    return open ? QString::fromStdString(open->title) : QStringLiteral("Video");
+    return open ? ShapedText::prefix(open->title) : QStringLiteral("Video");
 }
 
 std::optional<QString> VideoViewer::subtitle() const {

@@ -108,6 +108,20 @@ TEST(HeadlessProject, SummaryShowsFoundAndMissingSourcesWithoutWriting) {
     EXPECT_EQ(filesBelow(folder.path() / "a.tvproj"), before);
 }
 
+// A title an assistant set is kept exactly as sent; printed, its controls cannot reach the terminal.
+TEST(HeadlessProject, SummaryWritesControlCharactersOfStoredTextsEscaped) {
+    TemporaryFolder folder;
+    Project project;
+    project.newVideo(std::string("Bell\a, escape\x1b[2J, nul") + '\0' + ", csi\xC2\x9B" + "31m", Video::Aspect::vertical);
+    ProjectPackage::write(project, folder.path() / "a.tvproj");
+
+    const auto summary = runWithDebug(folder.path(), std::nullopt, {"--summary", "a.tvproj"});
+    EXPECT_EQ(summary.output,
+              "V1  Bell\\u0007, escape\\u001b[2J, nul\\u0000, csi\\u009b31m  9:16, 0 cuts, 0.0 s\n"
+              "0 sources (0 missing), 0 clips, 0 lines, 0 notes, 0 bookmarks, 1 video\n");
+    EXPECT_EQ(summary.status, 0);
+}
+
 TEST(HeadlessProject, SummaryOfNoProjectFails) {
     TemporaryFolder folder;
     const auto summary = runWithDebug(folder.path(), std::nullopt, {"--summary", "nothing.tvproj"});

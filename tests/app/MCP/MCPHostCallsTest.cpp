@@ -266,6 +266,11 @@ TEST_F(MCPHostCallsTest, StoredPermissionsThatDoNotDecodeReadAsFreshAndStay) {
 }
 
 TEST(MCPHostBrief, SumsUpArgumentsInOneLine) {
+    const auto marks = [](std::size_t count) {
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i) text += "\xCC\x81";  // U+0301
+        return text;
+    };
     const std::string forty(40, 't');
     const std::string family = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";  // one character
     const struct {
@@ -275,6 +280,9 @@ TEST(MCPHostBrief, SumsUpArgumentsInOneLine) {
         {{{"video", "V2"}, {"title", forty + "12345"}, {"cuts", json::Value::array({{}, {}, {}})}},
          "V2, 3 cuts, title " + forty + "…"},
         {{{"video", std::string(60, 'v')}}, std::string(60, 'v')},
+        {{{"video", std::string(3'000, 'v')}}, std::string(1'000, 'v') + "…"},
+        // A letter under a million and a half marks: the brief ends inside it.
+        {{{"title", "e" + marks(1'500'000)}}, "title e" + marks(61) + "…"},
         {{{"note", forty}}, "note " + forty},
         {{{"note", forty + "x"}}, "note " + forty + "…"},
         {{{"note", std::string(39, 'e') + family + "é"}}, "note " + std::string(39, 'e') + family + "…"},

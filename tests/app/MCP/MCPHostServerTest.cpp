@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <atomic>
 #include <sstream>
@@ -156,6 +157,40 @@ TEST_F(MCPHostServerTest, BeyondSixtyFourConnectionsStillSendingTheOldestIsClose
     EXPECT_TRUE(idle.back()->connected());
     const std::string ping = request("POST", R"({"jsonrpc":"2.0","id":1,"method":"ping"})");
     EXPECT_EQ(LoopbackClient::exchange(port, ping), okAnswer(R"({"id":1,"jsonrpc":"2.0","result":{}})"));
+}
+
+TEST_F(MCPHostServerTest, ARequestArrivingOutlivesIdleConnectionsOpenedAfterIt) {
+    std::vector<std::unique_ptr<LoopbackClient>> idle;
+    for (std::size_t i = 0; i < MCPIncoming::most; ++i) idle.push_back(std::make_unique<LoopbackClient>(port));
+    LoopbackClient sender(port);
+    const std::string ping = request("POST", R"({"jsonrpc":"2.0","id":1,"method":"ping"})");
+    sender.send(ping.substr(0, 20));
+    ASSERT_TRUE(LoopbackClient::runUntil([&] {
+        return std::ranges::any_of(host.findChildren<MCPConnection*>(), [](const MCPConnection* each) { return each->held() > 0; });
+    }));
+    for (std::size_t i = 0; i < MCPIncoming::most; ++i) idle.push_back(std::make_unique<LoopbackClient>(port));
+    // Every connection of the first batch makes room, the sender none.
+    EXPECT_TRUE(LoopbackClient::runUntil([&] {
+        return std::ranges::none_of(idle.begin(), idle.begin() + MCPIncoming::most, [](const auto& each) { return each->connected(); });
+    }));
+    EXPECT_TRUE(idle.back()->connected());
+    ASSERT_TRUE(sender.connected());
+    sender.send(ping.substr(20));
+    EXPECT_EQ(sender.closed(), okAnswer(R"({"id":1,"jsonrpc":"2.0","result":{}})"));
+}
+
+TEST_F(MCPHostServerTest, ConnectionsAwaitingTheirRequestShareOneTimer) {
+    constexpr std::size_t opened = 100;
+    std::vector<std::unique_ptr<LoopbackClient>> idle;
+    for (std::size_t i = 0; i < opened; ++i) idle.push_back(std::make_unique<LoopbackClient>(port));
+    const auto closedCount = [&] {
+        return static_cast<std::size_t>(std::ranges::count_if(idle, [](const auto& each) { return !each->connected(); }));
+    };
+    ASSERT_TRUE(LoopbackClient::runUntil([&] { return closedCount() == opened - MCPIncoming::most; }));
+    // A flood of connections would otherwise leave a timer behind for each.
+    EXPECT_EQ(clock.scheduled(), 1u);
+    clock.advance(MCPIncoming::patience);
+    EXPECT_TRUE(LoopbackClient::runUntil([&] { return closedCount() == opened; }));
 }
 
 TEST_F(MCPHostServerTest, ConnectionsStillSendingHoldAtMostThirtyTwoMegabytesBetweenThem) {

@@ -192,5 +192,83 @@ TEST_F(MCPEditsTest, TextsTooLongToKeepAreRefusedByCharacterCount) {
     EXPECT_NO_THROW(call("search_lines", R"({"query":)" + longText + "}"));
 }
 
+// One "character" may be a letter under any number of combining marks, or any number of emoji
+// joined by U+200D: a character limit alone lets megabytes through.
+TEST_F(MCPEditsTest, CharactersNoRealTextHoldsAreRefusedAsTooLong) {
+    addVideo();
+    const auto repeated = [](std::string_view piece, std::size_t count) {
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i) text += piece;
+        return text;
+    };
+    const auto quoted = [](const std::string& text) { return json::dump(text, json::Style::compact); };
+    const std::string acute = "\xcc\x81";       // U+0301, a combining mark of two bytes
+    const std::string smile = "\xf0\x9f\x98\x80";  // U+1F600, four bytes
+    const std::string joinedSmile = "\xe2\x80\x8d" + smile;
+    const std::string titleError = "title is too long (at most 1,000 characters).";
+    const struct {
+        const char* name;
+        std::string tool;
+        std::string arguments;
+        std::string error;  // empty: accepted
+    } cases[] = {
+        {"a letter with 30 marks", "rename_video", R"({"video":"V1","title":)" + quoted("e" + repeated(acute, 30)) + "}", ""},
+        {"a letter with 31 marks", "rename_video", R"({"video":"V1","title":)" + quoted("e" + repeated(acute, 31)) + "}",
+         titleError},
+        {"a thousand four-byte characters", "rename_video",
+         R"({"video":"V1","title":)" + quoted(repeated(smile, 1'000)) + "}", ""},
+        {"one joined emoji of 4,201 bytes", "rename_video",
+         R"({"video":"V1","title":)" + quoted(smile + repeated(joinedSmile, 600)) + "}", titleError},
+        {"a summary of one letter and 20,000 marks", "describe_clips",
+         R"({"clips":[{"clip":"C07","title":"a","summary":)" + quoted("e" + repeated(acute, 20'000)) + "}]}",
+         "summary is too long (at most 10,000 characters)."},
+        {"a search with one letter and 31 marks", "search_lines", R"({"query":)" + quoted("e" + repeated(acute, 31)) + "}",
+         "query is too long (at most 10,000 characters)."},
+        {"a search of 40,001 bytes", "search_lines", R"({"query":)" + quoted(std::string(40'001, 'a')) + "}",
+         "query is too long (at most 10,000 characters)."},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        if (each.error.empty())
+            EXPECT_NO_THROW(call(each.tool, each.arguments));
+        else
+            EXPECT_EQ(failure(each.tool, each.arguments), each.error);
+    }
+}
+
+TEST_F(MCPEditsTest, ListsLongerThanTheirBoundAreRefusedWhole) {
+    addVideo();
+    const auto listOf = [](const std::string& entry, std::size_t count) {
+        std::string list = "[";
+        for (std::size_t i = 0; i < count; ++i) list += (i > 0 ? "," : "") + entry;
+        return list + "]";
+    };
+    const std::string cut = R"({"from":"C07.01","to":"C07.02"})";
+    const std::string idea = R"({"title":"A","hook":"b","why":"c","cuts":[)" + cut + "]}";
+    const struct {
+        std::string tool;
+        std::string arguments;
+        std::string error;  // empty: accepted
+    } cases[] = {
+        {"propose_ideas", R"({"ideas":)" + listOf(idea, MCPCalls::mostIdeas) + "}", ""},
+        {"propose_ideas", R"({"ideas":)" + listOf(idea, MCPCalls::mostIdeas + 1) + "}",
+         "ideas has too many entries (at most 100)."},
+        {"propose_ideas", R"({"ideas":[{"title":"A","hook":"b","why":"c","cuts":)" + listOf(cut, 10'001) + "}]}",
+         "cuts has too many entries (at most 10,000)."},
+        {"make_video", R"({"title":"A","cuts":)" + listOf(cut, 10'000) + "}", ""},
+        {"make_video", R"({"title":"A","cuts":)" + listOf(cut, 10'001) + "}", "cuts has too many entries (at most 10,000)."},
+        {"set_captions", R"({"video":"V1","hidden":)" + listOf(R"("C07.01")", 10'001) + "}",
+         "hidden has too many entries (at most 10,000)."},
+        {"read_clips", R"({"clips":)" + listOf(R"("C07")", 10'001) + "}", "clips has too many entries (at most 10,000)."},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.tool + " " + each.error);
+        if (each.error.empty())
+            EXPECT_NO_THROW(call(each.tool, each.arguments));
+        else
+            EXPECT_EQ(failure(each.tool, each.arguments), each.error);
+    }
+}
+
 }  // namespace
 }  // namespace tarvi

@@ -35,6 +35,43 @@ TEST(Breaks, AsciiCharactersAreTheOnesTheBreakRulesGive) {
     }
 }
 
+std::string repeated(std::string_view piece, std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += piece;
+    return text;
+}
+
+// Real texts are cut by characters; a character no real text holds ends the prefix inside it.
+TEST(Breaks, TheShapedPrefixIsTheFirstCharactersBoundedInBytes) {
+    const std::string zalgo = "e" + repeated("\u0301", 30);
+    const std::string marked = "e" + repeated("\u0301", 1'500'000);
+    const std::string joined = "\U0001F600" + repeated("\u200d\U0001F600", 400'000);
+    const struct {
+        const char* name;
+        std::string text;
+        std::size_t most;
+        std::string prefix;
+    } cases[] = {
+        {"short", "abc", 5, "abc"},
+        {"empty", "", 5, ""},
+        {"cut by characters", "👨‍👩‍👧" + zalgo + "กำxyz", 3, "👨‍👩‍👧" + zalgo + "กำ"},
+        {"crlf is one character", "a\r\nb", 2, "a\r\n"},
+        {"a letter under a million marks", "ab" + marked, 40, "ab" + marked.substr(0, 123)},
+        {"an endless joined emoji", joined, 40, joined.substr(0, 123)},
+        {"none", "abc", 0, ""},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        EXPECT_EQ(Breaks::shapedPrefix(each.text, each.most), each.prefix);
+    }
+}
+
+TEST(Breaks, OverlongCharactersCarryMoreThanThirtyMarks) {
+    EXPECT_FALSE(Breaks::overlong("e" + repeated("\u0301", 30)));
+    EXPECT_TRUE(Breaks::overlong("e" + repeated("\u0301", 31)));
+    EXPECT_FALSE(Breaks::overlong("\U0001F600" + repeated("\u200d\U0001F600", 100)));
+}
+
 TEST(Breaks, WordPiecesCoverTheTextWithSpacesAndPunctuationApart) {
     const std::string text = "Hello, world!";
     EXPECT_EQ(texts(text, Breaks::wordPieces(text, "th")),

@@ -105,6 +105,8 @@ TEST(InspectorQuoted, TrimsAndCutsByCharacters) {
         {QString(), 28, QStringLiteral("“”")},
         {flags, 5, u'“' + flags + u'”'},
         {flags, 4, QStringLiteral("“🇫🇮🇫🇮🇫🇮…”")},
+        // One character of a letter and a million and a half marks is cut inside, as no real one is.
+        {u'e' + QString(1'500'000, QChar(0x0301)), 28, QStringLiteral("“e") + QString(61, QChar(0x0301)) + QStringLiteral("…”")},
     };
     for (const auto& each : cases) EXPECT_EQ(InspectorView::quoted(each.text, each.most), each.quoted) << each.text.toStdString();
 }

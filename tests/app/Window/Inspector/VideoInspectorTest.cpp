@@ -75,6 +75,24 @@ TEST_F(VideoInspectorTest, TheTitleCommitsTrimmedAndTypedTextGoesToItsOwnVideo) 
     EXPECT_EQ(title().text(), "Video 2");
 }
 
+// A stored title too long to lay out (one letter under 100,000 marks) shows only its start, which
+// never replaces it; a typed title does.
+TEST_F(VideoInspectorTest, TheTitleFieldNeverSavesTheShownStartOfATitleInItsPlace) {
+    std::string marked = "e";
+    for (int i = 0; i < 100'000; ++i) marked += "\xCC\x81";
+    editor.rename(first, marked);
+    QApplication::processEvents();
+    QLineEdit& field = title();
+    EXPECT_EQ(field.text(), QString::fromStdString(marked.substr(0, 123)) + u'…');
+    field.setFocus();
+    QTest::keyClick(&field, Qt::Key_Return);
+    EXPECT_EQ(video(first).title, marked);
+
+    field.setText("Short");
+    QTest::keyClick(&field, Qt::Key_Return);
+    EXPECT_EQ(video(first).title, "Short");
+}
+
 TEST_F(VideoInspectorTest, TheAspectPickerChangesTheOpenVideoAndFollowsUndo) {
     auto* aspect = picked.shownView().findChild<QComboBox*>();
     ASSERT_NE(aspect, nullptr);

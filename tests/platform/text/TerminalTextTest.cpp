@@ -1,0 +1,30 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/text/TerminalText.h"
+
+namespace tarvi {
+namespace {
+
+TEST(TerminalText, ControlCharactersAreWrittenEscaped) {
+    using namespace std::string_literals;
+    const struct {
+        const char* name;
+        std::string text;
+        std::string written;
+    } cases[] = {
+        {"plain", "Launch day ✓ 👍🏽", "Launch day ✓ 👍🏽"},
+        {"lines and tabs stay", "a\tb\nc", "a\tb\nc"},
+        {"c0", "nul\0 bel\a esc\x1b[2J cr\r"s, "nul\\u0000 bel\\u0007 esc\\u001b[2J cr\\u000d"},
+        {"del and c1", "del\x7f csi\xC2\x9B next\xC2\x85", "del\\u007f csi\\u009b next\\u0085"},
+        {"a stray byte of an eight-bit control", "stray\x9B[31m", "stray\\x9b[31m"},
+        {"a cut sequence", "cut\xE2\x9B", "cut\xE2\\x9b"},
+        {"other malformed bytes pass", "latin \xE9t\xE9", "latin \xE9t\xE9"},
+        {"the replacement character itself", "\xEF\xBF\xBD", "\xEF\xBF\xBD"},
+    };
+    for (const auto& each : cases) EXPECT_EQ(TerminalText::escaped(each.text), each.written) << each.name;
+}
+
+}  // namespace
+}  // namespace tarvi
