@@ -15,6 +15,7 @@
 #include "app/Window/Controls/ClampedText.h"
 #include "app/Window/Controls/CommitOnLeave.h"
 #include "app/Window/Controls/InspectorSection.h"
+#include "app/Window/Controls/ShapedText.h"
 #include "app/Window/Inspector/ClipActions.h"
 #include "app/Window/Inspector/InspectorForm.h"
 #include "app/Window/Inspector/KitRuns.h"
@@ -97,7 +98,7 @@ void ClipInspector::refresh() {
         }
         title_->setPlaceholderText(clip->summary ? text(clip->summary->title) : text(clip->tag()));
         const Source* source = editor_.project().source(clip->source);
-        source_->setText(source ? text(source->name()) : QStringLiteral("Missing"));
+        source_->setText(source ? ShapedText::prefix(source->name()) : QStringLiteral("Missing"));
         starts_->setText(text(Timecode::clock(clip->start)));
         length_->setText(lengthText(clip->end - clip->start));
         rating_->setCurrentIndex(ratingIndex(clip->rating));

@@ -3,6 +3,7 @@
 #include <QFormLayout>
 #include <QLabel>
 
+#include "app/Window/Controls/ShapedText.h"
 #include "app/Window/Inspector/FormValue.h"
 #include "app/Window/Theme.h"
 
@@ -20,7 +21,7 @@ void dress(QLabel& label, const QColor& colour, const QFont& font) {
 }  // namespace
 
 QLabel* themedText(const QString& text, const QColor& colour, const QFont& font) {
-    auto* label = new QLabel(text);
+    auto* label = new QLabel(ShapedText::prefix(text, ShapedText::wrappedCharacters));
     label->setWordWrap(true);
     dress(*label, colour, font);
     return label;
@@ -38,7 +39,8 @@ QFormLayout* inspectorForm(QWidget& owner) {
 }
 
 QLabel* formValue(const QString& text) {
-    auto* label = new FormValue(text);
+    // Only the start of a text of megabytes is laid out; every real value shows whole.
+    auto* label = new FormValue(ShapedText::prefix(text));
     dress(*label, Theme::text(), Theme::font());
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;

@@ -11,6 +11,7 @@
 #include "app/Editor/Editor.h"
 #include "app/Editor/UiPort.h"
 #include "app/Window/Controls/InspectorSection.h"
+#include "app/Window/Controls/ShapedText.h"
 #include "app/Window/Inspector/InspectorForm.h"
 #include "app/Window/Inspector/LengthText.h"
 
@@ -66,13 +67,13 @@ void SourceInspector::refresh() {
     const Project& project = editor_.project();
     const Source* source = project.source(source_);
     if (!rows_ || !source) return;
-    file_->setText(QString::fromStdString(source->name()));
+    file_->setText(ShapedText::prefix(source->name()));
     length_->setText(lengthText(source->length));
     kind_->setText(source->kind == Source::Kind::stream ? QStringLiteral("Stream") : QStringLiteral("File"));
     const auto clips = std::ranges::count(project.clips, source_, &Clip::source);
     clips_->setText(QString::number(clips));
     const bool noted = source->note && !source->note->empty();
-    note_->setText(noted ? QString::fromStdString(*source->note) : QString());
+    note_->setText(noted ? ShapedText::prefix(*source->note) : QString());
     form_->setRowVisible(note_, noted);
     show_->setEnabled(!editor_.missing().contains(source_));
 }

@@ -82,6 +82,19 @@ TEST(FormValue, ALongValueIsCutAtItsEndWithTheWholeAsItsTip) {
     EXPECT_EQ(shown->shownText(), longName);
 }
 
+TEST(FormValue, AValueOfMegabytesLaysOutOnlyItsStart) {
+    // One letter under two hundred thousand combining accents: one character to count, seconds
+    // to shape.
+    const QString heavy = QStringLiteral("e") + QString(200'000, QChar(0x0301)) + QStringLiteral(".mp4");
+    EditorHarness harness(fromFile(heavy));
+    Editor& editor = *harness.editor;
+    ClipInspector clip(editor, editor.project().clips.at(0).id);
+    FormValue* shown = shownValue(clip, QStringLiteral("Source"), 320);
+    ASSERT_TRUE(shown);
+    EXPECT_LT(shown->text().size(), 2'000);
+    EXPECT_TRUE(shown->text().startsWith(u'e'));
+}
+
 TEST(FormValue, AValueIsPlainTextNeverMarkup) {
     FormValue value(QStringLiteral("<b>clip</b> & friends.mp4"));
     value.resize(400, 20);
