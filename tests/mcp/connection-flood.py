@@ -14,60 +14,15 @@ free. Prints the figures; exits 1 when a ping goes unanswered or is slower than 
 thread uses 5 % or more, or memory grows by more than 100 MB.
 """
 
-import http.client
-import json
-import os
-import resource
-import shutil
 import socket
 import statistics
-import subprocess
-import sys
-import tempfile
 import time
 
-PORT = 17172
+from tarvi_host import PORT, Editor, hold_many_connections, main_thread_seconds, ping, resident_megabytes, run
+
 IDLE = 2000
 HALF_SENT = 100
 REQUEST = 4_000_000
-
-
-def in_own_network():
-    if os.environ.get("TARVI_OWN_NETWORK") or os.geteuid() != 0 or not shutil.which("unshare"):
-        return
-    script = "ip link set lo up && exec \"$0\" \"$@\""
-    command = ["unshare", "-n", "sh", "-c", script, sys.executable, os.path.abspath(__file__)] + sys.argv[1:]
-    os.execvpe("unshare", command, dict(os.environ, TARVI_OWN_NETWORK="1"))
-
-
-def ping(token):
-    body = json.dumps({"jsonrpc": "2.0", "id": 1, "method": "ping"})
-    started = time.monotonic()
-    connection = http.client.HTTPConnection("127.0.0.1", PORT, timeout=5)
-    try:
-        connection.request("POST", "/mcp", body, {"Host": f"127.0.0.1:{PORT}", "Authorization": f"Bearer {token}",
-                                                  "Content-Type": "application/json"})
-        if connection.getresponse().status != 200:
-            return None
-    except (OSError, http.client.HTTPException):
-        return None
-    finally:
-        connection.close()
-    return (time.monotonic() - started) * 1000
-
-
-def main_thread_seconds(pid):
-    with open(f"/proc/{pid}/task/{pid}/stat") as file:
-        fields = file.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-
-
-def resident_megabytes(pid):
-    with open(f"/proc/{pid}/status") as file:
-        for line in file:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1]) / 1024
-    return 0
 
 
 def connect():
@@ -76,39 +31,16 @@ def connect():
     return client
 
 
-def main():
-    if len(sys.argv) < 2:
-        print(__doc__)
-        return 2
-    in_own_network()
-    tarvi = os.path.abspath(sys.argv[1])
-    limit = int(sys.argv[2]) if len(sys.argv) > 2 else 1024
-    # This side holds every connection it makes.
-    hard = resource.getrlimit(resource.RLIMIT_NOFILE)[1]
-    resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
+def main(tarvi, arguments):
+    limit = int(arguments[0]) if arguments else 1024
+    hold_many_connections()
 
-    folder = tempfile.mkdtemp(prefix="tarvi-flood-")
-    home, runtime = os.path.join(folder, "home"), os.path.join(folder, "run")
-    os.makedirs(os.path.join(home, ".config", "tarvi"))
-    os.makedirs(runtime, mode=0o700)
-    with open(os.path.join(home, ".config", "tarvi", "defaults.json"), "w") as file:
-        json.dump({"mcp": True}, file)
-    environment = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"), XDG_RUNTIME_DIR=runtime,
-                       QT_QPA_PLATFORM="offscreen")
-    editor = subprocess.Popen(["prlimit", f"--nofile={limit}:{limit}", tarvi], env=environment,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    editor = Editor(tarvi)
     failed = False
     held = []
     try:
-        token_file = os.path.join(runtime, "tarvi", "mcp-token")
-        token = None
-        for _ in range(300):
-            if os.path.exists(token_file):
-                token = open(token_file).read().strip()
-                if ping(token) is not None:
-                    break
-            time.sleep(0.1)
-        pid = editor.pid
+        editor.start(limit=limit)
+        token, pid = editor.token, editor.pid
         print(f"load: {open('/proc/loadavg').read().strip()}")
         print(f"editor at rest: {resident_megabytes(pid):.0f} MB resident")
 
@@ -156,11 +88,9 @@ def main():
     finally:
         for each in held:
             each.close()
-        editor.kill()
-        editor.wait()
-        shutil.rmtree(folder, ignore_errors=True)
+        editor.close()
     return 1 if failed else 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    run(main)

@@ -15,15 +15,11 @@ Runs in a network namespace of its own when it can (as root). Prints the figures
 one falls short.
 """
 
-import json
 import os
-import subprocess
-import sys
 import tempfile
 import time
-import uuid
 
-from tarvi_host import Editor, call, in_own_network, ping, timed
+from tarvi_host import Editor, call, new_id, new_project, ping, run, timed, video_record
 
 MARK = "\u0301"
 
@@ -31,32 +27,28 @@ MARK = "\u0301"
 def make_project(tarvi, folder, name, title):
     """A package with clip C01 over a source that is not there and video V1 of one cut of it; the
     clip, video and cut all carry the title."""
-    package = os.path.join(folder, name)
-    subprocess.run([tarvi, "--new", package], check=True, capture_output=True,
-                   env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
-    path = os.path.join(package, "project.json")
-    with open(path) as file:
-        project = json.load(file)
-    source = str(uuid.uuid4()).upper()
-    group = str(uuid.uuid4()).upper()
-    project["groups"] = [{"id": group, "name": "Day one"}]
-    project["sources"] = [{"id": source, "group": group, "kind": "file", "path": "/nowhere/match.mov", "length": 60.0}]
-    project["clips"] = [{"id": str(uuid.uuid4()).upper(), "number": 1, "source": source, "start": 0.0, "end": 60.0,
-                         "marks": [], "summary": {"title": title, "summary": "A goal"}}]
-    project["lastClip"] = 1
-    project["videos"] = [{"id": str(uuid.uuid4()).upper(), "number": 1, "title": title, "aspect": "9:16",
-                          "cuts": [{"id": str(uuid.uuid4()).upper(), "source": source, "start": 1.0, "end": 5.0,
-                                    "role": title}]}]
-    project["lastVideo"] = 1
-    with open(path, "w") as file:
-        json.dump(project, file, ensure_ascii=False)
-    return package
+    source = new_id()
+    group = new_id()
+
+    def fill(project):
+        project["groups"] = [{"id": group, "name": "Day one"}]
+        project["sources"] = [{"id": source, "group": group, "kind": "file", "path": "/nowhere/match.mov",
+                               "length": 60.0}]
+        project["clips"] = [{"id": new_id(), "number": 1, "source": source, "start": 0.0, "end": 60.0,
+                             "marks": [], "summary": {"title": title, "summary": "A goal"}}]
+        project["lastClip"] = 1
+        project["videos"] = [video_record(1, title, [{"id": new_id(), "source": source, "start": 1.0, "end": 5.0,
+                                                      "role": title}])]
+        project["lastVideo"] = 1
+
+    return new_project(tarvi, os.path.join(folder, name), fill)
 
 
 def first_answer(tarvi, package):
     """Seconds from the start of an editor opening the package until a call reads its video."""
-    editor = Editor(tarvi, ["--open", package])
+    editor = Editor(tarvi)
     try:
+        editor.start("--open", package)
         while time.monotonic() - editor.started < 120:
             answer = call(editor.token, "read_video", {"video": "V1"}, timeout=120)
             if answer and not answer["isError"]:
@@ -70,46 +62,39 @@ def first_answer(tarvi, package):
         editor.close()
 
 
-def main():
-    if len(sys.argv) < 2:
-        print(__doc__)
-        return 2
-    in_own_network()
-    tarvi = os.path.abspath(sys.argv[1])
-    folder = tempfile.mkdtemp(prefix="tarvi-long-")
-    failed = False
+def main(tarvi, _):
+    # The projects hold texts of megabytes: they go with the folder.
+    with tempfile.TemporaryDirectory(prefix="tarvi-long-") as folder:
+        failed = False
 
-    plain = make_project(tarvi, folder, "plain.tvproj", "Launch day")
-    editor = Editor(tarvi, ["--open", plain], permissions={"rename_video": "allow", "search_lines": "allow"})
-    try:
-        # The project is open once a call reads its video.
-        while (answer := call(editor.token, "read_video", {"video": "V1"})) is None or answer["isError"]:
-            if time.monotonic() - editor.started > 60:
-                raise RuntimeError("the project never opened")
-            time.sleep(0.05)
-        sent = [
-            ("rename_video", {"video": "V1", "title": "e" + MARK * 200_000}, "400 kB title"),
-            ("rename_video", {"video": "V1", "title": "\U0001F600" + "\u200d\U0001F600" * 400_000}, "2.8 MB emoji"),
-            ("search_lines", {"query": "e" + MARK * 1_500_000}, "3 MB search"),
-        ]
-        for tool, arguments, name in sent:
-            answer, took = timed(lambda: call(editor.token, tool, arguments))
-            refused = answer is not None and answer["isError"] and "is too long" in answer["content"][0]["text"]
-            after = ping(editor.token)
-            print(f"{name}: {'refused' if refused else 'NOT refused'} in {took * 1000:.0f} ms; "
-                  f"next ping {'unanswered' if after is None else f'{after:.0f} ms'}")
-            failed |= not refused or took > 1 or after is None or after > 1000
-    finally:
-        editor.close()
+        plain = make_project(tarvi, folder, "plain.tvproj", "Launch day")
+        editor = Editor(tarvi, permissions={"rename_video": "allow", "search_lines": "allow"})
+        try:
+            editor.start("--open", plain)
+            editor.wait_for_project()
+            sent = [
+                ("rename_video", {"video": "V1", "title": "e" + MARK * 200_000}, "400 kB title"),
+                ("rename_video", {"video": "V1", "title": "\U0001F600" + "\u200d\U0001F600" * 400_000}, "2.8 MB emoji"),
+                ("search_lines", {"query": "e" + MARK * 1_500_000}, "3 MB search"),
+            ]
+            for tool, arguments, name in sent:
+                answer, took = timed(lambda: call(editor.token, tool, arguments))
+                refused = answer is not None and answer["isError"] and "is too long" in answer["content"][0]["text"]
+                after = ping(editor.token)
+                print(f"{name}: {'refused' if refused else 'NOT refused'} in {took * 1000:.0f} ms; "
+                      f"next ping {'unanswered' if after is None else f'{after:.0f} ms'}")
+                failed |= not refused or took > 1 or after is None or after > 1000
+        finally:
+            editor.close()
 
-    marked = make_project(tarvi, folder, "marked.tvproj", "e" + MARK * 1_500_000)
-    (plain_open, plain_ping), (marked_open, marked_ping) = first_answer(tarvi, plain), first_answer(tarvi, marked)
-    print(f"first call answered after opening: plain project {plain_open:.2f} s, "
-          f"with a 3 MB one-character title {marked_open:.2f} s (+{marked_open - plain_open:.2f} s); "
-          f"slowest of ten pings after it {plain_ping:.0f} ms and {marked_ping:.0f} ms")
-    failed |= marked_open - plain_open > 2 or marked_ping > 1000
-    return 1 if failed else 0
+        marked = make_project(tarvi, folder, "marked.tvproj", "e" + MARK * 1_500_000)
+        (plain_open, plain_ping), (marked_open, marked_ping) = first_answer(tarvi, plain), first_answer(tarvi, marked)
+        print(f"first call answered after opening: plain project {plain_open:.2f} s, "
+              f"with a 3 MB one-character title {marked_open:.2f} s (+{marked_open - plain_open:.2f} s); "
+              f"slowest of ten pings after it {plain_ping:.0f} ms and {marked_ping:.0f} ms")
+        failed |= marked_open - plain_open > 2 or marked_ping > 1000
+        return 1 if failed else 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    run(main)

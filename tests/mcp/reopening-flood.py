@@ -13,16 +13,13 @@ uses 30 % or more.
 """
 
 import errno
-import os
-import resource
 import selectors
 import socket
 import statistics
-import sys
 import threading
 import time
 
-from tarvi_host import PORT, Editor, in_own_network, main_thread_seconds, ping
+from tarvi_host import PORT, Editor, hold_many_connections, main_thread_seconds, ping, run
 
 HELD = 2000
 # How long the editor is watched after the flood.
@@ -66,16 +63,12 @@ def flood(seconds):
     return opened
 
 
-def main():
-    if len(sys.argv) < 2:
-        print(__doc__)
-        return 2
-    in_own_network()
-    seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 10
-    hard = resource.getrlimit(resource.RLIMIT_NOFILE)[1]
-    resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
-    editor = Editor(sys.argv[1])
+def main(tarvi, arguments):
+    seconds = float(arguments[0]) if arguments else 10
+    hold_many_connections()
+    editor = Editor(tarvi)
     try:
+        editor.start()
         during = []
         stop = threading.Event()
 
@@ -112,4 +105,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    run(main)

@@ -4,23 +4,54 @@ private home and runtime folder with its host on, and talks to it as the token h
 import http.client
 import json
 import os
+import resource
 import shutil
 import subprocess
 import sys
 import tempfile
 import time
+import uuid
 
 PORT = 17172
+# Exit status by which ctest counts a script as skipped.
+SKIPPED = 77
 
 
-def in_own_network():
-    """Runs the calling script again inside a new network namespace with loopback up, when allowed,
-    so that the host's fixed port is free whatever else runs on the computer."""
-    if os.environ.get("TARVI_OWN_NETWORK") or os.geteuid() != 0 or not shutil.which("unshare"):
+def in_own_network(required=False):
+    """Runs the calling script again inside a new network namespace with loopback up, so that the
+    host's fixed port is free whatever else runs on the computer. Without `required`, only as root
+    and the script otherwise goes on in the shared network; with it, also in a user namespace when
+    not root, and the script exits as skipped when no namespace can be made."""
+    if os.environ.get("TARVI_OWN_NETWORK"):
+        return
+    flags = "-n" if os.geteuid() == 0 else "-rn"
+    if required:
+        if not shutil.which("ip") or not shutil.which("unshare") or \
+                subprocess.run(["unshare", flags, "true"], capture_output=True).returncode != 0:
+            print("no network namespace of its own can be made here")
+            sys.exit(SKIPPED)
+    elif os.geteuid() != 0 or not shutil.which("unshare"):
         return
     script = "ip link set lo up && exec \"$0\" \"$@\""
-    command = ["unshare", "-n", "sh", "-c", script, sys.executable, os.path.abspath(sys.argv[0])] + sys.argv[1:]
+    command = ["unshare", flags, "sh", "-c", script, sys.executable, os.path.abspath(sys.argv[0])] + sys.argv[1:]
     os.execvpe("unshare", command, dict(os.environ, TARVI_OWN_NETWORK="1"))
+
+
+def run(main, network_required=False):
+    """Runs a script's `main(tarvi, further arguments)` in a network of its own (see
+    `in_own_network`) and exits with what it returns; without a binary, prints the script's usage."""
+    if len(sys.argv) < 2:
+        print(sys.modules["__main__"].__doc__)
+        sys.exit(2)
+    in_own_network(network_required)
+    sys.exit(main(os.path.abspath(sys.argv[1]), sys.argv[2:]))
+
+
+def hold_many_connections():
+    """Raises this process's open-file limit as far as it may go, for scripts that hold thousands
+    of connections."""
+    hard = resource.getrlimit(resource.RLIMIT_NOFILE)[1]
+    resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
 
 
 def post(token, message, timeout=10):
@@ -64,46 +95,104 @@ def main_thread_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
-class Editor:
-    """`tarvi` with its MCP host on in a folder of its own; the token holder's side of it."""
+def resident_megabytes(pid):
+    with open(f"/proc/{pid}/status") as file:
+        for line in file:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) / 1024
+    return 0
 
-    def __init__(self, tarvi, arguments=(), permissions=None, limit=None):
+
+def new_id():
+    return str(uuid.uuid4()).upper()
+
+
+def video_record(number, title, cuts=()):
+    """A video of the project file."""
+    return {"id": new_id(), "number": number, "title": title, "aspect": "9:16", "cuts": list(cuts)}
+
+
+def new_project(tarvi, package, change, environment=None):
+    """Makes the package with `tarvi --new`, lets `change` edit its project (the parsed
+    project.json) and writes it back; the package's path."""
+    subprocess.run([tarvi, "--new", package], check=True, capture_output=True,
+                   env=environment or dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+    path = os.path.join(package, "project.json")
+    with open(path) as file:
+        project = json.load(file)
+    change(project)
+    with open(path, "w") as file:
+        json.dump(project, file, ensure_ascii=False)
+    return package
+
+
+class Editor:
+    """`tarvi` with its MCP host on in a folder of its own; the token holder's side of it. The
+    folder is made at once and can take projects before `start`; `close` ends the editor if it still
+    runs and removes the folder."""
+
+    def __init__(self, tarvi, permissions=None):
+        self.tarvi = os.path.abspath(tarvi)
         self.folder = tempfile.mkdtemp(prefix="tarvi-mcp-")
         home, runtime = os.path.join(self.folder, "home"), os.path.join(self.folder, "run")
         os.makedirs(os.path.join(home, ".config", "tarvi"))
         os.makedirs(runtime, mode=0o700)
-        defaults = {"mcp": True}
+        settings = {"mcp": True}
         if permissions:
-            defaults["mcpPermissions"] = {"changed": permissions}
-        with open(os.path.join(home, ".config", "tarvi", "defaults.json"), "w") as file:
-            json.dump(defaults, file)
+            settings["mcpPermissions"] = {"changed": permissions}
+        self.defaults = os.path.join(home, ".config", "tarvi", "defaults.json")
+        with open(self.defaults, "w") as file:
+            json.dump(settings, file)
         self.environment = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
                                 XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="offscreen")
-        self.tarvi = os.path.abspath(tarvi)
+        self.token_file = os.path.join(runtime, "tarvi", "mcp-token")
+        self.process = None
+        self.token = None
+
+    def new_project(self, name, change):
+        """A project package made in the folder with this editor's home; see `new_project`."""
+        return new_project(self.tarvi, os.path.join(self.folder, name), change, self.environment)
+
+    def start(self, *arguments, limit=None):
+        """Starts the editor with the arguments (and both open-file limits at `limit`) and returns
+        once its host answers a ping; the editor."""
         command = [self.tarvi, *arguments]
         if limit:
             command = ["prlimit", f"--nofile={limit}:{limit}", *command]
         self.started = time.monotonic()
         self.process = subprocess.Popen(command, env=self.environment, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
-        self.token = self._wait_for_token(os.path.join(runtime, "tarvi", "mcp-token"))
+        self.token = self._wait_for_token()
+        return self
 
-    def _wait_for_token(self, token_file):
+    def _wait_for_token(self):
         deadline = time.monotonic() + 60
         while time.monotonic() < deadline:
-            if os.path.exists(token_file):
-                with open(token_file) as file:
+            if os.path.exists(self.token_file):
+                with open(self.token_file) as file:
                     token = file.read().strip()
                 if len(token) == 64 and ping(token) is not None:
                     return token
-            time.sleep(0.05)
+            time.sleep(0.02)
         raise RuntimeError("the editor's MCP host never answered")
+
+    def wait_for_project(self, seconds=60):
+        """Returns once a call reads video V1 of the project opened at the start."""
+        while (answer := call(self.token, "read_video", {"video": "V1"})) is None or answer["isError"]:
+            if time.monotonic() - self.started > seconds:
+                raise RuntimeError("the project never opened")
+            time.sleep(0.05)
 
     @property
     def pid(self):
         return self.process.pid
 
+    def kill(self):
+        """Ends the editor with SIGKILL if it still runs."""
+        if self.process is not None:
+            self.process.kill()
+            self.process.wait()
+
     def close(self):
-        self.process.kill()
-        self.process.wait()
+        self.kill()
         shutil.rmtree(self.folder, ignore_errors=True)
