@@ -61,8 +61,17 @@ std::shared_ptr<const graphics::PixelBuffer> drawnOrBlack(const CompositionRende
     }
 }
 
-std::shared_ptr<const graphics::PixelBuffer> stillOf(CompositionRenderer& renderer, std::int64_t k, double tolerance) {
-    return drawnOrBlack(renderer, [&] { return renderer.frame(k, tolerance); });
+std::shared_ptr<const graphics::PixelBuffer> stillOf(CompositionRenderer& renderer, double time, double tolerance) {
+    return drawnOrBlack(renderer, [&] { return renderer.still(time, tolerance); });
+}
+
+// The moment a still of frame k shows for the asked time: that time itself when it lies inside
+// the frame, as a paused playhead between two frame starts shows what is in force there (a shot
+// put at the playhead); the frame's start for a time beyond the video's ends.
+double stillTime(const CompositionRenderer& renderer, std::int64_t k, double time) {
+    const double start = renderer.frameTime(k);
+    const double duration = renderer.settings().frameDuration.seconds();
+    return std::isfinite(time) && time > start && time < start + duration ? time : start;
 }
 
 // Frame k of a run that goes on with frame `next` or a later one: the source pictures only
@@ -175,8 +184,8 @@ void PictureWorker::drawNow(const Drawing& drawing, std::stop_token stop) {
             lastRenderer_.lock() == drawing.renderer && std::abs(lastTime_ - drawing.time) <= drawing.tolerance;
         if (drawing.tolerance > 0 && nearEnough) return;
         lastRenderer_ = drawing.renderer;
-        lastTime_ = renderer.frameTime(k);
-        drawn_(drawing.request, lastTime_, stillOf(renderer, k, drawing.tolerance));
+        lastTime_ = stillTime(renderer, k, drawing.time);
+        drawn_(drawing.request, lastTime_, stillOf(renderer, lastTime_, drawing.tolerance));
         return;
     }
     const double duration = renderer.settings().frameDuration.seconds();

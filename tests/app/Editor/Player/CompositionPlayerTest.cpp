@@ -124,6 +124,30 @@ TEST_F(CompositionPlayerTest, ARefreshWhilePausedRedrawsTheMomentWithTheNewPlan)
     EXPECT_EQ(playback.time(), 2);
 }
 
+TEST_F(CompositionPlayerTest, APausedPlayheadInsideAFrameShowsWhatBeginsThere) {
+    // A ruler's seek lands between two frame starts; a shot put there by a framing key begins
+    // there, after the start of the frame showing, and the paused picture must show it at once.
+    TemporaryFolder folder;
+    load(redThenBlue(folder.path()), 1);
+    ASSERT_TRUE(showing());
+    const double between = 2 + 0.6 / 30;
+    playback.seek(between);
+    ASSERT_TRUE(nextFrame());
+    ASSERT_GT(qRed(centre()), 200);
+
+    Plan plan = *playback.box()->plan();
+    ASSERT_FALSE(plan.shots.empty());
+    PlacedShot dipped = plan.shots.front();
+    dipped.start = between;
+    dipped.implicit = false;
+    dipped.shot.transition = "dip";
+    plan.shots.push_back(dipped);
+    playback.refresh(plan);
+    ASSERT_TRUE(nextFrame());
+    EXPECT_LT(qRed(centre()), 30) << "the shot begun at the playhead dips to black at its first moment";
+    EXPECT_EQ(playback.time(), between);
+}
+
 TEST_F(CompositionPlayerTest, SkimsShowFramesWithoutMovingThePlayhead) {
     Source source{.path = TestMedia::frames().string()};
     load(source, TimeRange{0, 2}, 1.0);
