@@ -167,7 +167,9 @@ void reverse(benchmark::State& state, const VideoComposition& video, double from
         state.counters["reverseFps"] = (session.frames - before) / 5.0;
         // Cores kept busy: below the two it may use, the pictures wait on something else.
         state.counters["reverseCores"] = (processSeconds() - cpuFrom) / 5.0;
-        state.counters["reverseStartDropped"] = firstShown ? std::max(0.0, std::round((from - *firstShown) * 30)) : NAN;
+        // The frame just before the one showing is the first not dropped.
+        state.counters["reverseStartDropped"] =
+            firstShown ? std::max(0.0, std::round((from - *firstShown) * 30) - 1) : NAN;
         session.playback.pause();
     }
 }

@@ -248,9 +248,11 @@ TEST_F(CompositionPlayerTest, BackwardPlayShowsFramesInFallingOrder) {
 
     ASSERT_GE(shown.size(), 10U);
     EXPECT_TRUE(std::is_sorted(shown.rbegin(), shown.rend())) << testing::PrintToString(shown);
-    EXPECT_LE(shown.front(), 37);
-    EXPECT_NEAR(shown.back(), 0.9 * 25, 2);
-    EXPECT_NEAR(playback.time(), 0.9, 0.05);
+    // Frame 37 shows at rest; the run starts from the frame before it, shown at once.
+    EXPECT_EQ(shown.front(), 36);
+    const double end = 36.0 / 25 - 0.6;
+    EXPECT_NEAR(shown.back(), end * 25, 2);
+    EXPECT_NEAR(playback.time(), end, 0.05);
 }
 
 // A run starts its clock, or its sound, with its first picture: time spent drawing the first
@@ -261,11 +263,11 @@ TEST_F(CompositionPlayerTest, ARunShowsItsFirstFrameHoweverLongItTakesToDraw) {
         double from;
         const char* keys;  // J backward, L forward, pressed from paused
         double drawing;    // clock seconds that pass before the first picture is in
-        int first;         // the frame shown first
+        int first;         // the frame shown first; going back, the one before frame 37 showing
     };
     const std::vector<Case> cases = {
-        {"backward", 1.5, "J", 0.5, 37},
-        {"backward at twice the speed", 1.5, "JJ", 0.3, 37},
+        {"backward", 1.5, "J", 0.5, 36},
+        {"backward at twice the speed", 1.5, "JJ", 0.3, 35},
         {"forward at four times the speed", 0.5, "LLL", 0.2, 12},
         {"forward at normal speed, the sound leading", 0.5, "L", 0.2, 12},
     };
