@@ -180,6 +180,12 @@ BENCHMARK(BM_PlayBackwardKeyEverySecond)->Iterations(1)->Unit(benchmark::kMillis
 void BM_PlayBackwardKeyEvery250Frames(benchmark::State& state) { reverse(state, fixture().sparseKeys, 19); }
 BENCHMARK(BM_PlayBackwardKeyEvery250Frames)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The worst place: just before a key picture, so that the frame before is the last of its group.
+void BM_PlayBackwardKeyEvery250FramesBeforeAKey(benchmark::State& state) {
+    reverse(state, fixture().sparseKeys, 499.0 / 30);
+}
+BENCHMARK(BM_PlayBackwardKeyEvery250FramesBeforeAKey)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Fast play forward at the rate given: the pictures a second shown and the cores it keeps busy.
 void BM_PlayFast(benchmark::State& state) {
     auto& video = fixture().everySecond;
