@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include "app/Editor/Keys.h"
@@ -83,7 +84,10 @@ TEST_F(VideoViewerTest, ANewEmptyVideoShowsItsOwnShapeEmptyNotTheLastPictureOfTh
     };
     ASSERT_EQ(nearTop(), QColor(Qt::red));
 
+    // The views repaint when told: a grab paints anew whatever they were told.
+    QSignalSpy told(&editor.playback(), &Playback::frameChanged);
     editor.newVideo(Video::Aspect::horizontal, "Video 3");
+    EXPECT_EQ(told.count(), 1);
     EXPECT_EQ(viewer.message(), "Add clips with E or drag them to the timeline");
     const QRect program = viewer.programView().geometry();
     EXPECT_EQ(program.width(), viewer.pictureArea().width());
