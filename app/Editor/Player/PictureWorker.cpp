@@ -193,10 +193,15 @@ void PictureWorker::drawNow(const Drawing& drawing, std::stop_token stop) {
     const double duration = renderer.settings().frameDuration.seconds();
     const double speed = std::abs(static_cast<double>(drawing.rate));
     const auto stride = std::max<std::int64_t>(1, std::llround(speed / (duration * kShownRate)));
-    if (drawing.rate > 0)
-        drawForward(drawing, k, stride, stop);
-    else
+    if (drawing.rate > 0) {
+        // From a moment inside a frame, which a still shows as it is there, the run goes on with
+        // the next frame: the frame's start may not show yet what begins at the moment (a shot
+        // put at the playhead), and would flash the picture back for a frame.
+        const bool inside = stillTime(renderer, k, drawing.time) > renderer.frameTime(k);
+        drawForward(drawing, inside ? std::min(k + 1, renderer.frameCount() - 1) : k, stride, stop);
+    } else {
         drawBackward(drawing, k, stride, stop);
+    }
 }
 
 bool PictureWorker::roomNow() {

@@ -268,8 +268,9 @@ TEST_F(CompositionPlayerTest, ARunShowsItsFirstFrameHoweverLongItTakesToDraw) {
     const std::vector<Case> cases = {
         {"backward", 1.5, "J", 0.5, 36},
         {"backward at twice the speed", 1.5, "JJ", 0.3, 35},
-        {"forward at four times the speed", 0.5, "LLL", 0.2, 12},
-        {"forward at normal speed, the sound leading", 0.5, "L", 0.2, 12},
+        // 0.5 lies inside frame 12, which shows as it is at 0.5: the run goes on with the next.
+        {"forward at four times the speed", 0.5, "LLL", 0.2, 13},
+        {"forward at normal speed, the sound leading", 0.5, "L", 0.2, 13},
     };
     Source source{.path = TestMedia::frames().string()};
     for (const Case& c : cases) {
