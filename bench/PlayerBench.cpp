@@ -167,7 +167,9 @@ void reverse(benchmark::State& state, const VideoComposition& video, double from
         state.counters["reverseFps"] = (session.frames - before) / 5.0;
         // Cores kept busy: below the two it may use, the pictures wait on something else.
         state.counters["reverseCores"] = (processSeconds() - cpuFrom) / 5.0;
-        state.counters["reverseStartDropped"] = firstShown ? std::max(0.0, std::round((from - *firstShown) * 30)) : NAN;
+        // The frame just before the one showing is the first not dropped.
+        state.counters["reverseStartDropped"] =
+            firstShown ? std::max(0.0, std::round((from - *firstShown) * 30) - 1) : NAN;
         session.playback.pause();
     }
 }
@@ -177,6 +179,12 @@ BENCHMARK(BM_PlayBackwardKeyEverySecond)->Iterations(1)->Unit(benchmark::kMillis
 
 void BM_PlayBackwardKeyEvery250Frames(benchmark::State& state) { reverse(state, fixture().sparseKeys, 19); }
 BENCHMARK(BM_PlayBackwardKeyEvery250Frames)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The worst place: just before a key picture, so that the frame before is the last of its group.
+void BM_PlayBackwardKeyEvery250FramesBeforeAKey(benchmark::State& state) {
+    reverse(state, fixture().sparseKeys, 499.0 / 30);
+}
+BENCHMARK(BM_PlayBackwardKeyEvery250FramesBeforeAKey)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Fast play forward at the rate given: the pictures a second shown and the cores it keeps busy.
 void BM_PlayFast(benchmark::State& state) {

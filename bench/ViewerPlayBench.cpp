@@ -9,7 +9,8 @@
 // - soundStillMs: the longest the sound clock stood still while playing;
 // - turnMs: J during forward play, to the first picture painted going back;
 // - stopMs: K during play, to the last picture painted;
-// - startMs: L from rest, to the first new picture painted.
+// - startMs: L from rest, to the first new picture painted;
+// - backStartMs: J from rest, to the first picture painted going back (the median beside it).
 // Run pinned to two cores (taskset -c 0,1), alone and with a busy process on one of them
 // (taskset -c 1 sh -c 'while :; do :; done'), under tests/support/private-sound for a sound
 // device; soundDevice says whether it had one.
@@ -146,11 +147,11 @@ void BM_WatchAtNormalSpeed(benchmark::State& state) {
 }
 BENCHMARK(BM_WatchAtNormalSpeed)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// J, K and L as a person presses them, each timed to what the viewer paints.
+// J, K and L as a person presses them, each timed to what the viewer paints; J from rest after K.
 void BM_TurnStopAndStart(benchmark::State& state) {
     for (auto _ : state) {
         Watching watching;
-        std::vector<double> turns, stops, starts;
+        std::vector<double> turns, stops, starts, backStarts;
         for (int i = 0; i < 5; ++i) {
             const double at = 5.0 + 6.0 * i;
             watching.playback().seek(at);
@@ -180,11 +181,26 @@ void BM_TurnStopAndStart(benchmark::State& state) {
             runFor(300);
             if (!watching.painted.empty())
                 stops.push_back(std::max(0.0, (watching.painted.back().at - pressed) * 1000));
+            // J from rest.
+            seen = watching.painted.size();
+            const double rest = watching.painted.empty() ? 0 : watching.painted.back().frame;
+            pressed = secondsSince(watching.watch);
+            watching.transport().shuttle(false);
+            const auto back = [&] {
+                return std::any_of(watching.painted.begin() + static_cast<std::ptrdiff_t>(seen), watching.painted.end(),
+                                   [&](const Watching::Painted& paint) { return paint.frame < rest; });
+            };
+            runUntil(back, 5000);
+            backStarts.push_back((secondsSince(watching.watch) - pressed) * 1000);
+            runFor(500);
+            watching.transport().pause();
         }
         state.counters["startMs"] = *std::max_element(starts.begin(), starts.end());
         state.counters["turnMs"] = *std::max_element(turns.begin(), turns.end());
         state.counters["turnMedianMs"] = percentile(turns, 0.5);
         state.counters["stopMs"] = *std::max_element(stops.begin(), stops.end());
+        state.counters["backStartMs"] = *std::max_element(backStarts.begin(), backStarts.end());
+        state.counters["backStartMedianMs"] = percentile(backStarts, 0.5);
     }
 }
 BENCHMARK(BM_TurnStopAndStart)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -180,11 +180,9 @@ double CompositionRenderer::frameTime(std::int64_t k) const {
     return static_cast<double>(k) * settings_.frameDuration.seconds();
 }
 
-std::function<graphics::Image()> CompositionRenderer::prepare(std::int64_t k, Use use, double tolerance,
-                                                             std::optional<std::int64_t> next) {
+std::function<graphics::Image()> CompositionRenderer::prepare(double time, Use use, double tolerance,
+                                                             std::optional<double> nextTime) {
     const auto threading = use == Use::still ? VideoDecoder::Threading::seeking : VideoDecoder::Threading::frames;
-    const double time = frameTime(k);
-    const std::optional<double> nextTime = next ? std::optional(frameTime(*next)) : std::nullopt;
     const CompositionInstruction* instruction = settings_.instructionAt(ticksOf(time));
     auto sources = std::make_shared<std::map<int, std::optional<graphics::Image>>>();
     if (instruction != nullptr)
@@ -226,18 +224,22 @@ graphics::PixelBuffer CompositionRenderer::renderedInBands(const graphics::Image
 }
 
 graphics::PixelBuffer CompositionRenderer::frame(std::int64_t k, double tolerance) {
-    return renderedInBands(prepare(k, Use::still, tolerance)());
+    return still(frameTime(k), tolerance);
+}
+
+graphics::PixelBuffer CompositionRenderer::still(double time, double tolerance) {
+    return renderedInBands(prepare(time, Use::still, tolerance)());
 }
 
 graphics::PixelBuffer CompositionRenderer::runFrame(std::int64_t k, std::int64_t next) {
-    return renderedInBands(prepare(k, Use::run, 0, next)());
+    return renderedInBands(prepare(frameTime(k), Use::run, 0, frameTime(next))());
 }
 
 void CompositionRenderer::frames(std::int64_t first, std::int64_t end,
                                  const std::function<void(std::int64_t, graphics::PixelBuffer&&)>& deliver,
                                  std::stop_token stop) {
     const auto prepareRendered = [this](std::int64_t k) -> std::function<graphics::PixelBuffer()> {
-        return [this, draw = prepare(k, Use::run)] { return rendered(draw()); };
+        return [this, draw = prepare(frameTime(k), Use::run)] { return rendered(draw()); };
     };
     inOrder<graphics::PixelBuffer>(pool_, first, end, prepareRendered, deliver, stop);
 }
@@ -248,7 +250,7 @@ void CompositionRenderer::pictures(std::int64_t first, std::int64_t end,
     const PixelSize size = settings_.renderSize;
     PicturePool memory(size);
     const auto prepareEncoded = [&](std::int64_t k) -> std::function<ffmpeg::FramePtr()> {
-        return [draw = prepare(k, Use::run), &memory, size, k] {
+        return [draw = prepare(frameTime(k), Use::run), &memory, size, k] {
             const graphics::Image frame = draw();
             ffmpeg::FramePtr picture = memory.take();
             for (int top = 0; top < size.height; top += kBandRows) encodeBand(frame, size, top, *picture);

@@ -52,6 +52,10 @@ public:
     // that many seconds of the frame's time, the ones cheapest to decode. Throws what the
     // compositor or a source file throws.
     graphics::PixelBuffer frame(std::int64_t k, double tolerance = 0);
+    // The composition as it shows at `time` seconds, drawn as a still is: the moment itself, not
+    // the start of its frame, so that what begins inside a frame (a shot put at a paused
+    // playhead) shows. Throws as frame() does.
+    graphics::PixelBuffer still(double time, double tolerance = 0);
     // Frame k of a run that reads every few frames and goes on with frame `next` (> k) or a later
     // one: source pictures that show only in between and that no other picture refers to are
     // not decoded. Drawn and thrown as frame() does.
@@ -82,11 +86,11 @@ private:
     // seeks; a frame of a run by decoders that read ahead.
     enum class Use { still, run };
 
-    // Reads the sources of frame k (in frame order when called in frame order) and returns the
-    // drawing that remains, which may run on any thread. `next`: the frame read next, when the
-    // reader knows it and reads on.
-    std::function<graphics::Image()> prepare(std::int64_t k, Use use, double tolerance = 0,
-                                             std::optional<std::int64_t> next = std::nullopt);
+    // Reads the sources of the moment at `time` (in time order when called in time order) and
+    // returns the drawing that remains, which may run on any thread. `next`: the time read next,
+    // when the reader knows it and reads on.
+    std::function<graphics::Image()> prepare(double time, Use use, double tolerance = 0,
+                                             std::optional<double> next = std::nullopt);
     // The frame's pixels over the whole render size.
     graphics::PixelBuffer rendered(const graphics::Image& frame) const;
     // The same drawn a band of rows at a time on every drawing thread, for a frame wanted alone.

@@ -167,7 +167,12 @@ void CompositionPlayer::drawn(Drawn frame) {
         return;
     }
     if (frame.request != request_) return;
-    if (awaitingFirstPicture_) startClock();
+    if (awaitingFirstPicture_) {
+        // Going back, the first picture is the frame before the one showing: the run starts from
+        // it, shown at once, rather than a frame's time after it came.
+        if (rate_ < 0) anchor_ = std::min(anchor_, frame.time);
+        startClock();
+    }
     frames_.push_back(std::move(frame));
 }
 

@@ -61,8 +61,17 @@ std::shared_ptr<const graphics::PixelBuffer> drawnOrBlack(const CompositionRende
     }
 }
 
-std::shared_ptr<const graphics::PixelBuffer> stillOf(CompositionRenderer& renderer, std::int64_t k, double tolerance) {
-    return drawnOrBlack(renderer, [&] { return renderer.frame(k, tolerance); });
+std::shared_ptr<const graphics::PixelBuffer> stillOf(CompositionRenderer& renderer, double time, double tolerance) {
+    return drawnOrBlack(renderer, [&] { return renderer.still(time, tolerance); });
+}
+
+// The moment a still of frame k shows for the asked time: that time itself when it lies inside
+// the frame, as a paused playhead between two frame starts shows what is in force there (a shot
+// put at the playhead); the frame's start for a time beyond the video's ends.
+double stillTime(const CompositionRenderer& renderer, std::int64_t k, double time) {
+    const double start = renderer.frameTime(k);
+    const double duration = renderer.settings().frameDuration.seconds();
+    return std::isfinite(time) && time > start && time < start + duration ? time : start;
 }
 
 // Frame k of a run that goes on with frame `next` or a later one: the source pictures only
@@ -72,6 +81,8 @@ std::shared_ptr<const graphics::PixelBuffer> runFrameOf(CompositionRenderer& ren
     return drawnOrBlack(renderer, [&] { return renderer.runFrame(k, next); });
 }
 
+// Seconds of frames the first stretch of backward play from rest holds.
+constexpr double kFirstBackward = 0.1;
 // Bytes of drawn frames a backward run may hold at once.
 constexpr std::size_t kBackwardCache = 384u << 20;
 std::size_t bytesOf(const graphics::PixelBuffer& picture) { return picture.pixels().size() * sizeof(std::uint32_t); }
@@ -175,17 +186,22 @@ void PictureWorker::drawNow(const Drawing& drawing, std::stop_token stop) {
             lastRenderer_.lock() == drawing.renderer && std::abs(lastTime_ - drawing.time) <= drawing.tolerance;
         if (drawing.tolerance > 0 && nearEnough) return;
         lastRenderer_ = drawing.renderer;
-        lastTime_ = renderer.frameTime(k);
-        drawn_(drawing.request, lastTime_, stillOf(renderer, k, drawing.tolerance));
+        lastTime_ = stillTime(renderer, k, drawing.time);
+        drawn_(drawing.request, lastTime_, stillOf(renderer, lastTime_, drawing.tolerance));
         return;
     }
     const double duration = renderer.settings().frameDuration.seconds();
     const double speed = std::abs(static_cast<double>(drawing.rate));
     const auto stride = std::max<std::int64_t>(1, std::llround(speed / (duration * kShownRate)));
-    if (drawing.rate > 0)
-        drawForward(drawing, k, stride, stop);
-    else
+    if (drawing.rate > 0) {
+        // From a moment inside a frame, which a still shows as it is there, the run goes on with
+        // the next frame: the frame's start may not show yet what begins at the moment (a shot
+        // put at the playhead), and would flash the picture back for a frame.
+        const bool inside = stillTime(renderer, k, drawing.time) > renderer.frameTime(k);
+        drawForward(drawing, inside ? std::min(k + 1, renderer.frameCount() - 1) : k, stride, stop);
+    } else {
         drawBackward(drawing, k, stride, stop);
+    }
 }
 
 bool PictureWorker::roomNow() {
@@ -261,13 +277,15 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
     const PixelSize size = renderer.settings().renderSize;
     const std::size_t frameBytes =
         std::max<std::size_t>(1, static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4);
-    // A second of frames first, so that the first picture comes soon; then longer ones, up to
-    // three seconds, as many as the cache holds beside the stretch being shown, so that a group
-    // of pictures is decoded once for many frames.
-    const auto second = static_cast<std::size_t>(std::ceil(1.0 / duration));
+    // From rest a few frames first, so that the first picture comes as soon as the group of
+    // pictures it lies in decodes, not after a whole stretch is drawn; then each stretch twice
+    // the one before up to a second, as the pictures already drawn cover the time the next one
+    // takes; then longer ones, up to three seconds, as many as the cache holds beside the
+    // stretch being shown, so that a group of pictures is decoded once for many frames.
+    const auto second = static_cast<std::int64_t>(std::ceil(1.0 / duration));
     const auto most =
-        static_cast<std::int64_t>(std::clamp<std::size_t>(kBackwardCache / 2 / frameBytes, 2, 3 * second));
-    std::int64_t stretch = std::min(most, static_cast<std::int64_t>(second));
+        std::clamp<std::int64_t>(static_cast<std::int64_t>(kBackwardCache / 2 / frameBytes), 2, 3 * second);
+    const auto firstFromRest = static_cast<std::int64_t>(std::ceil(kFirstBackward / duration));
     const double speed = std::abs(static_cast<double>(drawing.rate));
     // Drawing time per frame of the last stretch, to foresee how long the next one takes: the
     // first stretch is shorter than the rest, so its whole time would end the next too late.
@@ -276,8 +294,11 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
     // pictures keep coming while a group of pictures decodes. After a turn back the pictures just
     // shown going forward come first, so that the picture turns at once rather than after a
     // stretch is drawn.
-    Frames showing = recall(from, static_cast<std::int64_t>(second));
-    const std::int64_t before = showing.empty() ? from : showing.front().first - stride;
+    Frames showing = recall(from, second);
+    // From rest the picture at `from` is showing already: going back begins before it.
+    const std::int64_t before = (showing.empty() ? from : showing.front().first) - stride;
+    // After a turn the pictures recalled cover the first stretch's drawing; from rest nothing does.
+    std::int64_t stretch = std::clamp<std::int64_t>(showing.empty() ? firstFromRest : second, 1, most);
     // Hands on what the main thread has room for (all of it when `wait`); false when halted.
     const auto show = [&](bool wait) {
         while (!showing.empty()) {
@@ -325,9 +346,8 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
         // so the pictures do not stop between stretches, while longer ones decode less again.
         const double showSeconds = drawn * static_cast<double>(stride) * duration / speed;
         const double keepsUp = 0.8 * showSeconds / std::max(secondsPerFrame, 1e-6);
-        stretch = static_cast<std::int64_t>(
-            std::clamp(keepsUp, static_cast<double>(std::min(most, static_cast<std::int64_t>(second))),
-                       static_cast<double>(most)));
+        const std::int64_t least = std::min({most, second, 2 * stretch});
+        stretch = static_cast<std::int64_t>(std::clamp(keepsUp, static_cast<double>(least), static_cast<double>(most)));
         if (!show(true)) return;
         showing = std::move(cache);
         // The first pictures of the stretch go at once, not after the next one's first decodes.

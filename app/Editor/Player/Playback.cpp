@@ -25,6 +25,13 @@ void Playback::setPreviewScale(double scale) {
     player_->setScale(std::min(scale, 1.0));
 }
 
+void Playback::unload() {
+    core_.unload();
+    if (frame_.isNull()) return;
+    frame_ = QImage();
+    emit frameChanged();
+}
+
 void Playback::changed(PlaybackCore::Field field) {
     switch (field) {
         case PlaybackCore::Field::time: emit timeChanged(); break;

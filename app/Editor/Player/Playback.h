@@ -32,7 +32,7 @@ public:
     double frameRate() const { return core_.frameRate(); }
     const std::optional<Uuid>& source() const { return core_.source(); }
     const std::shared_ptr<PlanBox>& box() const { return core_.box(); }
-    // The picture shown last, sharing the player's pixels; null before the first.
+    // The picture shown last, sharing the player's pixels; null before the first and once unloaded.
     const QImage& frame() const { return frame_; }
     // Draws pictures at this part of the video's size (the viewer's size over the video's),
     // never above the video's own size.
@@ -40,7 +40,9 @@ public:
 
     void load(VideoComposition composition, double at) { core_.load(std::move(composition), at); }
     void load(const Source& source, TimeRange clip, double at) { core_.load(source, clip, at); }
-    void unload() { core_.unload(); }
+    // Empties the player; the picture goes with the item, so that views show no picture at all
+    // rather than the last one of what was loaded.
+    void unload();
     void refresh(Plan plan) { core_.refresh(std::move(plan)); }
     bool remix(const VideoComposition& composition) { return core_.remix(composition); }
 

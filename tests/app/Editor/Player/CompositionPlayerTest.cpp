@@ -124,6 +124,30 @@ TEST_F(CompositionPlayerTest, ARefreshWhilePausedRedrawsTheMomentWithTheNewPlan)
     EXPECT_EQ(playback.time(), 2);
 }
 
+TEST_F(CompositionPlayerTest, APausedPlayheadInsideAFrameShowsWhatBeginsThere) {
+    // A ruler's seek lands between two frame starts; a shot put there by a framing key begins
+    // there, after the start of the frame showing, and the paused picture must show it at once.
+    TemporaryFolder folder;
+    load(redThenBlue(folder.path()), 1);
+    ASSERT_TRUE(showing());
+    const double between = 2 + 0.6 / 30;
+    playback.seek(between);
+    ASSERT_TRUE(nextFrame());
+    ASSERT_GT(qRed(centre()), 200);
+
+    Plan plan = *playback.box()->plan();
+    ASSERT_FALSE(plan.shots.empty());
+    PlacedShot dipped = plan.shots.front();
+    dipped.start = between;
+    dipped.implicit = false;
+    dipped.shot.transition = "dip";
+    plan.shots.push_back(dipped);
+    playback.refresh(plan);
+    ASSERT_TRUE(nextFrame());
+    EXPECT_LT(qRed(centre()), 30) << "the shot begun at the playhead dips to black at its first moment";
+    EXPECT_EQ(playback.time(), between);
+}
+
 TEST_F(CompositionPlayerTest, SkimsShowFramesWithoutMovingThePlayhead) {
     Source source{.path = TestMedia::frames().string()};
     load(source, TimeRange{0, 2}, 1.0);
@@ -224,9 +248,11 @@ TEST_F(CompositionPlayerTest, BackwardPlayShowsFramesInFallingOrder) {
 
     ASSERT_GE(shown.size(), 10U);
     EXPECT_TRUE(std::is_sorted(shown.rbegin(), shown.rend())) << testing::PrintToString(shown);
-    EXPECT_LE(shown.front(), 37);
-    EXPECT_NEAR(shown.back(), 0.9 * 25, 2);
-    EXPECT_NEAR(playback.time(), 0.9, 0.05);
+    // Frame 37 shows at rest; the run starts from the frame before it, shown at once.
+    EXPECT_EQ(shown.front(), 36);
+    const double end = 36.0 / 25 - 0.6;
+    EXPECT_NEAR(shown.back(), end * 25, 2);
+    EXPECT_NEAR(playback.time(), end, 0.05);
 }
 
 // A run starts its clock, or its sound, with its first picture: time spent drawing the first
@@ -237,13 +263,14 @@ TEST_F(CompositionPlayerTest, ARunShowsItsFirstFrameHoweverLongItTakesToDraw) {
         double from;
         const char* keys;  // J backward, L forward, pressed from paused
         double drawing;    // clock seconds that pass before the first picture is in
-        int first;         // the frame shown first
+        int first;         // the frame shown first; going back, the one before frame 37 showing
     };
     const std::vector<Case> cases = {
-        {"backward", 1.5, "J", 0.5, 37},
-        {"backward at twice the speed", 1.5, "JJ", 0.3, 37},
-        {"forward at four times the speed", 0.5, "LLL", 0.2, 12},
-        {"forward at normal speed, the sound leading", 0.5, "L", 0.2, 12},
+        {"backward", 1.5, "J", 0.5, 36},
+        {"backward at twice the speed", 1.5, "JJ", 0.3, 35},
+        // 0.5 lies inside frame 12, which shows as it is at 0.5: the run goes on with the next.
+        {"forward at four times the speed", 0.5, "LLL", 0.2, 13},
+        {"forward at normal speed, the sound leading", 0.5, "L", 0.2, 13},
     };
     Source source{.path = TestMedia::frames().string()};
     for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Support/EditorHarness.h"
+#include "app/Support/WaitFor.h"
 #include "app/Window/Viewer/PlayerLayerView.h"
 
 namespace tarvi {
@@ -45,6 +46,18 @@ TEST(PlayerLayerView, PaintsThePlayersFrameFittedAndSwapsPlayersInPlace) {
 
     view.setPlayback(nullptr);
     EXPECT_EQ(view.grab().toImage().pixelColor(50, 50), QColor(Qt::black));
+}
+
+TEST(PlayerLayerView, AShownViewRepaintsWithEachNewFrameWithoutBeingAsked) {
+    EditorHarness harness;
+    PlayerLayerView view(&harness.editor->playback());
+    view.resize(100, 100);
+    view.show();
+    for (const std::uint32_t colour : {0xffff0000u, 0xff00ff00u}) {
+        const int before = view.paintedPictures();
+        harness.videoPlayer().show(filled(40, 20, colour));
+        EXPECT_TRUE(waitFor([&] { return view.paintedPictures() == before + 1; }));
+    }
 }
 
 }  // namespace

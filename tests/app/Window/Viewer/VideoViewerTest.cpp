@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include "app/Editor/Keys.h"
@@ -70,6 +71,29 @@ TEST_F(VideoViewerTest, AVideoWithoutCutsHintsAtTheAddKeyAsBound) {
         Keys::shared().setBindings({{"addToEnd", key}});
         EXPECT_EQ(viewer.message(), QStringLiteral("Add clips with %1 or drag them to the timeline").arg(shown));
     }
+}
+
+TEST_F(VideoViewerTest, ANewEmptyVideoShowsItsOwnShapeEmptyNotTheLastPictureOfTheOneBefore) {
+    auto red = std::make_shared<graphics::PixelBuffer>(9, 16);
+    for (int y = 0; y < 16; ++y) std::fill(red->row(y), red->row(y) + 9, 0xffff0000u);
+    harness.videoPlayer().show(red);
+    const auto nearTop = [&] {
+        // Above the hint, which lies across the middle.
+        const QRect program = viewer.programView().geometry();
+        return viewer.pictureArea().grab().toImage().pixelColor(program.center().x(), program.top() + 4);
+    };
+    ASSERT_EQ(nearTop(), QColor(Qt::red));
+
+    // The views repaint when told: a grab paints anew whatever they were told.
+    QSignalSpy told(&editor.playback(), &Playback::frameChanged);
+    editor.newVideo(Video::Aspect::horizontal, "Video 3");
+    EXPECT_EQ(told.count(), 1);
+    EXPECT_EQ(viewer.message(), "Add clips with E or drag them to the timeline");
+    const QRect program = viewer.programView().geometry();
+    EXPECT_EQ(program.width(), viewer.pictureArea().width());
+    EXPECT_NEAR(program.height(), program.width() * 9.0 / 16, 1);
+    EXPECT_TRUE(editor.playback().frame().isNull());
+    EXPECT_EQ(nearTop(), QColor(Qt::black)) << "the picture of the video before";
 }
 
 TEST_F(VideoViewerTest, TheMissingLabelFollowsThePlayhead) {
