@@ -122,6 +122,12 @@ TEST(ProjectJourney, ClosingTheLastWindowDuringATranscriptionQuitsWhenTheJobEnds
                   "echo '{\"transcription\":[{\"offsets\":{\"from\":100,\"to\":900},\"text\":\" hello\"}]}'"
                   " > \"$base.json\"\n");
     ShellHarness app;
+    // However the test ends, the stand-in is let go before the harness waits for its job: a
+    // failed step then fails the test instead of hanging it.
+    struct Release {
+        const Path& path;
+        ~Release() { std::ofstream(path) << "go"; }
+    } releaseAtEnd{release};
     const Path package = app.packageWithAClip("Busy.tvproj", TestMedia::frames());
     app.launch({"--open", package.string()});
     app.chooseForFirstClip(package, "Transcribe on This Computer");

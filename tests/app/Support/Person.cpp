@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -66,12 +67,20 @@ void doubleClickRow(QAbstractItemView& list, const QString& text) {
 
 namespace {
 
+// Which window has the keys, for a failure's message.
+std::string keysHolder() {
+    const QWidget* active = QApplication::activeWindow();
+    if (!active) return "no window";
+    return std::string(active->metaObject()->className()) + " \"" + active->windowTitle().toStdString() + "\"";
+}
+
 // The window the person looks at, once it has the keys: the application gives them, the person
 // never does. Throws when it does not have them in time.
 QWidget& withTheKeys(QWidget& widget) {
     QWidget& window = *widget.window();
     if (!waitFor([&window] { return QApplication::activeWindow() == &window; }))
-        throw std::runtime_error("the keys are not with the window \"" + window.windowTitle().toStdString() + "\"");
+        throw std::runtime_error("the keys are not with the window \"" + window.windowTitle().toStdString() +
+                                 "\" but with " + keysHolder());
     return window;
 }
 
@@ -101,11 +110,19 @@ void answer(QFileDialog& dialog, const QString& typed) {
 }
 
 void chooseFromContextMenu(QWidget& widget, const QPoint& at, const QString& item) {
-    // The menu runs a loop of its own: the pick is made from inside it, once it shows.
+    // The menu runs a loop of its own: the pick is made from inside it, a turn of that loop after
+    // the menu shows, as a person picks from a menu already in front of them. Picked in the turn
+    // it shows, the platform's word that the menu has the keys may come in after it has closed
+    // and leave no window with them.
     QTimer picker;
-    QObject::connect(&picker, &QTimer::timeout, [&picker, item] {
+    QPointer<QMenu> shown;
+    QObject::connect(&picker, &QTimer::timeout, [&picker, &shown, item] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) return;
+        if (!menu || !menu->isVisible()) return;
+        if (shown != menu) {
+            shown = menu;
+            return;
+        }
         picker.stop();
         for (QAction* action : menu->actions())
             if (action->text() == item) {
