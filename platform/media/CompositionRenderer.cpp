@@ -11,7 +11,6 @@
 #include "platform/media/PictureConversion.h"
 #include "platform/media/PicturePool.h"
 #include "platform/media/SampledPlanes.h"
-#include "platform/system/Cancelled.h"
 
 namespace tarvi {
 

@@ -57,7 +57,8 @@ public:
     // not decoded. Drawn and thrown as frame() does.
     graphics::PixelBuffer runFrame(std::int64_t k, std::int64_t next);
     // Frames first … end − 1 drawn in parallel and handed to `deliver` in order, on the calling
-    // thread, their sources read on a thread of their own. Throws Cancelled when stopped, or the first failure of a frame.
+    // thread, their sources read on a thread of their own. Throws Cancelled when stopped, or the
+    // first failure of a frame.
     void frames(std::int64_t first, std::int64_t end, const std::function<void(std::int64_t, graphics::PixelBuffer&&)>& deliver,
                 std::stop_token stop = {});
     // The same frames as the encoder takes them: YUV 4:2:0 pictures (BT.709, limited range) of

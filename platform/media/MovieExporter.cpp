@@ -1,10 +1,7 @@
 #include "platform/media/MovieExporter.h"
 
-#include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <cstring>
-#include <optional>
+#include <vector>
 
 extern "C" {
 #include <libavutil/opt.h>

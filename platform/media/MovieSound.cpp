@@ -1,7 +1,10 @@
 #include "platform/media/MovieSound.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
+#include <string>
+#include <utility>
 
 #include "platform/media/MovieError.h"
 
