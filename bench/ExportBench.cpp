@@ -164,8 +164,8 @@ std::vector<std::string> exportOf(const Path& package) {
 
 std::vector<std::string> ffmpegSplit(double seconds) {
     return {"ffmpeg", "-nostdin", "-v", "error", "-y", "-i", workshop().footage.string(), "-t", std::to_string(seconds),
-                    "-filter_complex", kSplitFilter, "-map", "[v]", "-map", "0:a", "-c:v", "libx264", "-preset", "fast", "-crf",
-                    "18", "-c:a", "aac", "-movflags", "+faststart", (workshop().folder.path() / "ref.mp4").string()};
+            "-filter_complex", kSplitFilter, "-map", "[v]", "-map", "0:a", "-c:v", "libx264", "-preset", "fast", "-crf",
+            "18", "-c:a", "aac", "-movflags", "+faststart", (workshop().folder.path() / "ref.mp4").string()};
 }
 
 void report(benchmark::State& state, const Measured& ffmpeg, const Measured& ours) {
