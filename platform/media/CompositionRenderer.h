@@ -68,8 +68,9 @@ public:
     // the ink of layers laid over them there (a caption, a sticker) is drawn alone and laid onto
     // the samples; such bands may differ from the frame drawn by a level here and there. The pictures' memory comes
     // back for later frames when `deliver` lets them go. Up to `ahead` pictures (and at least
-    // the drawing threads' number and two) are read and made ahead of the one handed on, so that
-    // a deliverer taking several at once, as an encoder with frame threads does, finds them ready.
+    // the drawing threads' number and two) are held at once, being read, made or handed on, so
+    // that a deliverer taking several in a row, as an encoder with frame threads does, finds them
+    // ready.
     void pictures(std::int64_t first, std::int64_t end, const std::function<void(std::int64_t, ffmpeg::FramePtr&&)>& deliver,
                   std::stop_token stop = {}, int ahead = 0);
 
