@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,9 +22,11 @@ extern char** environ;
 // What a user runs, measured as whole processes: `tarvi --export` of a vertical split video from
 // 1920 × 1080 footage at 30 fps against one ffmpeg command doing the same crops, scaling,
 // stacking and encoding (the same x264 preset and rate factor, AAC, fast start), ffmpeg choosing
-// its own number of threads as it does for its users. Both run on the cores this benchmark is
-// given (`taskset -c 0,1 …` for two), one after the other in the same run; the counters give each
-// one's wall time, processor time (user and system) and peak memory, and the ratios.
+// its own number of threads as it does for its users. Both run one after the other on the same
+// cores: the first two, and then the first four, of the cores this benchmark is given (a case
+// that lacks them is skipped), for a program that keeps pace on two may wait on itself on four.
+// The counters give each one's wall time, processor time (user and system) and peak memory, and
+// the ratios.
 namespace tarvi {
 namespace {
 
@@ -67,6 +71,29 @@ Measured measure(const std::vector<std::string>& arguments) {
 }
 
 void run(const std::vector<std::string>& arguments) { measure(arguments); }
+
+// The first `count` of the cores this process may use, as taskset lists them; nothing when it
+// may use fewer.
+std::optional<std::string> firstCores(int count) {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return std::nullopt;
+    std::string list;
+    int found = 0;
+    for (int core = 0; core < CPU_SETSIZE && found < count; ++core) {
+        if (!CPU_ISSET(core, &allowed)) continue;
+        list += (found > 0 ? "," : "") + std::to_string(core);
+        ++found;
+    }
+    if (found < count) return std::nullopt;
+    return list;
+}
+
+// The program run on the cores only.
+std::vector<std::string> pinned(const std::string& cores, std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {"taskset", "-c", cores});
+    return arguments;
+}
 
 // The footage and the projects, made once in a folder that is the exports' home too, so that the
 // program's settings and caches of the person running the benchmark stay untouched.
@@ -131,14 +158,14 @@ Workshop& workshop() {
     return made;
 }
 
-Measured exportOf(const Path& package) {
-    return measure({TARVI_BINARY, "--export", package.string(), "V1", (workshop().folder.path() / "out.mp4").string()});
+std::vector<std::string> exportOf(const Path& package) {
+    return {TARVI_BINARY, "--export", package.string(), "V1", (workshop().folder.path() / "out.mp4").string()};
 }
 
-Measured ffmpegSplit(double seconds) {
-    return measure({"ffmpeg", "-nostdin", "-v", "error", "-y", "-i", workshop().footage.string(), "-t", std::to_string(seconds),
-                    "-filter_complex", kSplitFilter, "-map", "[v]", "-map", "0:a", "-c:v", "libx264", "-preset", "fast", "-crf",
-                    "18", "-c:a", "aac", "-movflags", "+faststart", (workshop().folder.path() / "ref.mp4").string()});
+std::vector<std::string> ffmpegSplit(double seconds) {
+    return {"ffmpeg", "-nostdin", "-v", "error", "-y", "-i", workshop().footage.string(), "-t", std::to_string(seconds),
+            "-filter_complex", kSplitFilter, "-map", "[v]", "-map", "0:a", "-c:v", "libx264", "-preset", "fast", "-crf",
+            "18", "-c:a", "aac", "-movflags", "+faststart", (workshop().folder.path() / "ref.mp4").string()};
 }
 
 void report(benchmark::State& state, const Measured& ffmpeg, const Measured& ours) {
@@ -153,13 +180,19 @@ void report(benchmark::State& state, const Measured& ffmpeg, const Measured& our
     state.counters["memory_ratio"] = ours.peakMegabytes / ffmpeg.peakMegabytes;
 }
 
-// The split against ffmpeg's, with or without captions and an overlay (which ffmpeg's command
-// leaves out: the ratio says what they cost over the plain job).
+// The split against ffmpeg's on as many cores as the benchmark's argument, with or without
+// captions and an overlay (which ffmpeg's command leaves out: the ratio says what they cost over
+// the plain job).
 void exportAgainstFfmpeg(benchmark::State& state, bool captionsAndOverlay) {
+    const auto cores = firstCores(static_cast<int>(state.range(0)));
+    if (!cores) {
+        state.SkipWithError("fewer cores than the case needs");
+        return;
+    }
     const Path package = workshop().project(captionsAndOverlay ? "captioned" : "plain", kSplitSeconds, captionsAndOverlay);
     for (auto _ : state) {
-        const Measured ffmpeg = ffmpegSplit(kSplitSeconds);
-        const Measured ours = exportOf(package);
+        const Measured ffmpeg = measure(pinned(*cores, ffmpegSplit(kSplitSeconds)));
+        const Measured ours = measure(pinned(*cores, exportOf(package)));
         state.SetIterationTime(ours.wall);
         report(state, ffmpeg, ours);
     }
@@ -173,8 +206,8 @@ void BM_ExportPeakMemoryByLength(benchmark::State& state) {
     const Path shorter = workshop().project("shorter", kLongSeconds / 4, false);
     const Path longer = workshop().project("longer", kLongSeconds, false);
     for (auto _ : state) {
-        const Measured little = exportOf(shorter);
-        const Measured much = exportOf(longer);
+        const Measured little = measure(exportOf(shorter));
+        const Measured much = measure(exportOf(longer));
         state.SetIterationTime(much.wall);
         state.counters["short_MB"] = little.peakMegabytes;
         state.counters["long_MB"] = much.peakMegabytes;
@@ -182,8 +215,8 @@ void BM_ExportPeakMemoryByLength(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_ExportSplit)->Iterations(1)->Unit(benchmark::kSecond)->UseManualTime();
-BENCHMARK(BM_ExportSplitCaptionsOverlay)->Iterations(1)->Unit(benchmark::kSecond)->UseManualTime();
+BENCHMARK(BM_ExportSplit)->ArgName("cores")->Arg(2)->Arg(4)->Iterations(1)->Unit(benchmark::kSecond)->UseManualTime();
+BENCHMARK(BM_ExportSplitCaptionsOverlay)->ArgName("cores")->Arg(2)->Arg(4)->Iterations(1)->Unit(benchmark::kSecond)->UseManualTime();
 BENCHMARK(BM_ExportPeakMemoryByLength)->Iterations(1)->Unit(benchmark::kSecond)->UseManualTime();
 
 }  // namespace

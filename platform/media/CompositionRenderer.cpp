@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <deque>
-#include <future>
 
 #include "platform/graphics/ImageNode.h"
+#include "platform/media/InOrder.h"
 #include "platform/media/InkLayers.h"
 #include "platform/media/PcmReader.h"
 #include "platform/media/PictureConversion.h"
 #include "platform/media/PicturePool.h"
 #include "platform/media/SampledPlanes.h"
-#include "platform/system/Cancelled.h"
 
 namespace tarvi {
 
@@ -120,37 +118,8 @@ bool drawBand(const graphics::Image& frame, int top, graphics::PixelBuffer& pixe
     return band.opaque();
 }
 
-// Frames first … end − 1 made in parallel by the jobs `prepare` gives (asked for in frame order on
-// the calling thread) and handed to `deliver` in order, on the calling thread.
-template <typename Made>
-void inOrder(ThreadPool& pool, std::int64_t first, std::int64_t end,
-             const std::function<std::function<Made()>(std::int64_t)>& prepare,
-             const std::function<void(std::int64_t, Made&&)>& deliver, std::stop_token stop) {
-    // Enough frames in flight to keep every worker busy while the oldest is handed on, and no
-    // more: each holds a full output frame and its source pictures.
-    const auto window = static_cast<std::size_t>(pool.size()) + 2;
-    std::deque<std::pair<std::int64_t, std::future<Made>>> pending;
-    const auto handOn = [&] {
-        auto [k, future] = std::move(pending.front());
-        pending.pop_front();
-        deliver(k, future.get());
-    };
-    try {
-        for (std::int64_t k = first; k < end; ++k) {
-            if (stop.stop_requested()) throw Cancelled();
-            pending.emplace_back(k, pool.submit(prepare(k)));
-            if (pending.size() >= window) handOn();
-        }
-        while (!pending.empty()) {
-            if (stop.stop_requested()) throw Cancelled();
-            handOn();
-        }
-    } catch (...) {
-        // Frames still drawing refer to the caller's state: let them end before the failure leaves.
-        for (auto& entry : pending) entry.second.wait();
-        throw;
-    }
-}
+// Enough frames in flight to keep every drawing thread busy while the oldest is handed on.
+std::size_t framesAhead(const ThreadPool& pool) { return static_cast<std::size_t>(pool.size()) + 2; }
 
 }  // namespace
 
@@ -241,12 +210,12 @@ void CompositionRenderer::frames(std::int64_t first, std::int64_t end,
     const auto prepareRendered = [this](std::int64_t k) -> std::function<graphics::PixelBuffer()> {
         return [this, draw = prepare(frameTime(k), Use::run)] { return rendered(draw()); };
     };
-    inOrder<graphics::PixelBuffer>(pool_, first, end, prepareRendered, deliver, stop);
+    inOrder<graphics::PixelBuffer>(pool_, first, end, framesAhead(pool_), prepareRendered, deliver, stop);
 }
 
 void CompositionRenderer::pictures(std::int64_t first, std::int64_t end,
                                    const std::function<void(std::int64_t, ffmpeg::FramePtr&&)>& deliver,
-                                   std::stop_token stop) {
+                                   std::stop_token stop, int ahead) {
     const PixelSize size = settings_.renderSize;
     PicturePool memory(size);
     const auto prepareEncoded = [&](std::int64_t k) -> std::function<ffmpeg::FramePtr()> {
@@ -258,7 +227,8 @@ void CompositionRenderer::pictures(std::int64_t first, std::int64_t end,
             return picture;
         };
     };
-    inOrder<ffmpeg::FramePtr>(pool_, first, end, prepareEncoded, deliver, stop);
+    const std::size_t wanted = ahead > 0 ? static_cast<std::size_t>(ahead) : 0;
+    inOrder<ffmpeg::FramePtr>(pool_, first, end, std::max(wanted, framesAhead(pool_)), prepareEncoded, deliver, stop);
 }
 
 std::vector<float> CompositionRenderer::sound(double start, double end) const {

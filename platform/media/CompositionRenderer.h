@@ -61,7 +61,8 @@ public:
     // not decoded. Drawn and thrown as frame() does.
     graphics::PixelBuffer runFrame(std::int64_t k, std::int64_t next);
     // Frames first … end − 1 drawn in parallel and handed to `deliver` in order, on the calling
-    // thread. Throws Cancelled when stopped, or the first failure of a frame.
+    // thread, their sources read on a thread of their own. Throws Cancelled when stopped, or the
+    // first failure of a frame.
     void frames(std::int64_t first, std::int64_t end, const std::function<void(std::int64_t, graphics::PixelBuffer&&)>& deliver,
                 std::stop_token stop = {});
     // The same frames as the encoder takes them: YUV 4:2:0 pictures (BT.709, limited range) of
@@ -70,9 +71,12 @@ public:
     // decoded pictures scaled and moved are sampled from their planes, without pixels at all, and
     // the ink of layers laid over them there (a caption, a sticker) is drawn alone and laid onto
     // the samples; such bands may differ from the frame drawn by a level here and there. The pictures' memory comes
-    // back for later frames when `deliver` lets them go.
+    // back for later frames when `deliver` lets them go. Up to `ahead` pictures (and at least
+    // the drawing threads' number and two) are held at once, being read, made or handed on, so
+    // that a deliverer taking several in a row, as an encoder with frame threads does, finds them
+    // ready.
     void pictures(std::int64_t first, std::int64_t end, const std::function<void(std::int64_t, ffmpeg::FramePtr&&)>& deliver,
-                  std::stop_token stop = {});
+                  std::stop_token stop = {}, int ahead = 0);
 
     // The mixed sound of the stretch [start, end) in seconds: every sound track at its mix's
     // volumes. Samples before 0 or past the end are silent. Throws MediaError when a file cannot

@@ -1,10 +1,7 @@
 #include "platform/media/MovieExporter.h"
 
-#include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <cstring>
-#include <optional>
+#include <vector>
 
 extern "C" {
 #include <libavutil/opt.h>
@@ -12,6 +9,7 @@ extern "C" {
 
 #include "platform/media/FFmpeg.h"
 #include "platform/media/MovieError.h"
+#include "platform/media/MovieSound.h"
 #include "platform/system/Cancelled.h"
 #include "platform/system/Uuid.h"
 
@@ -49,21 +47,18 @@ public:
     // A picture in the encoder's form, its time stamp its frame index.
     void writePicture(const AVFrame& picture) { encode(video_.get(), videoStream_, &picture); }
 
-    // Interleaved stereo samples; the encoder takes them in frames of its own size.
-    void writeSound(const std::vector<float>& samples) {
-        pendingSound_.insert(pendingSound_.end(), samples.begin(), samples.end());
-        const auto frameValues = static_cast<std::size_t>(sound_->frame_size) * CompositionRenderer::kSoundChannels;
-        // What is encoded goes from the front at once, not a frame at a time.
-        std::size_t used = 0;
-        for (; pendingSound_.size() - used >= frameValues; used += frameValues) encodeSoundFrame(used, frameValues);
-        pendingSound_.erase(pendingSound_.begin(), pendingSound_.begin() + static_cast<std::ptrdiff_t>(used));
+    // The sound encoder, whose packets writeSound() takes.
+    AVCodecContext& soundEncoder() { return *sound_; }
+    const std::filesystem::path& file() const { return file_; }
+
+    // Packets of the sound encoder, time-stamped in its time base.
+    void writeSound(std::vector<ffmpeg::PacketPtr>&& packets) {
+        for (auto& packet : packets) write(*packet, *sound_, soundStream_);
     }
 
+    // After the sound's last packets.
     void finish() {
-        if (!pendingSound_.empty()) encodeSoundFrame(0, pendingSound_.size());
-        pendingSound_.clear();
         encode(video_.get(), videoStream_, nullptr);
-        encode(sound_.get(), soundStream_, nullptr);
         check("finishing the movie", av_write_trailer(output_.get()));
         output_.reset();
     }
@@ -120,35 +115,20 @@ private:
         return stream;
     }
 
-    // The interleaved values of pendingSound_ from `first` on, `count` of them, as one frame.
-    void encodeSoundFrame(std::size_t first, std::size_t count) {
-        const std::size_t samples = count / CompositionRenderer::kSoundChannels;
-        ffmpeg::FramePtr frame = ffmpeg::makeFrame();
-        frame->format = AV_SAMPLE_FMT_FLTP;
-        frame->sample_rate = CompositionRenderer::kSoundRate;
-        frame->nb_samples = static_cast<int>(samples);
-        check("preparing sound", av_channel_layout_copy(&frame->ch_layout, &sound_->ch_layout));
-        check("preparing sound", av_frame_get_buffer(frame.get(), 0));
-        for (int channel = 0; channel < CompositionRenderer::kSoundChannels; ++channel) {
-            auto* plane = reinterpret_cast<float*>(frame->data[channel]);
-            for (std::size_t i = 0; i < samples; ++i)
-                plane[i] = std::clamp(pendingSound_[first + i * CompositionRenderer::kSoundChannels + channel], -1.0F, 1.0F);
-        }
-        frame->pts = soundPosition_;
-        soundPosition_ += static_cast<std::int64_t>(samples);
-        encode(sound_.get(), soundStream_, frame.get());
-    }
-
     void encode(AVCodecContext* codec, AVStream* stream, const AVFrame* frame) {
         check("encoding", avcodec_send_frame(codec, frame));
         for (;;) {
             const int code = avcodec_receive_packet(codec, packet_.get());
             if (code == AVERROR(EAGAIN) || code == AVERROR_EOF) return;
             check("encoding", code);
-            av_packet_rescale_ts(packet_.get(), codec->time_base, stream->time_base);
-            packet_->stream_index = stream->index;
-            check("writing the movie", av_interleaved_write_frame(output_.get(), packet_.get()));
+            write(*packet_, *codec, stream);
         }
+    }
+
+    void write(AVPacket& packet, const AVCodecContext& codec, AVStream* stream) {
+        av_packet_rescale_ts(&packet, codec.time_base, stream->time_base);
+        packet.stream_index = stream->index;
+        check("writing the movie", av_interleaved_write_frame(output_.get(), &packet));
     }
 
     std::filesystem::path file_;
@@ -158,8 +138,6 @@ private:
     AVStream* videoStream_ = nullptr;
     AVStream* soundStream_ = nullptr;
     ffmpeg::PacketPtr packet_ = ffmpeg::makePacket();
-    std::vector<float> pendingSound_;
-    std::int64_t soundPosition_ = 0;
 };
 
 // The file a movie is written to before it replaces the target: hidden, in the same folder, so
@@ -168,30 +146,28 @@ std::filesystem::path temporaryBeside(const std::filesystem::path& target) {
     return target.parent_path() / ("." + target.filename().string() + "." + Uuid::random().text() + ".part");
 }
 
-void encodeAll(CompositionRenderer& renderer, MovieWriter& writer, const MovieExporter::Progress& progress, std::stop_token stop) {
+// The sound is mixed and encoded beside the pictures, a little ahead of them.
+void encodeAll(CompositionRenderer& renderer, MovieWriter& writer, const MovieSettings& settings,
+               const MovieExporter::Progress& progress, std::stop_token stop) {
     const std::int64_t frames = renderer.frameCount();
-    const double duration = secondsOf(renderer.composition().duration());
-    double soundEnd = 0;
+    MovieSound sound(renderer, writer.soundEncoder(), writer.file());
     auto reported = std::chrono::steady_clock::now();
     renderer.pictures(
         0, frames,
         [&](std::int64_t k, ffmpeg::FramePtr&& picture) {
             writer.writePicture(*picture);
-            // The sound follows the pictures in pieces of at least a second.
-            const double wanted = std::min(duration, renderer.frameTime(k + 1));
-            while (soundEnd < wanted) {
-                const double next = std::min(duration, soundEnd + 1.0);
-                writer.writeSound(renderer.sound(soundEnd, next));
-                soundEnd = next;
-            }
+            sound.picturesReach(renderer.frameTime(k + 1));
+            writer.writeSound(sound.take());
             const auto now = std::chrono::steady_clock::now();
             if (progress && now - reported >= std::chrono::milliseconds(200)) {
                 reported = now;
                 progress(static_cast<double>(k + 1) / static_cast<double>(frames));
             }
         },
-        stop);
+        // The encoder's frame threads take a picture each before the first of them waits.
+        stop, settings.encoderThreads);
     if (stop.stop_requested()) throw Cancelled();
+    writer.writeSound(sound.finish());
 }
 
 }  // namespace
@@ -206,7 +182,7 @@ void write(CompositionRenderer& renderer, const std::filesystem::path& target, c
     const std::filesystem::path partial = temporaryBeside(target);
     try {
         MovieWriter writer(partial, renderer.settings().renderSize, renderer.settings().frameDuration, settings);
-        encodeAll(renderer, writer, progress, stop);
+        encodeAll(renderer, writer, settings, progress, stop);
         writer.finish();
         std::filesystem::rename(partial, target);
     } catch (...) {
