@@ -5,6 +5,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <QProcess>
 #include <QStringList>
@@ -93,6 +94,17 @@ protected:
         return !window.isEmpty() && focusReaches(window) ? window : QString();
     }
     // The window of ours that took the keys and is none of those already known; empty when none did.
+    // Starts the editor on a project of that many seconds of footage and presses Ctrl+E: the
+    // project window and the Export sheet, each empty where it did not come with the keys.
+    std::pair<QString, QString> exportSheetOfANewProject(int seconds) {
+        makeProject(seconds);
+        start();
+        const QString window = projectWindow();
+        if (window.isEmpty()) return {};
+        key("ctrl+e");
+        return {window, newWindowWithTheKeys({window})};
+    }
+
     QString newWindowWithTheKeys(const QStringList& known) const {
         QString focused;
         waitFor([&] {
@@ -224,13 +236,8 @@ TEST_F(PrivateDisplay, KeysDriveTheEditorInARealWindow) {
 }
 
 TEST_F(PrivateDisplay, TheExportSheetTakesTheKeysBackFromItsSaveDialog) {
-    makeProject();
-    start();
-    const QString window = projectWindow();
+    const auto [window, sheet] = exportSheetOfANewProject(30);
     ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
-
-    key("ctrl+e");
-    const QString sheet = newWindowWithTheKeys({window});
     ASSERT_FALSE(sheet.isEmpty()) << "Ctrl+E did not bring the Export sheet with the keys";
     // Return runs "Export…"; the save dialog comes with the keys, and Escape cancels it.
     for (int round = 1; round <= 2; ++round) {
@@ -247,13 +254,8 @@ TEST_F(PrivateDisplay, TheExportSheetTakesTheKeysBackFromItsSaveDialog) {
 }
 
 TEST_F(PrivateDisplay, EscapeStopsARunningExportAndThenClosesTheSheet) {
-    makeProject(60);
-    start();
-    const QString window = projectWindow();
+    const auto [window, sheet] = exportSheetOfANewProject(60);
     ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
-
-    key("ctrl+e");
-    const QString sheet = newWindowWithTheKeys({window});
     ASSERT_FALSE(sheet.isEmpty()) << "Ctrl+E did not bring the Export sheet with the keys";
     // The progress bar makes the sheet taller while it exports: what a person sees change.
     const int idle = heightOf(sheet);
