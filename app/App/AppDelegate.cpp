@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include <QPointer>
+
 #include "app/App/Arguments.h"
 #include "app/App/Pictures.h"
 #include "app/App/Updater.h"
@@ -41,20 +43,24 @@ void AppDelegate::startServices() {
 }
 
 QCoro::Task<> AppDelegate::run() {
+    QPointer self(this);
     co_await openAtLaunch();
+    if (!self) co_return;
     if (const auto folder = picturesFolder()) {
         const int status = co_await Pictures::take(*folder, arguments_, services_.clock, std::cout);
-        services_.exit(status);
+        if (self) services_.exit(status);
     }
 }
 
 QCoro::Task<> AppDelegate::openAtLaunch() {
+    QPointer self(this);
     ProjectController& controller = services_.controller;
     if (services_.launchOpening) services_.launchOpening(true);
     if (const auto named = Arguments::value(arguments_, "--open")) {
         co_await controller.openReporting(std::filesystem::absolute(*named));
     } else {
         for (const Path& stored : StoredPaths::read(services_.preferences, kOpenProjectsKey)) {
+            if (!self) break;
             try {
                 co_await controller.open(stored);
             } catch (const std::exception&) {
@@ -62,6 +68,7 @@ QCoro::Task<> AppDelegate::openAtLaunch() {
             }
         }
     }
+    if (!self) co_return;
     if (services_.launchOpening) services_.launchOpening(false);
     StartWindow::showIfNothingOpen(controller);
 }

@@ -76,8 +76,10 @@ QCoro::Task<ProjectDocument*> ProjectController::open(Path package) {
         open->show();
         co_return open;
     }
+    QPointer self(this);
     auto reading = onWorker<ProjectDocument::Read>([package] { return ProjectDocument::read(package); });
     auto read = co_await reading;
+    if (!self) co_return nullptr;
     if (auto* error = std::get_if<QString>(&read)) throw UserError(error->toStdString());
     // Another open of the same package may have finished while this one read.
     if (ProjectDocument* open = document(package)) {
@@ -101,6 +103,7 @@ ProjectDocument* ProjectController::adopt(Path package, ProjectDocument::Read re
 }
 
 QCoro::Task<ProjectDocument*> ProjectController::openReporting(Path package) {
+    QPointer self(this);
     ProjectDocument* opened = nullptr;
     QString failure;
     try {
@@ -108,6 +111,7 @@ QCoro::Task<ProjectDocument*> ProjectController::openReporting(Path package) {
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     }
+    if (!self) co_return nullptr;
     if (!failure.isEmpty()) presentError(failure);
     if (documents_.empty()) emit nothingOpen();
     co_return opened;
@@ -116,12 +120,14 @@ QCoro::Task<ProjectDocument*> ProjectController::openReporting(Path package) {
 QCoro::Task<> ProjectController::create(Path package) {
     package = samePath(package);
     if (ProjectDocument* open = document(package); open && !close(*open)) co_return;
+    QPointer self(this);
     auto making = onWorker<bool>([package] {
         if (Files::exists(package)) Trash::move(package);
         ProjectPackage::create(package);
         return true;
     });
     auto made = co_await making;
+    if (!self) co_return;
     if (auto* error = std::get_if<QString>(&made)) {
         presentError(*error);
         if (documents_.empty()) emit nothingOpen();
@@ -131,9 +137,11 @@ QCoro::Task<> ProjectController::create(Path package) {
 }
 
 QCoro::Task<> ProjectController::duplicate(ProjectDocument& document) {
+    QPointer self(this);
     const Path package = document.package();
     auto copying = onWorker<Path>([package] { return ProjectDocument::duplicate(package); });
     auto copy = co_await copying;
+    if (!self) co_return;
     if (auto* error = std::get_if<QString>(&copy)) {
         presentError(*error);
         co_return;
@@ -188,14 +196,17 @@ QCoro::Task<> ProjectController::relocate(ProjectDocument& document, Path place,
     if (!close(document)) co_return;
     // Every save the close asked for is on disk before the folder goes anywhere.
     document.flush();
+    QPointer self(this);
     auto moving = onWorker<bool>([package, place, how] {
         how(package, place);
         return true;
     });
     const auto moved = co_await moving;
+    if (!self) co_return;
     const QString* failure = std::get_if<QString>(&moved);
     if (!failure) forget(package);
     ProjectDocument* opened = co_await openReporting(failure ? package : place);
+    if (!self) co_return;
     if (opened) opened->window().restoreGeometry(frame);
     if (failure) presentError(*failure);
 }

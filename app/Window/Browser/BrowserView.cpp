@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/Editor/Editor.h"
+#include "app/Editor/Handback.h"
 #include "app/Editor/Preferences.h"
 #include "app/Editor/Workers.h"
 #include "app/Window/Browser/EmptyProject.h"
@@ -153,13 +154,14 @@ void BrowserView::addDropped(std::vector<Path> files) {
     }
     // Looking for the marker file lists a folder, which may be slow: not on this thread.
     const Path recording = files.front();
-    Workers::run([recording] {
+    QFuture<bool> looking = Workers::run([recording] {
         try {
             return Markers::find(recording).has_value();
         } catch (const std::exception&) {
             return false;
         }
-    }).then(this, [this, recording](bool markers) {
+    });
+    Handback::whenDone(*this, looking, [this, recording](bool markers) {
         if (!editor_.present) return;
         if (markers)
             editor_.present(EditorSheets::AddStream{recording});

@@ -1,6 +1,5 @@
 #include "app/Window/Controls/RowStills.h"
 
-#include <QFutureWatcher>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -8,6 +7,7 @@
 #include <exception>
 
 #include "app/Editor/Editor.h"
+#include "app/Editor/Handback.h"
 #include "app/Editor/Workers.h"
 #include "app/Window/Stills/StillPicture.h"
 
@@ -79,16 +79,13 @@ void RowStills::ask(const Key& key) {
     std::optional<QFuture<QImage>> making = load_(key.source, key.second);
     if (!making) return;
     ++loads_;
-    auto* watcher = new QFutureWatcher<QImage>(this);
-    connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, key] {
-        watcher->deleteLater();
+    Handback::whenDone(*this, *making, [this, key](QImage still) {
         // An entry forgotten meanwhile stays forgotten; its row asks again when painted.
         const auto found = entries_.find(key);
         if (found == entries_.end()) return;
-        found->second.still = watcher->result();
+        found->second.still = std::move(still);
         if (view_) view_->update();
     });
-    watcher->setFuture(*making);
 }
 
 void RowStills::forgetOld() {

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/Editor/Editor.h"
+#include "app/Editor/Handback.h"
 #include "app/Editor/LibraryNews.h"
 #include "app/Editor/Workers.h"
 #include "app/Window/Library/PlaybookPreview.h"
@@ -224,11 +225,11 @@ void PlaybookEditor::draw() {
     drawing.scene.video.look = std::move(look);
 
     const std::uint64_t draw = ++draws_;
-    Workers::run([drawing = std::move(drawing)] { return drawn(drawing); })
-        .then(this, [this, draw](std::optional<QImage> picture) {
-            // Only the newest draw shows; a closed sheet takes nothing (the context is gone).
-            if (draw == draws_ && picture) setPicture(std::move(*picture));
-        });
+    QFuture<std::optional<QImage>> picturing = Workers::run([drawing = std::move(drawing)] { return drawn(drawing); });
+    Handback::whenDone(*this, picturing, [this, draw](std::optional<QImage> picture) {
+        // Only the newest draw shows; a closed sheet takes nothing.
+        if (draw == draws_ && picture) setPicture(std::move(*picture));
+    });
 }
 
 void PlaybookEditor::save() {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/Editor/Handback.h"
+
 namespace tarvi {
 
 PreviewQueue::PreviewQueue(int limit, QObject* parent) : QObject(parent), limit_(std::max(1, limit)) {}
@@ -18,11 +20,12 @@ void PreviewQueue::next() {
         waiting_.pop_front();
         if (!drawing.owner || !drawing.wanted()) continue;
         ++running_;
-        drawing.start().then(this, [this, owner = drawing.owner, done = std::move(drawing.done)](QImage image) {
-            --running_;
-            if (owner) done(std::move(image));
-            next();
-        });
+        Handback::whenDone(*this, drawing.start(),
+                           [this, owner = drawing.owner, done = std::move(drawing.done)](QImage image) {
+                               --running_;
+                               if (owner) done(std::move(image));
+                               next();
+                           });
     }
 }
 

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "app/Editor/Editor.h"
+#include "app/Editor/Handback.h"
 #include "app/Editor/UiPort.h"
 #include "app/Editor/Workers.h"
 #include "app/Window/Controls/SymbolIcons.h"
@@ -193,10 +194,11 @@ void SoundBrowser::hideEvent(QHideEvent* event) {
 void SoundBrowser::relist() {
     const unsigned number = ++listings_;
     listing_ = number;
-    Workers::run([folder = libraryFolder()] {
+    QFuture<Listing> reading = Workers::run([folder = libraryFolder()] {
         std::error_code ignored;
         return Listing{Library::audioFiles(folder), std::filesystem::exists(folder, ignored)};
-    }).then(this, [this, number](Listing listing) {
+    });
+    Handback::whenDone(*this, reading, [this, number](Listing listing) {
         if (number != listings_) return;
         listing_ = 0;
         take(std::move(listing));

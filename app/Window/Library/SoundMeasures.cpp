@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "app/Editor/Handback.h"
 #include "app/Editor/Workers.h"
 #include "core/Playbooks/Library.h"
 #include "platform/media/Asset.h"
@@ -64,16 +65,17 @@ void SoundMeasures::next() {
         waiting_.erase(waiting_.begin());
         auto stop = std::make_shared<std::stop_source>();
         running_[file] = stop;
-        Workers::run([measurer = measurer_, file, token = stop->get_token()] { return measurer(file, token); })
-            .then(this, [this, file, stop](Measure measure) {
-                running_.erase(file);
-                // A measuring stopped half way is not kept: the file is measured again in view.
-                if (!stop->stop_requested()) {
-                    done_[file] = std::move(measure);
-                    emit measured(file);
-                }
-                next();
-            });
+        QFuture<Measure> measuring =
+            Workers::run([measurer = measurer_, file, token = stop->get_token()] { return measurer(file, token); });
+        Handback::whenDone(*this, measuring, [this, file, stop](Measure measure) {
+            running_.erase(file);
+            // A measuring stopped half way is not kept: the file is measured again in view.
+            if (!stop->stop_requested()) {
+                done_[file] = std::move(measure);
+                emit measured(file);
+            }
+            next();
+        });
     }
 }
 

@@ -5,7 +5,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QCoro/QCoroFuture>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -15,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "app/Editor/Editor.h"
+#include "app/Editor/Handback.h"
 #include "app/Editor/Preferences.h"
 #include "app/Editor/UiPort.h"
 #include "app/Editor/Workers.h"
@@ -211,11 +211,7 @@ QCoro::Task<> ExportSheet::run(QPointer<ExportSheet> self, ExportJob job, Servic
     const Path file = job.file;
     // Each report goes to the main thread on its own; the sheet may be gone by then.
     Exporter::Progress progress = [self, number](double fraction) {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [self, number, fraction] {
-                if (self) self->report(number, fraction);
-            },
-            Qt::QueuedConnection);
+        Handback::post(self, [number, fraction](ExportSheet& sheet) { sheet.report(number, fraction); });
     };
     auto writing = Workers::run(
         [job = std::move(job), exportVideo = std::move(exportVideo), progress = std::move(progress),
