@@ -66,6 +66,17 @@ TEST_F(EditorLooksTest, AFiftyChangeDragBuildsNoCompositionAndSavesNothing) {
     EXPECT_DOUBLE_EQ(*plan()->style.y, 0.549);
 }
 
+TEST_F(EditorLooksTest, ADragDrawsCaptionsInTheStoredFonts) {
+    for (const std::string fonts : {"Serif Display, Sans", ""}) {
+        if (fonts.empty())
+            h.preferences.remove("captionFonts");
+        else
+            h.preferences.set("captionFonts", fonts);
+        editor.dragLook([](Look& look) { look.captions.on = !look.captions.on; });
+        EXPECT_EQ(plan()->fonts, fonts) << "unset is the empty text";
+    }
+}
+
 TEST_F(EditorLooksTest, ADragKeepsTheNameItWasOpenedWith) {
     editor.beginDrag("Retime Caption");
     editor.dragLook([](Look& look) { look.captions.on = false; });

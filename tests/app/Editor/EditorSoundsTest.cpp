@@ -106,5 +106,39 @@ TEST_F(EditorSoundsTest, CueItemCommandsSearchSoundsThenMusic) {
     EXPECT_EQ(steps(), (std::vector<std::string>{"Volume", "Drag", "Remove Sound"}));
 }
 
+TEST_F(EditorSoundsTest, RemovingTakesEveryCueWithTheIdOutOfBothLists) {
+    const SoundCue whoosh{.file = "media/sounds/whoosh.wav", .source = source(0), .at = 1};
+    SoundCue whooshAgain = whoosh;
+    whooshAgain.at = 4;
+    const SoundCue click{.file = "media/sounds/click.wav", .source = source(0), .at = 2};
+    const SoundCue song{.file = "media/music/theme.mp3", .source = source(1)};
+    SoundCue songSharingTheId = song;
+    songSharingTheId.id = whoosh.id;
+    const Look before{.sounds = {whoosh, click, whooshAgain}, .music = {song, songSharingTheId}};
+    const struct {
+        const char* name;
+        Uuid id;
+        std::vector<SoundCue> sounds;
+        std::vector<SoundCue> music;
+    } cases[] = {
+        {"a sound effect", whoosh.id, {click}, {song}},
+        {"a song", song.id, before.sounds, {songSharingTheId}},
+        {"no cue", Uuid::random(), before.sounds, before.music},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        setLook(before);
+        const auto stepsBefore = editor.history().past().size();
+        editor.removeSound(each.id);
+        EXPECT_EQ(look().sounds, each.sounds);
+        EXPECT_EQ(look().music, each.music);
+        const bool changed = each.sounds != before.sounds || each.music != before.music;
+        EXPECT_EQ(editor.history().past().size(), stepsBefore + (changed ? 1 : 0));
+        if (changed) {
+            EXPECT_EQ(editor.history().past().back().name, "Remove Sound");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tarvi

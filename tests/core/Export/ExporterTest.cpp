@@ -10,6 +10,7 @@
 #include "platform/media/MovieError.h"
 #include "platform/media/FrameReader.h"
 #include "platform/system/Cancelled.h"
+#include "support/MovieProbe.h"
 #include "support/TemporaryFolder.h"
 
 namespace tarvi {
@@ -62,6 +63,16 @@ TEST_F(ExporterTest, SourcesComeOutAtTheirTimesInOrder) {
     EXPECT_TRUE(std::ranges::is_sorted(shares));
     EXPECT_GE(shares.front(), 0);
     EXPECT_EQ(shares.back(), 1);
+}
+
+TEST_F(ExporterTest, TheMovieRunsAtTheChosenRateNotTheFootages) {
+    video.cuts.resize(1);  // 1 s of 30 fps footage
+    for (const auto& [chosen, written] : {std::pair{60.0, "r_frame_rate=60/1"}, std::pair{23.976, "r_frame_rate=24/1"}}) {
+        const Path movie = folder.path() / "out.mp4";
+        Exporter::exportVideo(video, project, {}, "", std::nullopt, chosen, movie, false, false, false, nullptr);
+        const std::string facts = probeMovie(movie);
+        EXPECT_NE(facts.find(written), std::string::npos) << chosen << "\n" << facts;
+    }
 }
 
 TEST_F(ExporterTest, AnExportOntoItsOwnFootageIsRefusedBeforeAnythingIsWritten) {

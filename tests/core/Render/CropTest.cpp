@@ -26,6 +26,35 @@ TEST(Crop, AFrameAtLeastAsWideAsTallShowsTheWholePictureWhateverTheLayout) {
     }
 }
 
+TEST(Crop, TheFocusPlacesTheCropAcrossAndItIsCentredDown) {
+    // Frames at least as wide as tall crop the whole picture; a portrait frame's content layout
+    // crops the content box, here the whole picture too.
+    const struct {
+        const char* name;
+        Shot::Layout layout;
+        Size picture;
+        Size frame;
+        double zoom;
+        Size crop;
+    } frames[] = {
+        {"square", Shot::Layout::face, kLandscape, {1080, 1080}, 1, {1080, 1080}},
+        {"horizontal", Shot::Layout::split, kLandscape, kLandscape, 2, {960, 540}},
+        {"square, upright picture", Shot::Layout::face, {1080, 1920}, {1080, 1080}, 1, {1080, 1080}},
+        {"portrait", Shot::Layout::content, kLandscape, {1080, 1350}, 1, {864, 1080}},
+    };
+    for (const auto& each : frames)
+        for (const std::optional<double> focus : {std::optional<double>(), std::optional(0.0), std::optional(0.25), std::optional(1.0)}) {
+            SCOPED_TRACE(::testing::Message() << each.name << ", focus " << focus.value_or(-1));
+            const auto panels = Crop::panels(Shot{.layout = each.layout, .focus = focus}, each.zoom, Framing(),
+                                             each.picture, each.frame);
+            ASSERT_EQ(panels.size(), 1u);
+            const double across = (each.picture.width - each.crop.width) * focus.value_or(0.5);
+            const double down = (each.picture.height - each.crop.height) / 2;
+            expectNear(panels[0].source, {across, down, each.crop.width, each.crop.height});
+            EXPECT_EQ(panels[0].frame, (Rect{0, 0, each.frame.width, each.frame.height}));
+        }
+}
+
 TEST(Crop, ASplitDividesTheFrameAtItsShare) {
     const auto panels = Crop::panels(Shot{.playbook = "missing.layout"}, 1, Framing(), kLandscape, kVertical);
     ASSERT_EQ(panels.size(), 2u) << "a shot naming a playbook falls back to the split";
@@ -39,6 +68,35 @@ TEST(Crop, ASplitDividesTheFrameAtItsShare) {
     const auto portrait = Crop::panels(Shot{.split = 0.45}, 1, Framing(), kLandscape, {1080, 1350});
     EXPECT_EQ(portrait[0].frame, (Rect{0, 0, 1080, 608})) << "607.5 rounds away from zero";
     EXPECT_EQ(portrait[1].frame, (Rect{0, 608, 1080, 742}));
+}
+
+TEST(Crop, ASplitsFocusMovesItsUpperPanelNeverItsFacePanel) {
+    // Face box (960, 0, 480, 1080), zoomed twice: the 9:8 face crop is 240 × 213.3, smaller than
+    // its box both ways. The content crop (1215 × 1080 for 9:8) halves to 607.5 × 540.
+    Framing framing;
+    framing.face = {0.5, 0, 0.25, 1};
+    Framing withEyes = framing;
+    withEyes.eyes = Spot{0.6, 0.3};  // (1152, 324)
+    const double faceWidth = 240, faceHeight = 1080 / 1.125 / 2;
+    const struct {
+        const char* name;
+        Framing framing;
+        Rect lower;
+    } faces[] = {
+        // Without eyes: centred across, a quarter of the way down.
+        {"without eyes", framing, {960 + (480 - faceWidth) / 2, (1080 - faceHeight) / 4, faceWidth, faceHeight}},
+        // With eyes: across around them, down with them 0.42 of the crop's height below its top.
+        {"with eyes", withEyes, {1152 - faceWidth / 2, 324 - 0.42 * faceHeight, faceWidth, faceHeight}},
+    };
+    for (const auto& face : faces)
+        for (const std::optional<double> focus : {std::optional<double>(), std::optional(0.0), std::optional(1.0)}) {
+            SCOPED_TRACE(::testing::Message() << face.name << ", focus " << focus.value_or(-1));
+            const auto panels = Crop::panels(Shot{.layout = Shot::Layout::split, .focus = focus}, 2, face.framing,
+                                             kLandscape, kVertical);
+            ASSERT_EQ(panels.size(), 2u);
+            expectNear(panels[0].source, {(1920 - 607.5) * focus.value_or(0.5), 270, 607.5, 540});
+            expectNear(panels[1].source, face.lower);
+        }
 }
 
 TEST(Crop, ZoomShrinksTheCropAboutTheSameAnchorAndNeverWidensIt) {

@@ -3,6 +3,7 @@
 #include "core/Render/Renderer.h"
 #include "core/Render/SplitMix64.h"
 #include "core/Render/RenderFixture.h"
+#include "platform/graphics/BlurFilters.h"
 
 namespace tarvi {
 namespace {
@@ -61,6 +62,43 @@ TEST(Transition, BlurAndWhipStayOnTheFrameWithoutTransparentEdges) {
     const PixelBuffer blur = pixels(Renderer::transitionIn("blur", redBand(), 0, kFrame));
     EXPECT_TRUE(isRed(at(blur, 2, 50)));
     EXPECT_NE(blur.pixels(), pixels(redBand()).pixels());
+}
+
+TEST(Transition, MidwayTheBlurZoomsTowardsTheFramesMiddleByWhatIsLeftOfIt) {
+    // A red block off the middle both ways, so that a zoom about any other point streaks it
+    // differently.
+    const Image picture = graphics::constantColour(kRed).cropped({20, 10, 60, 40}).composited(graphics::constantColour(kGrey).cropped(kBox));
+    for (double p : {0.25, 0.5, 0.75}) {
+        const Image expected = graphics::zoomBlur(picture.clampedToExtent(), {100, 50}, 40 * (1 - p)).cropped(kBox);
+        EXPECT_EQ(pixels(Renderer::transitionIn("blur", picture, p, kFrame)).pixels(), pixels(expected).pixels()) << p;
+    }
+}
+
+// Where the red band's right edge lies on the middle row: the x at which green climbs halfway
+// from the band's (none) to the grey's.
+double redEdge(const PixelBuffer& frame) {
+    const double half = at(frame, 199, 50).g / 2.0;
+    for (int x = 1; x < 200; ++x) {
+        const double before = at(frame, x - 1, 50).g, here = at(frame, x, 50).g;
+        if (here >= half) return x - 0.5 + (half - before) / (here - before);
+    }
+    return 200;
+}
+
+TEST(Transition, MidwayTheWhipSlowsAsItLands) {
+    // q = 1 − p is what is left: the picture lies W × q² / 2 to the right, streaked 60 × q
+    // pixels either way. Equal steps of progress move it less and less.
+    for (double p : {0.25, 0.5, 0.75}) {
+        SCOPED_TRACE(p);
+        const double q = 1 - p, edge = 60 + 200 * q * q / 2, radius = 60 * q;
+        const PixelBuffer whip = pixels(Renderer::transitionIn("whip", redBand(), p, kFrame));
+        EXPECT_NEAR(redEdge(whip), edge, 1);
+        EXPECT_LE(at(whip, static_cast<int>(edge - radius - 3), 50).g, 2u) << "beyond the streak: still red";
+        // Half the streak's reach before the edge, a quarter of its samples fall on the grey.
+        const double mixed = at(whip, static_cast<int>(edge - radius / 2), 50).g / 128.0;
+        EXPECT_GT(mixed, 0.15);
+        EXPECT_LT(mixed, 0.35);
+    }
 }
 
 TEST(Transition, GlitchJoltsSidewaysByTheMomentsJitter) {

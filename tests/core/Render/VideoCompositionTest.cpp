@@ -53,6 +53,21 @@ TEST(VideoComposition, CutsLieEndToEndOnTheirSourcesTracks) {
     EXPECT_FALSE(made.audioMix);
 }
 
+TEST(VideoComposition, AGivenFrameRateWinsOverTheFootagesAsAWholeNumber) {
+    Project project;
+    Video video{.number = 1};
+    video.cuts = {Cut{.source = mediaTest::addSource(project, TestMedia::frames()), .start = 0, .end = 1}};
+    const struct {
+        std::optional<double> given;
+        std::int32_t frames;
+    } cases[] = {{60, 60}, {23.976, 24}, {29.5, 30}, {24.4, 24}, {std::nullopt, 25}};
+    for (const auto& [given, frames] : cases) {
+        const auto made = VideoComposition::make(video, project, {}, "", std::nullopt, given);
+        EXPECT_EQ(made.video.frameDuration.value, 1) << given.value_or(0);
+        EXPECT_EQ(made.video.frameDuration.timescale, frames) << given.value_or(0);
+    }
+}
+
 TEST(VideoComposition, OrientationOfTransforms) {
     const struct {
         VideoComposition::Transform transform;

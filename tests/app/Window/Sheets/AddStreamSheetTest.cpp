@@ -15,6 +15,7 @@
 #include "app/Window/Sheets/AddStreamSheet.h"
 #include "app/Window/Sheets/IntakeOptions.h"
 #include "app/Window/Sheets/LanguagePicker.h"
+#include "core/Intake/Intake.h"
 #include "support/TestMedia.h"
 
 namespace tarvi {
@@ -118,6 +119,20 @@ TEST_F(AddStreamSheetTest, ANewRecordingKeepsTheChosenMarkersUnlessItHasItsOwn) 
     settle(*shown);
     EXPECT_EQ(shown->markers(), place / "other" / "match.csv");
     EXPECT_EQ(clips(*shown), "1 markers");
+}
+
+TEST_F(AddStreamSheetTest, TheRecordingPanelOffersOneMovieFile) {
+    auto shown = sheet();
+    fileButtons(*shown).first->click();
+    ASSERT_EQ(harness.ui.openRequests.size(), 1u);
+    const UiPort::OpenRequest& asked = harness.ui.openRequests[0];
+    EXPECT_FALSE(asked.folders);
+    EXPECT_FALSE(asked.many);
+    EXPECT_EQ(asked.folder, std::nullopt);
+    ASSERT_FALSE(asked.extensions.empty()) << "no types would offer any file";
+    for (const char* movie : {"mp4", "mov", "mkv", "webm"}) EXPECT_TRUE(asked.extensions.contains(movie)) << movie;
+    for (const QString& extension : asked.extensions)
+        EXPECT_TRUE(Intake::isMovie("stream." + extension.toStdString())) << extension.toStdString();
 }
 
 TEST_F(AddStreamSheetTest, TheMarkersPanelOpensBesideTheRecording) {
