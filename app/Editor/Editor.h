@@ -560,6 +560,7 @@ private:
     QCoro::Task<> measure(Uuid source, QFuture<Loudness> measuring);
     QCoro::Task<> takeStoredHistoryWhenRead(QFuture<History> reading);
     void takeStoredHistory(History stored);
+    // The package's "cache" folder, when it is the package's own (OwnFolders); nothing otherwise.
     std::optional<Path> cacheFolder() const;
     // The toast with the alert sound: why a command did nothing.
     void refuse(const QString& message);

@@ -6,6 +6,7 @@
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/Workers.h"
+#include "platform/system/OwnFolders.h"
 
 namespace tarvi {
 
@@ -125,7 +126,8 @@ void Editor::open(const Uuid& source) {
 }
 
 std::optional<Path> Editor::cacheFolder() const {
-    if (!package_) return std::nullopt;
+    // A cache that leads out of the package is not used: it only saves work, and none is written there.
+    if (!package_ || !OwnFolders::isOwn(*package_, "cache")) return std::nullopt;
     return *package_ / "cache";
 }
 

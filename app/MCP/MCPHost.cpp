@@ -7,10 +7,12 @@
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/QtClock.h"
+#include "app/Editor/Workers.h"
 #include "app/MCP/EditorWindow.h"
 #include "app/MCP/MCPConnection.h"
 #include "core/MCP/MCPToken.h"
 #include "platform/json/Json.h"
+#include "platform/system/LargeBlocks.h"
 
 namespace tarvi {
 
@@ -83,7 +85,9 @@ MCPHost::MCPHost(std::uint16_t port, Path tokenFile, Clock& clock, Preferences& 
       clock_(clock),
       preferences_(preferences),
       chooser_(std::move(chooser)),
-      permissions_(storedPermissions(preferences)) {}
+      permissions_(storedPermissions(preferences)),
+      // Nothing waits for it: the trim touches no object of the host.
+      memory_(clock, [] { static_cast<void>(Workers::run(giveBackFreeMemory)); }) {}
 
 MCPHost::~MCPHost() {
     // A call still waiting for the owner ends refused rather than never, and one waiting for the
@@ -102,6 +106,9 @@ MCPHost& MCPHost::shared() {
 void MCPHost::start() {
     if (server_) return;
     auto server = std::make_unique<QTcpServer>();
+    // Qt's short default queue overflows in a flood of connections, and the system then drops the
+    // token holder's along with the rest; in a long one each waits its turn to be accepted.
+    server->setListenBacklogSize(acceptQueue);
     if (!server->listen(QHostAddress(QHostAddress::LocalHost), port_)) {
         listenFailed(server->errorString());
         return;
@@ -147,6 +154,7 @@ void MCPHost::accept() {
             if (resume_.pending()) resumeAccepting();
         });
         incoming_.add(connection);
+        memory_.noteConnection();
     }
 }
 

@@ -22,6 +22,7 @@
 #include "app/Editor/Preferences.h"
 #include "app/MCP/MCPAnswer.h"
 #include "app/MCP/MCPIncoming.h"
+#include "app/MCP/MemoryAfterBursts.h"
 #include "core/Format/Video.h"
 #include "core/MCP/MCPPermissions.h"
 #include "core/MCP/MCPServer.h"
@@ -69,6 +70,9 @@ public:
     static constexpr std::size_t logLimit = 300;
     // The longest a call waits for the projects of the launch to open.
     static constexpr double launchWait = 5;
+    // How many connections the system may hold for the host to accept (it caps this at its own
+    // limit, net.core.somaxconn).
+    static constexpr int acceptQueue = 4096;
 
     // A host on the given port (0: one the system picks), keeping its access token in tokenFile,
     // its permissions in the preferences under "mcpPermissions".
@@ -189,6 +193,8 @@ private:
     MCPPermissions permissions_;
     std::unique_ptr<QTcpServer> server_;
     MCPIncoming incoming_{clock_};
+    // What a flood of connections took goes back to the system once it is over.
+    MemoryAfterBursts memory_;
     // Set while accepting is paused for want of descriptors.
     Clock::Timer resume_;
     std::string token_;

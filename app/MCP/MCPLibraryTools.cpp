@@ -73,6 +73,7 @@ private:
         const Path file(text);
         std::error_code error;
         if (!file.is_absolute() || text.find("..") != std::string::npos || text.find('$') != std::string::npos ||
+            Unicode::any(text, Unicode::isControl) ||
             !std::filesystem::is_regular_file(file, error) || !fitsLayer(key, file))
             return std::nullopt;
         const auto same = named_.find(file);

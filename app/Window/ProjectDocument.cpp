@@ -8,6 +8,7 @@
 #include "app/Window/ProjectWindowController.h"
 #include "core/Format/ProjectPackage.h"
 #include "core/Media/SourceFinder.h"
+#include "platform/system/FreeNames.h"
 #include "platform/system/UserError.h"
 
 namespace tarvi {
@@ -95,10 +96,14 @@ Path ProjectDocument::duplicatePath(const Path& package) {
     const Path folder = package.parent_path();
     const std::string base = package.stem().string();
     const std::string extension = "." + std::string(ProjectPackage::fileExtension);
-    Path candidate = folder / (base + " copy" + extension);
-    for (int number = 2; Files::exists(candidate); ++number)
-        candidate = folder / (base + " copy " + std::to_string(number) + extension);
-    return candidate;
+    const auto candidate = [&](int number) {
+        const std::string copy = number == 1 ? " copy" : " copy " + std::to_string(number);
+        return folder / (base + copy + extension);
+    };
+    const auto number = FreeNames::first([&](int number) { return !Files::exists(candidate(number)); });
+    if (!number)
+        throw UserError("“" + folder.filename().string() + "” has no free name for another copy of “" + base + "”.");
+    return candidate(*number);
 }
 
 namespace {

@@ -70,7 +70,8 @@ public:
     // window open.
     bool close();
 
-    // The first free name beside the package: "Trip copy", then "Trip copy 2", "Trip copy 3"…
+    // The first free name beside the package: "Trip copy", then "Trip copy 2", "Trip copy 3"…;
+    // throws UserError when none of FreeNames::most is free.
     static Path duplicatePath(const Path& package);
     // Copies the package whole to duplicatePath(); the copy's path. Blocking, so callers run it
     // on a worker. Throws FileError; a partly made copy is removed.

@@ -5,6 +5,7 @@
 #include "core/Format/ProjectJson.h"
 #include "core/Format/TranscriptJson.h"
 #include "platform/json/Json.h"
+#include "platform/system/OwnFolders.h"
 
 namespace tarvi::ProjectPackage {
 
@@ -32,7 +33,8 @@ void removeFile(const Path& file) {
 
 void removeLeftovers(const Path& package) {
     Files::removeLeftoverTemporaries(package);
-    Files::removeLeftoverTemporaries(package / transcriptsFolder);
+    // Through a link out of the package the sweep would delete in a folder of the sender's choosing.
+    if (OwnFolders::isOwn(package, transcriptsFolder)) Files::removeLeftoverTemporaries(package / transcriptsFolder);
 }
 
 Project read(const Path& package) {
@@ -68,13 +70,16 @@ void write(const Project& project, const Path& package, const Project* previous)
             const auto before = previous->transcripts.find(source);
             if (before != previous->transcripts.end() && before->second == transcript) continue;
         }
-        Files::makeFolders(package / transcriptsFolder);
+        OwnFolders::made(package, transcriptsFolder);
         writeJson(transcriptFile(package, source), encode(*transcript));
     }
 
     if (previous) {
         for (const auto& [source, transcript] : previous->transcripts)
-            if (!project.transcripts.contains(source)) removeFile(transcriptFile(package, source));
+            if (!project.transcripts.contains(source)) {
+                OwnFolders::made(package, transcriptsFolder);
+                removeFile(transcriptFile(package, source));
+            }
     }
 }
 

@@ -25,11 +25,14 @@ Project read(const Path& package);
 // are gone from the map now are deleted, so that they do not come back on the next read. Throws
 // the file or coding error unchanged; each file is replaced atomically, but a failure part-way
 // leaves the files written before it. Two writes into one package must not overlap. Temporary
-// files that earlier writers left when they were killed are removed first.
+// files that earlier writers left when they were killed are removed first. A transcripts folder
+// that leads out of the package (OwnFolders) is neither written nor swept: a write that needs it
+// throws UserError.
 void write(const Project& project, const Path& package, const Project* previous = nullptr);
 
 // Removes the hidden temporary files (".NAME.<id>.tmp") that writers killed mid-write left in the
-// package and its transcripts folder; one that a running writer still owns is kept.
+// package and its transcripts folder, when that is the package's own; one that a running writer
+// still owns is kept.
 void removeLeftovers(const Path& package);
 
 // Writes an empty project into a new folder: "project.json" only. Throws ProjectError::Kind::exists

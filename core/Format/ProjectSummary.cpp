@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/text/NumberText.h"
+#include "platform/text/TerminalText.h"
 
 namespace tarvi::ProjectSummary {
 
@@ -15,6 +16,10 @@ namespace {
 constexpr std::string_view spanDash = "\u2013";
 constexpr std::string_view favouriteMark = "\u2605";
 constexpr std::string_view rejectedMark = "\u2715";
+
+// A text the project stores, on one line of the summary: a line break of its own would pass for
+// the summary's next line, and no direction control may turn the rest of the line around.
+std::string stored(std::string_view text) { return TerminalText::escapedInLine(text); }
 
 // "%02d": a leading zero for 0 to 9 only; negative numbers are left as they are.
 std::string twoDigits(std::int64_t number) {
@@ -58,7 +63,7 @@ std::string clipLine(const Clip& clip, const std::vector<std::string>& lineTags,
         line += "  ";
         line += *clip.rating > 0 ? favouriteMark : rejectedMark;
     }
-    if (clip.summary) line += "  " + clip.summary->title;
+    if (clip.summary) line += "  " + stored(clip.summary->title);
     return line;
 }
 
@@ -76,8 +81,8 @@ void addSource(std::vector<std::string>& out, const Project& project, const Sour
     totals.lines += static_cast<std::int64_t>(said.lines.size());
     totals.notes += static_cast<std::int64_t>(said.notes.size());
 
-    std::string line = "  " + source.name() + "  " + (source.kind == Source::Kind::file ? "file" : "stream") + ", " +
-                       clock(source.length) + ", " + count(static_cast<std::int64_t>(said.lines.size()), "line");
+    std::string line = "  " + stored(source.name()) + "  " + (source.kind == Source::Kind::file ? "file" : "stream") +
+                       ", " + clock(source.length) + ", " + count(static_cast<std::int64_t>(said.lines.size()), "line");
     if (missing.contains(source.id)) line += "  (missing)";
     out.push_back(std::move(line));
 
@@ -89,13 +94,13 @@ void addSource(std::vector<std::string>& out, const Project& project, const Sour
 
 std::string bookmarkLine(const Project& project, const Bookmark& bookmark) {
     const Source* source = project.source(bookmark.source);
-    std::string line = bookmark.tag() + "  " + (source ? source->name() : "?") + " " + clock(bookmark.at);
-    if (bookmark.note) line += "  " + *bookmark.note;
+    std::string line = bookmark.tag() + "  " + (source ? stored(source->name()) : "?") + " " + clock(bookmark.at);
+    if (bookmark.note) line += "  " + stored(*bookmark.note);
     return line;
 }
 
 std::string videoLine(const Video& video) {
-    return video.tag() + "  " + video.title + "  " + std::string(rawValue(video.aspect)) + ", " +
+    return video.tag() + "  " + stored(video.title) + "  " + std::string(rawValue(video.aspect)) + ", " +
            count(static_cast<std::int64_t>(video.cuts.size()), "cut") + ", " + NumberText::fixed(video.length(), 1) + " s";
 }
 
@@ -111,7 +116,7 @@ std::string text(const Project& project, const std::set<Uuid>& missing) {
     std::vector<std::string> lines;
     Totals totals;
     for (const auto& group : project.groups) {
-        lines.push_back(group.name);
+        lines.push_back(stored(group.name));
         for (const auto& source : project.sources) {
             if (source.group != group.id) continue;
             const auto clips = clipsBySource.find(source.id);

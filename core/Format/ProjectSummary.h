@@ -9,7 +9,8 @@
 
 // The plain-text overview of a project that the command line prints: groups with their sources,
 // each source's clips, then bookmarks, videos and one line of totals. Numbers are written without
-// the process's locale.
+// the process's locale; the texts the project stores are written on one line each, escaped as
+// TerminalText::escapedInLine escapes them.
 namespace tarvi::ProjectSummary {
 
 // The whole summary, lines joined by "\n" with none after the last. missing holds the ids of

@@ -4,18 +4,19 @@
 
 #include "platform/graphics/Jpeg.h"
 #include "platform/system/Files.h"
+#include "platform/system/OwnFolders.h"
 #include "platform/system/UserError.h"
 
 namespace tarvi {
 
 Filmstrip::Filmstrip(const Source& source, std::optional<std::filesystem::path> cache)
-    : source_(source.id), file_(source.url()) {
-    if (cache) folder_ = *cache / "stills" / source_.text();
-}
+    : source_(source.id), file_(source.url()), cache_(std::move(cache)) {}
+
+std::filesystem::path Filmstrip::stillsFolder() const { return std::filesystem::path("stills") / source_.text(); }
 
 std::optional<std::filesystem::path> Filmstrip::fileOf(std::int64_t second) const {
-    if (!folder_) return std::nullopt;
-    return *folder_ / (std::to_string(second) + ".jpg");
+    if (!cache_) return std::nullopt;
+    return *cache_ / stillsFolder() / (std::to_string(second) + ".jpg");
 }
 
 Filmstrip::Still Filmstrip::still(std::int64_t second) const {
@@ -53,7 +54,7 @@ Filmstrip::Still Filmstrip::make(std::int64_t second) {
     if (!made) return nullptr;
     if (file) {
         try {
-            Files::makeFolders(file->parent_path());
+            OwnFolders::made(*cache_, stillsFolder());
             // Atomically, so a view reading the still at the same moment never sees half a file.
             Files::writeAtomically(*file, Jpeg::encode(*made, jpegQuality));
         } catch (const UserError&) {

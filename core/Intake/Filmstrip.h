@@ -57,9 +57,12 @@ private:
     void remember(std::int64_t second, const Still& picture);
     Still generate(std::int64_t second);
 
+    // The source's stills inside the cache: "stills/<ID>".
+    std::filesystem::path stillsFolder() const;
+
     Uuid source_;
     std::filesystem::path file_;
-    std::optional<std::filesystem::path> folder_;
+    std::optional<std::filesystem::path> cache_;
 
     mutable std::mutex lock_;  // guards images_ and order_
     std::map<std::int64_t, Still> images_;

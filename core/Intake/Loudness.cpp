@@ -8,6 +8,8 @@
 #include "platform/media/PcmReader.h"
 #include "platform/system/Cancelled.h"
 #include "platform/system/Files.h"
+#include "platform/system/OwnFolders.h"
+#include "platform/system/UserError.h"
 
 namespace tarvi {
 
@@ -73,9 +75,9 @@ Loudness Loudness::of(const Source& source, const std::optional<std::filesystem:
     Loudness loudness{measure(source.url(), perSecond, stop), perSecond};
     if (cache) {
         try {
-            Files::makeFolders(*cache / "loudness");
+            OwnFolders::made(*cache, "loudness");
             Files::writeAtomically(cacheFile(*cache, source.id), loudness.levels);
-        } catch (const FileError&) {
+        } catch (const UserError&) {
             // An unwritable cache only means measuring again next time.
         }
     }

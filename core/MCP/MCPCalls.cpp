@@ -100,6 +100,8 @@ const Video& video(const Value* argument, const Project& project) {
 }
 
 std::optional<Path> libraryFile(std::string_view name, const Path& folder) {
+    // The file system reads a name only up to a NUL: "\0" would name the folder itself.
+    if (Unicode::any(name, Unicode::isControl)) return std::nullopt;
     std::string base = folder.lexically_normal().string();
     if (!base.ends_with('/')) base += '/';
     // A leading "/" is a name below the folder like any other, not an absolute path.

@@ -54,13 +54,17 @@ inline constexpr std::size_t mostTextCharacters = 10'000;
 // the project (and every undo step after it) with junk. Ideas come a few at a time.
 inline constexpr std::size_t mostIdeas = 100;
 inline constexpr std::size_t mostListEntries = 10'000;
+// The most entries all lists of one call may bring together, those inside other lists' entries
+// included (ideas and their cuts): lists inside lists would otherwise multiply their bounds.
+inline constexpr std::size_t mostEntriesInAll = 10'000;
 // The bound on the list of that name.
 std::size_t mostEntries(std::string_view list);
 
 // Refuses (Problem) a call that gives, at any depth of its arguments, a list with more entries than
-// its bound ("<argument> has too many entries (at most N).") or a text longer than its limit
-// ("<argument> is too long (at most N characters)."): at most N characters of at most 30 combining
-// marks in at most 4 × N bytes. Reads are held only to the bytes and marks; the library's tools,
+// its bound ("<argument> has too many entries (at most N)."), lists of more than mostEntriesInAll
+// entries together, or a text longer than its limit ("<argument> is too long (at most N
+// characters)."): at most N characters of at most 30 combining marks in at most 4 × N bytes ("… (at
+// most 4 × N bytes)."). Reads are held only to the entries, bytes and marks; the library's tools,
 // which keep their texts outside the project, to nothing.
 void refuseLongTexts(std::string_view tool, const nlohmann::json& arguments);
 
@@ -73,8 +77,8 @@ const std::set<std::string>& inApp();
 // The video an argument names by tag (any letter case, spaces and tabs around it). Throws Problem.
 const Video& video(const nlohmann::json* argument, const Project& project);
 
-// The file the name gives inside the folder, or nothing when it climbs out of it or is the folder
-// itself. The file need not exist.
+// The file the name gives inside the folder, or nothing when it climbs out of it, is the folder
+// itself or holds a control character. The file need not exist.
 std::optional<Path> libraryFile(std::string_view name, const Path& folder);
 
 // Read tools.
@@ -107,8 +111,8 @@ Result renameVideo(const nlohmann::json& arguments, Project& project);
 Result setShots(const nlohmann::json& arguments, Project& project, const Said& said,
                 const std::map<std::string, std::int64_t>& layouts);
 Result setCaptions(const nlohmann::json& arguments, Project& project, const Said& said);
-// A sound name that is an absolute path or climbs out with ".." is refused (Problem) unless the
-// video already plays that very file.
+// A sound name that holds a control character is refused (Problem), and so is one that is an
+// absolute path or climbs out with ".." unless the video already plays that very file.
 Result setSounds(const nlohmann::json& arguments, Project& project, const Said& said,
                  const std::map<std::string, std::string>& sounds);
 

@@ -195,6 +195,9 @@ Result setSounds(const Value& arguments, Project& project, const Said& said,
     std::vector<std::string> leftOut;
     for (const auto& entry : objectsIn(entries)) {
         const std::string name = trimmedText(Reply::member(entry, "file"), "");
+        // No file's name holds one, and a name cut short at a NUL would name the folder itself.
+        if (Unicode::any(name, Unicode::isControl))
+            throw Problem("A sound's file may not hold control characters. list_sounds names the sounds.");
         const Value* at = Reply::member(entry, "at");
         const Said::Piece* piece = said.piece(at);
         const std::optional<double> when = piece == nullptr ? std::nullopt : start(*piece, found);

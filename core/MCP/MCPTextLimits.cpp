@@ -20,26 +20,29 @@ std::string withThousands(std::size_t number) {
     return digits;
 }
 
-// Whether the text is longer than the limit allows. Besides counting characters, a text may take
-// at most four bytes (the most a scalar takes) per character of the limit, and a character may
-// carry at most Unicode's stream-safe number of combining marks: otherwise one "character" of
-// megabytes would pass, and laying it out or searching with it would take the editor minutes.
+// The limit the text passes, as its reader can check it ("1,000 characters", "4,000 bytes"), or
+// nothing when the text is within the limit. Besides counting characters, a text may take at most
+// four bytes (the most a scalar takes) per character of the limit, and a character may carry at
+// most Unicode's stream-safe number of combining marks: otherwise one "character" of megabytes
+// would pass, and laying it out or searching with it would take the editor minutes.
 // `counted`: whether the limit is on characters too, or only on that shape of them.
-bool tooLong(std::string_view text, std::size_t most, bool counted) {
-    if (text.size() > 4 * most) return true;
+std::optional<std::string> limitPassed(std::string_view text, std::size_t most, bool counted) {
+    // Characters of many scalars (joined emoji, flags, conjuncts) reach it well below `most` of them.
+    if (text.size() > 4 * most) return withThousands(4 * most) + " bytes";
     std::size_t characters = 0;
-    return !Breaks::everyCharacter(text, [&](const Unicode::Span& character) {
+    const bool within = Breaks::everyCharacter(text, [&](const Unicode::Span& character) {
         ++characters;
         return !(counted && characters > most) && !Breaks::overlong(text.substr(character.begin, character.size()));
     });
+    if (within) return std::nullopt;
+    return withThousands(most) + " characters";
 }
 
-// `counted`: as for tooLong.
-void refuseLongIn(const std::vector<MCPTool::Param>& params, const Value& object, bool counted) {
+// `counted`: as for limitPassed. `entries`: the entries of the call's lists met so far, at any depth.
+void refuseLongIn(const std::vector<MCPTool::Param>& params, const Value& object, bool counted, std::size_t& entries) {
     const auto refuseLong = [counted](const MCPTool::Param& param, const Value& text) {
-        const std::size_t most = limitOf(param);
-        if (tooLong(text.get_ref<const std::string&>(), most, counted))
-            throw Problem(param.name + " is too long (at most " + withThousands(most) + " characters).");
+        if (const auto passed = limitPassed(text.get_ref<const std::string&>(), limitOf(param), counted))
+            throw Problem(param.name + " is too long (at most " + *passed + ").");
     };
     for (const auto& param : params) {
         const auto found = object.find(param.name);
@@ -48,9 +51,13 @@ void refuseLongIn(const std::vector<MCPTool::Param>& params, const Value& object
         if (!found->is_array()) continue;
         if (found->size() > mostEntries(param.name))
             throw Problem(param.name + " has too many entries (at most " + withThousands(mostEntries(param.name)) + ").");
+        entries += found->size();
+        if (entries > mostEntriesInAll)
+            throw Problem("The call has too many entries (at most " + withThousands(mostEntriesInAll) +
+                          " in all its lists together).");
         for (const auto& each : *found) {
             if (each.is_string()) refuseLong(param, each);
-            if (each.is_object() && param.items) refuseLongIn(*param.items, each, counted);
+            if (each.is_object() && param.items) refuseLongIn(*param.items, each, counted, entries);
         }
     }
 }
@@ -64,7 +71,8 @@ void refuseLongTexts(std::string_view tool, const Value& arguments) {
     // The library's tools keep their texts outside the project, and are not shown by it.
     if (known == nullptr || known->kind == MCPTool::Kind::library || !arguments.is_object()) return;
     // Reads store nothing: their texts are not counted, but their characters must be real ones.
-    refuseLongIn(known->params, arguments, known->kind != MCPTool::Kind::read);
+    std::size_t entries = 0;
+    refuseLongIn(known->params, arguments, known->kind != MCPTool::Kind::read, entries);
 }
 
 }  // namespace tarvi::MCPCalls

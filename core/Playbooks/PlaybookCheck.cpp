@@ -6,6 +6,7 @@
 #include "core/Playbooks/PlaybookField.h"
 #include "core/Playbooks/Problem.h"
 #include "platform/json/Json.h"
+#include "platform/text/Unicode.h"
 
 namespace tarvi {
 
@@ -83,6 +84,10 @@ private:
         const auto* id = textMember(top_, "id");
         if (id && (id->find('/') != std::string::npos || id->find("..") != std::string::npos))
             add("id: " + curly(*id) + " may not contain / or ..");
+        // Both become folder names, which the file system would cut short at a NUL.
+        for (const char* key : {"id", "name"})
+            if (const auto* text = textMember(top_, key); text && Unicode::any(*text, Unicode::isControl))
+                add(std::string(key) + ": may not contain control characters.");
     }
 
     void checkKind() {

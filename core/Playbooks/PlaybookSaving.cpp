@@ -13,6 +13,7 @@
 #include "core/Playbooks/Problem.h"
 #include "platform/json/Json.h"
 #include "platform/system/Folders.h"
+#include "platform/system/FreeNames.h"
 #include "platform/system/Uuid.h"
 
 namespace tarvi::Playbooks {
@@ -42,10 +43,13 @@ Path freeFolder(const std::string& name) {
     base = first == std::string::npos ? "" : base.substr(first, base.find_last_not_of(" \t") - first + 1);
     if (base.empty()) base = "Playbook";
     const std::string extension = std::string(".") + fileExtension;
-    Path candidate = Library::playbooks() / (base + extension);
-    for (std::int64_t number = 2; Files::exists(candidate); ++number)
-        candidate = Library::playbooks() / (base + " " + std::to_string(number) + extension);
-    return candidate;
+    const auto candidate = [&](int number) {
+        const std::string numbered = number == 1 ? base : base + " " + std::to_string(number);
+        return Library::playbooks() / (numbered + extension);
+    };
+    const auto number = FreeNames::first([&](int number) { return !Files::exists(candidate(number)); });
+    if (!number) throw Problem("The library has no free folder name for \u201C" + name + "\u201D.");
+    return candidate(*number);
 }
 
 bool isInside(const Path& path, const Path& folder) {

@@ -8,17 +8,21 @@
 #include "core/Playbooks/StockPlaybooks.h"
 #include "platform/json/Json.h"
 #include "platform/system/Folders.h"
+#include "platform/system/OwnFolders.h"
 #include "platform/text/NaturalOrder.h"
 
 namespace tarvi::Playbooks {
 
 namespace {
 
+// Where a project keeps its copies of playbooks.
+const Path copiesFolder = "playbooks";
+
 // The folder of a project's copy of one playbook version, or nothing for an id that would not
 // stay a single folder name inside "playbooks".
 std::optional<Path> copyFolder(const std::string& id, std::int64_t version, const Path& project) {
     if (id.find('/') != std::string::npos || id.find("..") != std::string::npos) return std::nullopt;
-    return project / "playbooks" / (id + "@" + std::to_string(version) + "." + fileExtension);
+    return project / copiesFolder / (id + "@" + std::to_string(version) + "." + fileExtension);
 }
 
 bool isPlaybookFolder(const Path& path) { return path.extension() == std::string(".") + fileExtension; }
@@ -102,7 +106,8 @@ Path copy(const Book& book, const Path& project) {
 
     // The copy is made under a hidden name and renamed into place whole, so that a copy that
     // fails half-way never leaves a folder that later passes for a complete one.
-    Files::makeFolders(target->parent_path());
+    // The package's own folder: a link out of it would take the copy to a folder of its sender's choosing.
+    OwnFolders::made(project, copiesFolder);
     const Path staging = Folders::siblingTemporary(*target);
     try {
         Files::makeFolders(staging);

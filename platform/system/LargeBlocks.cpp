@@ -14,4 +14,6 @@ void mapLargeBlocks() {
     mallopt(M_TRIM_THRESHOLD, 16 << 20);
 }
 
+void giveBackFreeMemory() { malloc_trim(0); }
+
 }  // namespace tarvi

@@ -9,4 +9,10 @@ namespace tarvi {
 // fault it in again frame after frame. Call once at process start, before threads are made.
 void mapLargeBlocks();
 
+// Hands every free page of the heaps back to the system, not only those at a heap's top: after a
+// burst that took much memory and let it go, the blocks freed inside a heap stay counted to the
+// process otherwise. Walks the heaps (milliseconds per hundred megabytes), so call it off the
+// main thread. Thread-safe.
+void giveBackFreeMemory();
+
 }  // namespace tarvi

@@ -8,7 +8,13 @@ namespace {
 
 constexpr std::string_view digits = "0123456789abcdef";
 
-bool isControl(char32_t c) { return (c < 0x20 && c != U'\n' && c != U'\t') || (c >= 0x7f && c <= 0x9f); }
+bool isControl(char32_t c) { return Unicode::isControl(c) && c != U'\n' && c != U'\t'; }
+
+bool isBidirectionalControl(char32_t c) { return (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069); }
+
+bool isEscaped(char32_t c) { return isControl(c) || isBidirectionalControl(c); }
+
+bool isEscapedInLine(char32_t c) { return isEscaped(c) || c == U'\n' || c == 0x2028 || c == 0x2029; }
 
 std::string hex(unsigned value, int width) {
     std::string out(static_cast<std::size_t>(width), '0');
@@ -16,9 +22,8 @@ std::string hex(unsigned value, int width) {
     return out;
 }
 
-}  // namespace
-
-std::string escaped(std::string_view text) {
+// The text with the scalars that pass `escapes` written as escapes; see escaped().
+std::string escapedWhere(std::string_view text, bool (*escapes)(char32_t)) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
@@ -35,7 +40,7 @@ std::string escaped(std::string_view text) {
                 else
                     out += each;
             }
-        } else if (isControl(c)) {
+        } else if (escapes(c)) {
             out += "\\u" + hex(static_cast<unsigned>(c), 4);
         } else {
             out += read;
@@ -44,5 +49,11 @@ std::string escaped(std::string_view text) {
     }
     return out;
 }
+
+}  // namespace
+
+std::string escaped(std::string_view text) { return escapedWhere(text, isEscaped); }
+
+std::string escapedInLine(std::string_view text) { return escapedWhere(text, isEscapedInLine); }
 
 }  // namespace tarvi::TerminalText

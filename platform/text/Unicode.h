@@ -25,6 +25,7 @@ bool isHorizontalSpace(char32_t c);     // U+0009 and the space separators (Zs)
 bool isPunctuation(char32_t c);         // general category P
 bool isSymbol(char32_t c);              // general category S
 bool isMark(char32_t c);                // general category M: combining marks
+bool isControl(char32_t c);             // general category Cc: the C0 controls, DEL and the C1 controls
 
 // Every scalar of the text passes the test (true for an empty text).
 template <typename Test>

@@ -13,11 +13,12 @@ namespace tarvi::DescribeClips {
 
 namespace {
 
-// A string that is not blank once trimmed of spaces and tabs, as written.
+// A string that is not blank (spaces, tabs and control characters only), as written.
 std::optional<std::string> word(const json::Value* value) {
     if (value == nullptr || !value->is_string()) return std::nullopt;
     const auto& text = value->get_ref<const std::string&>();
-    if (Unicode::trimHorizontalSpace(text).empty()) return std::nullopt;
+    if (Unicode::all(text, [](char32_t c) { return Unicode::isHorizontalSpace(c) || Unicode::isControl(c); }))
+        return std::nullopt;
     return text;
 }
 
@@ -76,7 +77,9 @@ Summaries summaries(const json::Value* value, const std::vector<Clip>& clips, co
         const json::Value* title = Reply::member(entry, "title");
         if (title == nullptr || !title->is_string()) continue;
         const std::string_view trimmed = Unicode::trimHorizontalSpace(title->get_ref<const std::string&>());
-        if (trimmed.empty()) continue;
+        // Control characters show as nothing: a title of only them is as blank as one of spaces.
+        if (Unicode::all(trimmed, [](char32_t c) { return Unicode::isHorizontalSpace(c) || Unicode::isControl(c); }))
+            continue;
 
         const json::Value* summary = Reply::member(entry, "summary");
         const Said::Piece* key = said.piece(Reply::member(entry, "key_line"));

@@ -27,7 +27,8 @@ Reading reading(const std::vector<Clip>& scope, const std::vector<Clip>& given,
 std::vector<Idea> ideas(const json::Value& object, const Reading& reading,
                         const std::optional<std::string>& instruction, const Run& run);
 
-// A reply's text value: a string that is not blank, as written; nothing otherwise.
+// A reply's text value: a string that is not blank (white space and control characters only), as
+// written; nothing otherwise.
 std::optional<std::string> text(const json::Value* value);
 
 // Adds a video with the next number, the cuts and the kit's run to the project, and gives it.

@@ -50,6 +50,23 @@ TEST_F(KeptMediaTest, ReusesTheSameBytesAndNumbersOtherFilesOfTheName) {
     EXPECT_EQ(KeptMedia::keep(package, "sounds", package / "media/sounds/whoosh 2.wav"), "media/sounds/whoosh 2.wav");
 }
 
+TEST_F(KeptMediaTest, TheSearchForAFreeNameEnds) {
+    const auto first = chosen("a", "whoosh.wav", "one");
+    KeptMedia::keep(package, "sounds", first);
+    // Cut short at its NUL, the name and every numbered form of it name the kept sounds' folder.
+    EXPECT_THROW(KeptMedia::keep(package, "sounds", first.parent_path() / std::string("\0", 1)), UserError);
+    EXPECT_EQ(kept("sounds"), (std::vector<std::string>{"whoosh.wav"}));
+}
+
+TEST_F(KeptMediaTest, AMediaFolderLeadingOutOfThePackageIsNotWrittenThrough) {
+    const Path outside = root.path() / "theirs";
+    Files::makeFolders(outside);
+    Files::makeFolders(package);
+    std::filesystem::create_symlink(outside, package / "media");
+    EXPECT_THROW(KeptMedia::keep(package, "sounds", chosen("a", "whoosh.wav", "one")), UserError);
+    EXPECT_TRUE(std::filesystem::is_empty(outside));
+}
+
 TEST_F(KeptMediaTest, NamesWithoutExtensionAndTakenPlacesGetTheNextNumber) {
     EXPECT_EQ(KeptMedia::keep(package, "music", chosen("a", "theme", "one")), "media/music/theme");
     EXPECT_EQ(KeptMedia::keep(package, "music", chosen("b", "theme", "two")), "media/music/theme 2");

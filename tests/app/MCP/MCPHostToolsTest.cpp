@@ -118,6 +118,27 @@ TEST_F(MCPHostToolsTest, SoundsFromTheLibraryAreKeptInThePackageBeforeSetSoundsR
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(kept), std::filesystem::directory_iterator()), 1);
 }
 
+TEST_F(MCPHostToolsTest, SoundNamesHoldingControlCharactersAreRefusedBeforeTheyBecomePaths) {
+    TemporaryFolder library;
+    Library::setOverride(library.path());
+    std::filesystem::create_directories(Library::sounds());
+    std::ofstream(Library::sounds() / "boom.wav") << "boom";
+    call("set_sounds", {{"video", "V1"}, {"sounds", json::Value::array({{{"file", "boom.wav"}, {"at", "C01.01"}}})}});
+    // With one sound kept, "media/sounds/\0" (and "\0 2", "\0 3", …) names the kept sounds' folder.
+    using namespace std::string_literals;
+    std::vector<std::string> answers;
+    for (const auto& name : {"\0"s, "boom.wav\0"s, "\x1b[2J"s, "\xc2\x9b"s}) {
+        const json::Value sounds = json::Value::array({{{"file", name}, {"at", "C01.02"}}});
+        answers.push_back(call("set_sounds", {{"video", "V1"}, {"sounds", sounds}}));
+    }
+    Library::setOverride(std::nullopt);
+
+    EXPECT_EQ(answers, std::vector<std::string>(4, "A sound's file may not hold control characters. list_sounds names "
+                                                    "the sounds."));
+    const auto kept = harness.package / "media" / "sounds";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(kept), std::filesystem::directory_iterator()), 1);
+}
+
 TEST_F(MCPHostToolsTest, ReadLoudnessAnswersOnceTheEditorHasMeasuredTheFootage) {
     editor->setMissing({});
     const json::Value clips{{"clips", json::Value::array({"C01"})}};

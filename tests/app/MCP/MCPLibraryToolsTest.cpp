@@ -106,6 +106,28 @@ TEST_F(MCPLibraryToolsTest, WritePlaybookCopiesFilesNamedByAbsolutePathIntoItsAs
     EXPECT_EQ(Files::readText(*saved.folder / "assets" / "logo 2.png"), "two");
 }
 
+TEST_F(MCPLibraryToolsTest, NamesHoldingControlCharactersAreRefusedBeforeTheyBecomeFolders) {
+    using namespace std::string_literals;
+    const struct {
+        std::string key;
+        std::string text;
+    } cases[] = {
+        {"name", "\0"s}, {"name", "Wave\0Two"s}, {"name", "\x1b[2J"}, {"name", "two\nlines"}, {"name", "\xc2\x85"},
+        {"id", "mine\0"s},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.text);
+        json::Value playbook = {{"name", "Wave"}, {"layers", json::Value::array({{{"text", "hi"}}})}};
+        playbook[each.key] = each.text;
+        EXPECT_EQ(failure([&] { MCPLibraryTools::writePlaybook({{"playbook", playbook}}); }),
+                  each.key + ": may not contain control characters.");
+    }
+    // Not even a stray folder is left in the library.
+    EXPECT_EQ(Playbooks::library().size(), Playbooks::stock().size());
+    std::error_code ignored;
+    EXPECT_TRUE(!Files::exists(Library::playbooks()) || std::filesystem::is_empty(Library::playbooks(), ignored));
+}
+
 TEST_F(MCPLibraryToolsTest, PathsThatCannotBeTakenGetTheCheckersMessages) {
     const auto picture = touch(elsewhere.path() / "pic.png");
     const struct {
@@ -119,6 +141,8 @@ TEST_F(MCPLibraryToolsTest, PathsThatCannotBeTakenGetTheCheckersMessages) {
         {"image", (elsewhere.path() / ".." / elsewhere.path().filename() / "pic.png").string(),
          " climbs out of the playbook."},
         {"sound", picture.string(), " is not in the playbook."},  // a picture is no sound
+        // The file system would read the picture's path, cut short at the NUL.
+        {"image", picture.string() + std::string("\0.png", 5), " is not in the playbook."},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.path);

@@ -148,6 +148,20 @@ TEST_F(ProjectPackageTest, AWriteRemovesTemporaryFilesOfKilledWriters) {
     for (const auto& name : leftovers) EXPECT_FALSE(Files::exists(package / name)) << name;
 }
 
+TEST_F(ProjectPackageTest, ATranscriptsFolderLeadingOutOfThePackageIsNeitherWrittenNorSwept) {
+    const Path outside = folder.path() / "theirs";
+    const Path planted = outside / ("." + Uuid::random().text() + ".json." + Uuid::random().text() + ".tmp");
+    Files::makeFolders(outside);
+    Files::writeAtomically(planted, "theirs");
+    Files::makeFolders(package);
+    std::filesystem::create_symlink(outside, package / "transcripts");
+
+    EXPECT_THROW(ProjectPackage::write(twoSourceProject(), package), UserError);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(outside), std::filesystem::directory_iterator()), 1);
+    ProjectPackage::removeLeftovers(package);
+    EXPECT_TRUE(Files::exists(planted));
+}
+
 TEST_F(ProjectPackageTest, WritesOnlyWhatChanged) {
     const Project previous = twoSourceProject();
     ProjectPackage::write(previous, package);

@@ -98,5 +98,26 @@ TEST(ProjectSummary, WholeProject) {
               "3 sources (2 missing), 5 clips, 4 lines, 1 note, 3 bookmarks, 2 videos");
 }
 
+TEST(ProjectSummary, AStoredTextStaysOnItsLineAndTurnsNothingAround) {
+    Project project;
+    const SourceGroup day{.name = "Day\none"};
+    const Source source{.group = day.id, .path = "/footage/a\nb.mov", .length = 5};
+    project.groups.push_back(day);
+    project.sources.push_back(source);
+    project.clips.push_back(Clip{.number = 1, .source = source.id, .start = 0, .end = 5,
+                                 .summary = Clip::Summary{.title = "a\u2028b"}});
+    project.bookmarks.push_back(Bookmark{.number = 1, .source = source.id, .at = 1, .note = "x\ny"});
+    project.videos.push_back(
+        Video{.number = 1, .title = "Fake\u202Eeliforp\nV2  Real", .aspect = Video::Aspect::vertical});
+
+    EXPECT_EQ(ProjectSummary::text(project, {}),
+              "Day\\u000aone\n"
+              "  a\\u000ab.mov  file, 0:05, 0 lines\n"
+              "    C01  0:00\u20130:05  0 lines  a\\u2028b\n"
+              "B1  a\\u000ab.mov 0:01  x\\u000ay\n"
+              "V1  Fake\\u202eeliforp\\u000aV2  Real  9:16, 0 cuts, 0.0 s\n"
+              "1 source (0 missing), 1 clip, 0 lines, 0 notes, 1 bookmark, 1 video");
+}
+
 }  // namespace
 }  // namespace tarvi

@@ -66,6 +66,10 @@ TEST_F(MCPEditsTest, ChangeToolsFailBeforeChangingAnything) {
          "No cut holds up: each needs a from and a to, lines that are there, in one clip."},
         {R"(set_cuts|{"video":"v1","cuts":[{"from":"C07.09","to":"C07.10"}]})", "No cut holds up, so V1 is left as it was."},
         {R"(rename_video|{"video":"V1","title":"   "})", "Say the new title."},
+        {R"(rename_video|{"video":"V1","title":"\u0000"})", "Say the new title."},
+        {R"(rename_video|{"video":"V1","title":" \u001b\u0085\n"})", "Say the new title."},
+        {R"(describe_clips|{"clips":[{"clip":"C07","title":"\u0000\u0007"}]})",
+         "Nothing could be read: each entry needs a clip and a title."},
         {R"(rename_video|{"video":"V2","title":"New"})", "There is no video V2. The videos are V1."},
     };
     for (const auto& [call, message] : cases) {
@@ -206,6 +210,11 @@ TEST_F(MCPEditsTest, CharactersNoRealTextHoldsAreRefusedAsTooLong) {
     const std::string smile = "\xf0\x9f\x98\x80";  // U+1F600, four bytes
     const std::string joinedSmile = "\xe2\x80\x8d" + smile;
     const std::string titleError = "title is too long (at most 1,000 characters).";
+    const std::string titleBytesError = "title is too long (at most 4,000 bytes).";
+    // A family of four joined by three zero-width joiners: one character of 25 bytes.
+    const std::string family =
+        "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7\xe2\x80\x8d\xf0\x9f\x91\xa6";
+    const std::string flag = "\xf0\x9f\x87\xab\xf0\x9f\x87\xae";  // two regional indicators, 8 bytes
     const struct {
         const char* name;
         std::string tool;
@@ -218,14 +227,22 @@ TEST_F(MCPEditsTest, CharactersNoRealTextHoldsAreRefusedAsTooLong) {
         {"a thousand four-byte characters", "rename_video",
          R"({"video":"V1","title":)" + quoted(repeated(smile, 1'000)) + "}", ""},
         {"one joined emoji of 4,201 bytes", "rename_video",
-         R"({"video":"V1","title":)" + quoted(smile + repeated(joinedSmile, 600)) + "}", titleError},
+         R"({"video":"V1","title":)" + quoted(smile + repeated(joinedSmile, 600)) + "}", titleBytesError},
+        // Characters of many bytes pass the byte bound long before the thousandth of them.
+        {"200 families", "rename_video", R"({"video":"V1","title":)" + quoted(repeated(family, 200)) + "}",
+         titleBytesError},
+        {"501 flags", "rename_video", R"({"video":"V1","title":)" + quoted(repeated(flag, 501)) + "}", titleBytesError},
+        {"500 flags", "rename_video", R"({"video":"V1","title":)" + quoted(repeated(flag, 500)) + "}", ""},
         {"a summary of one letter and 20,000 marks", "describe_clips",
          R"({"clips":[{"clip":"C07","title":"a","summary":)" + quoted("e" + repeated(acute, 20'000)) + "}]}",
+         "summary is too long (at most 40,000 bytes)."},
+        {"a summary of one letter and 19,999 marks", "describe_clips",
+         R"({"clips":[{"clip":"C07","title":"a","summary":)" + quoted("e" + repeated(acute, 19'999)) + "}]}",
          "summary is too long (at most 10,000 characters)."},
         {"a search with one letter and 31 marks", "search_lines", R"({"query":)" + quoted("e" + repeated(acute, 31)) + "}",
          "query is too long (at most 10,000 characters)."},
         {"a search of 40,001 bytes", "search_lines", R"({"query":)" + quoted(std::string(40'001, 'a')) + "}",
-         "query is too long (at most 10,000 characters)."},
+         "query is too long (at most 40,000 bytes)."},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
@@ -245,6 +262,10 @@ TEST_F(MCPEditsTest, ListsLongerThanTheirBoundAreRefusedWhole) {
     };
     const std::string cut = R"({"from":"C07.01","to":"C07.02"})";
     const std::string idea = R"({"title":"A","hook":"b","why":"c","cuts":[)" + cut + "]}";
+    const auto ideaOf = [&](std::size_t cuts) {
+        return R"({"title":"A","hook":"b","why":"c","cuts":)" + listOf(cut, cuts) + "}";
+    };
+    const std::string allError = "The call has too many entries (at most 10,000 in all its lists together).";
     const struct {
         std::string tool;
         std::string arguments;
@@ -260,6 +281,14 @@ TEST_F(MCPEditsTest, ListsLongerThanTheirBoundAreRefusedWhole) {
         {"set_captions", R"({"video":"V1","hidden":)" + listOf(R"("C07.01")", 10'001) + "}",
          "hidden has too many entries (at most 10,000)."},
         {"read_clips", R"({"clips":)" + listOf(R"("C07")", 10'001) + "}", "clips has too many entries (at most 10,000)."},
+        // Entries inside entries count with them: 100 ideas and their cuts together.
+        {"propose_ideas", R"({"ideas":)" + listOf(ideaOf(99), MCPCalls::mostIdeas) + "}", ""},
+        {"propose_ideas", R"({"ideas":)" + listOf(ideaOf(100), MCPCalls::mostIdeas) + "}", allError},
+        {"propose_ideas", R"({"ideas":)" + listOf(ideaOf(1'000), MCPCalls::mostIdeas) + "}", allError},
+        {"set_captions",
+         R"({"video":"V1","hidden":)" + listOf(R"("C07.01")", 5'000) + R"(,"breaks":[{"line":"C07.01","pieces":)" +
+             listOf(R"("a")", 5'000) + "}]}",
+         allError},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.tool + " " + each.error);

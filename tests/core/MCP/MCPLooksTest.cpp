@@ -125,6 +125,15 @@ TEST_F(MCPLooksTest, SetSoundsPlacesCuesAndKeepsTheOwnersMutes) {
     EXPECT_EQ(video().runs->at("sound").by, Run::By::mcp);
 }
 
+TEST_F(MCPLooksTest, SoundNamesHoldingControlCharactersAreRefused) {
+    for (const auto* name : {R"(\u0000)", R"(boom\u0000.wav)", R"(\u001b[2J.wav)", R"(two\nlines.wav)", R"(\u0085)"}) {
+        const std::string arguments = std::string(R"({"video":"V1","sounds":[{"file":")") + name + R"(","at":"C07.02"}]})";
+        EXPECT_EQ(failure("set_sounds", arguments),
+                  "A sound's file may not hold control characters. list_sounds names the sounds.")
+            << name;
+    }
+}
+
 TEST_F(MCPLooksTest, SoundNamesReachingOutOfTheLibraryAreRefused) {
     for (const auto* name : {"/etc/passwd", "../../secret.wav", "Hits/../../x.wav"}) {
         const std::string arguments = std::string(R"({"video":"V1","sounds":[{"file":")") + name + R"(","at":"C07.02"}]})";

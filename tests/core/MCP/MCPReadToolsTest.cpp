@@ -163,6 +163,10 @@ TEST_F(MCPReadToolsTest, LibraryFilesStayInsideTheFolder) {
     EXPECT_EQ(MCPCalls::libraryFile("../secret", folder), std::nullopt);
     EXPECT_EQ(MCPCalls::libraryFile("a/../../x", folder), std::nullopt);
     EXPECT_EQ(MCPCalls::libraryFile("", folder), std::nullopt);
+    // The file system reads a name only up to a NUL: "\0" would name the folder itself.
+    using namespace std::string_literals;
+    for (const auto& name : {"\0"s, "boom.wav\0.txt"s, "hits/\x1b[2J.wav"s, "two\nlines.wav"s, "next\xc2\x85line.wav"s})
+        EXPECT_EQ(MCPCalls::libraryFile(name, folder), std::nullopt) << name;
 }
 
 }  // namespace

@@ -22,8 +22,15 @@ TEST(TerminalText, ControlCharactersAreWrittenEscaped) {
         {"a cut sequence", "cut\xE2\x9B", "cut\xE2\\x9b"},
         {"other malformed bytes pass", "latin \xE9t\xE9", "latin \xE9t\xE9"},
         {"the replacement character itself", "\xEF\xBF\xBD", "\xEF\xBF\xBD"},
+        {"bidirectional overrides and isolates", "a\u202Eb\u202Ac\u2066d\u2069e", "a\\u202eb\\u202ac\\u2066d\\u2069e"},
+        {"marks beside them pass", "\u200F\u2065\u206A", "\u200F\u2065\u206A"},
     };
     for (const auto& each : cases) EXPECT_EQ(TerminalText::escaped(each.text), each.written) << each.name;
+}
+
+TEST(TerminalText, AStoredTextInALineHasItsLineBreaksEscapedToo) {
+    EXPECT_EQ(TerminalText::escapedInLine("one\ntwo\u2028three\u2029four\tfive\u202E\x1b"),
+              "one\\u000atwo\\u2028three\\u2029four\tfive\\u202e\\u001b");
 }
 
 }  // namespace
