@@ -127,7 +127,7 @@ TEST(ProjectJourney, AReadOnlyPackageSaysOnceThatChangesCannotBeSavedAndCtrlQSti
     Editor& editor = app.controller().documents().front()->editor();
     ASSERT_TRUE(editor.toast());
     const QString notice = *editor.toast();
-    EXPECT_TRUE(notice.startsWith("Changes to “Fixed” cannot be saved: “Fixed.tvproj” could not be written: ")) << notice;
+    EXPECT_TRUE(notice.startsWith("Changes to “Fixed” cannot be saved: “Fixed.tvproj” could not be written: ")) << notice.toStdString();
 
     editor.edit("Rename", [](Project& project) { project.language = "de"; });
     auto saved = editor.saved();
