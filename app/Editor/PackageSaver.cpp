@@ -1,12 +1,43 @@
 #include "app/Editor/PackageSaver.h"
 
+#include <exception>
+#include <utility>
+
 #include "core/Format/ProjectPackage.h"
 #include "core/History/PackageHistory.h"
+#include "platform/system/UserError.h"
 
 namespace tarvi {
 
-PackageSaver::PackageSaver(Path package, Project written, QObject* parent)
-    : QObject(parent), package_(std::move(package)), written_(std::move(written)), writer_([this] { writePending(); }) {}
+namespace {
+
+// The write's failure, or nothing when it succeeded.
+template <class Write>
+PackageSaver::Unsaved attempt(Write&& write) {
+    try {
+        write();
+        return std::nullopt;
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+}
+
+}  // namespace
+
+PackageWriting PackageWriting::toDisk() {
+    return {
+        .project = [](const Project& project, const Path& package,
+                      const Project& previous) { ProjectPackage::write(project, package, &previous); },
+        .history = [](const History& history, const Path& package) { ProjectPackage::writeHistory(history, package); },
+    };
+}
+
+PackageSaver::PackageSaver(Path package, Project written, PackageWriting writing, QObject* parent)
+    : QObject(parent),
+      package_(std::move(package)),
+      writing_(std::move(writing)),
+      written_(std::move(written)),
+      writer_([this] { writePending(); }) {}
 
 PackageSaver::~PackageSaver() = default;
 
@@ -38,6 +69,16 @@ QFuture<void> PackageSaver::written() {
     return waiter.promise.future();
 }
 
+PackageSaver::Unsaved PackageSaver::unsaved() {
+    std::lock_guard lock(pendingLock_);
+    return projectUnsaved_ ? projectUnsaved_ : historyUnsaved_;
+}
+
+void PackageSaver::toldUnsaved() {
+    std::lock_guard lock(pendingLock_);
+    told_ = true;
+}
+
 void PackageSaver::writePending() {
     std::optional<Project> project;
     std::optional<History> history;
@@ -48,30 +89,40 @@ void PackageSaver::writePending() {
         history.swap(history_);
         saves = saves_;
     }
-    try {
-        if (project) {
-            ProjectPackage::write(*project, package_, &written_);
-            written_ = std::move(*project);
-        }
-    } catch (const std::exception& error) {
-        emit failed(QString::fromUtf8(error.what()));
+    if (project) {
+        Unsaved outcome = attempt([&] { writing_.project(*project, package_, written_); });
+        // Only what reached the disk is the base of the next write.
+        if (!outcome) written_ = std::move(*project);
+        // Told before the waiters finish, so that each finds the package as it now stands.
+        settle(projectUnsaved_, outcome);
+        finishWaiters(saves, outcome);
     }
-    if (project) finishWaiters(saves);
-    // A failed history write is not reported: the next change writes it again.
-    try {
-        if (history) ProjectPackage::writeHistory(*history, package_);
-    } catch (const std::exception&) {
-    }
+    if (history) settle(historyUnsaved_, attempt([&] { writing_.history(*history, package_); }));
 }
 
-void PackageSaver::finishWaiters(std::uint64_t saves) {
+void PackageSaver::finishWaiters(std::uint64_t saves, const Unsaved& outcome) {
     std::lock_guard lock(pendingLock_);
     savesWritten_ = saves;
-    std::erase_if(waiters_, [saves](Waiter& waiter) {
+    std::erase_if(waiters_, [&](Waiter& waiter) {
         if (waiter.saves > saves) return false;
+        if (outcome) waiter.promise.setException(std::make_exception_ptr(UserError(*outcome)));
         waiter.promise.finish();
         return true;
     });
+}
+
+void PackageSaver::settle(Unsaved& kept, Unsaved outcome) {
+    bool news = false;
+    {
+        std::lock_guard lock(pendingLock_);
+        kept = outcome;
+        if (outcome) {
+            news = !std::exchange(told_, true);
+        } else if (!projectUnsaved_ && !historyUnsaved_) {
+            told_ = false;
+        }
+    }
+    if (news) emit failed(QString::fromStdString(*outcome));
 }
 
 }  // namespace tarvi

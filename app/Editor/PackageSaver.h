@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <mutex>
 #include <optional>
+#include <string>
 
 #include <QFuture>
 #include <QObject>
@@ -17,18 +19,36 @@
 
 namespace tarvi {
 
+// How a package's files are written; each throws what the file system refused. Tests put in
+// writers that fail.
+struct PackageWriting {
+    // The project, against the one last written (files equal to its own are not written again).
+    std::function<void(const Project& project, const Path& package, const Project& previous)> project;
+    std::function<void(const History& history, const Path& package)> history;
+
+    // The package's own writers.
+    static PackageWriting toDisk();
+};
+
 // Writes a project package off the main thread: the project, against the project last written
 // so that only changed files are written again, and the undo history. Each save replaces any value
 // still waiting, so a burst of edits writes only the newest project; writes happen one at a time,
 // in the order asked. The document's save closure and the editor's history write go through here.
+// A failed write leaves the package as it was; the next save writes everything that differs from
+// what the package holds.
 //
-// save(), saveHistory(), written() and flush() on the main thread; the writer thread does the rest.
+// save(), saveHistory(), written(), unsaved(), toldUnsaved() and flush() on the main thread; the
+// writer thread does the rest.
 class PackageSaver : public QObject {
     Q_OBJECT
 
 public:
+    // Why the package does not hold what was asked of it: the message of the write that failed.
+    using Unsaved = std::optional<std::string>;
+
     // `written`: the project as the package holds it now.
-    PackageSaver(Path package, Project written, QObject* parent = nullptr);
+    PackageSaver(Path package, Project written, PackageWriting writing = PackageWriting::toDisk(),
+                 QObject* parent = nullptr);
     // Finishes the writes asked for.
     ~PackageSaver() override;
 
@@ -38,20 +58,30 @@ public:
     void saveHistory(History history);
     // Blocks until every save asked for so far is written (the document closing).
     void flush();
-    // Finishes once every project saved so far has been written and renamed into place, or its
-    // write has failed (see `failed`); finished already when no project waits to be written.
+    // Finishes once every project saved so far has been written and renamed into place, or with
+    // a UserError of the failure's message once its write has failed; finished already when no
+    // project waits to be written.
     QFuture<void> written();
+    // Why the package lacks the project or the history last written to it, when that write failed.
+    Unsaved unsaved();
+    // The person knows already that the package cannot be written: until a write succeeds, a
+    // failure is not told again.
+    void toldUnsaved();
 
 signals:
-    // A write failed with this message; sent from the writer thread (connect queued).
+    // A write failed with this message, the first to fail since one succeeded: a failure that
+    // goes on is told once. Sent from the writer thread (connect queued).
     void failed(const QString& message);
 
 private:
     void writePending();
-    // Counts the saves up to `saves` written and finishes the futures waiting for them.
-    void finishWaiters(std::uint64_t saves);
+    // Counts the saves up to `saves` written (or failed) and finishes the futures waiting for them.
+    void finishWaiters(std::uint64_t saves, const Unsaved& outcome);
+    // Keeps the outcome of a write in `kept` and tells a failure that is news.
+    void settle(Unsaved& kept, Unsaved outcome);
 
     const Path package_;
+    const PackageWriting writing_;
     Project written_;  // writer thread only
 
     // A written() future and the number of saves it waits for.
@@ -63,10 +93,16 @@ private:
     std::mutex pendingLock_;  // guards the fields down to writer_
     std::optional<Project> project_;
     std::optional<History> history_;
-    // Saves asked for, and how many of them have been written (a later one replaces any still waiting).
+    // Saves asked for, and how many of them have been written or failed (a later one replaces any
+    // still waiting).
     std::uint64_t saves_ = 0;
     std::uint64_t savesWritten_ = 0;
     std::list<Waiter> waiters_;  // a list: a promise is never moved
+    // Why the last write of the project, and of the history, failed.
+    Unsaved projectUnsaved_;
+    Unsaved historyUnsaved_;
+    // Whether the person has been told of a failure since the last time the package held everything.
+    bool told_ = false;
     BackgroundWriter writer_;  // last: stops before the fields it writes from
 };
 

@@ -66,6 +66,13 @@ std::optional<ToolCall> toolCall(const json::Value& message) {
     return call;
 }
 
+// What a call is answered when the package could not hold what it did: the change is in the open
+// project, and the next save writes it when it can, but nothing the assistant was told may rest
+// on it yet.
+std::string notSaved(const std::string& why) {
+    return "The change could not be saved: " + why + " It stays in the open project and is saved with the next change.";
+}
+
 // "200 OK" with the answer as compact JSON; "202 Accepted" when it cannot be written.
 MCPAnswer answered(const json::Value& answer) {
     try {
@@ -206,6 +213,7 @@ QCoro::Task<MCPAnswer> MCPHost::respond(MCPRequest request, QPointer<QObject> ca
     std::optional<json::Value> message;
     QPointer<Editor> editor;
     QFuture<void> saved;
+    std::optional<std::string> unsaved;
     if (!MCPServer::allowed(request.headers, token_)) {
         answer = MCPAnswer::forbidden();
     } else if (request.method != "POST") {
@@ -219,8 +227,13 @@ QCoro::Task<MCPAnswer> MCPHost::respond(MCPRequest request, QPointer<QObject> ca
         // A change is told only once the package holds it, so that whatever the assistant was
         // told is done outlives a killed editor; the writer's thread does the waiting.
         saved = editor ? editor->saved() : QtFuture::makeReadyFuture();
-        co_await saved;
-        answer = answered(MCPServer::result(result, call->id));
+        try {
+            co_await saved;
+        } catch (const std::exception& failure) {
+            // The write failed: the future carries why.
+            unsaved = failure.what();
+        }
+        answer = answered(MCPServer::result(unsaved ? MCPServer::text(notSaved(*unsaved), true) : result, call->id));
     } else if (const auto reply = MCPServer::reply(*message, TARVI_VERSION)) {
         answer = answered(*reply);
     }

@@ -234,18 +234,18 @@ void ProjectController::openDocument() {
     panel->open();
 }
 
-bool ProjectController::close(ProjectDocument& document) {
-    if (!document.close()) return false;
+bool ProjectController::close(ProjectDocument& document) { return close(document, ProjectDocument::Closing::asking); }
+
+bool ProjectController::close(ProjectDocument& document, ProjectDocument::Closing closing) {
+    if (!document.close(closing)) return false;
     std::erase(documents_, &document);
     document.deleteLater();
     emit documentClosed();
     return true;
 }
 
-bool ProjectController::closeAll() {
-    while (!documents_.empty())
-        if (!close(*documents_.back())) return false;
-    return true;
+void ProjectController::closeAll() {
+    while (!documents_.empty()) close(*documents_.back(), ProjectDocument::Closing::ending);
 }
 
 void ProjectController::remember(const Path& package) {

@@ -53,8 +53,9 @@ public:
 
     // Closes one document; false when the person kept it open.
     bool close(ProjectDocument& document);
-    // Closes every document (quitting); false when one stays open.
-    bool closeAll();
+    // Closes every document as the application ends, asking nothing: what could not be saved is
+    // let go.
+    void closeAll();
 
     // The recently opened packages, newest first, as stored (existing or not).
     std::vector<Path> recents() const;
@@ -77,6 +78,7 @@ private:
     // Closes the document, relocates its package on a worker and opens it at the place it ends
     // up in, in the window frame it had.
     QCoro::Task<> relocate(ProjectDocument& document, Path place, Relocation how);
+    bool close(ProjectDocument& document, ProjectDocument::Closing closing);
     void remember(const Path& package);
     void forget(const Path& package);
     ProjectDocument* adopt(Path package, ProjectDocument::Read read);

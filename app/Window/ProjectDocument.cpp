@@ -18,6 +18,20 @@ namespace {
 // Longer than any write of the program leaves its temporary file untouched.
 constexpr std::chrono::minutes kAbandoned{1};
 
+// Why no file can be made in the package (a read-only disk, a folder the user may not write),
+// found by making one under a temporary name and removing it at once; nothing when one can.
+std::optional<std::string> unwritable(const Path& package) {
+    const Path trial = Files::temporaryPathFor(package / "writable");
+    try {
+        Files::writeNewPrivate(trial, {});
+    } catch (const FileError& error) {
+        return FileError(package.string(), "written", error.errorNumber()).what();
+    }
+    std::error_code ignored;
+    std::filesystem::remove(trial, ignored);
+    return std::nullopt;
+}
+
 }  // namespace
 
 ProjectDocument::Read ProjectDocument::read(const Path& package) {
@@ -25,6 +39,7 @@ ProjectDocument::Read ProjectDocument::read(const Path& package) {
     read.saved = ProjectPackage::read(package);
     // What writers killed mid-write left (project, history, transcripts, stills, kept media).
     Files::removeAbandonedTemporaries(package, kAbandoned);
+    read.unwritable = unwritable(package);
     read.project = read.saved;
     read.missing = SourceFinder::find(read.project);
     return read;
@@ -35,7 +50,6 @@ ProjectDocument::ProjectDocument(Path package, Read read, DocumentServices servi
       package_(std::move(package)),
       services_(std::move(services)),
       saver_(std::make_unique<PackageSaver>(package_, read.saved)) {
-    connect(saver_.get(), &PackageSaver::failed, this, [this](const QString&) { ++failures_; }, Qt::DirectConnection);
     editor_ = std::make_unique<Editor>(
         read.project, read.missing, package_, [this](const Project& project) { saveNow(project); },
         EditorServices{
@@ -47,12 +61,17 @@ ProjectDocument::ProjectDocument(Path package, Read read, DocumentServices servi
             .build = services_.build,
             .saver = saver_.get(),
         });
-    // A failed save is never silent; the next save writes everything that differs from the disk.
+    // A failed save is never silent, though told once while it goes on; the next save writes
+    // everything that differs from the disk.
     connect(saver_.get(), &PackageSaver::failed, editor_.get(),
             [editor = editor_.get()](const QString& reason) {
                 editor->setToast(QStringLiteral("The project could not be saved: ") + reason);
             },
             Qt::QueuedConnection);
+    if (read.unwritable) {
+        editor_->setToast(QStringLiteral("Changes to “%1” cannot be saved: %2").arg(title(), QString::fromStdString(*read.unwritable)));
+        saver_->toldUnsaved();
+    }
     window_ = std::make_unique<ProjectWindowController>(*editor_, services_.clock, services_.preferences);
     ui_.attach(window_.get(), [editor = editor_.get()](const QString& text) { editor->setToast(text); });
     window_->setTitle(title());
@@ -79,13 +98,12 @@ void ProjectDocument::flush() { saver_->flush(); }
 
 void ProjectDocument::saveNow(const Project& project) { saver_->save(project); }
 
-bool ProjectDocument::close() {
+bool ProjectDocument::close(Closing closing) {
     // One more try for whatever an earlier failed save left behind; an unchanged project writes
     // nothing.
-    const int before = failures_;
     saver_->save(editor_->project());
     editor_->close();
-    if (failures_ != before && services_.dropUnsaved &&
+    if (closing == Closing::asking && saver_->unsaved() && services_.dropUnsaved &&
         !services_.dropUnsaved(QStringLiteral("The latest changes to “%1” could not be saved.").arg(title())))
         return false;
     window_->hide();

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
+#include <string>
 
 #include <QObject>
 
@@ -45,6 +46,8 @@ public:
         Project project;  // with the sources found elsewhere corrected
         Project saved;    // exactly as on disk
         std::set<Uuid> missing;
+        // Why no change can be saved into the package (a read-only disk or folder), when none can.
+        std::optional<std::string> unwritable;
     };
     // Reads the package, removes the temporary files that writers killed mid-write left in it,
     // and finds its sources; blocking, so callers run it on a worker. Throws the package's errors.
@@ -65,10 +68,14 @@ public:
     void show();
     // Blocks until every save asked for so far is written.
     void flush();
+    // Whether closing may ask the person about changes that could not be saved: a window closed
+    // asks, the application ending does not, for it ends whatever the answer and nobody may be
+    // there to give one.
+    enum class Closing { asking, ending };
     // Writes the undo history and any change a failed save left behind, stops both players and
-    // hides the window. False when a change could not be saved and the person chose to keep the
-    // window open.
-    bool close();
+    // hides the window. False when a change could not be saved and the person, asked, chose to
+    // keep the window open.
+    bool close(Closing closing);
 
     // The first free name beside the package: "Trip copy", then "Trip copy 2", "Trip copy 3"…;
     // throws UserError when none of FreeNames::most is free.
@@ -99,7 +106,6 @@ private:
     DocumentServices services_;
     WindowUi ui_;
     std::unique_ptr<PackageSaver> saver_;
-    std::atomic<int> failures_{0};  // counted on the saver's thread
     std::unique_ptr<Editor> editor_;
     std::unique_ptr<ProjectWindowController> window_;
 };

@@ -8,6 +8,7 @@
 #include "core/Render/VideoTime.h"
 #include "platform/text/Breaks.h"
 #include "platform/text/NumberText.h"
+#include "platform/text/Shortened.h"
 
 namespace tarvi::Brief {
 
@@ -47,6 +48,9 @@ const std::vector<Said::Piece>& piecesOf(const Uuid& clip, const Said& said) {
     return found == said.byClip.end() ? none : found->second;
 }
 
+// A stored text as a brief shows it: as long as what is said may be (Said::mostCharacters).
+std::string bounded(std::string_view text) { return Breaks::shortened(text, Said::mostCharacters); }
+
 // The first characters (grapheme clusters) of the text.
 std::string prefix(const std::string& text, std::size_t count) {
     // A character takes at least one byte: a text of no more bytes is short enough as it is.
@@ -71,7 +75,7 @@ std::string opening(const Clip& clip, const Said& said) {
 
 std::string digestLine(const Clip& clip, const Project& project, const Said& said) {
     std::string line = clip.tag();
-    if (clip.name && !clip.name->empty()) line += " “" + *clip.name + "”";
+    if (clip.name && !clip.name->empty()) line += " “" + bounded(*clip.name) + "”";
 
     std::vector<std::string> facts{fileName(clip, project) + " at " + clock(clip.start) + ", " +
                                    clock(clip.end - clip.start)};
@@ -84,7 +88,7 @@ std::string digestLine(const Clip& clip, const Project& project, const Said& sai
     if (clip.rating == 1) facts.emplace_back("a favourite");
     line += " (" + joined(facts, "; ") + ")";
 
-    if (clip.summary) return line + ": " + clip.summary->title + ". " + clip.summary->summary;
+    if (clip.summary) return line + ": " + bounded(clip.summary->title) + ". " + bounded(clip.summary->summary);
     const std::string start = opening(clip, said);
     if (start.empty()) return line + ": not described yet, nothing said.";
     return line + ": not described yet. It starts: " + prefix(start, openingCharacters);
@@ -92,12 +96,12 @@ std::string digestLine(const Clip& clip, const Project& project, const Said& sai
 
 std::string cutLine(std::size_t number, const Cut& cut, const Said& said) {
     const std::string head = std::to_string(number) + ". ";
-    const std::string length = NumberText::fixed(cut.end - cut.start, 1) + " s" + (cut.role ? ", " + *cut.role : "");
+    const std::string length = NumberText::fixed(cut.end - cut.start, 1) + " s" + (cut.role ? ", " + bounded(*cut.role) : "");
     if (cut.generator) {
         std::string line = head + length + ", frames of their own: " + cut.generator->playbook;
         if (cut.generator->values) {
             const auto title = cut.generator->values->find("title");
-            if (title != cut.generator->values->end()) line += " “" + title->second + "”";
+            if (title != cut.generator->values->end()) line += " “" + bounded(title->second) + "”";
         }
         return line;
     }

@@ -9,6 +9,7 @@
 
 #include "core/AI/Reply.h"
 #include "core/Format/Tags.h"
+#include "platform/text/Shortened.h"
 #include "platform/text/Unicode.h"
 
 namespace tarvi {
@@ -74,7 +75,7 @@ Said::Said(const Project& project) {
                         .source = source.id,
                         .start = start,
                         .end = end,
-                        .text = text,
+                        .text = Breaks::shortened(text, mostCharacters),
                         .note = note,
                         .gone = gone};
             byClip[piece.clip].push_back(piece);

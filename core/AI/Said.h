@@ -29,7 +29,7 @@ struct Said {
         // Seconds of the source.
         double start = 0;
         double end = 0;
-        // What is said; for a note, what is seen.
+        // What is said; for a note, what is seen. At most `mostCharacters` of the stored text.
         std::string text;
         bool note = false;
         // Only a line can be gone; a gone line keeps its tag but no lookup finds it.
@@ -43,6 +43,11 @@ struct Said {
         Piece first;
         Piece last;
     };
+
+    // The most characters of a line or note a Said holds, as many as the longest text an
+    // assistant may write: a longer stored text (another writer may store one) is cut there,
+    // with "…", so that what is read from it is bounded.
+    static constexpr std::size_t mostCharacters = 10'000;
 
     // Every tagged line and note under its tag.
     std::map<std::string, Piece> byTag;

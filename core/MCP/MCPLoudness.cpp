@@ -6,6 +6,7 @@
 #include "core/Picking/Heard.h"
 #include "core/Playbooks/Problem.h"
 #include "platform/json/Json.h"
+#include "platform/text/Shortened.h"
 #include "platform/text/Unicode.h"
 
 namespace tarvi::MCPCalls {
@@ -136,7 +137,8 @@ std::string bookmarks(const Project& project, const Said& said) {
         if (auto where = line(bookmark->source, bookmark->at, said)) out += ", at " + *where;
         if (bookmark->note) {
             const auto note = Unicode::trimWhiteSpace(*bookmark->note);
-            if (!note.empty()) out += ": " + std::string(note);
+            // Cut as the read tools show every stored text.
+            if (!note.empty()) out += ": " + Breaks::shortened(note, mostTextCharacters);
         }
     }
     return out;

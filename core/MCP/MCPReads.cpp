@@ -7,6 +7,7 @@
 #include "core/Playbooks/Problem.h"
 #include "core/Render/PlacedShot.h"
 #include "platform/json/Json.h"
+#include "platform/text/Shortened.h"
 #include "platform/text/NumberText.h"
 #include "platform/text/Unicode.h"
 
@@ -17,6 +18,13 @@ namespace {
 using json::Value;
 
 std::string curlyQuoted(std::string_view text) { return "“" + std::string(text) + "”"; }
+
+// A stored title or other text as an answer shows it: cut with "…" past the limit the tools set
+// on the texts they are given, so that a text another writer stored at any length leaves the
+// answer bounded.
+std::string shownTitle(std::string_view title) { return Breaks::shortened(title, mostTitleCharacters); }
+std::string shownText(std::string_view text) { return Breaks::shortened(text, mostTextCharacters); }
+
 
 template <class List, class Text>
 std::string joined(const List& items, std::string_view separator, Text&& text) {
@@ -37,7 +45,7 @@ std::string lowered(std::string_view text) {
 }
 
 std::string videoLine(const Video& video) {
-    return video.tag() + " " + curlyQuoted(video.title) + ", " + std::string(rawValue(video.aspect)) + ", " +
+    return video.tag() + " " + curlyQuoted(shownTitle(video.title)) + ", " + std::string(rawValue(video.aspect)) + ", " +
            ProjectSummary::clock(video.length());
 }
 
@@ -48,7 +56,7 @@ std::string overview(const Project& project, const Said& said) {
         std::string line = Files::lastComponent(source.path);
         if (source.kind == Source::Kind::stream) line += " (a stream)";
         line += ", " + ProjectSummary::clock(source.length);
-        if (source.note) line += ": " + *source.note;
+        if (source.note) line += ": " + shownText(*source.note);
         return line;
     });
     std::vector<Clip> listed;
@@ -60,7 +68,7 @@ std::string overview(const Project& project, const Said& said) {
                       "; rejected ones left out):\n" + orNone(Brief::digest(listed, project, said), "none yet") +
                       "\n\nVideos:\n" + orNone(videos, "none yet");
     if (project.ideas && !project.ideas->empty())
-        out += "\n\nIdeas waiting: " + joined(*project.ideas, ", ", [](const Idea& idea) { return curlyQuoted(idea.title); });
+        out += "\n\nIdeas waiting: " + joined(*project.ideas, ", ", [](const Idea& idea) { return curlyQuoted(shownTitle(idea.title)); });
     return out;
 }
 
@@ -127,7 +135,7 @@ std::string whole(const Video& video, const Said& said) {
         if (caption.hidden == true) hidden.push_back(tag->second);
         if (caption.pieces)
             broken.push_back(tag->second + ": " +
-                             joined(*caption.pieces, " / ", [](const CaptionLine::Piece& piece) { return curlyQuoted(piece.text); }));
+                             joined(*caption.pieces, " / ", [](const CaptionLine::Piece& piece) { return curlyQuoted(shownText(piece.text)); }));
     }
     const auto list = [](const std::vector<std::string>& items) {
         return orNone(joined(items, ", ", [](const std::string& s) { return s; }), "none");

@@ -9,6 +9,7 @@
 #include "core/Playbooks/Footage.h"
 #include "core/Playbooks/Library.h"
 #include "core/Render/CaptionPicture.h"
+#include "core/Render/CaptionText.h"
 #include "core/Render/Colour.h"
 #include "core/Render/Fonts.h"
 #include "platform/graphics/Blend.h"
@@ -91,7 +92,7 @@ std::optional<Rect> inkBounds(const PixelBuffer& pixels) {
 
 std::optional<Image> drawGlyph(const std::string& glyph, double points) {
     if (glyph.empty() || !(points > 0) || points > 4096) return std::nullopt;
-    type::TextLayout layout(glyph, Fonts::font("", kGlyphWeight, points));
+    type::TextLayout layout(CaptionText::laidOut(glyph), Fonts::font("", kGlyphWeight, points));
     layout.setColour(Colour::white());
     // Ink may reach past the logical box (swashes, emoji): draw with room around it, then fit.
     const double room = std::ceil(points / 2) + kGlyphMargin;
@@ -241,10 +242,11 @@ void PlaybookMedia::storeDrawing(const std::string& key, const Image& picture) {
 }
 
 std::optional<Image> PlaybookMedia::text(const std::string& text, const CaptionStyle& style, const std::string& fonts) {
-    const std::string key = "text|" + std::to_string(hashValue(style)) + "|" + fonts + "|" + text;
+    std::string laid = CaptionText::laidOut(text);
+    const std::string key = "text|" + std::to_string(hashValue(style)) + "|" + fonts + "|" + laid;
     if (auto cached = cachedDrawing(key)) return cached;
     CaptionPicture::Request request;
-    request.text = text;
+    request.text = std::move(laid);
     request.style = style;
     request.fonts = fonts;
     request.width = kCaptionWidth;

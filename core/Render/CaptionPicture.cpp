@@ -131,7 +131,8 @@ std::optional<graphics::Image> draw(const Request& request) {
     const double most = roundHalfAway(request.width);
     if (!usable(points) || !usable(most) || points > kLargestSide || most > kLargestSide) return std::nullopt;
 
-    const std::string text = style.upper.value_or(false) ? Unicode::upper(request.text) : request.text;
+    const std::string laid = CaptionText::laidOut(request.text);
+    const std::string text = style.upper.value_or(false) ? Unicode::upper(laid) : laid;
     const type::Font font = Fonts::font(isSet(style.font) ? *style.font : request.fonts,
                                         style.weight.value_or(kDefaultWeight), points);
     const Colours colours = coloursOf(style, request.big);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/text/Breaks.h"
+#include "platform/text/Shortened.h"
 
 namespace tarvi::CaptionText {
 namespace {
@@ -46,6 +47,8 @@ bool blankUnit(std::string_view text, const Unicode::Span& range) {
 }
 
 }  // namespace
+
+std::string laidOut(std::string_view text) { return Breaks::shortened(text, mostLaidOut); }
 
 std::string said(std::string_view text) {
     std::string out;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,6 +12,16 @@ namespace tarvi::CaptionText {
 
 // The text rules behind captions. Texts are UTF-8; ranges are byte spans of the text they came
 // from; a character is an extended grapheme cluster and every length counts characters.
+
+// The most characters of a text a caption or title picture lays out: as many as the longest text
+// an assistant may write. No real caption holds more.
+inline constexpr std::size_t mostLaidOut = 10'000;
+
+// What a picture lays out of a stored text: the text itself, or, when it is longer than
+// `mostLaidOut` characters or holds a character no real text holds (a letter under a million
+// combining marks, Breaks::shapedPrefix), a bounded start of it with "…" after it, so that
+// drawing it costs the same however large the text is.
+std::string laidOut(std::string_view text);
 
 // The spoken text: every aside in square brackets replaced by one space (brackets do not nest:
 // an aside ends at the first closing bracket), then spaces and tabs trimmed from both ends.

@@ -43,7 +43,8 @@ std::vector<CaptionCue> CutCaptioner::cues(const Cut& cut, double at) {
 
     for (const std::size_t index : shown) {
         const Line& line = lines[index];
-        std::string text = CaptionText::said(line.text);
+        // Every cue of the line, its words and its pieces, works on no more than a picture shows.
+        std::string text = CaptionText::laidOut(CaptionText::said(line.text));
         if (text.empty()) continue;
         const CaptionLine* override = overrides_.of(line.id);
         const double s = override && override->start ? *override->start : line.start;

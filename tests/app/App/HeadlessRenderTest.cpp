@@ -21,13 +21,16 @@
 namespace tarvi {
 namespace {
 
-// A package "p.tvproj" in the folder whose video V1 plays the cuts of one source.
-void writeProject(const Path& folder, const Path& footage, std::vector<std::pair<double, double>> spans) {
+// A package "p.tvproj" in the folder whose video V1 plays the cuts of one source; with `said`,
+// its transcript has that line over the whole source.
+void writeProject(const Path& folder, const Path& footage, std::vector<std::pair<double, double>> spans,
+                  std::optional<std::string> said = std::nullopt) {
     Project project;
     project.groups.push_back(SourceGroup{.name = "Footage"});
     const Source source{.group = project.groups[0].id, .path = footage.string(),
                         .bookmark = FileBookmark::make(footage), .length = 2};
     project.sources = {source};
+    if (said) project.transcripts[source.id].edit().lines.push_back(Line{Uuid::random(), 0, 2, std::move(*said), std::nullopt});
     Video video{.number = 1};
     for (const auto& [start, end] : spans) video.cuts.push_back(Cut{.source = source.id, .start = start, .end = end});
     project.videos = {video};
@@ -61,6 +64,17 @@ TEST(HeadlessRender, ExportWritesAVerticalMovieAtTheFootageRateWithSubtitles) {
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path())) ++entries;
     EXPECT_EQ(entries, 4U);
+}
+
+TEST(HeadlessRender, ExportDrawsACaptionOfAMillionMarksByItsStart) {
+    TemporaryFolder folder;
+    std::string marks = "e";
+    for (int i = 0; i < 1'500'000; ++i) marks += "\u0301";
+    writeProject(folder.path(), ntscFootage(folder.path()), {{0.5, 2.0}}, marks);
+    // Laying out the whole caption would take this export hours.
+    const auto ran = runTarvi(folder.path(), {"--export", "p.tvproj", "V1", "out.mp4"});
+    EXPECT_EQ(ran.status, 0) << ran.output;
+    EXPECT_NE(probeMovie(folder.path() / "out.mp4").find("codec_name=h264"), std::string::npos);
 }
 
 TEST(HeadlessRender, ExportTakesTheGivenFrameRateAndRefusesOnesThatCannotBe) {

@@ -8,12 +8,16 @@
 #include <QMessageBox>
 
 #include "app/Support/Person.h"
+#include "app/Editor/Editor.h"
+#include "app/Editor/StoredPaths.h"
 #include "app/Support/ShellHarness.h"
 #include "app/Window/ProjectWindowController.h"
 #include "app/Window/RecentRow.h"
 #include "core/Format/ProjectPackage.h"
 #include "core/Transcription/Whisper.h"
 #include "platform/system/Files.h"
+#include "platform/system/UserError.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/ScopedEnvironment.h"
 #include "support/StandInWhisper.h"
 #include "support/TestMedia.h"
@@ -110,6 +114,34 @@ TEST(ProjectJourney, ClosingTheLastWindowQuitsAndTheNextStartOffersTheProjectAmo
     ASSERT_EQ(rows.size(), 1);
     Person::click(*rows.front());
     EXPECT_EQ(app.window().windowTitle(), "Again");
+}
+
+TEST(ProjectJourney, AReadOnlyPackageSaysOnceThatChangesCannotBeSavedAndCtrlQStillQuits) {
+    ShellHarness app;
+    const Path package = app.folder.path() / "Fixed.tvproj";
+    ProjectPackage::create(package);
+    const ReadOnlyFolder fixed(package);
+    if (!fixed.held()) GTEST_SKIP() << "no folder can be made read-only here";
+    app.launch({"--open", package.string()});
+    ProjectWindowController& window = app.window();
+    Editor& editor = app.controller().documents().front()->editor();
+    ASSERT_TRUE(editor.toast());
+    const QString notice = *editor.toast();
+    EXPECT_TRUE(notice.startsWith("Changes to “Fixed” cannot be saved: “Fixed.tvproj” could not be written: ")) << notice.toStdString();
+
+    editor.edit("Rename", [](Project& project) { project.language = "de"; });
+    auto saved = editor.saved();
+    ASSERT_TRUE(waitFor([&] { return saved.isFinished(); }));
+    EXPECT_THROW(saved.waitForFinished(), UserError);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor.toast(), notice);
+
+    Person::press(window, Qt::Key_Q, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return app.exits == std::vector<int>{0}; }));
+    app.end();
+    EXPECT_EQ(app.askedToDrop, 0);
+    EXPECT_EQ(StoredPaths::read(app.preferences, "openProjects"), std::vector<Path>{package});
+    EXPECT_EQ(ProjectPackage::read(package).language, std::nullopt);
 }
 
 TEST(ProjectJourney, ClosingTheLastWindowDuringATranscriptionQuitsWhenTheJobEnds) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <stdexcept>
+
 #include "app/MCP/MCPHost.h"
 #include "app/Support/EditorHarness.h"
 #include "app/Support/LoopbackClient.h"
@@ -224,23 +227,41 @@ TEST_F(MCPHostCallsTest, AWaitingCallWhoseConnectionClosesIsRefusedAtOnce) {
     EXPECT_EQ(host.busy(), 0);
 }
 
+// Renames V1 through the host's listener, as an assistant does; the call's result.
+json::Value renamedOverTheWire(MCPHost& host, const Path& token, const std::string& title) {
+    const std::string body = R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"rename_video",)"
+                             R"("arguments":{"video":"V1","title":")" + title + R"("}}})";
+    const std::string answer = LoopbackClient::exchange(
+        host.serverPort(), "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " +
+                               Files::readText(token).substr(0, 64) + "\r\nContent-Length: " +
+                               std::to_string(body.size()) + "\r\n\r\n" + body);
+    if (!answer.starts_with("HTTP/1.1 200 OK")) throw std::runtime_error("answered " + answer);
+    return json::parse(answer.substr(answer.find("\r\n\r\n") + 4)).at("result");
+}
+
 TEST_F(MCPHostCallsTest, AChangeIsAnsweredOnlyOnceThePackageHoldsIt) {
     host.start();
-    const auto token = Files::readText(folder.path() / "token");
     // Enough videos that writing project.json takes a while.
     editor->apply([](Project& project) {
         for (int i = 0; i < 2'000; ++i) project.newVideo("Spare " + std::to_string(i), Video::Aspect::vertical);
     });
     harness.saver->flush();
-    const std::string body = R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"rename_video",)"
-                             R"("arguments":{"video":"V1","title":"Kept"}}})";
-    const std::string answer = LoopbackClient::exchange(
-        host.serverPort(), "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token.substr(0, 64) +
-                               "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
-    ASSERT_TRUE(answer.starts_with("HTTP/1.1 200 OK")) << answer;
-    EXPECT_EQ(json::parse(answer.substr(answer.find("\r\n\r\n") + 4)).at("result").at("isError"), false);
+    EXPECT_EQ(renamedOverTheWire(host, folder.path() / "token", "Kept").at("isError"), false);
     // Read from the disk at once, without waiting for the writer.
     EXPECT_EQ(ProjectPackage::read(harness.package).videos.at(0).title, "Kept");
+}
+
+TEST_F(MCPHostCallsTest, AChangeThePackageCannotHoldIsAnsweredAsNotSaved) {
+    host.start();
+    // A file stands where the package was: no write can succeed.
+    std::filesystem::remove_all(harness.package);
+    Files::writeAtomically(harness.package, "in the way");
+    const auto result = renamedOverTheWire(host, folder.path() / "token", "Lost");
+    EXPECT_EQ(result.at("isError"), true);
+    EXPECT_EQ(answerOf(result).text,
+              "The change could not be saved: “project.json” could not be written: Not a directory. It stays in the "
+              "open project and is saved with the next change.");
+    EXPECT_EQ(editor->project().videos.at(0).title, "Lost");
 }
 
 TEST_F(MCPHostCallsTest, PermissionsAreStoredOnEveryChange) {

@@ -40,8 +40,12 @@ void ShellHarness::launch(std::vector<std::string> arguments) {
                         [&clock, decoders = decoders_] {
                             return std::make_shared<CompositionPlayer>(clock, SoundOutput::standard(clock), decoders);
                         },
-                    // The program asks in a box of its own; the journeys leave nothing unsaved.
-                    .dropUnsaved = [](const QString&) { return true; },
+                    // The program asks in a box of its own.
+                    .dropUnsaved =
+                        [this](const QString&) {
+                            ++askedToDrop;
+                            return true;
+                        },
                 },
             .startHost = {},
             .exit = [this](int status) { exits.push_back(status); },

@@ -29,6 +29,8 @@ public:
     std::vector<int> exits;
     // What the application told of failures, in a box of its own.
     std::vector<QString> errors;
+    // How often closing asked whether to let unsaved changes go (always answered yes).
+    int askedToDrop = 0;
 
     ShellHarness();
     ~ShellHarness();

@@ -3,6 +3,7 @@
 #include "core/MCP/MCPCalls.h"
 #include "core/Playbooks/Problem.h"
 #include "platform/json/Json.h"
+#include "platform/text/Shortened.h"
 
 namespace tarvi {
 namespace {
@@ -56,6 +57,37 @@ TEST_F(MCPReadToolsTest, OverviewListsSourcesVideosAndIdeasLeavingRejectedClipsO
     const auto text = call("overview", "{}").text;
     EXPECT_TRUE(text.starts_with("Sources:\nmatch.mov, 2:05: the final\n\nClips (1; rejected ones left out):\n")) << text;
     EXPECT_TRUE(text.ends_with("\n\nVideos:\nV1 “Clip 1”, 9:16, 0:12, 1 cuts\n\nIdeas waiting: “Comeback”")) << text;
+}
+
+TEST_F(MCPReadToolsTest, StoredTextsOfAnyLengthAreReadCutPastTheToolsLimits) {
+    std::string marks = "e";
+    for (int i = 0; i < 1'500'000; ++i) marks += "\u0301";
+    const std::string longText(MCPCalls::mostTextCharacters + 1, 'n');
+    const std::string longTitle(MCPCalls::mostTitleCharacters + 1, 't');
+    addLine(1, marks);
+    addLine(2, longText);
+    project.sources[0].note = longText;
+    project.bookmarks.push_back(Bookmark{.number = 1, .source = source, .at = 1, .note = longText});
+    addVideo({Cut{.source = source, .start = 0, .end = 12.5}}).title = longTitle;
+    project.ideas = std::vector<Idea>{Idea{.title = longTitle}};
+
+    const std::string cutText = longText.substr(0, MCPCalls::mostTextCharacters) + "…";
+    const std::string cutTitle = "“" + longTitle.substr(0, MCPCalls::mostTitleCharacters) + "…”";
+    const std::string cutMarks = Breaks::shortened(marks, MCPCalls::mostTextCharacters);
+    EXPECT_EQ(Said(project).byTag.at("C14.01").text, cutMarks);
+    const auto overview = call("overview", "{}").text;
+    EXPECT_NE(overview.find("match.mov, 2:05: " + cutText + "\n"), std::string::npos);
+    EXPECT_NE(overview.find("V1 " + cutTitle), std::string::npos);
+    EXPECT_TRUE(overview.ends_with("Ideas waiting: " + cutTitle));
+    EXPECT_LT(overview.size(), 4 * (2 * MCPCalls::mostTextCharacters + 2 * MCPCalls::mostTitleCharacters));
+    for (const auto& [tool, arguments] : {std::pair{"read_clips", R"({"clips":["C14"]})"},
+                                          std::pair{"read_video", R"({"video":"V1"})"},
+                                          std::pair{"search_lines", R"({"query":"e"})"}}) {
+        const auto text = call(tool, arguments).text;
+        EXPECT_NE(text.find(cutMarks), std::string::npos) << tool;
+        EXPECT_LT(text.size(), 4 * 3 * MCPCalls::mostTextCharacters) << tool;
+    }
+    EXPECT_NE(call("list_bookmarks", "{}").text.find(": " + cutText), std::string::npos);
 }
 
 TEST_F(MCPReadToolsTest, VideosAreNamedByTheirTags) {

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "core/Render/CaptionCue.h"
+#include "core/Render/CaptionText.h"
 
 namespace tarvi {
 namespace {
@@ -236,6 +237,17 @@ TEST(CaptionCue, ShownPicksAMomentWhenACaptionIsFullyOnScreen) {
     EXPECT_NEAR(*CaptionCue::shown(5, cues), 2.84, 1e-9);
     EXPECT_NEAR(*CaptionCue::shown(0, {{.start = 4, .end = 4.2}}), 4.1, 1e-9);
     EXPECT_FALSE(CaptionCue::shown(0, {}));
+}
+
+TEST(CaptionCue, ALineOfMegabytesGivesCuesOfWhatAPictureLaysOut) {
+    Fixture f;
+    f.cut(0, 10);
+    std::string marks = "e";
+    for (int i = 0; i < 1'500'000; ++i) marks += "\u0301";
+    f.line(1, 2, "[aside] " + marks);
+    const auto cues = f.cues();
+    ASSERT_EQ(cues.size(), 1u);
+    EXPECT_EQ(cues[0].text, CaptionText::laidOut(marks));
 }
 
 }  // namespace

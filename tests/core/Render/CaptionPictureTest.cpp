@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -167,6 +168,17 @@ TEST(CaptionPicture, WritesAPreviewOfEachPreset) {
         graphics::Png::write(picture->composited(backdrop).render(box), folder / (*built.id + ".png"));
         EXPECT_TRUE(std::filesystem::exists(folder / (*built.id + ".png")));
     }
+}
+
+TEST(CaptionPicture, AStoredTextOfMegabytesIsDrawnAsItsLaidOutStart) {
+    std::string marks = "e";
+    for (int i = 0; i < 1'500'000; ++i) marks += "\u0301";
+    // Laying out the whole would take minutes.
+    const auto whole = pixelsOf(request(marks));
+    const auto start = pixelsOf(request(CaptionText::laidOut(marks)));
+    ASSERT_EQ(whole.width(), start.width());
+    ASSERT_EQ(whole.height(), start.height());
+    EXPECT_TRUE(std::equal(whole.pixels().begin(), whole.pixels().end(), start.pixels().begin()));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/Render/CaptionText.h"
+#include "platform/text/Breaks.h"
 
 namespace tarvi {
 namespace {
@@ -79,6 +80,24 @@ TEST(CaptionText, ThaiWithoutSpacesIsCutAtWordBoundaries) {
         for (const auto& w : words) onEdge |= (edge += w.size()) == at;
         EXPECT_TRUE(onEdge) << pieces[i];
     }
+}
+
+// "e" under this many combining acute accents: one character of megabytes.
+std::string letterUnderMarks(std::size_t marks) {
+    std::string text = "e";
+    for (std::size_t i = 0; i < marks; ++i) text += "\u0301";
+    return text;
+}
+
+TEST(CaptionText, PicturesLayOutRealTextsWholeAndOthersByABoundedStart) {
+    const std::string longest(CaptionText::mostLaidOut, 'a');
+    for (const std::string& real : {std::string("Ça va? ไปไหนมา 👩‍👩‍👧 é"), longest})
+        EXPECT_EQ(CaptionText::laidOut(real), real);
+    EXPECT_EQ(CaptionText::laidOut(longest + "b"), longest + "…");
+    const std::string marked = CaptionText::laidOut(letterUnderMarks(1'500'000));
+    EXPECT_TRUE(marked.starts_with("e\u0301"));
+    EXPECT_TRUE(marked.ends_with("…"));
+    EXPECT_LE(marked.size(), Breaks::longestCharacter + std::string("…").size());
 }
 
 }  // namespace
