@@ -87,6 +87,8 @@ bool ProjectDocument::close() {
     if (failures_ != before && services_.dropUnsaved &&
         !services_.dropUnsaved(QStringLiteral("The latest changes to “%1” could not be saved.").arg(title())))
         return false;
+    // However it closes (its own close, Quit, a signal), the next window of the package opens there.
+    window_->keepFrame();
     window_->hide();
     return true;
 }

@@ -65,9 +65,9 @@ public:
     void show();
     // Blocks until every save asked for so far is written.
     void flush();
-    // Writes the undo history and any change a failed save left behind, stops both players and
-    // hides the window. False when a change could not be saved and the person chose to keep the
-    // window open.
+    // Writes the undo history and any change a failed save left behind, stops both players, keeps
+    // the window's frame and hides the window. False when a change could not be saved and the
+    // person chose to keep the window open.
     bool close();
 
     // The first free name beside the package: "Trip copy", then "Trip copy 2", "Trip copy 3"…
