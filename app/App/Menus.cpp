@@ -190,7 +190,6 @@ std::vector<std::unique_ptr<QMenu>> main() {
     bar.push_back(shots());
     bar.push_back(view());
     bar.push_back(window());
-    bar.push_back(std::make_unique<QMenu>(QStringLiteral("&Help")));
     return bar;
 }
 

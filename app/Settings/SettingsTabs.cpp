@@ -2,7 +2,9 @@
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -88,7 +90,9 @@ SettingsTabs::SettingsTabs(SettingsServices services, QWidget* parent) : QWidget
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setCheckable(true);
         button->setAutoRaise(true);
-        button->setFocusPolicy(Qt::NoFocus);
+        // Once one has had the focus, the group keeps the others out of the Tab chain.
+        button->setFocusPolicy(Qt::TabFocus);
+        button->installEventFilter(this);
         button->setMinimumWidth(58);
         buttons_->addButton(button, static_cast<int>(tab));
         row->addWidget(button);
@@ -105,6 +109,13 @@ SettingsTabs::SettingsTabs(SettingsServices services, QWidget* parent) : QWidget
     column->addWidget(panes_);
 
     connect(buttons_, &QButtonGroup::idClicked, this, [this](int id) { select(static_cast<Tab>(id)); });
+    const std::pair<QKeyCombination, int> steps[] = {
+        {Qt::CTRL | Qt::Key_PageDown, 1}, {Qt::CTRL | Qt::Key_Tab, 1},
+        {Qt::CTRL | Qt::Key_PageUp, -1},  {Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, -1},
+        // What X11 sends for Shift+Tab.
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, -1}};
+    for (const auto& [keys, by] : steps)
+        connect(new QShortcut(QKeySequence(keys), this), &QShortcut::activated, this, [this, by = by] { step(by); });
     select(Tab::general);
 }
 
@@ -114,6 +125,43 @@ void SettingsTabs::select(Tab tab) {
     panes_->setCurrentIndex(static_cast<int>(tab));
     setWindowTitle(name(tab));
     setFixedSize(pane(tab)->width(), barHeight + pane(tab)->height());
+}
+
+void SettingsTabs::step(int by) {
+    const int count = static_cast<int>(tabs.size());
+    select(tabs[static_cast<std::size_t>(((static_cast<int>(tab_) + by) % count + count) % count)]);
+}
+
+void SettingsTabs::walk(QAbstractButton& from, int by) {
+    const int next = buttons_->id(&from) + by;
+    if (next < 0 || next >= static_cast<int>(tabs.size())) return;
+    buttons_->button(next)->setFocus(by < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+}
+
+bool SettingsTabs::eventFilter(QObject* watched, QEvent* event) {
+    auto* button = qobject_cast<QToolButton*>(watched);
+    if (event->type() != QEvent::KeyPress || !button) return QWidget::eventFilter(watched, event);
+    const auto& pressed = static_cast<const QKeyEvent&>(*event);
+    if (pressed.modifiers() & ~Qt::KeypadModifier) return false;
+    switch (pressed.key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up: walk(*button, -1); return true;
+    case Qt::Key_Right:
+    case Qt::Key_Down: walk(*button, 1); return true;
+    // Space opens it too, as every button does.
+    case Qt::Key_Return:
+    case Qt::Key_Enter: button->click(); return true;
+    default: return false;
+    }
+}
+
+void SettingsTabs::keyPressEvent(QKeyEvent* event) {
+    // Reaches the window only when the control with the focus had no use for it.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QWidget* SettingsTabs::pane(Tab tab) const { return panes_->widget(static_cast<int>(tab)); }

@@ -8,6 +8,7 @@
 #include "app/Settings/CaptionFonts.h"
 #include "app/Settings/GeneralPane.h"
 
+class QAbstractButton;
 class QButtonGroup;
 class QStackedWidget;
 class QToolButton;
@@ -33,6 +34,10 @@ struct SettingsServices {
 // The settings window's content: a bar of five tabs (General, Editor, AI, MCP, Keys), each an
 // icon over its name, above the chosen pane. The window takes the chosen pane's fixed size and its
 // name as the title; it can be closed, not resized. Main thread only.
+//
+// By keys as a tab widget: the bar is one stop of Tab, the arrows walk its buttons and Space or
+// Return opens the pane of the one with the focus; Ctrl+PageDown or Ctrl+Tab opens the next pane,
+// Ctrl+PageUp or Ctrl+Shift+Tab the one before (round the ends); Escape closes the window.
 class SettingsTabs : public QWidget {
     Q_OBJECT
 public:
@@ -51,7 +56,16 @@ public:
 
     static QString name(Tab tab);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    // Opens the pane that many places after the chosen one, round the ends.
+    void step(int by);
+    // Moves the focus to the button that many places after the given one, stopping at the ends.
+    void walk(QAbstractButton& from, int by);
+
     Tab tab_ = Tab::general;
     QWidget* bar_ = nullptr;
     QButtonGroup* buttons_ = nullptr;

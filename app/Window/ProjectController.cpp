@@ -192,7 +192,6 @@ QCoro::Task<> ProjectController::moveTo(ProjectDocument& document) {
 
 QCoro::Task<> ProjectController::relocate(ProjectDocument& document, Path place, Relocation how) {
     const Path package = document.package();
-    const QByteArray frame = document.window().saveGeometry();
     if (!close(document)) co_return;
     // Every save the close asked for is on disk before the folder goes anywhere.
     document.flush();
@@ -204,10 +203,14 @@ QCoro::Task<> ProjectController::relocate(ProjectDocument& document, Path place,
     const auto moved = co_await moving;
     if (!self) co_return;
     const QString* failure = std::get_if<QString>(&moved);
-    if (!failure) forget(package);
-    ProjectDocument* opened = co_await openReporting(failure ? package : place);
+    if (!failure) {
+        forget(package);
+        // The frame the close kept goes with the package.
+        ProjectWindowController::moveFrame(services_.preferences, QString::fromStdString(package.string()),
+                                           QString::fromStdString(samePath(place).string()));
+    }
+    co_await openReporting(failure ? package : place);
     if (!self) co_return;
-    if (opened) opened->window().restoreGeometry(frame);
     if (failure) presentError(*failure);
 }
 

@@ -106,6 +106,8 @@ bool ProjectDocument::close(Closing closing) {
     if (closing == Closing::asking && saver_->unsaved() && services_.dropUnsaved &&
         !services_.dropUnsaved(QStringLiteral("The latest changes to “%1” could not be saved.").arg(title())))
         return false;
+    // However it closes (its own close, Quit, a signal), the next window of the package opens there.
+    window_->keepFrame();
     window_->hide();
     return true;
 }

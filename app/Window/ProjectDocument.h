@@ -72,9 +72,9 @@ public:
     // asks, the application ending does not, for it ends whatever the answer and nobody may be
     // there to give one.
     enum class Closing { asking, ending };
-    // Writes the undo history and any change a failed save left behind, stops both players and
-    // hides the window. False when a change could not be saved and the person, asked, chose to
-    // keep the window open.
+    // Writes the undo history and any change a failed save left behind, stops both players, keeps
+    // the window's frame and hides the window. False when a change could not be saved and the
+    // person, asked, chose to keep the window open.
     bool close(Closing closing);
 
     // The first free name beside the package: "Trip copy", then "Trip copy 2", "Trip copy 3"…;

@@ -194,6 +194,13 @@ void ProjectWindowController::keepFrame() {
     if (!frameName_.isEmpty()) preferences_.set(frameKey(frameName_), saveGeometry().toBase64().toStdString());
 }
 
+void ProjectWindowController::moveFrame(Preferences& preferences, const QString& from, const QString& to) {
+    const auto frame = preferences.string(frameKey(from));
+    if (!frame) return;
+    preferences.set(frameKey(to), *frame);
+    preferences.remove(frameKey(from));
+}
+
 void ProjectWindowController::zoomIn() {
     const double zoom = std::min(editor_.zoom() * kZoomStep, kMaximumZoom);
     if (zoom != editor_.zoom()) editor_.setZoom(zoom);
@@ -302,7 +309,6 @@ void ProjectWindowController::endEditing(QWidget* clicked) {
 }
 
 void ProjectWindowController::closeEvent(QCloseEvent* event) {
-    keepFrame();
     event->ignore();
     emit closeRequested();
 }

@@ -48,8 +48,12 @@ public:
 
     // The title shown in the toolbar and the window's title: the package name without extension.
     void setTitle(const QString& title);
-    // Remembers and restores the window's frame under this name (the package path).
+    // Restores the window's frame kept under this name (the package path); keepFrame() keeps it there.
     void setFrameName(const QString& name);
+    // Keeps the window's frame under its name, for the next window of that name.
+    void keepFrame();
+    // Carries the frame kept under one name over to another (a package renamed or moved).
+    static void moveFrame(Preferences& preferences, const QString& from, const QString& to);
 
     QSplitter* split(const QString& name) const;
 
@@ -116,7 +120,6 @@ private:
 
     QWidget* buildPanes();
     QSplitter* makeSplit(const QString& name, Qt::Orientation orientation);
-    void keepFrame();
     void endEditing(QWidget* clicked);
 
     Editor& editor_;

@@ -69,7 +69,6 @@ TEST(MenusTest, TheBarHoldsEveryItemInItsPlace) {
           "Show or Hide Inspector | Ctrl+Alt+I | toggleInspector"}},
         {"&Window",
          {"Minimize | Ctrl+M | minimize", "Zoom |  | zoom", "-", "Bring All to Front |  | bringAllToFront"}},
-        {"&Help", {}},
     };
     const auto bar = Menus::main();
     ASSERT_EQ(bar.size(), expected.size());

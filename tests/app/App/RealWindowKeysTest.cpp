@@ -3,11 +3,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include <QProcess>
+#include <QRect>
 #include <QStringList>
 
 #include "app/Support/WaitFor.h"
@@ -128,12 +130,14 @@ protected:
         key(keys);
         return waitFor([&] { return windows().size() > 1 && windows().contains(window); });
     }
-    // The window's height on the screen; 0 when it cannot be read.
-    static int heightOf(const QString& window) {
+    // The window's place and size on the screen; empty when they cannot be read.
+    static QRect frameOf(const QString& window) {
+        std::map<QString, int> fields;
         for (const QString& field : xdotool({"getwindowgeometry", "--shell", window}).split(u'\n'))
-            if (field.startsWith(QLatin1String("HEIGHT="))) return field.mid(7).toInt();
-        return 0;
+            if (const qsizetype equals = field.indexOf(u'='); equals > 0) fields[field.left(equals)] = field.mid(equals + 1).toInt();
+        return {fields["X"], fields["Y"], fields["WIDTH"], fields["HEIGHT"]};
     }
+    static int heightOf(const QString& window) { return frameOf(window).height(); }
     // Whether a hidden partial movie lies in the folder: an export is writing.
     bool exporting() const {
         for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
@@ -187,10 +191,7 @@ TEST_F(PrivateDisplay, KeysDriveTheEditorInARealWindow) {
     ASSERT_TRUE(timeAtRate(0)) << "no transport line";
 
     // A click on the picture of the video viewer: just left of the inspector, high in the panes.
-    const QStringList geometry = xdotool({"getwindowgeometry", "--shell", window}).split(u'\n');
-    int width = 0;
-    for (const QString& field : geometry)
-        if (field.startsWith(QLatin1String("WIDTH="))) width = field.mid(6).toInt();
+    const int width = frameOf(window).width();
     ASSERT_GT(width, 900);
     xdotool({"mousemove", "--window", window, QString::number(width - 380), "220", "click", "1"});
     ASSERT_TRUE(waitFor([&] { return transport() && transport()->viewer == "video"; }));
@@ -323,6 +324,112 @@ TEST_F(PrivateDisplay, AltFAndF10OpenTheMenusFromTheKeyboard) {
         EXPECT_TRUE(waitFor([&] { return windows() == QStringList{window}; })) << first << " did not close";
         ASSERT_TRUE(focusReaches(window)) << "the keys did not return to the project window";
     }
+}
+
+TEST_F(PrivateDisplay, ClosingASheetGivesTheKeysToItsOwnProjectAfterAVisitToAnother) {
+    if (std::getenv("TARVI_WINDOW_MANAGER") == nullptr) GTEST_SKIP() << "Alt+Tab is the window manager's";
+    makeProject();
+    ASSERT_EQ(runTarvi(folder.path(), {"--new", (folder.path() / "Other.tvproj").string()}).status, 0);
+    start();
+    const QString first = projectWindow();
+    ASSERT_FALSE(first.isEmpty()) << "no project window with the keys";
+    // The other project by File > Open…, its name typed into the dialog.
+    key("ctrl+o");
+    const QString dialog = newWindowWithTheKeys({first});
+    ASSERT_FALSE(dialog.isEmpty()) << "Ctrl+O did not bring the open dialog with the keys";
+    xdotool({"type", "--delay", "20", "Other.tvproj"});
+    key("Return");
+    const QString second = newWindowWithTheKeys({first, dialog});
+    ASSERT_FALSE(second.isEmpty()) << "the other project did not open with the keys: " << shown();
+    ASSERT_EQ(nameOf(second), "Other");
+    key("alt+Tab");
+    ASSERT_TRUE(focusReaches(first)) << "Alt+Tab did not return to the first project: " << shown();
+
+    key("ctrl+e");
+    const QString sheet = newWindowWithTheKeys({first, second});
+    ASSERT_FALSE(sheet.isEmpty()) << "Ctrl+E did not bring the Export sheet with the keys";
+    key("alt+Tab");
+    ASSERT_TRUE(focusReaches(second)) << "Alt+Tab did not go to the other project: " << shown();
+    key("alt+Tab");
+    ASSERT_TRUE(focusReaches(sheet)) << "Alt+Tab did not come back to the sheet: " << shown();
+    key("Escape");
+    ASSERT_TRUE(waitFor([&] { return !windows().contains(sheet); })) << "Escape did not close the sheet";
+    EXPECT_TRUE(focusReaches(first)) << "the keys did not return to the sheet's own project: " << shown();
+}
+
+TEST_F(PrivateDisplay, TheArrowsWalkTheMenuBarWithoutATrap) {
+    makeProject();
+    start();
+    const QString window = projectWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
+
+    // Left from the first menu goes round to the bar's last title, which opens its menu too.
+    ASSERT_TRUE(openMenu("F10", window)) << "F10 opened no menu";
+    const QStringList first = windows();
+    key("Left");
+    ASSERT_TRUE(waitFor([&] {
+        const QStringList now = windows();
+        return now.size() > 1 && now != first;
+    })) << "Left showed no other menu: " << shown();
+    // Escape closes the menu, and once more leaves the bar; the window's shortcuts work again.
+    key("Escape");
+    ASSERT_TRUE(waitFor([&] { return windows() == QStringList{window}; })) << "Escape did not close the menu";
+    key("Escape");
+    key("ctrl+e");
+    const QString sheet = newWindowWithTheKeys({window});
+    EXPECT_FALSE(sheet.isEmpty()) << "Ctrl+E did nothing after the bar: " << shown();
+}
+
+TEST_F(PrivateDisplay, TheKeysSwitchSettingsPanesAndEscapeClosesSettings) {
+    makeProject();
+    start();
+    const QString window = projectWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
+    key("ctrl+comma");
+    QString settings;
+    ASSERT_TRUE(waitFor([&] {
+        settings = xdotool({"getwindowfocus"});
+        return settings != window && windows().contains(settings);
+    })) << "Ctrl+, did not open Settings with the keys";
+    ASSERT_EQ(nameOf(settings), "General");
+
+    // The title names the pane shown.
+    const std::pair<const char*, const char*> steps[] = {
+        {"ctrl+Next", "Editor"}, {"ctrl+Next", "AI"},         {"ctrl+Tab", "MCP"},    {"ctrl+Tab", "Keys"},
+        {"ctrl+Tab", "General"}, {"ctrl+shift+Tab", "Keys"}, {"ctrl+Prior", "MCP"}, {"ctrl+Next", "Keys"}};
+    for (const auto& [pressed, pane] : steps) {
+        key(pressed);
+        ASSERT_TRUE(waitFor([&, pane = pane] { return nameOf(settings) == pane; }))
+            << pressed << " did not open " << pane << ": " << shown();
+    }
+    key("Escape");
+    EXPECT_TRUE(waitFor([&] { return windows() == QStringList{window}; })) << "Escape did not close Settings";
+    EXPECT_TRUE(focusReaches(window)) << "the keys did not return to the project window";
+}
+
+TEST_F(PrivateDisplay, AProjectWindowComesBackWhereItWasAfterQuit) {
+    makeProject();
+    start();
+    const QString window = projectWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
+    const QRect placed = frameOf(window);
+    // Smaller and elsewhere, as a person drags it.
+    xdotool({"windowsize", window, "1200", "760"});
+    xdotool({"windowmove", window, "40", "30"});
+    QRect moved;
+    ASSERT_TRUE(waitFor([&] {
+        moved = frameOf(window);
+        return moved.size() == QSize(1200, 760) && moved.topLeft() != placed.topLeft();
+    })) << "the window did not move";
+
+    key("ctrl+q");
+    ASSERT_TRUE(tarvi.waitForFinished(30000)) << "Ctrl+Q did not quit";
+    start();
+    const QString again = projectWindow();
+    ASSERT_FALSE(again.isEmpty()) << "no project window with the keys after the new start";
+    EXPECT_TRUE(waitFor([&] { return frameOf(again) == moved; }, 5000))
+        << "came back at " << frameOf(again).x() << "," << frameOf(again).y() << " " << frameOf(again).width() << "×"
+        << frameOf(again).height() << ", not " << moved.x() << "," << moved.y();
 }
 
 }  // namespace

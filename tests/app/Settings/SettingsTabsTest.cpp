@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -80,6 +81,74 @@ TEST_F(SettingsTabsTest, ClosingHidesTheWindowWithItsTabAndPanesAsTheyWere) {
     EXPECT_EQ(window.tab(), Tab::keys);
     EXPECT_EQ(window.windowTitle(), "Keys");
     EXPECT_TRUE(shows(*window.pane(Tab::keys), said));
+}
+
+// The window shown with the keys, as a person sees it opened.
+void showActive(SettingsTabs& window) {
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+TEST_F(SettingsTabsTest, TheBarIsOneTabStopWhoseArrowsWalkAndSpaceOrReturnOpens) {
+    SettingsTabs window(services());
+    showActive(window);
+    ASSERT_EQ(QApplication::focusWidget(), window.button(Tab::general)) << "the bar takes the keys first";
+    // Tab leaves the bar for the pane's controls, Shift+Tab comes back to it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(window.pane(Tab::general)->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), window.button(Tab::general));
+
+    // The arrows move the focus only, stopping at the ends; Return or Space opens the pane.
+    const std::tuple<Qt::Key, Tab, Tab> steps[] = {
+        {Qt::Key_Left, Tab::general, Tab::general}, {Qt::Key_Right, Tab::editor, Tab::general},
+        {Qt::Key_Return, Tab::editor, Tab::editor}, {Qt::Key_Down, Tab::ai, Tab::editor},
+        {Qt::Key_Right, Tab::mcp, Tab::editor},     {Qt::Key_Right, Tab::keys, Tab::editor},
+        {Qt::Key_Right, Tab::keys, Tab::editor},    {Qt::Key_Space, Tab::keys, Tab::keys},
+        {Qt::Key_Up, Tab::mcp, Tab::keys},          {Qt::Key_Enter, Tab::mcp, Tab::mcp}};
+    for (const auto& [pressed, focused, shown] : steps) {
+        QTest::keyClick(QApplication::focusWidget(), pressed);
+        EXPECT_EQ(QApplication::focusWidget(), window.button(focused)) << QKeySequence(pressed).toString().toStdString();
+        EXPECT_EQ(window.tab(), shown) << QKeySequence(pressed).toString().toStdString();
+    }
+    EXPECT_EQ(window.windowTitle(), "MCP");
+    // Still one stop: from the pane, Shift+Tab lands on the button last walked to.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), window.button(Tab::mcp));
+}
+
+TEST_F(SettingsTabsTest, CtrlPageDownAndCtrlTabOpenTheNextPaneRoundTheEnds) {
+    SettingsTabs window(services());
+    showActive(window);
+    const std::tuple<Qt::Key, Qt::KeyboardModifiers, Tab> steps[] = {
+        {Qt::Key_PageUp, Qt::ControlModifier, Tab::keys},
+        {Qt::Key_PageDown, Qt::ControlModifier, Tab::general},
+        {Qt::Key_Tab, Qt::ControlModifier, Tab::editor},
+        {Qt::Key_Tab, Qt::ControlModifier, Tab::ai},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, Tab::editor},
+        {Qt::Key_PageDown, Qt::ControlModifier, Tab::ai}};
+    for (const auto& [pressed, modifiers, shown] : steps) {
+        // Wherever the focus is: in a pane's control too.
+        QTest::keyClick(QApplication::focusWidget(), pressed, modifiers);
+        EXPECT_EQ(window.tab(), shown) << QKeySequence(pressed | modifiers).toString().toStdString();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(window.windowTitle(), "AI");
+}
+
+TEST_F(SettingsTabsTest, EscapeClosesTheWindowUnlessAKeyIsAwaited) {
+    SettingsTabs window(services());
+    showActive(window);
+    recordIn(window);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(SettingsWindow::recording());
+    ASSERT_TRUE(window.isVisible()) << "Escape while a key was awaited closed the window";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
 }
 
 TEST_F(SettingsTabsTest, ShowMakesOneWindowAndBringsItBack) {

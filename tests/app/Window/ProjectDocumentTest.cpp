@@ -179,6 +179,14 @@ TEST_F(ProjectDocumentTest, RenameReopensThePackageUnderItsNewNameInTheSameFrame
     EXPECT_TRUE(harness.errors.empty());
 }
 
+TEST_F(ProjectDocumentTest, EachPackageOpensInTheFrameItsWindowHadWhenTheApplicationQuit) {
+    const std::pair<Path, QRect> frames[] = {{harness.makePackage("Trip.tvproj"), QRect(120, 80, 1100, 760)},
+                                             {harness.makePackage("Home.tvproj"), QRect(300, 140, 1200, 720)}};
+    for (const auto& [package, frame] : frames) open(package)->window().setGeometry(frame);
+    ASSERT_TRUE(controller.closeAll());
+    for (const auto& [package, frame] : frames) EXPECT_EQ(open(package)->window().geometry(), frame);
+}
+
 TEST_F(ProjectDocumentTest, RenamingOntoATakenNameLeavesThePackageWhereItWasAndSaysWhy) {
     const Path package = harness.makePackage("Trip.tvproj");
     harness.makePackage("Taken.tvproj");
