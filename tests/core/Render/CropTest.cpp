@@ -77,7 +77,7 @@ TEST(Crop, ASplitsFocusMovesItsUpperPanelNeverItsFacePanel) {
     framing.face = {0.5, 0, 0.25, 1};
     Framing withEyes = framing;
     withEyes.eyes = Spot{0.6, 0.3};  // (1152, 324)
-    const double faceWidth = 240, faceHeight = 1080 / 1.125 / 2;
+    const double faceWidth = 240, faceHeight = 480 / 1.125 / 2;
     const struct {
         const char* name;
         Framing framing;
