@@ -3,7 +3,6 @@
 #include <initializer_list>
 
 #include <QCheckBox>
-#include <QDialog>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QPushButton>
@@ -32,9 +31,10 @@ struct Pictures {
 
 // The control as drawn while the button before it has the keys, and after the Tab key brings
 // them to it: in a window of the theme's palette, drawn in the theme's style, as in the
-// application. The control is the caller's again afterwards.
+// application. A plain window, not a dialog, whose buttons would pass the default role to the one
+// with the keys. The control is the caller's again afterwards.
 Pictures tabOnto(QWidget& control, ThemeStyle& style) {
-    QDialog window;
+    QWidget window;
     window.setPalette(Theme::palette());
     QPushButton before(QStringLiteral("Cancel"), &window);
     before.setStyle(&style);
