@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <initializer_list>
 
 #include <QCheckBox>
@@ -15,12 +16,20 @@
 namespace tarvi {
 namespace {
 
-// How many of the picture's pixels are the focus ring's colour.
+// How many of the picture's pixels are the focus ring's colour, give or take the rounding of
+// smoothed edges.
 int ringPixels(const QImage& picture) {
+    constexpr int kTolerance = 6;
+    const QColor ring = Theme::focus();
     int count = 0;
     for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            if (picture.pixelColor(x, y).rgb() == Theme::focus().rgb()) ++count;
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            if (std::abs(pixel.red() - ring.red()) <= kTolerance &&
+                std::abs(pixel.green() - ring.green()) <= kTolerance &&
+                std::abs(pixel.blue() - ring.blue()) <= kTolerance)
+                ++count;
+        }
     return count;
 }
 
