@@ -6,12 +6,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
 #include "app/App/Updater.h"
 #include "app/Editor/UiPort.h"
+#include "app/Window/Controls/Alert.h"
 #include "app/Window/Controls/TextInput.h"
 #include "app/Window/Controls/WindowOrder.h"
 #include "app/Window/ProjectController.h"
@@ -108,11 +108,8 @@ bool Application::validateMenuItem(QAction& item) {
 void Application::perform(const QAction& item) {
     switch (*actionOf(item)) {
     case MenuAction::about: {
-        auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("About Tarvi"),
-                                    QStringLiteral("Tarvi\nVersion %1").arg(QApplication::applicationVersion()),
-                                    QMessageBox::Ok, QApplication::activeWindow());
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
+        Alert::tell(QMessageBox::NoIcon, QStringLiteral("Tarvi"),
+                    QStringLiteral("Version %1").arg(QApplication::applicationVersion()), QApplication::activeWindow());
         break;
     }
     case MenuAction::hide:

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWindow>
 
+#include "app/App/MenuTitles.h"
 #include "app/App/Menus.h"
 #include "app/Editor/Editor.h"
 #include "app/Editor/Keys.h"
@@ -167,7 +168,7 @@ void MenuRouter::listRecents(QMenu& recent) {
     if (!clear) return;
     const std::vector<Path> packages = services_.controller.recents();
     for (const Path& package : packages) {
-        auto* item = new QAction(QString::fromStdString(package.stem().string()), &recent);
+        auto* item = new QAction(MenuTitles::literally(QString::fromStdString(package.stem().string())), &recent);
         item->setToolTip(QString::fromStdString(package.string()));
         connect(item, &QAction::triggered, this, [this, package] { services_.controller.openReporting(package); });
         recent.insertAction(clear, item);
@@ -194,7 +195,7 @@ void MenuRouter::listWindows(QMenu& menu) {
     menu.addSeparator();
     const QWidget* active = QApplication::activeWindow();
     for (ProjectDocument* document : documents) {
-        auto* item = new QAction(document->title(), &menu);
+        auto* item = new QAction(MenuTitles::literally(document->title()), &menu);
         item->setCheckable(true);
         item->setChecked(&document->window() == active);
         connect(item, &QAction::triggered, this, [window = QPointer<QWidget>(&document->window())] {

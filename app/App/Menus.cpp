@@ -4,6 +4,7 @@
 #include <QKeySequence>
 
 #include "app/App/MenuAction.h"
+#include "app/App/MenuTitles.h"
 #include "app/Editor/Command.h"
 
 namespace tarvi::Menus {
@@ -36,7 +37,7 @@ public:
         return *this;
     }
     Builder& command(Command command) {
-        QAction* made = addItem(*menu_, text(Commands::title(command)), MenuAction::runCommand);
+        QAction* made = addItem(*menu_, MenuTitles::command(command), MenuAction::runCommand);
         made->setData(text(rawValue(command)));
         made->setCheckable(command == Command::skimming || command == Command::snapping);
         return *this;
@@ -59,55 +60,55 @@ QKeySequence ctrlMeta(Qt::Key key) { return QKeySequence(Qt::CTRL | Qt::META | k
 
 std::unique_ptr<QMenu> app() {
     return Builder(QStringLiteral("&Tarvi"))
-        .item(QStringLiteral("About Tarvi"), MenuAction::about)
-        .item(QStringLiteral("Check for Updates…"), MenuAction::checkForUpdates)
+        .item(QStringLiteral("&About Tarvi"), MenuAction::about)
+        .item(QStringLiteral("&Check for Updates…"), MenuAction::checkForUpdates)
         .separator()
-        .item(QStringLiteral("Settings…"), MenuAction::showSettings, ctrl(Qt::Key_Comma))
+        .item(QStringLiteral("&Settings…"), MenuAction::showSettings, ctrl(Qt::Key_Comma))
         .separator()
-        .item(QStringLiteral("Hide Tarvi"), MenuAction::hide, ctrl(Qt::Key_H))
-        .item(QStringLiteral("Hide Others"), MenuAction::hideOthers, ctrlAlt(Qt::Key_H))
-        .item(QStringLiteral("Show All"), MenuAction::showAll)
+        .item(QStringLiteral("&Hide Tarvi"), MenuAction::hide, ctrl(Qt::Key_H))
+        .item(QStringLiteral("Hide &Others"), MenuAction::hideOthers, ctrlAlt(Qt::Key_H))
+        .item(QStringLiteral("Sho&w All"), MenuAction::showAll)
         .separator()
-        .item(QStringLiteral("Quit Tarvi"), MenuAction::quit, ctrl(Qt::Key_Q))
+        .item(QStringLiteral("&Quit Tarvi"), MenuAction::quit, ctrl(Qt::Key_Q))
         .done();
 }
 
 std::unique_ptr<QMenu> file() {
     Builder file(QStringLiteral("&File"));
-    file.item(QStringLiteral("New Project…"), MenuAction::newDocument, ctrl(Qt::Key_N))
-        .item(QStringLiteral("New Video…"), MenuAction::newVideo, ctrlAlt(Qt::Key_N))
-        .item(QStringLiteral("New Video from Selection"), MenuAction::newVideoFromSelection)
-        .item(QStringLiteral("Open…"), MenuAction::openDocument, ctrl(Qt::Key_O));
+    file.item(QStringLiteral("&New Project…"), MenuAction::newDocument, ctrl(Qt::Key_N))
+        .item(QStringLiteral("New &Video…"), MenuAction::newVideo, ctrlAlt(Qt::Key_N))
+        .item(QStringLiteral("New Video from &Selection"), MenuAction::newVideoFromSelection)
+        .item(QStringLiteral("&Open…"), MenuAction::openDocument, ctrl(Qt::Key_O));
     // The recent projects are listed above Clear Menu by the router when the submenu opens.
-    QMenu* recent = file.menu().addMenu(QStringLiteral("Open Recent"));
-    addItem(*recent, QStringLiteral("Clear Menu"), MenuAction::clearRecentDocuments);
+    QMenu* recent = file.menu().addMenu(QStringLiteral("Open &Recent"));
+    addItem(*recent, QStringLiteral("&Clear Menu"), MenuAction::clearRecentDocuments);
     return file.separator()
-        .item(QStringLiteral("Add Files…"), MenuAction::addFiles, ctrl(Qt::Key_I))
-        .item(QStringLiteral("Add Stream…"), MenuAction::addStream)
-        .item(QStringLiteral("Find Missing Files…"), MenuAction::findMissingFiles)
+        .item(QStringLiteral("&Add Files…"), MenuAction::addFiles, ctrl(Qt::Key_I))
+        .item(QStringLiteral("Add S&tream…"), MenuAction::addStream)
+        .item(QStringLiteral("&Find Missing Files…"), MenuAction::findMissingFiles)
         .separator()
-        .item(QStringLiteral("Close"), MenuAction::close, ctrl(Qt::Key_W))
-        .item(QStringLiteral("Duplicate Project"), MenuAction::duplicateDocument, ctrlShift(Qt::Key_S))
-        .item(QStringLiteral("Rename…"), MenuAction::renameDocument)
-        .item(QStringLiteral("Move To…"), MenuAction::moveDocument)
+        .item(QStringLiteral("&Close"), MenuAction::close, ctrl(Qt::Key_W))
+        .item(QStringLiteral("&Duplicate Project"), MenuAction::duplicateDocument, ctrlShift(Qt::Key_S))
+        .item(QStringLiteral("R&ename…"), MenuAction::renameDocument)
+        .item(QStringLiteral("&Move To…"), MenuAction::moveDocument)
         .separator()
-        .item(QStringLiteral("Export…"), MenuAction::exportVideo, ctrl(Qt::Key_E))
+        .item(QStringLiteral("E&xport…"), MenuAction::exportVideo, ctrl(Qt::Key_E))
         .separator()
-        .item(QStringLiteral("Show in Files"), MenuAction::showInFiles)
+        .item(QStringLiteral("S&how in Files"), MenuAction::showInFiles)
         .done();
 }
 
 std::unique_ptr<QMenu> edit() {
     return Builder(QStringLiteral("&Edit"))
-        .item(QStringLiteral("Undo"), MenuAction::undoStep, ctrl(Qt::Key_Z))
-        .item(QStringLiteral("Redo"), MenuAction::redoStep, ctrlShift(Qt::Key_Z))
+        .item(QStringLiteral("&Undo"), MenuAction::undoStep, ctrl(Qt::Key_Z))
+        .item(QStringLiteral("&Redo"), MenuAction::redoStep, ctrlShift(Qt::Key_Z))
         .separator()
-        .item(QStringLiteral("Cut"), MenuAction::cut, ctrl(Qt::Key_X))
-        .item(QStringLiteral("Copy"), MenuAction::copy, ctrl(Qt::Key_C))
-        .item(QStringLiteral("Paste"), MenuAction::paste, ctrl(Qt::Key_V))
-        .item(QStringLiteral("Select All"), MenuAction::selectAll, ctrl(Qt::Key_A))
+        .item(QStringLiteral("Cu&t"), MenuAction::cut, ctrl(Qt::Key_X))
+        .item(QStringLiteral("&Copy"), MenuAction::copy, ctrl(Qt::Key_C))
+        .item(QStringLiteral("&Paste"), MenuAction::paste, ctrl(Qt::Key_V))
+        .item(QStringLiteral("Select &All"), MenuAction::selectAll, ctrl(Qt::Key_A))
         .separator()
-        .item(QStringLiteral("Split at Playhead"), MenuAction::splitAtPlayhead, ctrl(Qt::Key_B))
+        .item(QStringLiteral("&Split at Playhead"), MenuAction::splitAtPlayhead, ctrl(Qt::Key_B))
         .command(Command::remove)
         .separator()
         .command(Command::select)
@@ -126,12 +127,12 @@ std::unique_ptr<QMenu> mark() {
         .command(Command::clipMark)
         .command(Command::bookmark)
         .separator()
-        .toggle(QStringLiteral("Framing"), MenuAction::toggleFraming, ctrlAlt(Qt::Key_F))
+        .toggle(QStringLiteral("&Framing"), MenuAction::toggleFraming, ctrlAlt(Qt::Key_F))
         .separator()
-        .item(QStringLiteral("Transcribe on This Computer"), MenuAction::transcribeOnThisComputer)
-        .item(QStringLiteral("Transcribe with Scribe…"), MenuAction::transcribeWithScribe)
-        .item(QStringLiteral("Describe Clip…"), MenuAction::describeClip)
-        .item(QStringLiteral("Stop"), MenuAction::stopWork, ctrl(Qt::Key_Period))
+        .item(QStringLiteral("&Transcribe on This Computer"), MenuAction::transcribeOnThisComputer)
+        .item(QStringLiteral("Transcribe with Sc&ribe…"), MenuAction::transcribeWithScribe)
+        .item(QStringLiteral("&Describe Clip…"), MenuAction::describeClip)
+        .item(QStringLiteral("St&op"), MenuAction::stopWork, ctrl(Qt::Key_Period))
         .separator()
         .command(Command::addToEnd)
         .command(Command::insert)
@@ -161,21 +162,21 @@ std::unique_ptr<QMenu> view() {
         .separator()
         .command(Command::skimming)
         .command(Command::snapping)
-        .item(QStringLiteral("Zoom In"), MenuAction::zoomIn, ctrl(Qt::Key_Equal))
-        .item(QStringLiteral("Zoom Out"), MenuAction::zoomOut, ctrl(Qt::Key_Minus))
-        .item(QStringLiteral("Zoom to Fit (%1)").arg(fitKeys), MenuAction::zoomToFit)
+        .item(QStringLiteral("Zoom &In"), MenuAction::zoomIn, ctrl(Qt::Key_Equal))
+        .item(QStringLiteral("Zoom &Out"), MenuAction::zoomOut, ctrl(Qt::Key_Minus))
+        .item(QStringLiteral("&Zoom to Fit (%1)").arg(fitKeys), MenuAction::zoomToFit)
         .separator()
-        .item(QStringLiteral("Show or Hide Sidebar"), MenuAction::toggleSidebarPane, ctrlMeta(Qt::Key_S))
-        .item(QStringLiteral("Show or Hide Inspector"), MenuAction::toggleInspector, ctrlAlt(Qt::Key_I))
+        .item(QStringLiteral("Show or Hide Si&debar"), MenuAction::toggleSidebarPane, ctrlMeta(Qt::Key_S))
+        .item(QStringLiteral("Show or Hide Inspe&ctor"), MenuAction::toggleInspector, ctrlAlt(Qt::Key_I))
         .done();
 }
 
 std::unique_ptr<QMenu> window() {
     return Builder(QStringLiteral("&Window"))
-        .item(QStringLiteral("Minimize"), MenuAction::minimize, ctrl(Qt::Key_M))
-        .item(QStringLiteral("Zoom"), MenuAction::zoom)
+        .item(QStringLiteral("&Minimize"), MenuAction::minimize, ctrl(Qt::Key_M))
+        .item(QStringLiteral("&Zoom"), MenuAction::zoom)
         .separator()
-        .item(QStringLiteral("Bring All to Front"), MenuAction::bringAllToFront)
+        .item(QStringLiteral("&Bring All to Front"), MenuAction::bringAllToFront)
         .done();
 }
 

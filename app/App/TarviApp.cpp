@@ -1,7 +1,6 @@
 #include "app/App/TarviApp.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 #include "app/App/Arguments.h"
 #include "app/App/QuitOnSignals.h"
@@ -16,19 +15,10 @@
 #include "app/Window/Controls/AppMark.h"
 #include "app/Window/Theme.h"
 #include "app/Window/ThemeStyle.h"
+#include "app/Window/UnsavedChanges.h"
 #include "platform/media/DecoderCache.h"
 
 namespace tarvi::TarviApp {
-
-namespace {
-
-bool askToDrop(const QString& reason) {
-    return QMessageBox::warning(nullptr, QStringLiteral("Tarvi"),
-                                reason + QStringLiteral(" Close anyway and lose them?"),
-                                QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel) == QMessageBox::Discard;
-}
-
-}  // namespace
 
 int main(int& argc, char** argv) {
     QApplication application(argc, argv);
@@ -61,7 +51,7 @@ int main(int& argc, char** argv) {
                         [&clock, decoders] {
                             return std::make_shared<CompositionPlayer>(clock, SoundOutput::standard(clock), decoders);
                         },
-                    .dropUnsaved = pictures ? std::function<bool(const QString&)>() : askToDrop,
+                    .dropUnsaved = pictures ? std::function<bool(const QString&)>() : UnsavedChanges::askToDrop,
                 },
             .startHost = [] { MCPHost::shared().start(); },
             .launchOpening = [](bool opening) { MCPHost::shared().setLaunchOpening(opening); },

@@ -1,14 +1,11 @@
 #include "app/App/Updater.h"
 
-#include <QMessageBox>
+#include "app/Window/Controls/Alert.h"
 
 namespace tarvi::Updater {
 
 void Controller::checkForUpdates(QWidget* over) {
-    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Check for Updates"),
-                                QStringLiteral("Updates are not available in this build."), QMessageBox::Ok, over);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    Alert::tell(QMessageBox::Information, QStringLiteral("Updates are not available in this build."), {}, over);
 }
 
 Controller& controller() {

@@ -16,11 +16,14 @@ namespace tarvi {
 // coroutines: the window shows its sheet and the caller resumes with the answer.
 class UiPort {
 public:
+    // A question's title is what it asks ("Describe C01?"), in bold as the alert's text; its
+    // message explains, under it.
     struct Confirmation {
         QString title;
         QString message;
         QString action;  // the button that agrees, such as "Delete"
     };
+    // Its title and message stand as a confirmation's do, above the field.
     struct TextRequest {
         QString title;
         QString message;

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "app/Window/Theme.h"
+#include "app/Window/ThemeStyle.h"
 
 namespace tarvi {
 
@@ -35,6 +36,7 @@ void Switch::paintEvent(QPaintEvent*) {
     const double x = isChecked() ? track.right() - knobInset - side : track.left() + knobInset;
     painter.setBrush(Theme::faded(QColor(245, 245, 245), opacity));
     painter.drawEllipse(QRectF(x, track.top() + knobInset, side, side));
+    ThemeStyle::drawFocus(painter, *this, rect());
 }
 
 }  // namespace tarvi

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <variant>
 
-#include <QMessageBox>
 #include <QStandardPaths>
 
 #include <qcoro/qcorofuture.h>
@@ -14,6 +13,7 @@
 #include "app/Editor/StoredPaths.h"
 #include "app/Editor/UiPort.h"
 #include "app/Editor/Workers.h"
+#include "app/Window/Controls/Alert.h"
 #include "app/Window/Controls/PackageDialog.h"
 #include "app/Window/Controls/Trash.h"
 #include "app/Window/ProjectWindowController.h"
@@ -54,11 +54,7 @@ QFuture<Outcome<Value>> onWorker(Job job) {
 
 ProjectController::ProjectController(DocumentServices services, QObject* parent)
     : QObject(parent), services_(std::move(services)) {
-    presentError = [](const QString& message) {
-        auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Tarvi"), message);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
-    };
+    presentError = [](const QString& message) { Alert::tell(QMessageBox::Warning, message, {}, nullptr); };
 }
 
 ProjectController::~ProjectController() = default;

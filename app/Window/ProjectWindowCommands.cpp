@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 
+#include "app/App/MenuTitles.h"
 #include "app/Editor/Editor.h"
 #include "app/Editor/Keys.h"
 #include "app/Editor/UiPort.h"
@@ -45,7 +46,7 @@ std::optional<Command> commandOf(const QAction& item) {
 }
 
 QString withName(const QString& verb, const std::optional<std::string>& name) {
-    return name ? verb + QLatin1Char(' ') + QString::fromStdString(*name) : verb;
+    return name ? verb + QLatin1Char(' ') + MenuTitles::literally(QString::fromStdString(*name)) : verb;
 }
 
 // The menu actions the window answers, with what each does.
@@ -221,13 +222,13 @@ bool ProjectWindowController::validateMenuItem(QAction& item) {
     switch (*action) {
     case MenuAction::undoStep: {
         const auto name = editor_.unfinished() ? editor_.unfinished() : editor_.history().undoName();
-        item.setText(withName(QStringLiteral("Undo"), name));
+        item.setText(withName(QStringLiteral("&Undo"), name));
         return name.has_value();
     }
     case MenuAction::redoStep: {
         // Redoing would first commit the open drag, and that drops every redo step.
         const auto name = editor_.unfinished() ? std::nullopt : editor_.history().redoName();
-        item.setText(withName(QStringLiteral("Redo"), name));
+        item.setText(withName(QStringLiteral("&Redo"), name));
         return name.has_value();
     }
     case MenuAction::exportVideo: return editor_.video() && !editor_.video()->cuts.empty();
@@ -243,9 +244,8 @@ bool ProjectWindowController::validateMenuItem(QAction& item) {
     case MenuAction::findMissingFiles: return !editor_.missing().empty();
     case MenuAction::runCommand:
         if (const auto command = commandOf(item)) {
-            const std::string_view title = Commands::title(*command);
-            item.setText(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())) + QStringLiteral(" (") +
-                         Keys::label(Keys::shared().key(*command)) + QLatin1Char(')'));
+            item.setText(MenuTitles::command(*command) + QStringLiteral(" (") +
+                         MenuTitles::literally(Keys::label(Keys::shared().key(*command))) + QLatin1Char(')'));
             if (*command == Command::skimming) item.setChecked(editor_.skimming());
             if (*command == Command::snapping) item.setChecked(editor_.snapping());
         }

@@ -8,6 +8,7 @@
 
 #include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Theme.h"
+#include "app/Window/ThemeStyle.h"
 
 namespace tarvi {
 
@@ -60,6 +61,7 @@ void RecentRow::paintEvent(QPaintEvent*) {
     const QFontMetrics folderMetrics(Theme::font());
     painter.drawText(QRect(left, 7 + nameMetrics.height(), width, folderMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                      folderMetrics.elidedText(folder(), Qt::ElideMiddle, width));
+    ThemeStyle::drawFocus(painter, *this, rect());
 }
 
 void RecentRow::enterEvent(QEnterEvent* event) {

@@ -33,6 +33,8 @@ const QColor& secondary() { static const QColor c = white(0.58); return c; }
 const QColor& tertiary() { static const QColor c = white(0.36); return c; }
 const QColor& picked() { static const QColor c(245, 197, 24); return c; }
 const QColor& accent() { static const QColor c(61, 127, 224); return c; }
+// The accent, lightened until it stands out on the window, on raised buttons and on the accent.
+const QColor& focus() { static const QColor c(150, 200, 255); return c; }
 const QColor& cut() { static const QColor c(61, 111, 182); return c; }
 const QColor& caption() { static const QColor c(124, 107, 196); return c; }
 const QColor& overlay() { static const QColor c(154, 91, 194); return c; }

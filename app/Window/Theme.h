@@ -20,6 +20,7 @@ const QColor& secondary();  // secondary text: white at 0.58
 const QColor& tertiary();   // tertiary text and marks: white at 0.36
 const QColor& picked();     // what the user has picked
 const QColor& accent();     // interactive accents
+const QColor& focus();      // the ring round the control the keyboard is on
 const QColor& cut();
 const QColor& caption();
 const QColor& overlay();

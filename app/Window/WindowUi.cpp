@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "app/Settings/SettingsWindow.h"
+#include "app/Window/Controls/Alert.h"
 #include "app/Window/Controls/DialogAnswer.h"
 #include "app/Window/Controls/FileManager.h"
 #include "app/Window/Controls/TypedPath.h"
@@ -60,10 +61,10 @@ void WindowUi::beep() { QApplication::beep(); }
 
 QCoro::Task<bool> WindowUi::confirm(Confirmation request) {
     if (!window_) co_return false;
-    auto* box = new QMessageBox(QMessageBox::Question, request.title, request.message, QMessageBox::Cancel, front());
+    QMessageBox* box = Alert::make(QMessageBox::Question, request.title, request.message, front());
+    box->addButton(QMessageBox::Cancel);
     QPushButton* agree = box->addButton(request.action, QMessageBox::AcceptRole);
     box->setDefaultButton(agree);
-    box->setWindowModality(Qt::WindowModal);
     DialogAnswer<bool> agreed(*box, [box, agree](int) { return box->clickedButton() == agree; });
     co_return (co_await agreed).value_or(false);
 }
@@ -71,8 +72,8 @@ QCoro::Task<bool> WindowUi::confirm(Confirmation request) {
 QCoro::Task<std::optional<QString>> WindowUi::askText(TextRequest request) {
     if (!window_) co_return std::nullopt;
     auto* dialog = new QInputDialog(front());
-    dialog->setWindowTitle(request.title);
-    dialog->setLabelText(request.message);
+    dialog->setWindowTitle(Alert::windowTitle());
+    dialog->setLabelText(Alert::labelText(request.title, request.message));
     dialog->setTextValue(request.initial);
     if (auto* field = dialog->findChild<QLineEdit*>()) {
         field->setPlaceholderText(request.placeholder);

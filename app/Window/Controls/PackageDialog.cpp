@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include "app/Window/Controls/Alert.h"
 #include "core/Format/ProjectPackage.h"
 
 namespace tarvi {
@@ -150,13 +151,13 @@ void PackageDialog::take(const QString& package) {
 
 void PackageDialog::askToReplace(const QString& package) {
     const QString name = QFileInfo(package).fileName();
-    auto* question = new QMessageBox(QMessageBox::Warning, windowTitle(),
-                                     QStringLiteral("“%1” already exists. Do you want to replace it?").arg(name),
-                                     QMessageBox::Cancel, this);
+    QMessageBox* question =
+        Alert::make(QMessageBox::Warning, QStringLiteral("“%1” already exists. Do you want to replace it?").arg(name),
+                    QStringLiteral("Replacing it moves the project there now to the Trash."), this);
+    question->addButton(QMessageBox::Cancel);
     QPushButton* replace = question->addButton(QStringLiteral("Replace"), QMessageBox::AcceptRole);
     question->setDefaultButton(QMessageBox::Cancel);
     question->setAttribute(Qt::WA_DeleteOnClose);
-    question->setWindowModality(Qt::WindowModal);
     connect(question, &QMessageBox::finished, this, [this, question, replace, package] {
         if (question->clickedButton() == replace) take(package);
     });

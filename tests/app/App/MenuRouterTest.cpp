@@ -69,11 +69,11 @@ TEST_F(MenuRouterTest, ItemsFollowTheActiveProjectWindow) {
     moveFirstCut(first.editor());
 
     activate(first.window());
-    EXPECT_EQ(item("undoStep").text(), "Undo Move Cut");
+    EXPECT_EQ(item("undoStep").text(), "&Undo Move Cut");
     EXPECT_TRUE(item("undoStep").isEnabled());
 
     activate(second.window());
-    EXPECT_EQ(item("undoStep").text(), "Undo");
+    EXPECT_EQ(item("undoStep").text(), "&Undo");
     EXPECT_FALSE(item("undoStep").isEnabled());
     router.trigger(item("undoStep"));
     EXPECT_EQ(first.editor().history().past().size(), 1u);
@@ -81,7 +81,7 @@ TEST_F(MenuRouterTest, ItemsFollowTheActiveProjectWindow) {
     activate(first.window());
     router.trigger(item("undoStep"));
     EXPECT_TRUE(first.editor().history().past().empty());
-    EXPECT_EQ(item("redoStep").text(), "Redo Move Cut");
+    EXPECT_EQ(item("redoStep").text(), "&Redo Move Cut");
 }
 
 TEST_F(MenuRouterTest, UndoAndRedoNameTheirStepsAndAnOpenDrag) {
@@ -95,11 +95,11 @@ TEST_F(MenuRouterTest, UndoAndRedoNameTheirStepsAndAnOpenDrag) {
         const char* redo;
         bool redoEnabled;
     } steps[] = {
-        {[] {}, "Undo", false, "Redo", false},
-        {[&] { moveFirstCut(editor); }, "Undo Move Cut", true, "Redo", false},
-        {[&] { editor.undo(); }, "Undo", false, "Redo Move Cut", true},
+        {[] {}, "&Undo", false, "&Redo", false},
+        {[&] { moveFirstCut(editor); }, "&Undo Move Cut", true, "&Redo", false},
+        {[&] { editor.undo(); }, "&Undo", false, "&Redo Move Cut", true},
         // A drag with changes: undo names it; redo would commit it first and lose its steps.
-        {[&] { editor.trim(editor.project().videos[0].cuts[0].id, false, 3); }, "Undo Drag", true, "Redo", false},
+        {[&] { editor.trim(editor.project().videos[0].cuts[0].id, false, 3); }, "&Undo Drag", true, "&Redo", false},
     };
     for (const auto& step : steps) {
         step.change();
@@ -149,9 +149,9 @@ TEST_F(MenuRouterTest, CommandItemsShowTheirKeysAndSwitches) {
     ProjectDocument& document = open("Titles.tvproj");
     activate(document.window());
     Keys::shared().setBindings({{"markStart", "k"}});
-    EXPECT_EQ(item("runCommand", "markStart").text(), "Mark Start (K)");
-    EXPECT_EQ(item("runCommand", "remove").text(), "Remove Cut, or Reject Clip (Backspace)");
-    EXPECT_EQ(item("runCommand", "play").text(), "Play or Pause (Space)");
+    EXPECT_EQ(item("runCommand", "markStart").text(), "Mark &Start (K)");
+    EXPECT_EQ(item("runCommand", "remove").text(), "R&emove Cut, or Reject Clip (Backspace)");
+    EXPECT_EQ(item("runCommand", "play").text(), "&Play or Pause (Space)");
 
     document.editor().setSnapping(false);
     EXPECT_FALSE(item("runCommand", "snapping").isChecked());
@@ -216,7 +216,7 @@ TEST_F(MenuRouterTest, OpenRecentListsTheRecentProjectsUntilCleared) {
     emit recent->aboutToShow();
     QStringList titles;
     for (const QAction* each : recent->actions()) titles << (each->isSeparator() ? "-" : each->text());
-    EXPECT_EQ(titles, QStringList({"Newer", "Older", "-", "Clear Menu"}));
+    EXPECT_EQ(titles, QStringList({"Newer", "Older", "-", "&Clear Menu"}));
     EXPECT_TRUE(item("clearRecentDocuments").isEnabled());
 
     router.trigger(item("clearRecentDocuments"));
@@ -227,7 +227,8 @@ TEST_F(MenuRouterTest, OpenRecentListsTheRecentProjectsUntilCleared) {
 }
 
 TEST_F(MenuRouterTest, TheWindowMenuListsTheOpenProjectWindowsWithTheActiveOneChecked) {
-    ProjectDocument& first = open("First.tvproj");
+    // An "&" in a name is shown, not taken for a mnemonic.
+    ProjectDocument& first = open("Q&A.tvproj");
     ProjectDocument& second = open("Second.tvproj");
     activate(second.window());
     auto* menu = qobject_cast<QMenu*>(item("bringAllToFront").parent());
@@ -238,7 +239,7 @@ TEST_F(MenuRouterTest, TheWindowMenuListsTheOpenProjectWindowsWithTheActiveOneCh
         QStringList titles;
         for (const QAction* each : menu->actions())
             titles << (each->isSeparator() ? "-" : each->text() + (each->isChecked() ? " ✓" : ""));
-        EXPECT_EQ(titles, QStringList({"Minimize", "Zoom", "-", "Bring All to Front", "-", "First", "Second ✓"}));
+        EXPECT_EQ(titles, QStringList({"&Minimize", "&Zoom", "-", "&Bring All to Front", "-", "Q&&A", "Second ✓"}));
     }
     menu->actions().at(5)->trigger();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&first.window()));

@@ -312,8 +312,9 @@ TEST_F(PrivateDisplay, AltFAndF10OpenTheMenusFromTheKeyboard) {
     const QString window = projectWindow();
     ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
 
-    // Each menu opens on its first item: New Project… in File, About Tarvi in the first menu.
-    const std::pair<const char*, const char*> menus[] = {{"alt+f", "New Project"}, {"F10", "About Tarvi"}};
+    // Each menu opens on its first item: New Project… in File, About Tarvi in the first menu,
+    // whose alert carries the application's name.
+    const std::pair<const char*, const char*> menus[] = {{"alt+f", "New Project"}, {"F10", "Tarvi"}};
     for (const auto& [opening, first] : menus) {
         ASSERT_TRUE(openMenu(opening, window)) << opening << " opened no menu";
         key("Return");

@@ -87,6 +87,10 @@ TEST(DialogJourney, TheScribeQuestionAnsweredNoStartsNothingAndYesStartsTheJob) 
         app.chooseForFirstClip(package, "Transcribe with Scribe…");
         auto* question = Person::awaitDialog<QMessageBox>();
         ASSERT_NE(question, nullptr);
+        // The question is in the body, where every window manager shows it.
+        EXPECT_EQ(question->text(), "Transcribe C01 with Scribe?");
+        EXPECT_TRUE(question->informativeText().startsWith("About $")) << question->informativeText().toStdString();
+        EXPECT_EQ(question->windowTitle(), "Tarvi");
         Person::click(Person::button(*question, answer));
         ASSERT_TRUE(waitFor([] { return QApplication::activeModalWidget() == nullptr; }));
     }

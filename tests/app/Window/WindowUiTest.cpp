@@ -4,8 +4,12 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include "app/Support/Person.h"
 #include "app/Window/WindowUi.h"
@@ -71,10 +75,20 @@ TEST_F(WindowUiTest, ANameTypedWithoutTheExtensionGetsIt) {
 
 TEST_F(WindowUiTest, TheRenameQuestionStandsOverTheSheetWithAFieldOfItsSizeThatHasTheKeys) {
     openSheet();
-    auto asking = ui.askText({.title = QStringLiteral("Rename"), .initial = QStringLiteral("Intro"),
+    auto asking = ui.askText({.title = QStringLiteral("Rename C01"),
+                              .message = QStringLiteral("Described as “Q&A <live>”."),
+                              .initial = QStringLiteral("Intro"),
                               .action = QStringLiteral("Rename")});
     auto* dialog = Person::awaitDialog<QInputDialog>();
     ASSERT_NE(dialog, nullptr);
+    // What it asks stands in its body, in bold, the explanation under it, as written.
+    EXPECT_EQ(dialog->windowTitle(), "Tarvi");
+    const auto* label = dialog->findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    QTextDocument shown;
+    shown.setHtml(label->text());
+    EXPECT_EQ(shown.toPlainText(), "Rename C01\nDescribed as “Q&A <live>”.");
+    EXPECT_TRUE(QTextCursor(shown.findBlockByNumber(0)).charFormat().font().bold());
     EXPECT_EQ(dialog->parentWidget(), &sheet);
     auto* field = dialog->findChild<QLineEdit*>();
     ASSERT_NE(field, nullptr);

@@ -107,6 +107,8 @@ TEST_F(PackageDialogTest, CreatingOverAPackageAsksWhetherToReplaceIt) {
         auto* question = Person::awaitDialog<QMessageBox>();
         ASSERT_NE(question, nullptr);
         EXPECT_EQ(question->text(), "“Trip.tvproj” already exists. Do you want to replace it?");
+        EXPECT_EQ(question->informativeText(), "Replacing it moves the project there now to the Trash.");
+        EXPECT_EQ(question->windowTitle(), "Tarvi");
         Person::click(Person::button(*question, replace ? "Replace" : "Cancel"));
         EXPECT_TRUE(waitFor([&] { return !question->isVisible() || QApplication::activeModalWidget() != question; }));
         EXPECT_EQ(dialog.isVisible(), !replace) << replace;
