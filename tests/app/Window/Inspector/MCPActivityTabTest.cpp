@@ -174,6 +174,7 @@ TEST_F(MCPActivityTabTest, EachLineOfTheReplyHasALineOfItsOwn) {
     const QImage shown = tab.log().viewport()->grab().toImage();
     // The header's line, then the reply's three, none of them long enough to wrap.
     EXPECT_EQ(inkedBands(shown, row), 4) << said;
+    saveInspectorPicture(tab, QStringLiteral("mcp-activity-reply"));
 }
 
 TEST_F(MCPActivityTabTest, Picture) {
