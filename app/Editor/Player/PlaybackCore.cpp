@@ -19,9 +19,6 @@ constexpr double kSeekMargin = 0.01;
 constexpr double kSkimTolerance = 0.1;
 constexpr float kFastest = 8;
 
-// A time on the composition's grid of 1/600 s, as the player is asked to seek.
-double onTickGrid(double seconds) { return secondsOf(ticksOf(seconds)); }
-
 }  // namespace
 
 PlaybackCore::PlaybackCore(MediaPlayer& player, Clock& clock, std::function<void(Field)> changed)
@@ -91,6 +88,8 @@ void PlaybackCore::itemReadiness(MediaPlayer::ItemNumber item, Readiness readine
 }
 
 void PlaybackCore::unload() {
+    // Nothing is left to play: play ends with the item rather than showing on over nothing.
+    pause();
     player_.clear();
     awaited_ = 0;
     readyDeadline_.cancel();
@@ -110,6 +109,8 @@ bool PlaybackCore::remix(const VideoComposition& composition) {
     if (!(layoutOf(composition.asset) == *layout_)) return false;
     if (box_ && composition.box) box_->setPlan(*composition.box->plan());
     player_.setAudioMix(composition.audioMix);
+    // The plan may show the paused moment otherwise (the video's first look comes this way).
+    if (player_.rate() == 0) player_.redraw();
     return true;
 }
 
@@ -119,7 +120,9 @@ void PlaybackCore::seek(double to) {
     const double hi = span_.upper;
     const double clamped = std::isnan(to) ? lo : std::min(std::max(lo, hi - kSeekMargin), std::max(lo, to));
     assign(Field::time, time_, clamped);
-    player_.seek(onTickGrid(clamped), 0);
+    // The exact time, not the nearest tick: a shot a command puts at the playhead begins at this
+    // very moment, and the still must show it.
+    player_.seek(clamped, 0);
 }
 
 void PlaybackCore::play(double from, double to) {
@@ -130,23 +133,25 @@ void PlaybackCore::play(double from, double to) {
 }
 
 void PlaybackCore::playPause() {
+    if (player_.item() == 0) return;
     endPendingSkim();
     if (player_.rate() == 0) {
         if (time_ >= span_.upper - kEndMargin) seek(span_.lower);
         play();
     } else {
-        player_.setRate(0);
+        stopPlayer();
     }
     stopAt_.reset();
     readRate();
 }
 
 void PlaybackCore::pause() {
-    player_.setRate(0);
+    stopPlayer();
     assign(Field::rate, rate_, 0);
 }
 
 void PlaybackCore::shuttle(bool forward) {
+    if (player_.item() == 0) return;
     endPendingSkim();
     const float current = player_.rate();
     const bool sameDirection = forward ? current > 0 : current < 0;
@@ -157,7 +162,7 @@ void PlaybackCore::shuttle(bool forward) {
 }
 
 void PlaybackCore::step(double seconds) {
-    player_.setRate(0);
+    stopPlayer();
     assign(Field::rate, rate_, 0);
     seek(time_ + seconds);
 }
@@ -168,7 +173,7 @@ void PlaybackCore::skim(double to) {
         beforeSkim_ = time_;
         player_.setRate(0);
     }
-    if (!std::isnan(to)) player_.seek(onTickGrid(to), kSkimTolerance);
+    if (!std::isnan(to)) player_.seek(to, kSkimTolerance);
 }
 
 void PlaybackCore::endSkim() {
@@ -217,6 +222,15 @@ void PlaybackCore::endPendingSkim() {
 }
 
 void PlaybackCore::play() { player_.setRate(1); }
+
+void PlaybackCore::stopPlayer() {
+    const bool moving = player_.rate() != 0;
+    player_.setRate(0);
+    // The reports come a frame apart: the playhead takes the moment play stopped at, which a
+    // paused picture is drawn for, so that a shot put at the playhead is in force there.
+    if (moving && !beforeSkim_ && player_.readiness() == Readiness::ready)
+        assign(Field::time, time_, std::clamp(player_.currentTime(), span_.lower, std::max(span_.lower, span_.upper)));
+}
 
 void PlaybackCore::readRate() { assign(Field::rate, rate_, player_.rate()); }
 

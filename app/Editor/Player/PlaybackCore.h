@@ -50,11 +50,14 @@ public:
     // A new render plan for the loaded video; a paused picture is drawn again with it.
     void refresh(Plan plan);
     // A new sound mix and plan for the loaded video, when the composition has the same tracks
-    // and length; false, changing nothing, when it does not fit.
+    // and length, a paused picture drawn again with the plan; false, changing nothing, when it
+    // does not fit.
     bool remix(const VideoComposition& composition);
 
     void seek(double to);
     void play(double from, double to);
+    // Without an item (a video without cuts) there is nothing to play: the transport keys do
+    // nothing.
     void playPause();
     // The stop key and closing windows: pauses and shows the rate as 0.
     void pause();
@@ -81,6 +84,8 @@ private:
     void report();
     void endPendingSkim();
     void play();
+    // Pauses the player where it is.
+    void stopPlayer();
     void readRate();
 
     // Stores the value, telling the owner only when it differs from the field's.

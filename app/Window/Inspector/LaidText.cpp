@@ -6,7 +6,15 @@
 
 namespace tarvi {
 
-LaidText::LaidText(const QString& text, Qt::Alignment align) : laid_(text) {
+namespace {
+
+// A static text lays plain text out as one paragraph, where a line feed breaks no line: each
+// becomes the line separator, which does.
+QString withLineBreaks(QString text) { return text.replace(u'\n', QChar::LineSeparator); }
+
+}  // namespace
+
+LaidText::LaidText(const QString& text, Qt::Alignment align) : laid_(withLineBreaks(text)) {
     laid_.setTextFormat(Qt::PlainText);
     QTextOption option(align);
     option.setWrapMode(QTextOption::WordWrap);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
@@ -13,6 +14,8 @@
 #include "app/Settings/SettingsWindow.h"
 #include "app/Support/EditorHarness.h"
 #include "app/Window/ProjectWindowController.h"
+#include "app/Window/Viewer/TransportBar.h"
+#include "app/Window/Viewer/VideoViewer.h"
 
 namespace tarvi {
 namespace {
@@ -174,6 +177,19 @@ TEST_F(ProjectWindowKeysTest, TransportSwitchAndMarkKeysActOnTheEditor) {
     ASSERT_TRUE(editor.range().has_value());
     EXPECT_DOUBLE_EQ(editor.range()->lower, clip.start);
     EXPECT_DOUBLE_EQ(editor.range()->upper, clip.end);
+}
+
+TEST_F(ProjectWindowKeysTest, TransportKeysOnAVideoWithoutCutsPlayNothing) {
+    harness.finishAll();
+    editor.newVideo(Video::Aspect::vertical, "Empty");
+    auto* viewer = window->findChild<VideoViewer*>();
+    ASSERT_TRUE(viewer);
+    QAbstractButton& play = viewer->transport().playButton();
+    for (const int key : {Qt::Key_J, Qt::Key_L, Qt::Key_Space, Qt::Key_J}) {
+        press(key);
+        EXPECT_EQ(editor.playback().rate(), 0) << QKeySequence(key).toString().toStdString();
+        EXPECT_TRUE(play.toolTip().startsWith(QStringLiteral("Play ("))) << play.toolTip().toStdString();
+    }
 }
 
 TEST_F(ProjectWindowKeysTest, KeysOfAnotherWindowAreLeftToIt) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -82,6 +83,8 @@ TEST_F(PlaybackTest, SeeksLandInsideTheSpanAndExactly) {
         {{0, 10}, 25, 9.99},  {{0, 10}, -3, 0},     {{0, 10}, nan, 0},      {{0, 10}, 4.5, 4.5},
         {{0, 10}, inf, 9.99}, {{0, 10}, -inf, 0},   {{5, 5.004}, 5.002, 5}, {{5, 5.004}, 9, 5},
         {{5, 5.004}, 0, 5},   {{5, 5.004}, nan, 5}, {{2, 8}, 1, 2},         {{2, 8}, 8, 7.99},
+        // Between two ticks of 1/600 s, where a shot put at the playhead begins.
+        {{0, 10}, 4.0007, 4.0007},
     };
     const Source source = footage();
     for (const auto& c : cases) {
@@ -89,7 +92,7 @@ TEST_F(PlaybackTest, SeeksLandInsideTheSpanAndExactly) {
         media->becomeReady();
         playback.seek(c.to);
         EXPECT_DOUBLE_EQ(playback.time(), c.expected) << c.span.lower << "…" << c.span.upper << " to " << c.to;
-        EXPECT_NEAR(media->seeks.back().time, c.expected, 1.0 / 1200);
+        EXPECT_DOUBLE_EQ(media->seeks.back().time, c.expected);
         EXPECT_EQ(media->seeks.back().tolerance, 0);
     }
 }
@@ -235,6 +238,26 @@ TEST_F(PlaybackTest, StepPausesAndMovesByTheAmount) {
     EXPECT_DOUBLE_EQ(playback.time(), 9.99);
 }
 
+TEST_F(PlaybackTest, StoppingTakesThePlayheadFromWherePlayStopped) {
+    // Between two reports the player moves on; the paused picture is drawn for where it stopped,
+    // and a shot put at the playhead must be in force there, going back as well.
+    const std::pair<const char*, std::function<void()>> stops[] = {
+        {"stop", [this] { playback.pause(); }},
+        {"play/pause", [this] { playback.playPause(); }},
+        {"step", [this] { playback.step(0); }},
+    };
+    for (const auto& [name, stop] : stops) {
+        loadVideo(10, 4);
+        playback.shuttle(false);
+        clock.advance(1.5 * report);
+        ASSERT_NEAR(playback.time(), 4 - report, 1e-9) << name;
+        stop();
+        EXPECT_EQ(playback.rate(), 0) << name;
+        EXPECT_NEAR(playback.time(), 4 - 1.5 * report, 1e-9) << name;
+        EXPECT_EQ(playback.time(), media->currentTime()) << name;
+    }
+}
+
 TEST_F(PlaybackTest, ALoadShowsTheTargetAtOnceAndSeeksItWhenReady) {
     playback.load(video(10), 12);
     EXPECT_EQ(playback.span(), (TimeRange{0, 10}));
@@ -317,6 +340,23 @@ TEST_F(PlaybackTest, AnUnusableClipRangeUnloadsSoThatTheSourceLoadsAfresh) {
     }
 }
 
+TEST_F(PlaybackTest, WithoutAnItemTheTransportPlaysNothing) {
+    loadVideo(10, 4);
+    playback.playPause();
+    ASSERT_EQ(playback.rate(), 1);
+    playback.unload();
+    EXPECT_EQ(playback.rate(), 0) << "play ends with the item";
+    EXPECT_EQ(media->rate(), 0);
+    playback.playPause();
+    EXPECT_EQ(playback.rate(), 0);
+    EXPECT_EQ(media->rate(), 0);
+    for (const bool forward : {true, false}) {
+        playback.shuttle(forward);
+        EXPECT_EQ(playback.rate(), 0) << forward;
+        EXPECT_EQ(media->rate(), 0) << forward;
+    }
+}
+
 TEST_F(PlaybackTest, UnloadEmptiesThePlayerButKeepsTheFrameRate) {
     playback.load(video(10, 1, {1001, 30000}), 3);
     playback.unload();
@@ -362,6 +402,12 @@ TEST_F(PlaybackTest, RemixTakesOnlyAVideoOfTheSameTracksAndLength) {
     EXPECT_EQ(playback.time(), time);
     EXPECT_EQ(playback.rate(), 1);
     EXPECT_EQ(media->loads.size(), 1U);
+    EXPECT_EQ(media->redraws, 0) << "the next frames played use the new plan";
+
+    // Paused, the plan may show the moment otherwise (a video's first look comes as a remix).
+    playback.pause();
+    EXPECT_TRUE(playback.remix(fitting));
+    EXPECT_EQ(media->redraws, 1);
 }
 
 TEST_F(PlaybackTest, RemixRefusesASourceOrNoItem) {

@@ -148,6 +148,35 @@ TEST_F(MCPActivityTabTest, TheLogScrollsToEveryNewCallButNotWhenFirstShown) {
     EXPECT_EQ(fresh.log().rowCount(), tab.log().rowCount());
 }
 
+// The bands of rows with ink in them, top to bottom, within the rectangle of a picture.
+int inkedBands(const QImage& picture, const QRect& within) {
+    const QColor paper = picture.pixelColor(within.left(), within.top());
+    int bands = 0;
+    bool inBand = false;
+    for (int y = within.top(); y <= within.bottom(); ++y) {
+        bool inked = false;
+        for (int x = within.left(); x <= within.right() && !inked; ++x) {
+            const QColor here = picture.pixelColor(x, y);
+            inked = std::abs(here.lightness() - paper.lightness()) > 40;
+        }
+        if (inked && !inBand) ++bands;
+        inBand = inked;
+    }
+    return bands;
+}
+
+TEST_F(MCPActivityTabTest, EachLineOfTheReplyHasALineOfItsOwn) {
+    start("overview");
+    ASSERT_EQ(tab.log().rowCount(), 1);
+    const std::string& said = host.log().back().said;
+    ASSERT_EQ(std::ranges::count(said, '\n'), 2) << said;
+    const QRect row = tab.log().visualRect(tab.log().model()->index(0, 0));
+    const QImage shown = tab.log().viewport()->grab().toImage();
+    // The header's line, then the reply's three, none of them long enough to wrap.
+    EXPECT_EQ(inkedBands(shown, row), 4) << said;
+    saveInspectorPicture(tab, QStringLiteral("mcp-activity-reply"));
+}
+
 TEST_F(MCPActivityTabTest, Picture) {
     setPermission("overview", MCPPermissions::Permission::off);
     start("overview", {{"detail", "all"}});

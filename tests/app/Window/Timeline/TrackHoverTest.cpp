@@ -90,6 +90,8 @@ TEST_F(TrackHoverTest, SkimmingShowsFramesAndLeavingReturnsThePlayer) {
 }
 
 TEST_F(TrackHoverTest, NoSkimWhileEitherPlayerPlays) {
+    // The source viewer plays only what it holds.
+    editor().holdSource(source(1));
     for (Playback* playing : {&editor().playback(), &editor().source()}) {
         editor().setFocus(Viewer::source);
         playing->playPause();

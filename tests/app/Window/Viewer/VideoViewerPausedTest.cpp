@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "app/Editor/Editor.h"
+#include "app/Editor/Player/CompositionPlayer.h"
+#include "app/Editor/Player/SilentSoundOutput.h"
+#include "app/Support/FakeClock.h"
+#include "app/Support/FakeUiPort.h"
+#include "app/Support/MemoryVolumeStore.h"
+#include "app/Support/WaitFor.h"
+#include "app/Window/Viewer/PlayerLayerView.h"
+#include "app/Window/Viewer/VideoViewer.h"
+#include "core/Format/RawValue.h"
+#include "platform/media/MediaTime.h"
+#include "support/TemporaryFolder.h"
+#include "support/TestMedia.h"
+
+namespace tarvi {
+namespace {
+
+// 4 s of red footage with a blue block where a face is looked for by default (the lower right),
+// so that each framing paints the top and the bottom of a vertical picture its own way: split
+// red over blue, face blue over blue, content red over red.
+Path faceFootage(const Path& folder) {
+    const Path file = folder / "face.mp4";
+    TestMedia::ffmpeg("-f lavfi -i color=c=red:size=320x180:rate=30:duration=4 "
+                      "-vf drawbox=x=192:y=79:w=122:h=101:color=blue:t=fill "
+                      "-c:v libx264 -preset ultrafast -g 15 -pix_fmt yuv420p -an '" + file.string() + "'");
+    return file;
+}
+
+Project footageProject(const Path& movie) {
+    Project project;
+    project.groups.push_back(SourceGroup{.name = "Footage"});
+    Source source{.group = project.groups[0].id, .path = movie.string(), .length = 4};
+    project.sources.push_back(source);
+    project.clips.push_back(Clip{.number = 1, .source = source.id, .start = 0, .end = 4});
+    project.lastClip = 1;
+    return project;
+}
+
+enum class Ink { red, blue, other };
+
+Ink inkOf(QColor colour) {
+    if (colour.red() > 180 && colour.blue() < 80) return Ink::red;
+    if (colour.blue() > 180 && colour.red() < 80) return Ink::blue;
+    return Ink::other;
+}
+
+// The inks of a vertical picture, a quarter of the way down and a quarter up.
+struct Picture {
+    Ink top;
+    Ink bottom;
+    bool operator==(const Picture&) const = default;
+};
+
+constexpr Picture split{Ink::red, Ink::blue};
+constexpr Picture face{Ink::blue, Ink::blue};
+constexpr Picture content{Ink::red, Ink::red};
+
+// The viewer of an editor whose players are the program's own, drawing real frames of real
+// footage through real builds of the video, with play never started (the clock stands).
+class VideoViewerPausedTest : public ::testing::Test {
+protected:
+    VideoViewerPausedTest() {
+        viewer.resize(400, 600);
+        viewer.show();
+    }
+
+    // What the viewer paints now.
+    Picture painted() {
+        const QRect program = viewer.programView().geometry();
+        const QImage image = viewer.pictureArea().grab().toImage();
+        const int x = program.center().x();
+        return {inkOf(image.pixelColor(x, program.top() + program.height() / 4)),
+                inkOf(image.pixelColor(x, program.bottom() - program.height() / 4))};
+    }
+    bool paints(Picture wanted) {
+        return waitFor([&] { return painted() == wanted; }, 10000);
+    }
+
+    TemporaryFolder folder;
+    Project project = footageProject(faceFootage(folder.path()));
+    FakeClock clock;
+    FakeUiPort ui;
+    std::vector<std::shared_ptr<CompositionPlayer>> players;  // [0] the video player
+    Defaults defaults{folder.path() / "defaults.json"};
+    Preferences preferences{defaults};
+    MemoryVolumeStore::Values volumeValues;
+    PreviewVolume volume{std::make_unique<MemoryVolumeStore>(volumeValues)};
+    Editor editor{project, {}, std::nullopt, [](const Project&) {},
+                  EditorServices{
+                      .clock = clock,
+                      .ui = ui,
+                      .preferences = preferences,
+                      .volume = volume,
+                      .makePlayer =
+                          [this] {
+                              players.push_back(std::make_shared<CompositionPlayer>(
+                                  clock, std::make_unique<SilentSoundOutput>(clock, [](std::span<const float>) {})));
+                              return players.back();
+                          },
+                  }};
+    VideoViewer viewer{editor};
+};
+
+TEST_F(VideoViewerPausedTest, EveryFramingKeyOfANewVideoIsPaintedWhilePaused) {
+    editor.hold(project.clips[0].id);
+    editor.newVideoFromSelection();
+    ASSERT_TRUE(paints(split)) << "the new video's own picture";
+
+    // A ruler's seek lands anywhere; these lie between two ticks of 1/600 s, nearer the later
+    // one, so that the nearest tick comes more than half a millisecond early.
+    const struct {
+        double playhead;
+        Shot::Layout layout;
+        Picture shows;
+    } keys[] = {
+        {1 + 0.4 / kTicksPerSecond, Shot::Layout::face, face},  // the video's first look
+        {1 + 0.4 / kTicksPerSecond, Shot::Layout::content, content},
+        {1 + 0.4 / kTicksPerSecond, Shot::Layout::split, split},
+        {2.5 + 0.45 / kTicksPerSecond, Shot::Layout::face, face},
+        {3 + 0.35 / kTicksPerSecond, Shot::Layout::content, content},
+    };
+    for (const auto& key : keys) {
+        if (editor.playback().time() != key.playhead) {
+            editor.playback().seek(key.playhead);
+            ASSERT_TRUE(waitFor([&] { return players[0]->shownTime() == key.playhead; })) << key.playhead;
+        }
+        const Picture before = painted();
+        ASSERT_NE(before, key.shows) << key.playhead;
+        editor.cutTo(key.layout);
+        EXPECT_TRUE(paints(key.shows)) << key.playhead << " " << rawValue(key.layout);
+        EXPECT_EQ(editor.playback().time(), key.playhead);
+    }
+    EXPECT_EQ(editor.video()->look->shots.size(), 3U);
+}
+
+}  // namespace
+}  // namespace tarvi
