@@ -4,9 +4,9 @@
 #include <chrono>
 #include <cmath>
 
-#include "app/Editor/Player/RunPacer.h"
 #include "app/Editor/Player/BackwardStretches.h"
 #include "app/Editor/Player/KeyFrames.h"
+#include "app/Editor/Player/RunPacer.h"
 #include "app/Editor/Player/SourceComposition.h"
 
 namespace tarvi {
