@@ -11,7 +11,7 @@
 namespace tarvi {
 namespace {
 
-constexpr double kFrame = 1.0 / 30;
+constexpr double kVideoFrame = 1.0 / 30;
 constexpr double kPump = 1.0 / 120;
 constexpr std::size_t kPictureBytes = 2u << 20;
 
@@ -49,7 +49,7 @@ struct Played {
 // drawn once the one before that is shown, and the player showing every `kPump` the newest
 // picture that is due, its clock starting with the first picture.
 Played playBackward(const Machine& machine, std::int64_t from, double seconds) {
-    BackwardStretches plan(kFrame, 1, 1, kPictureBytes, keysOf(machine, from), machine.budget);
+    BackwardStretches plan(kVideoFrame, 1, 1, kPictureBytes, keysOf(machine, from), machine.budget);
     Played played;
     std::deque<std::int64_t> queue;
     std::optional<BackwardStretches::Stretch> drawing = plan.first(from - 1, false);
@@ -59,7 +59,7 @@ Played playBackward(const Machine& machine, std::int64_t from, double seconds) {
     std::optional<std::size_t> waitingDownTo;
     std::optional<double> clockFrom;
     double anchor = static_cast<double>(from);
-    const auto playhead = [&](double t) { return clockFrom ? anchor - (t - *clockFrom) / kFrame : anchor; };
+    const auto playhead = [&](double t) { return clockFrom ? anchor - (t - *clockFrom) / kVideoFrame : anchor; };
     const auto startDrawing = [&](double t) {
         const std::int64_t preroll = drawing->first % machine.keyEvery;
         drawn.firstPicture = static_cast<double>(preroll + 1) * machine.decode + machine.draw;
@@ -103,7 +103,7 @@ Played playBackward(const Machine& machine, std::int64_t from, double seconds) {
     return played;
 }
 
-double longestStill(const std::vector<Shown>& shown, double from, double until) {
+double longestStand(const std::vector<Shown>& shown, double from, double until) {
     double longest = 0;
     for (std::size_t i = 1; i < shown.size(); ++i)
         if (shown[i].at >= from && shown[i].at <= until) longest = std::max(longest, shown[i].at - shown[i - 1].at);
@@ -113,7 +113,7 @@ double longestStill(const std::vector<Shown>& shown, double from, double until) 
 // Each stretch ends on the frame before the stretch shown before it begins: none is skipped and
 // none drawn twice while drawing keeps up, and the frames between stay evenly spaced.
 TEST(BackwardStretchesTest, TheStretchBeforeJoinsTheOneShowing) {
-    BackwardStretches plan(kFrame, 1, 1, kPictureBytes);
+    BackwardStretches plan(kVideoFrame, 1, 1, kPictureBytes);
     const BackwardStretches::Stretch first = plan.first(299, false);
     EXPECT_EQ(first, (BackwardStretches::Stretch{297, 299, 1}));
     const auto before = plan.before(first, {0.05, 0.052}, 299);
@@ -134,7 +134,7 @@ TEST(BackwardStretchesTest, TheStretchBeforeJoinsTheOneShowing) {
 // A stretch that took longer than the playhead allowed goes on from where the playhead will be
 // once the next is drawn, not from frames already past.
 TEST(BackwardStretchesTest, DrawingThatFellBehindGoesOnWhereThePlayheadWillBe) {
-    BackwardStretches plan(kFrame, 1, 1, kPictureBytes);
+    BackwardStretches plan(kVideoFrame, 1, 1, kPictureBytes);
     const auto before = plan.before(BackwardStretches::Stretch{200, 229, 1}, {0.1, 0.4}, 150);
     ASSERT_TRUE(before);
     EXPECT_LT(before->last, 150);
@@ -144,7 +144,7 @@ TEST(BackwardStretchesTest, DrawingThatFellBehindGoesOnWhereThePlayheadWillBe) {
 // Two stretches at most are held, each within half the budget, whatever the machine.
 TEST(BackwardStretchesTest, ThePicturesHeldStayWithinTheBudget) {
     const std::size_t budget = 40 * kPictureBytes;
-    BackwardStretches plan(kFrame, 1, 1, kPictureBytes, {}, budget);
+    BackwardStretches plan(kVideoFrame, 1, 1, kPictureBytes, {}, budget);
     EXPECT_EQ(plan.most(), 20);
     for (const Machine& machine :
          {Machine{"fast", 60, 0.002, 0.002, true, budget}, Machine{"slow", 250, 0.01, 0.04, false, budget}}) {
@@ -175,7 +175,7 @@ TEST(BackwardStretchesTest, BackwardPlayKeepsMovingHoweverFastTheMachine) {
         const Played played = playBackward(c.machine, 3000, kSeconds);
         ASSERT_GT(played.shown.size(), 2u) << c.machine.what;
         const double from = played.shown.front().at + c.settled;
-        EXPECT_LE(longestStill(played.shown, from, kSeconds), c.stillUpTo) << c.machine.what;
+        EXPECT_LE(longestStand(played.shown, from, kSeconds), c.stillUpTo) << c.machine.what;
         const auto later = std::count_if(played.shown.begin(), played.shown.end(),
                                          [&](const Shown& shown) { return shown.at >= from; });
         EXPECT_GE(static_cast<double>(later) / (kSeconds - from), c.perSecond) << c.machine.what;
