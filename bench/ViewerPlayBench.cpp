@@ -10,7 +10,11 @@
 // - turnMs: J during forward play, to the first picture painted going back;
 // - stopMs: K during play, to the last picture painted;
 // - startMs: L from rest, to the first new picture painted;
-// - backStartMs: J from rest, to the first picture painted going back (the median beside it).
+// - backStartMs: J from rest, to the first picture painted going back (the median beside it);
+// - BM_PlayEachWay/<key picture every … frames>/<0 forward, 1 backward>: L or J from rest at
+//   normal speed, over 3 s from the first new picture: paintedFps, frozenMs (the longest the
+//   painted picture stood still), firstMs (the key to that first picture), each the worst of
+//   five places in the video.
 // Run pinned to two cores (taskset -c 0,1), alone and with a busy process on one of them
 // (taskset -c 1 sh -c 'while :; do :; done'), under tests/support/private-sound for a sound
 // device; soundDevice says whether it had one.
@@ -23,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -42,13 +47,17 @@ constexpr double kLength = 40;
 constexpr double kFrame = 1.0 / 30;
 
 struct Footage {
+    explicit Footage(int keyEvery) : video(splitVideo(footage(folder.path(), keyEvery, kLength), kLength)) {}
     TemporaryFolder folder;
-    SplitVideo video = splitVideo(footage(folder.path(), 30, kLength), kLength);
+    SplitVideo video;
 };
 
-Footage& footageOnce() {
-    static Footage made;
-    return made;
+// The split video over footage with a key picture every `keyEvery` frames, made once.
+Footage& footageOnce(int keyEvery = 30) {
+    static std::map<int, std::unique_ptr<Footage>> made;
+    auto& footage = made[keyEvery];
+    if (!footage) footage = std::make_unique<Footage>(keyEvery);
+    return *footage;
 }
 
 double secondsSince(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e9; }
@@ -62,7 +71,8 @@ struct Watching {
         double clock;  // the player's time (the sound clock at normal speed) then
     };
 
-    Watching() : playing(footageOnce().video.project, footageOnce().video.composition) {
+    explicit Watching(int keyEvery = 30)
+        : playing(footageOnce(keyEvery).video.project, footageOnce(keyEvery).video.composition) {
         viewer = std::make_unique<VideoViewer>(*playing.editor);
         viewer->resize(520, 1000);
         viewer->show();
@@ -204,6 +214,64 @@ void BM_TurnStopAndStart(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TurnStopAndStart)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Normal speed either way from rest, as a person watches it: the painted picture must keep
+// changing backward as it does forward, on footage whose key pictures are 2 s apart (a stream
+// recording) or 250 frames apart (the encoder's default).
+void BM_PlayEachWay(benchmark::State& state) {
+    const auto keyEvery = static_cast<int>(state.range(0));
+    const bool backward = state.range(1) != 0;
+    constexpr double kWatched = 3;
+    for (auto _ : state) {
+        Watching watching(keyEvery);
+        double painted = kWatched * 30;
+        double frozen = 0;
+        double first = 0;
+        for (const double at : {9.5, 16.3, 23.0, 29.7, 36.4}) {
+            watching.playback().seek(backward ? at : at - kWatched - 1);
+            runFor(400);
+            const std::size_t seen = watching.painted.size();
+            const double rest = watching.painted.empty() ? 0 : watching.painted.back().frame;
+            const double pressed = secondsSince(watching.watch);
+            watching.transport().shuttle(!backward);
+            const auto moved = [&](const Watching::Painted& paint) {
+                return backward ? paint.frame < rest : paint.frame > rest;
+            };
+            runUntil([&] { return std::any_of(watching.painted.begin() + static_cast<std::ptrdiff_t>(seen),
+                                              watching.painted.end(), moved); },
+                     5000);
+            const auto firstMoved = std::find_if(watching.painted.begin() + static_cast<std::ptrdiff_t>(seen),
+                                                 watching.painted.end(), moved);
+            if (firstMoved == watching.painted.end()) {
+                state.SkipWithError("no picture came");
+                return;
+            }
+            const double from = firstMoved->at;
+            first = std::max(first, (from - pressed) * 1000);
+            runUntil([&] { return secondsSince(watching.watch) >= from + kWatched; }, 10000);
+            const double until = from + kWatched;
+            watching.transport().pause();
+            int pictures = 0;
+            double before = from;
+            for (auto paint = firstMoved; paint != watching.painted.end() && paint->at <= until; ++paint) {
+                ++pictures;
+                frozen = std::max(frozen, paint->at - before);
+                before = paint->at;
+            }
+            frozen = std::max(frozen, until - before);
+            painted = std::min(painted, static_cast<double>(pictures));
+            runFor(300);
+        }
+        state.counters["paintedFps"] = painted / kWatched;
+        state.counters["frozenMs"] = frozen * 1000;
+        state.counters["firstMs"] = first;
+    }
+}
+BENCHMARK(BM_PlayEachWay)
+    ->ArgsProduct({{60, 250}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace tarvi::bench

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cmath>
 
+#include "app/Editor/Player/BackwardStretches.h"
+#include "app/Editor/Player/KeyFrames.h"
 #include "app/Editor/Player/RunPacer.h"
 #include "app/Editor/Player/SourceComposition.h"
 
@@ -81,10 +83,6 @@ std::shared_ptr<const graphics::PixelBuffer> runFrameOf(CompositionRenderer& ren
     return drawnOrBlack(renderer, [&] { return renderer.runFrame(k, next); });
 }
 
-// Seconds of frames the first stretch of backward play from rest holds.
-constexpr double kFirstBackward = 0.1;
-// Bytes of drawn frames a backward run may hold at once.
-constexpr std::size_t kBackwardCache = 384u << 20;
 std::size_t bytesOf(const graphics::PixelBuffer& picture) { return picture.pixels().size() * sizeof(std::uint32_t); }
 
 // Bytes of the pictures a forward run keeps for a turn back: a second at a small viewer's size.
@@ -204,9 +202,10 @@ void PictureWorker::drawNow(const Drawing& drawing, std::stop_token stop) {
     }
 }
 
-bool PictureWorker::roomNow() {
-    std::lock_guard guard(lock_);
-    return !halted_ && queued_ < kQueued;
+bool PictureWorker::shownDownTo(int left, std::stop_token stop) {
+    std::unique_lock guard(lock_);
+    wake_.wait(guard, stop, [this, left] { return halted_ || queued_ <= left; });
+    return !stop.stop_requested() && !halted_;
 }
 
 bool PictureWorker::roomToHandOn(std::stop_token stop) {
@@ -275,86 +274,84 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
     CompositionRenderer& renderer = *drawing.renderer;
     const double duration = renderer.settings().frameDuration.seconds();
     const PixelSize size = renderer.settings().renderSize;
-    const std::size_t frameBytes =
-        std::max<std::size_t>(1, static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4);
-    // From rest a few frames first, so that the first picture comes as soon as the group of
-    // pictures it lies in decodes, not after a whole stretch is drawn; then each stretch twice
-    // the one before up to a second, as the pictures already drawn cover the time the next one
-    // takes; then longer ones, up to three seconds, as many as the cache holds beside the
-    // stretch being shown, so that a group of pictures is decoded once for many frames.
+    const std::size_t pictureBytes = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4;
+    BackwardStretches plan(duration, std::abs(static_cast<double>(drawing.rate)), stride, pictureBytes,
+                           keyFrames(drawing.renderer));
+    // After a turn back the pictures just shown going forward come first, so that the picture
+    // turns at once rather than after a stretch is drawn; from rest the picture at `from` is
+    // showing already, and going back begins before it.
     const auto second = static_cast<std::int64_t>(std::ceil(1.0 / duration));
-    const auto most =
-        std::clamp<std::int64_t>(static_cast<std::int64_t>(kBackwardCache / 2 / frameBytes), 2, 3 * second);
-    const auto firstFromRest = static_cast<std::int64_t>(std::ceil(kFirstBackward / duration));
-    const double speed = std::abs(static_cast<double>(drawing.rate));
-    // Drawing time per frame of the last stretch, to foresee how long the next one takes: the
-    // first stretch is shorter than the rest, so its whole time would end the next too late.
-    double secondsPerFrame = 0;
-    // The stretch drawn last, handed on from its end while the next one is drawn, so that the
-    // pictures keep coming while a group of pictures decodes. After a turn back the pictures just
-    // shown going forward come first, so that the picture turns at once rather than after a
-    // stretch is drawn.
-    Frames showing = recall(from, second);
-    // From rest the picture at `from` is showing already: going back begins before it.
-    const std::int64_t before = (showing.empty() ? from : showing.front().first) - stride;
-    // After a turn the pictures recalled cover the first stretch's drawing; from rest nothing does.
-    std::int64_t stretch = std::clamp<std::int64_t>(showing.empty() ? firstFromRest : second, 1, most);
-    // Hands on what the main thread has room for (all of it when `wait`); false when halted.
-    const auto show = [&](bool wait) {
-        while (!showing.empty()) {
-            if (wait ? !roomToHandOn(stop) : !roomNow()) return !wait && !interrupted(stop);
-            auto [k, picture] = std::move(showing.back());
-            showing.pop_back();
-            // Frames the playhead has already passed going back are dropped here.
-            if (renderer.frameTime(k) - playhead_ > duration) continue;
-            handOn(drawing, k, std::move(picture));
-        }
-        return true;
-    };
-    if (!show(false)) return;
-    for (std::int64_t last = before; last >= 0;) {
-        // The stretch that ends where the playhead will be once it is drawn, drawn forward so
-        // that its pictures decode in order.
-        last = std::min(last, frameAt(renderer, playhead_ - secondsPerFrame * static_cast<double>(stretch) * speed));
+    Frames shown = recall(from, second);
+    const bool turned = !shown.empty();
+    const std::int64_t before = (turned ? shown.front().first : from) - stride;
+    if (!handOnAll(drawing, std::move(shown), stop) || before < 0) return;
+    std::optional<BackwardStretches::Stretch> stretch = plan.first(before, turned);
+    while (stretch) {
         const auto started = std::chrono::steady_clock::now();
-        const std::int64_t first = std::max<std::int64_t>(last % stride, last - (stretch - 1) * stride);
-        Frames cache;
-        if (stride == 1) {
-            std::stop_source run;
-            std::stop_callback ending(stop, [&run] { run.request_stop(); });
-            try {
-                renderer.frames(
-                    first, last + 1,
-                    [&](std::int64_t k, graphics::PixelBuffer&& pixels) {
-                        if (!show(false) || interrupted(stop)) run.request_stop();
-                        cache.emplace_back(k, std::make_shared<const graphics::PixelBuffer>(std::move(pixels)));
-                    },
-                    run.get_token());
-            } catch (const std::exception&) {
-                if (interrupted(stop)) return;
-            }
-        } else {
-            for (std::int64_t k = first; k <= last; k += stride) {
-                if (!show(false) || interrupted(stop)) return;
-                cache.emplace_back(k, runFrameOf(renderer, k, k + stride));
-            }
-        }
-        const double drawSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        const auto drawn = static_cast<double>(std::max<std::size_t>(1, cache.size()));
-        secondsPerFrame = drawSeconds / drawn;
-        // The next stretch is drawn while this one shows: no longer than drawing keeps up with,
-        // so the pictures do not stop between stretches, while longer ones decode less again.
-        const double showSeconds = drawn * static_cast<double>(stride) * duration / speed;
-        const double keepsUp = 0.8 * showSeconds / std::max(secondsPerFrame, 1e-6);
-        const std::int64_t least = std::min({most, second, 2 * stretch});
-        stretch = static_cast<std::int64_t>(std::clamp(keepsUp, static_cast<double>(least), static_cast<double>(most)));
-        if (!show(true)) return;
-        showing = std::move(cache);
-        // The first pictures of the stretch go at once, not after the next one's first decodes.
-        if (!show(false)) return;
-        last = first - stride;
+        const auto since = [started] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        };
+        std::optional<double> firstPicture;
+        Frames pictures;
+        const bool whole = drawStretch(renderer, *stretch, stop, [&](std::int64_t k, Picture picture) {
+            if (!firstPicture) firstPicture = since();
+            pictures.emplace_back(k, std::move(picture));
+        });
+        if (!whole) return;
+        const BackwardStretches::Drawn drawn{firstPicture.value_or(0), since()};
+        // It goes on behind the stretch showing, which it was drawn while; the one before it is
+        // drawn while it shows, once the one showing now is gone, so that two are held at most.
+        const std::optional<int> handed = handOnAll(drawing, std::move(pictures), stop);
+        if (!handed || !shownDownTo(*handed, stop)) return;
+        stretch = plan.before(*stretch, drawn, frameAt(renderer, playhead_));
     }
-    show(true);
+}
+
+const std::vector<std::int64_t>& PictureWorker::keyFrames(const Renderer& renderer) {
+    if (keyed_.lock() != renderer) {
+        keyFrames_ = keyFramesOf(*renderer);
+        keyed_ = renderer;
+    }
+    return keyFrames_;
+}
+
+bool PictureWorker::drawStretch(CompositionRenderer& renderer, const BackwardStretches::Stretch& stretch,
+                                std::stop_token stop,
+                                const std::function<void(std::int64_t, Picture)>& keep) {
+    if (stretch.step > 1) {
+        for (std::int64_t k = stretch.first; k <= stretch.last; k += stretch.step) {
+            if (interrupted(stop)) return false;
+            keep(k, runFrameOf(renderer, k, k + stretch.step));
+        }
+        return !interrupted(stop);
+    }
+    std::stop_source run;
+    std::stop_callback ending(stop, [&run] { run.request_stop(); });
+    try {
+        renderer.frames(
+            stretch.first, stretch.last + 1,
+            [&](std::int64_t k, graphics::PixelBuffer&& pixels) {
+                if (interrupted(stop)) run.request_stop();
+                keep(k, std::make_shared<const graphics::PixelBuffer>(std::move(pixels)));
+            },
+            run.get_token());
+    } catch (const std::exception&) {
+        // A stretch that cannot be drawn shows what was drawn of it; the run goes on before it.
+    }
+    return !interrupted(stop);
+}
+
+std::optional<int> PictureWorker::handOnAll(const Drawing& drawing, Frames pictures, std::stop_token stop) {
+    int handed = 0;
+    for (auto picture = pictures.rbegin(); picture != pictures.rend(); ++picture) {
+        if (interrupted(stop)) return std::nullopt;
+        // Frames the playhead has already passed going back are dropped here.
+        if (drawing.renderer->frameTime(picture->first) - playhead_ > drawing.renderer->settings().frameDuration.seconds())
+            continue;
+        handOn(drawing, picture->first, std::move(picture->second));
+        ++handed;
+    }
+    return handed;
 }
 
 }  // namespace tarvi

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/Editor/Player/BackwardStretches.h"
 #include "app/Editor/Player/PlayerItem.h"
 #include "platform/graphics/PixelBuffer.h"
 #include "platform/media/CompositionRenderer.h"
@@ -40,8 +41,8 @@ public:
     // Draws the moment at `time` once (rate 0), where a picture already shown within
     // `tolerance` of it does instead; or frame after frame from it in the rate's direction,
     // skipping frames so that about 30 a second are drawn at fast rates. Backward, frames are
-    // drawn forward a stretch at a time into a bounded cache and handed on from its end, so
-    // each group of pictures is decoded once; a stretch is handed on while the next is drawn.
+    // drawn forward a stretch at a time and a whole stretch is handed on from its end, so that
+    // the stretch before it is drawn while it shows (see BackwardStretches).
     void draw(std::uint64_t request, Renderer renderer, double time, float rate, double tolerance = 0);
     // Stops drawing after the picture in hand.
     void halt();
@@ -74,11 +75,21 @@ private:
     void drawBackward(const Drawing& drawing, std::int64_t from, std::int64_t stride, std::stop_token stop);
     // Waits for room in the main thread's queue; false when the run is to stop.
     bool roomToHandOn(std::stop_token stop);
-    // Whether the main thread's queue has room now, without waiting.
-    bool roomNow();
+    // Waits until no more than `left` drawn frames are not yet shown; false when the run is to stop.
+    bool shownDownTo(int left, std::stop_token stop);
     void handOn(const Drawing& drawing, std::int64_t k, std::shared_ptr<const graphics::PixelBuffer> picture);
     bool interrupted(std::stop_token stop);
-    using Frames = std::vector<std::pair<std::int64_t, std::shared_ptr<const graphics::PixelBuffer>>>;
+    using Picture = std::shared_ptr<const graphics::PixelBuffer>;
+    using Frames = std::vector<std::pair<std::int64_t, Picture>>;
+    // Draws a stretch of backward play forward, handing each picture to `keep`; false when the
+    // run is to stop.
+    bool drawStretch(CompositionRenderer& renderer, const BackwardStretches::Stretch& stretch, std::stop_token stop,
+                     const std::function<void(std::int64_t, Picture)>& keep);
+    // The frames at which the renderer's key pictures show, read once for each renderer.
+    const std::vector<std::int64_t>& keyFrames(const Renderer& renderer);
+    // Hands on the pictures latest first, but for those the playhead has passed: the number
+    // handed on, none when the run is to stop.
+    std::optional<int> handOnAll(const Drawing& drawing, Frames pictures, std::stop_token stop);
     // Keeps a picture a forward run handed on, forgetting the oldest beyond a bound.
     void remember(std::int64_t k, std::shared_ptr<const graphics::PixelBuffer> picture);
     // The remembered pictures of the stretch that ends at frame `last`, oldest first; forgets
@@ -103,6 +114,9 @@ private:
     // at once while the frames before them are drawn. Only the worker's thread uses them.
     std::deque<std::pair<std::int64_t, std::shared_ptr<const graphics::PixelBuffer>>> recent_;
     std::size_t recentBytes_ = 0;
+    // The key frames of the renderer backward play ran on last. Only the worker's thread uses them.
+    std::weak_ptr<CompositionRenderer> keyed_;
+    std::vector<std::int64_t> keyFrames_;
     std::jthread thread_;
 };
 

@@ -247,12 +247,24 @@ TEST_F(CompositionPlayerTest, BackwardPlayShowsFramesInFallingOrder) {
     play(0.6);
 
     ASSERT_GE(shown.size(), 10U);
-    EXPECT_TRUE(std::is_sorted(shown.rbegin(), shown.rend())) << testing::PrintToString(shown);
+    // Every frame once, in falling order, across the stretches they were drawn in.
+    for (std::size_t i = 1; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i], shown[i - 1] - 1) << testing::PrintToString(shown);
     // Frame 37 shows at rest; the run starts from the frame before it, shown at once.
     EXPECT_EQ(shown.front(), 36);
     const double end = 36.0 / 25 - 0.6;
     EXPECT_NEAR(shown.back(), end * 25, 2);
     EXPECT_NEAR(playback.time(), end, 0.05);
+}
+
+// While the first pictures of backward play wait to be shown, the stretch before them is drawn.
+TEST_F(CompositionPlayerTest, BackwardPlayDrawsTheStretchBeforeWhileOneShows) {
+    load(Source{.path = TestMedia::frames().string()}, TimeRange{0, 2}, 1.9);
+    ASSERT_TRUE(showing());
+    playback.shuttle(false);
+    // The clock stands, so none of the first stretch's pictures (a tenth of a second, 3 at 25 a
+    // second) is shown: the pictures beyond them were drawn ahead.
+    EXPECT_TRUE(waitFor([&] { return player->bufferedFrames() > 3; }));
 }
 
 // A run starts its clock, or its sound, with its first picture: time spent drawing the first

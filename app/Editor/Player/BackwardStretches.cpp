@@ -1,0 +1,94 @@
+#include "app/Editor/Player/BackwardStretches.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <utility>
+
+namespace tarvi {
+
+namespace {
+
+// Seconds of frames the first stretch from rest holds.
+constexpr double kFirstFromRest = 0.1;
+// The share of a stretch's showing time the drawing of the one before it may take, the rest
+// riding over a slower stretch.
+constexpr double kKeepUp = 0.8;
+// Drawing this much faster than the pictures show draws more of them again.
+constexpr double kRoomToSpare = 0.3;
+
+// A count of pictures from a double, at least one and at most `most`.
+std::int64_t pictures(double count, std::int64_t most) {
+    if (!(count >= 1)) return 1;
+    return count >= static_cast<double>(most) ? most : std::max<std::int64_t>(1, static_cast<std::int64_t>(count));
+}
+
+double nonNegative(double seconds) { return std::isfinite(seconds) && seconds > 0 ? seconds : 0; }
+
+}  // namespace
+
+BackwardStretches::BackwardStretches(double frame, double speed, std::int64_t stride, std::size_t pictureBytes,
+                                     std::vector<std::int64_t> keys, std::size_t budget)
+    : frame_(std::isfinite(frame) && frame > 0 ? frame : 1.0 / 30),
+      speed_(std::isfinite(speed) && speed > 0 ? speed : 1),
+      stride_(std::max<std::int64_t>(1, stride)),
+      most_(std::max<std::int64_t>(2, static_cast<std::int64_t>(budget / 2 / std::max<std::size_t>(1, pictureBytes)))),
+      keys_(std::move(keys)) {}
+
+BackwardStretches::Stretch BackwardStretches::ending(std::int64_t last, std::int64_t count, std::int64_t step) const {
+    const std::int64_t first = last - (count - 1) * step;
+    return Stretch{first >= 0 ? first : last % step, last, step};
+}
+
+std::optional<std::int64_t> BackwardStretches::fromKey(std::int64_t last, std::int64_t step) const {
+    const auto after = std::upper_bound(keys_.begin(), keys_.end(), last);
+    if (after == keys_.begin()) return std::nullopt;
+    return (last - *std::prev(after)) / step + 1;
+}
+
+BackwardStretches::Stretch BackwardStretches::first(std::int64_t last, bool covered) const {
+    const double seconds = covered ? 1.0 : kFirstFromRest;
+    return ending(std::max<std::int64_t>(0, last), pictures(std::ceil(seconds / frame_), most_), stride_);
+}
+
+std::optional<BackwardStretches::Stretch> BackwardStretches::before(const Stretch& shown, Drawn drawn,
+                                                                     std::int64_t playhead) const {
+    const std::int64_t count = shown.count();
+    const double firstPicture = nonNegative(drawn.firstPicture);
+    const double seconds = std::max(firstPicture, nonNegative(drawn.seconds));
+    // Drawing time per picture once decoding has found its place; a single picture is all place.
+    const double perPicture = count > 1 ? (seconds - firstPicture) / static_cast<double>(count - 1) : seconds;
+    // Frames are skipped evenly, more of them while drawing falls behind the pictures showing,
+    // fewer again once it draws with room to spare.
+    const double showsFor = static_cast<double>(shown.step) * perFrame();
+    std::int64_t skipped = std::max<std::int64_t>(1, shown.step / stride_);
+    if (perPicture > kKeepUp * showsFor)
+        skipped = std::min(2 * skipped, kMostSkipped);
+    else if (skipped > 1 && perPicture < kRoomToSpare * showsFor)
+        skipped /= 2;
+    const std::int64_t step = skipped * stride_;
+    // More frames between two pictures take longer to decode; fewer take no longer.
+    const double nextPerPicture =
+        perPicture * std::max(1.0, static_cast<double>(step) / static_cast<double>(shown.step));
+    // As many pictures as can be drawn while `shown` shows, at least twice as many as it holds
+    // up to a second's worth, as a longer stretch decodes from its key picture less often.
+    const double showing = static_cast<double>(count) * showsFor;
+    const double pictureSeconds = static_cast<double>(step) * perFrame();
+    const std::int64_t longest = pictures(std::ceil(kLongest / pictureSeconds), most_);
+    const std::int64_t least = std::min({longest, 2 * count, pictures(std::ceil(1.0 / pictureSeconds), most_)});
+    const double fits = nextPerPicture > 0 ? (kKeepUp * showing - firstPicture) / nextPerPicture + 1 : 1e9;
+    std::int64_t next = std::clamp(pictures(fits, longest), least, longest);
+    // Where the playhead will be once it is drawn, should drawing have fallen behind.
+    const double drawing = firstPicture + static_cast<double>(next - 1) * nextPerPicture;
+    const double reached = static_cast<double>(playhead) - drawing / perFrame();
+    std::int64_t last = shown.first - step;
+    if (reached < static_cast<double>(last)) last = static_cast<std::int64_t>(std::floor(std::max(reached, -1.0)));
+    if (last < 0) return std::nullopt;
+    // From the key picture whenever the memory holds that many: a stretch from a key picture
+    // decodes nothing it does not show, so that its pictures cost the least they can.
+    const std::optional<std::int64_t> keyed = fromKey(last, step);
+    if (keyed && *keyed <= longest) next = *keyed;
+    return ending(last, next, step);
+}
+
+}  // namespace tarvi

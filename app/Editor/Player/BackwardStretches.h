@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace tarvi {
+
+// Plans backward play a stretch at a time. Pictures decode only forward from a key picture, so
+// going back the frames of a stretch are drawn forward into memory and shown from its end; while
+// one stretch shows, the stretch before it is drawn on the worker. Two stretches are held at
+// most, the one showing and the one being drawn, each of at most half the budget: with the
+// pictures drawn at the viewer's size, a 540 × 960 viewer holds up to 2 × 96 pictures in 384 MB.
+// Each stretch is as long as drawing can finish while the one after it shows, so that the
+// pictures keep coming; it begins at a key picture where it can, so that nothing before it is
+// decoded, and is otherwise longer the further back its key picture lies. When drawing cannot keep up with every frame, every second (fourth, …) frame is
+// drawn, so that frames are dropped evenly rather than the picture standing still. Used by one
+// drawing thread at a time.
+class BackwardStretches {
+public:
+    // Frames `first`, `first + step`, … up to `last`, drawn forward and shown from `last` back.
+    struct Stretch {
+        std::int64_t first = 0;
+        std::int64_t last = 0;
+        std::int64_t step = 1;
+        std::int64_t count() const { return (last - first) / step + 1; }
+        bool operator==(const Stretch&) const = default;
+    };
+    // How long a stretch took to draw: `firstPicture` seconds to its first picture (the decoding
+    // from the key picture before it), `seconds` in all.
+    struct Drawn {
+        double firstPicture = 0;
+        double seconds = 0;
+    };
+
+    // Bytes of drawn pictures backward play holds at once.
+    static constexpr std::size_t kBudget = 384u << 20;
+    // The longest a stretch covers, in seconds of the video.
+    static constexpr double kLongest = 3;
+    // The most frames from one drawn to the next when drawing falls behind, in strides.
+    static constexpr std::int64_t kMostSkipped = 8;
+
+    // `frame`: seconds of the video per frame; `speed`: how many times faster than the video
+    // plays backward; `stride`: the fewest frames from one drawn to the next (fast rates draw
+    // about 30 a second); `pictureBytes`: the bytes of one drawn picture; `keys`: the frames at
+    // which key pictures show, rising (none when not known).
+    BackwardStretches(double frame, double speed, std::int64_t stride, std::size_t pictureBytes,
+                      std::vector<std::int64_t> keys = {}, std::size_t budget = kBudget);
+
+    // The first stretch, ending at frame `last`: from rest a tenth of a second, so that the first
+    // picture comes as soon as its key picture's group decodes; a second when pictures already
+    // drawn (going forward before a turn) show while it is drawn.
+    Stretch first(std::int64_t last, bool covered) const;
+    // The stretch before `shown`, to be drawn while `shown` shows, with the playhead at frame
+    // `playhead`: `drawn` says how long `shown` took to draw. None once frame 0 is drawn.
+    std::optional<Stretch> before(const Stretch& shown, Drawn drawn, std::int64_t playhead) const;
+    // The most pictures one stretch holds.
+    std::int64_t most() const { return most_; }
+
+private:
+    // Seconds of play a frame of the video takes going back.
+    double perFrame() const { return frame_ / speed_; }
+    Stretch ending(std::int64_t last, std::int64_t count, std::int64_t step) const;
+    // The pictures from the key picture at or before frame `last` on, when one is known.
+    std::optional<std::int64_t> fromKey(std::int64_t last, std::int64_t step) const;
+
+    double frame_;
+    double speed_;
+    std::int64_t stride_;
+    std::int64_t most_;
+    std::vector<std::int64_t> keys_;
+};
+
+}  // namespace tarvi

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "app/Editor/Player/BackwardStretches.h"
+
+namespace tarvi {
+namespace {
+
+constexpr double kVideoFrame = 1.0 / 30;
+constexpr double kPump = 1.0 / 120;
+constexpr std::size_t kPictureBytes = 2u << 20;
+
+// A machine that decodes a source picture in `decode` seconds and draws a frame from it in
+// `draw`, playing a video with a key picture every `keyEvery` frames backward at normal speed;
+// the planner knows where they are when `indexed`, a little late as an index tells them.
+struct Machine {
+    const char* what;
+    std::int64_t keyEvery;
+    double decode;
+    double draw;
+    bool indexed = true;
+    std::size_t budget = BackwardStretches::kBudget;
+};
+
+std::vector<std::int64_t> keysOf(const Machine& machine, std::int64_t frames) {
+    std::vector<std::int64_t> keys;
+    for (std::int64_t k = 0; machine.indexed && k < frames; k += machine.keyEvery) keys.push_back(k + 3);
+    return keys;
+}
+
+struct Shown {
+    double at;
+    std::int64_t frame;
+};
+
+struct Played {
+    std::vector<Shown> shown;
+    std::size_t mostHeld = 0;
+    std::vector<BackwardStretches::Stretch> stretches;
+};
+
+// Backward play from rest at frame `from` for `seconds`, as the picture worker and the player
+// run it: each stretch drawn forward from its key picture and handed on whole, the one before it
+// drawn once the one before that is shown, and the player showing every `kPump` the newest
+// picture that is due, its clock starting with the first picture.
+Played playBackward(const Machine& machine, std::int64_t from, double seconds) {
+    BackwardStretches plan(kVideoFrame, 1, 1, kPictureBytes, keysOf(machine, from), machine.budget);
+    Played played;
+    std::deque<std::int64_t> queue;
+    std::optional<BackwardStretches::Stretch> drawing = plan.first(from - 1, false);
+    played.stretches.push_back(*drawing);
+    BackwardStretches::Drawn drawn;
+    double drawnAt = 0;
+    std::optional<std::size_t> waitingDownTo;
+    std::optional<double> clockFrom;
+    double anchor = static_cast<double>(from);
+    const auto playhead = [&](double t) { return clockFrom ? anchor - (t - *clockFrom) / kVideoFrame : anchor; };
+    const auto startDrawing = [&](double t) {
+        const std::int64_t preroll = drawing->first % machine.keyEvery;
+        drawn.firstPicture = static_cast<double>(preroll + 1) * machine.decode + machine.draw;
+        drawn.seconds = drawn.firstPicture +
+                        static_cast<double>(drawing->count() - 1) *
+                            (static_cast<double>(drawing->step) * machine.decode + machine.draw);
+        drawnAt = t + drawn.seconds;
+    };
+    startDrawing(0);
+    for (double t = 0; t < seconds; t += kPump) {
+        if (!waitingDownTo && t >= drawnAt) {
+            std::size_t handed = 0;
+            for (std::int64_t k = drawing->last; k >= drawing->first; k -= drawing->step)
+                if (static_cast<double>(k) - playhead(t) <= 1) {
+                    queue.push_back(k);
+                    ++handed;
+                }
+            waitingDownTo = handed;
+        }
+        if (waitingDownTo && queue.size() <= *waitingDownTo) {
+            waitingDownTo.reset();
+            const auto at = static_cast<std::int64_t>(std::floor(playhead(t)));
+            drawing = plan.before(*drawing, drawn, at);
+            if (!drawing) break;
+            played.stretches.push_back(*drawing);
+            startDrawing(t);
+        }
+        played.mostHeld =
+            std::max(played.mostHeld, queue.size() + (drawing && !waitingDownTo ? drawing->count() : 0));
+        if (!clockFrom && !queue.empty()) {
+            clockFrom = t;
+            anchor = std::min(anchor, static_cast<double>(queue.front()));
+        }
+        std::optional<std::int64_t> due;
+        while (!queue.empty() && static_cast<double>(queue.front()) >= playhead(t)) {
+            due = queue.front();
+            queue.pop_front();
+        }
+        if (due) played.shown.push_back(Shown{t, *due});
+    }
+    return played;
+}
+
+double longestStand(const std::vector<Shown>& shown, double from, double until) {
+    double longest = 0;
+    for (std::size_t i = 1; i < shown.size(); ++i)
+        if (shown[i].at >= from && shown[i].at <= until) longest = std::max(longest, shown[i].at - shown[i - 1].at);
+    return longest;
+}
+
+// Each stretch ends on the frame before the stretch shown before it begins: none is skipped and
+// none drawn twice while drawing keeps up, and the frames between stay evenly spaced.
+TEST(BackwardStretchesTest, TheStretchBeforeJoinsTheOneShowing) {
+    BackwardStretches plan(kVideoFrame, 1, 1, kPictureBytes);
+    const BackwardStretches::Stretch first = plan.first(299, false);
+    EXPECT_EQ(first, (BackwardStretches::Stretch{297, 299, 1}));
+    const auto before = plan.before(first, {0.05, 0.052}, 299);
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->last, 296);
+    EXPECT_EQ(before->step, 1);
+    // From a second's pictures it grows, but no further than drawing fits in their showing.
+    const BackwardStretches::Stretch second{240, 269, 1};
+    const auto fitted = plan.before(second, {0.2, 0.2 + 29 * 0.01}, 269);
+    ASSERT_TRUE(fitted);
+    EXPECT_EQ(fitted->last, 239);
+    // (0.8 × 1 s − 0.2 s) / 0.01 s a picture after the first.
+    EXPECT_NEAR(static_cast<double>(fitted->count()), 61, 1);
+    // Nothing is left before frame 0.
+    EXPECT_FALSE(plan.before(BackwardStretches::Stretch{0, 20, 1}, {0.1, 0.3}, 20));
+}
+
+// A stretch that took longer than the playhead allowed goes on from where the playhead will be
+// once the next is drawn, not from frames already past.
+TEST(BackwardStretchesTest, DrawingThatFellBehindGoesOnWhereThePlayheadWillBe) {
+    BackwardStretches plan(kVideoFrame, 1, 1, kPictureBytes);
+    const auto before = plan.before(BackwardStretches::Stretch{200, 229, 1}, {0.1, 0.4}, 150);
+    ASSERT_TRUE(before);
+    EXPECT_LT(before->last, 150);
+    EXPECT_GT(before->last, 100);
+}
+
+// Two stretches at most are held, each within half the budget, whatever the machine.
+TEST(BackwardStretchesTest, ThePicturesHeldStayWithinTheBudget) {
+    const std::size_t budget = 40 * kPictureBytes;
+    BackwardStretches plan(kVideoFrame, 1, 1, kPictureBytes, {}, budget);
+    EXPECT_EQ(plan.most(), 20);
+    for (const Machine& machine :
+         {Machine{"fast", 60, 0.002, 0.002, true, budget}, Machine{"slow", 250, 0.01, 0.04, false, budget}}) {
+        const Played played = playBackward(machine, 5000, 12);
+        for (const auto& stretch : played.stretches) EXPECT_LE(stretch.count(), plan.most()) << machine.what;
+        EXPECT_LE(played.mostHeld, 2u * 20u) << machine.what;
+    }
+}
+
+// Backward play keeps the pace of forward play where drawing keeps up, and where it cannot,
+// drops frames evenly and never stands still: the picture changes through the whole run.
+TEST(BackwardStretchesTest, BackwardPlayKeepsMovingHoweverFastTheMachine) {
+    struct Case {
+        Machine machine;
+        double settled;    // seconds after the first picture from which the pace holds
+        double perSecond;  // the fewest pictures shown a second
+        double stillUpTo;  // the longest the picture may stand
+    };
+    const std::vector<Case> cases = {
+        {{"a stream recording on a free machine", 60, 0.003, 0.004}, 0.5, 29, 0.1},
+        {{"a stream recording on a loaded machine", 60, 0.009, 0.012}, 2.5, 29, 0.1},
+        {{"a key picture every 250 frames", 250, 0.003, 0.004}, 2.5, 27, 0.35},
+        {{"drawing slower than the frames show", 60, 0.008, 0.045}, 2.5, 7, 0.17},
+        {{"a file without an index", 60, 0.003, 0.004, false}, 2.5, 27, 0.2},
+    };
+    for (const Case& c : cases) {
+        constexpr double kSeconds = 20;
+        const Played played = playBackward(c.machine, 3000, kSeconds);
+        ASSERT_GT(played.shown.size(), 2u) << c.machine.what;
+        const double from = played.shown.front().at + c.settled;
+        EXPECT_LE(longestStand(played.shown, from, kSeconds), c.stillUpTo) << c.machine.what;
+        const auto later = std::count_if(played.shown.begin(), played.shown.end(),
+                                         [&](const Shown& shown) { return shown.at >= from; });
+        EXPECT_GE(static_cast<double>(later) / (kSeconds - from), c.perSecond) << c.machine.what;
+        // Evenly: no two pictures shown further apart than twice the usual distance.
+        std::vector<std::int64_t> apart;
+        for (std::size_t i = 1; i < played.shown.size(); ++i)
+            if (played.shown[i].at >= from) apart.push_back(played.shown[i - 1].frame - played.shown[i].frame);
+        std::nth_element(apart.begin(), apart.begin() + static_cast<std::ptrdiff_t>(apart.size() / 2), apart.end());
+        const std::int64_t usual = apart[apart.size() / 2];
+        EXPECT_LE(*std::max_element(apart.begin(), apart.end()), 2 * usual) << c.machine.what;
+    }
+}
+
+}  // namespace
+}  // namespace tarvi
