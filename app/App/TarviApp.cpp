@@ -52,6 +52,7 @@ int main(int& argc, char** argv) {
                             return std::make_shared<CompositionPlayer>(clock, SoundOutput::standard(clock), decoders);
                         },
                     .dropUnsaved = pictures ? std::function<bool(const QString&)>() : UnsavedChanges::askToDrop,
+                    .keepFrames = !pictures,
                 },
             .startHost = [] { MCPHost::shared().start(); },
             .launchOpening = [](bool opening) { MCPHost::shared().setLaunchOpening(opening); },

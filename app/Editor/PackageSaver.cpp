@@ -62,7 +62,15 @@ void PackageSaver::flush() { writer_.flush(); }
 
 QFuture<void> PackageSaver::written() {
     std::lock_guard lock(pendingLock_);
-    if (savesWritten_ == saves_) return QtFuture::makeReadyFuture();
+    if (savesWritten_ == saves_) {
+        if (!projectUnsaved_) return QtFuture::makeReadyFuture();
+        // The last write already failed: a waiter arriving after it hears the same failure.
+        QPromise<void> failed;
+        failed.start();
+        failed.setException(std::make_exception_ptr(UserError(*projectUnsaved_)));
+        failed.finish();
+        return failed.future();
+    }
     auto& waiter = waiters_.emplace_back();
     waiter.saves = saves_;
     waiter.promise.start();

@@ -60,7 +60,7 @@ public:
     void flush();
     // Finishes once every project saved so far has been written and renamed into place, or with
     // a UserError of the failure's message once its write has failed; finished already when no
-    // project waits to be written.
+    // project waits to be written (with the failure, when the last write failed).
     QFuture<void> written();
     // Why the package lacks the project or the history last written to it, when that write failed.
     Unsaved unsaved();

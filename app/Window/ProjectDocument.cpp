@@ -107,7 +107,7 @@ bool ProjectDocument::close(Closing closing) {
         !services_.dropUnsaved(QStringLiteral("The latest changes to “%1” could not be saved.").arg(title())))
         return false;
     // However it closes (its own close, Quit, a signal), the next window of the package opens there.
-    window_->keepFrame();
+    if (services_.keepFrames) window_->keepFrame();
     window_->hide();
     return true;
 }

@@ -33,6 +33,9 @@ struct DocumentServices {
     // Asked when closing would drop changes that could not be saved, with the reason; true lets
     // them go. None: they are dropped without asking (the screenshot mode shows no dialog).
     std::function<bool(const QString& reason)> dropUnsaved;
+    // Whether a closed window keeps its frame for the next opening of its package (the screenshot
+    // mode resizes windows for its pictures and must not leave those sizes behind).
+    bool keepFrames = true;
 };
 
 // One open project package: its editor, its window, and the package saved in place after every

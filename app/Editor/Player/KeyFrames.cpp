@@ -51,8 +51,9 @@ std::vector<std::int64_t> keyFramesOf(const CompositionRenderer& renderer) {
             const double length = secondsOf(segment.target.duration);
             const double start = secondsOf(segment.target.start);
             for (const double key : found->second) {
-                if (key < from || key >= from + length) continue;
-                const double shows = std::ceil((start + key - from + kShowingLag) / frame);
+                // The first key picture's decoding time may lie just before the span it opens.
+                if (key + kShowingLag < from || key >= from + length) continue;
+                const double shows = std::ceil((start + std::max(key - from + kShowingLag, 0.0)) / frame);
                 if (std::isfinite(shows) && shows < 9.0e18) frames.push_back(static_cast<std::int64_t>(shows));
             }
         }

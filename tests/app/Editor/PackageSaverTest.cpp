@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <mutex>
+#include <system_error>
 #include <vector>
 
 #include <QCoreApplication>
@@ -72,17 +73,20 @@ protected:
     PackageSaver saver{"/package", inLanguage("en"), disk.writing()};
 };
 
-constexpr std::string_view kFull = "“project.json” could not be written: No space left on device.";
+// The system's own words for a full disk, in the language the tests run in (asked when a test
+// runs: the language is set after the program starts).
+std::string fullDisk() { return "“project.json” could not be written: " + std::generic_category().message(ENOSPC) + "."; }
 
 TEST_F(PackageSaverTest, AFailedWriteFinishesItsWaitersWithTheFailure) {
     saver.save(inLanguage("de"));
     EXPECT_EQ(written(), std::nullopt);
     disk.full = true;
     saver.save(inLanguage("fr"));
-    EXPECT_EQ(written(), kFull);
-    EXPECT_EQ(saver.unsaved(), kFull);
-    // Nothing waits: a later call finds the package as the last write left it.
-    EXPECT_EQ(written(), std::nullopt);
+    EXPECT_EQ(written(), fullDisk());
+    EXPECT_EQ(saver.unsaved(), fullDisk());
+    // A caller that asks only after the write failed (the writer was quicker) hears the same
+    // failure: its change is not in the package either.
+    EXPECT_EQ(written(), fullDisk());
 }
 
 TEST_F(PackageSaverTest, AfterAFailureTheNextWriteIsAgainstWhatTheDiskHolds) {
@@ -101,15 +105,15 @@ TEST_F(PackageSaverTest, AFailureGoingOnIsToldOnceUntilAWriteSucceeds) {
     disk.full = true;
     for (const char* language : {"de", "fr", "it"}) {
         saver.save(inLanguage(language));
-        EXPECT_EQ(written(), kFull);
+        EXPECT_EQ(written(), fullDisk());
     }
-    EXPECT_EQ(told, QStringList{QString::fromUtf8(kFull.data(), static_cast<qsizetype>(kFull.size()))});
+    EXPECT_EQ(told, QStringList{QString::fromStdString(fullDisk())});
     disk.full = false;
     saver.save(inLanguage("es"));
     EXPECT_EQ(written(), std::nullopt);
     disk.full = true;
     saver.save(inLanguage("pt"));
-    EXPECT_EQ(written(), kFull);
+    EXPECT_EQ(written(), fullDisk());
     EXPECT_EQ(told.size(), 2);
 }
 
@@ -117,7 +121,7 @@ TEST_F(PackageSaverTest, FailuresAlreadyToldAreNotToldAgain) {
     saver.toldUnsaved();
     disk.full = true;
     saver.save(inLanguage("de"));
-    EXPECT_EQ(written(), kFull);
+    EXPECT_EQ(written(), fullDisk());
     EXPECT_TRUE(told.isEmpty());
 }
 
@@ -126,7 +130,7 @@ TEST_F(PackageSaverTest, AFailedHistoryWriteIsToldAndKeptUntilOneSucceeds) {
     saver.saveHistory(History());
     saver.flush();
     QCoreApplication::processEvents();
-    EXPECT_EQ(saver.unsaved(), "“undo.json” could not be written: No space left on device.");
+    EXPECT_EQ(saver.unsaved(), "“undo.json” could not be written: " + std::generic_category().message(ENOSPC) + ".");
     EXPECT_EQ(told.size(), 1);
     // The project is written all the same; the history still is not.
     saver.save(inLanguage("de"));

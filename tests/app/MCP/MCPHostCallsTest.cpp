@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cerrno>
 #include <stdexcept>
+#include <system_error>
 
 #include "app/MCP/MCPHost.h"
 #include "app/Support/EditorHarness.h"
@@ -259,8 +261,8 @@ TEST_F(MCPHostCallsTest, AChangeThePackageCannotHoldIsAnsweredAsNotSaved) {
     const auto result = renamedOverTheWire(host, folder.path() / "token", "Lost");
     EXPECT_EQ(result.at("isError"), true);
     EXPECT_EQ(answerOf(result).text,
-              "The change could not be saved: “project.json” could not be written: Not a directory. It stays in the "
-              "open project and is saved with the next change.");
+              "The change could not be saved: “" + harness.package.filename().string() + "” could not be made: " +
+                  std::generic_category().message(ENOTDIR) + ". It stays in the open project and is saved with the next change.");
     EXPECT_EQ(editor->project().videos.at(0).title, "Lost");
 }
 

@@ -187,8 +187,9 @@ TEST_F(MCPHostServerTest, ConnectionsAwaitingTheirRequestShareOneTimer) {
         return static_cast<std::size_t>(std::ranges::count_if(idle, [](const auto& each) { return !each->connected(); }));
     };
     ASSERT_TRUE(LoopbackClient::runUntil([&] { return closedCount() == opened - MCPIncoming::most; }));
-    // A flood of connections would otherwise leave a timer behind for each.
-    EXPECT_EQ(clock.scheduled(), 1u);
+    // A flood of connections would otherwise leave a timer behind for each: there is one for the
+    // waiting connections and one that gives the burst's memory back.
+    EXPECT_EQ(clock.scheduled(), 2u);
     clock.advance(MCPIncoming::patience);
     EXPECT_TRUE(LoopbackClient::runUntil([&] { return closedCount() == opened; }));
 }

@@ -142,13 +142,14 @@ TEST_F(MCPLibraryToolsTest, PathsThatCannotBeTakenGetTheCheckersMessages) {
          " climbs out of the playbook."},
         {"sound", picture.string(), " is not in the playbook."},  // a picture is no sound
         // The file system would read the picture's path, cut short at the NUL.
-        {"image", picture.string() + std::string("\0.png", 5), " is not in the playbook."},
+        {"image", picture.string() + std::string("\0.png", 5), ": may not contain control characters."},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.path);
         const json::Value playbook = {{"name", "X"}, {"layers", json::Value::array({{{each.key, each.path}}})}};
+        const bool quoted = each.message.starts_with(" ");
         EXPECT_EQ(failure([&] { MCPLibraryTools::writePlaybook({{"playbook", playbook}}); }),
-                  "layers[0]." + each.key + ": " + each.path + each.message);
+                  "layers[0]." + each.key + (quoted ? ": " + each.path : "") + each.message);
     }
     EXPECT_EQ(Playbooks::library().size(), Playbooks::stock().size());
 }

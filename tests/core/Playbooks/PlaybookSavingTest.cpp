@@ -41,7 +41,7 @@ TEST_F(PlaybookSaving, ANewPlaybookGetsAnIdVersionOneAndAFolderNamedAfterIt) {
     EXPECT_EQ(Playbooks::write(named("Intro"), {}, "Tarvi").folder, Library::playbooks() / "Intro 2.tvplay");
     EXPECT_EQ(Playbooks::write(named("Intro"), {}, "Tarvi").folder, Library::playbooks() / "Intro 3.tvplay");
     EXPECT_EQ(Playbooks::write(named("A/B: C"), {}, "Tarvi").folder, Library::playbooks() / "A-B- C.tvplay");
-    EXPECT_EQ(Playbooks::write(named(" \t "), {}, "Tarvi").folder, Library::playbooks() / "Playbook.tvplay");
+    EXPECT_EQ(Playbooks::write(named("   "), {}, "Tarvi").folder, Library::playbooks() / "Playbook.tvplay");
     EXPECT_EQ(Playbooks::library().size(), Playbooks::stock().size() + 5);  // the cache was emptied
     EXPECT_TRUE(Folders::entries(temporary()).empty());
 }

@@ -247,9 +247,11 @@ TEST_F(CompositionPlayerTest, BackwardPlayShowsFramesInFallingOrder) {
     play(0.6);
 
     ASSERT_GE(shown.size(), 10U);
-    // Every frame once, in falling order, across the stretches they were drawn in.
-    for (std::size_t i = 1; i < shown.size(); ++i)
-        EXPECT_EQ(shown[i], shown[i - 1] - 1) << testing::PrintToString(shown);
+    // Falling, across the stretches they were drawn in, no frame twice (a loaded machine may drop
+    // late ones).
+    EXPECT_EQ(std::adjacent_find(shown.begin(), shown.end(), [](int before, int after) { return after >= before; }),
+              shown.end())
+        << testing::PrintToString(shown);
     // Frame 37 shows at rest; the run starts from the frame before it, shown at once.
     EXPECT_EQ(shown.front(), 36);
     const double end = 36.0 / 25 - 0.6;

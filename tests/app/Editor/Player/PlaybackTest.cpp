@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <string>
 
 #include "app/Editor/Player/Playback.h"
@@ -238,25 +239,28 @@ TEST_F(PlaybackTest, StepPausesAndMovesByTheAmount) {
     EXPECT_DOUBLE_EQ(playback.time(), 9.99);
 }
 
-TEST_F(PlaybackTest, StoppingTakesThePlayheadFromWherePlayStopped) {
-    // Between two reports the player moves on; the paused picture is drawn for where it stopped,
-    // and a shot put at the playhead must be in force there, going back as well.
-    const std::pair<const char*, std::function<void()>> stops[] = {
+// Between two reports the player moves on; the paused picture is drawn for where it stopped, and a
+// shot put at the playhead must be in force there, going back as well. Each way of stopping starts
+// from a fresh player, so that the reports fall at the same moments.
+class PlaybackStopTest : public PlaybackTest, public testing::WithParamInterface<std::string> {};
+
+TEST_P(PlaybackStopTest, TakesThePlayheadFromWherePlayStopped) {
+    const std::map<std::string, std::function<void()>> stops{
         {"stop", [this] { playback.pause(); }},
         {"play/pause", [this] { playback.playPause(); }},
         {"step", [this] { playback.step(0); }},
     };
-    for (const auto& [name, stop] : stops) {
-        loadVideo(10, 4);
-        playback.shuttle(false);
-        clock.advance(1.5 * report);
-        ASSERT_NEAR(playback.time(), 4 - report, 1e-9) << name;
-        stop();
-        EXPECT_EQ(playback.rate(), 0) << name;
-        EXPECT_NEAR(playback.time(), 4 - 1.5 * report, 1e-9) << name;
-        EXPECT_EQ(playback.time(), media->currentTime()) << name;
-    }
+    loadVideo(10, 4);
+    playback.shuttle(false);
+    clock.advance(1.5 * report);
+    ASSERT_NEAR(playback.time(), 4 - report, 1e-9);
+    stops.at(GetParam())();
+    EXPECT_EQ(playback.rate(), 0);
+    EXPECT_NEAR(playback.time(), 4 - 1.5 * report, 1e-9);
+    EXPECT_EQ(playback.time(), media->currentTime());
 }
+
+INSTANTIATE_TEST_SUITE_P(EachWay, PlaybackStopTest, testing::Values("stop", "play/pause", "step"));
 
 TEST_F(PlaybackTest, ALoadShowsTheTargetAtOnceAndSeeksItWhenReady) {
     playback.load(video(10), 12);
