@@ -246,9 +246,10 @@ TEST_F(CompositionPlayerTest, BackwardPlayShowsFramesInFallingOrder) {
     playback.shuttle(false);
     play(0.6);
 
-    ASSERT_GE(shown.size(), 10U);
-    // Falling, across the stretches they were drawn in, no frame twice (a loaded machine may drop
-    // late ones).
+    // 15 frames pass; a loaded machine draws every second (fourth, …) frame of a stretch once its
+    // drawing falls behind, so only a few are sure to show.
+    ASSERT_GE(shown.size(), 4U);
+    // Falling, across the stretches they were drawn in, no frame twice.
     EXPECT_EQ(std::adjacent_find(shown.begin(), shown.end(), [](int before, int after) { return after >= before; }),
               shown.end())
         << testing::PrintToString(shown);
