@@ -10,6 +10,7 @@
 #include "core/Playbooks/ListingCache.h"
 #include "core/Playbooks/Playbooks.h"
 #include "platform/system/CloudFiles.h"
+#include "support/TestMedia.h"
 
 namespace tarvi {
 
@@ -60,6 +61,21 @@ protected:
     void setLook(Look look) {
         editor.apply([&](Project& project) { project.videos[0].look = std::move(look); });
         h.finishAll();
+    }
+    // Real footage under the open video, so that previews and stills decode: its three cuts play
+    // 0.6 s each of a short movie, and the playhead stands in the first.
+    void playRealFootage() {
+        editor.edit("Footage", [](Project& project) {
+            for (Source& source : project.sources) source.path = TestMedia::frames().string();
+            for (std::size_t i = 0; i < project.videos[0].cuts.size(); ++i) {
+                Cut& cut = project.videos[0].cuts[i];
+                cut.start = 0.6 * static_cast<double>(i);
+                cut.end = cut.start + 0.6;
+            }
+        });
+        editor.setMissing({});
+        h.finishAll();
+        editor.playback().seek(0.3);
     }
     // The plan the video player draws with now.
     std::shared_ptr<const Plan> plan() const { return editor.playback().box()->plan(); }

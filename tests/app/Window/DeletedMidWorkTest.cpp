@@ -26,7 +26,6 @@
 #include "app/Window/Library/PreviewQueue.h"
 #include "app/Window/Library/SoundBrowser.h"
 #include "app/Window/Library/SoundMeasures.h"
-#include "support/TestMedia.h"
 
 namespace tarvi {
 namespace {
@@ -98,18 +97,7 @@ void deleteMidWork(int count, const std::function<std::unique_ptr<Made>()>& make
 class DeletedMidWorkTest : public LookEditorTest {
 protected:
     DeletedMidWorkTest() {
-        // Real footage, so that previews and stills decode.
-        editor.edit("Footage", [](Project& project) {
-            for (Source& source : project.sources) source.path = TestMedia::frames().string();
-            for (std::size_t i = 0; i < project.videos[0].cuts.size(); ++i) {
-                Cut& cut = project.videos[0].cuts[i];
-                cut.start = 0.6 * static_cast<double>(i);
-                cut.end = cut.start + 0.6;
-            }
-        });
-        editor.setMissing({});
-        h.finishAll();
-        editor.playback().seek(0.3);
+        playRealFootage();
         editor.present = [](const EditorSheet&) {};
     }
 

@@ -14,7 +14,6 @@
 #include "app/Window/Library/PlaybookGrid.h"
 #include "app/Support/WaitFor.h"
 #include "platform/system/Bytes.h"
-#include "support/TestMedia.h"
 #include "support/RunTarvi.h"
 
 namespace tarvi {
@@ -196,18 +195,7 @@ TEST_F(PlaybookCardsTest, OnlyCardsInViewDrawAndThePagesLookRight) {
     EXPECT_TRUE(cards.front()->shown());
     EXPECT_FALSE(cards.back()->shown()) << "the last row is out of view";
 
-    // Over real footage: the open video's three cuts play 0.6 s each of a short movie.
-    editor.edit("Footage", [](Project& project) {
-        for (Source& source : project.sources) source.path = TestMedia::frames().string();
-        for (std::size_t i = 0; i < project.videos[0].cuts.size(); ++i) {
-            Cut& cut = project.videos[0].cuts[i];
-            cut.start = 0.6 * static_cast<double>(i);
-            cut.end = cut.start + 0.6;
-        }
-    });
-    editor.setMissing({});
-    h.finishAll();
-    editor.playback().seek(0.3);
+    playRealFootage();
     const QString folder = QFileInfo(QString::fromStdString(tarviBinary())).absolutePath() + "/pictures/library";
     ASSERT_TRUE(QDir().mkpath(folder));
     for (const auto& [kind, name] : {std::pair{Kind::layouts, "layouts"}, std::pair{Kind::generators, "generators"},
