@@ -5,6 +5,8 @@
 #include <QHostAddress>
 #include <QTcpSocket>
 
+#include <utility>
+
 #include "app/Editor/Editor.h"
 #include "app/Editor/QtClock.h"
 #include "app/Editor/Workers.h"
@@ -126,7 +128,7 @@ void MCPHost::start() {
         setProblem(std::string("The access token for Claude could not be saved: ") + error.what());
         return;
     }
-    connect(server.get(), &QTcpServer::newConnection, this, &MCPHost::accept);
+    connect(server.get(), &QTcpServer::newConnection, this, &MCPHost::acceptNextTurn);
     connect(server.get(), &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError error) {
         if (error == QAbstractSocket::SocketResourceError)
             outOfDescriptors();
@@ -150,7 +152,13 @@ void MCPHost::listenFailed(const QString& why) {
     setProblem("Port " + std::to_string(port_) + " could not be opened. " + why.toStdString());
 }
 
+void MCPHost::acceptNextTurn() {
+    if (std::exchange(acceptDue_, true)) return;
+    QMetaObject::invokeMethod(this, &MCPHost::accept, Qt::QueuedConnection);
+}
+
 void MCPHost::accept() {
+    acceptDue_ = false;
     while (auto* socket = server_ ? server_->nextPendingConnection() : nullptr) {
         auto* connection = new MCPConnection(socket, clock_, this);
         connect(connection, &MCPConnection::received, this, [this, connection](const MCPRequest& request) {

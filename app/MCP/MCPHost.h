@@ -150,6 +150,13 @@ private:
         bool failed = false;
     };
 
+    // The server accepts for as long as connections wait and it has room for them, without a turn
+    // of the event loop in between: taken as they come, a flood that reconnects as fast as it is
+    // closed would hold the main thread in that loop, leaving the requests that did come unread
+    // until the flood ends. Left to wait, at most the server's maxPendingConnections are accepted a
+    // turn, and accept() takes them on the next.
+    void acceptNextTurn();
+    // Takes the connections the server has accepted.
     void accept();
     // Ends when the launch's projects have opened or launchWait has passed; at once when none
     // are opening.
@@ -195,6 +202,8 @@ private:
     MCPIncoming incoming_{clock_};
     // What a flood of connections took goes back to the system once it is over.
     MemoryAfterBursts memory_;
+    // Whether accept() is due on the next turn of the event loop.
+    bool acceptDue_ = false;
     // Set while accepting is paused for want of descriptors.
     Clock::Timer resume_;
     std::string token_;

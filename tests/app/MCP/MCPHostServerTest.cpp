@@ -1,12 +1,18 @@
 #include <QTcpServer>
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <atomic>
+#include <chrono>
 #include <sstream>
+#include <stop_token>
 #include <thread>
 
 #include "app/MCP/MCPBridge.h"
@@ -205,6 +211,100 @@ TEST_F(MCPHostServerTest, ConnectionsStillSendingHoldAtMostThirtyTwoMegabytesBet
     }
     EXPECT_TRUE(LoopbackClient::runUntil([&] { return !senders.front()->connected(); }));
     for (std::size_t i = 1; i < senders.size(); ++i) EXPECT_TRUE(senders[i]->connected()) << i;
+}
+
+// A socket that does not block, connecting to the port on the loopback; -1 when none could be made.
+int connecting(std::uint16_t port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    if (fd >= 0) static_cast<void>(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address));
+    return fd;
+}
+
+// Connections the system completes for a listener that has not accepted them yet: opened at once
+// without running the event loop, as a flood finds a busy main thread.
+std::size_t connectedWhileNotAccepting(std::uint16_t port, std::size_t opened) {
+    struct Sockets {
+        std::vector<pollfd> polled;
+        ~Sockets() {
+            for (const auto& each : polled) ::close(each.fd);
+        }
+    } sockets;
+    for (std::size_t i = 0; i < opened; ++i) {
+        const int fd = connecting(port);
+        if (fd < 0) break;
+        sockets.polled.push_back({fd, POLLOUT, 0});
+    }
+    // Each one the system takes completes at once on the loopback; one it drops stays in progress
+    // (its retries meet the same full queue).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    std::size_t connected = 0;
+    while (connected < sockets.polled.size() && std::chrono::steady_clock::now() < deadline) {
+        ::poll(sockets.polled.data(), sockets.polled.size(), 100);
+        connected = static_cast<std::size_t>(std::ranges::count_if(sockets.polled, [](const pollfd& each) {
+            int error = 0;
+            socklen_t size = sizeof error;
+            return (each.revents & POLLOUT) && ::getsockopt(each.fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 &&
+                   error == 0;
+        }));
+    }
+    return connected;
+}
+
+TEST_F(MCPHostServerTest, TheSystemHoldsAFloodOfConnectionsUntilTheHostAcceptsThem) {
+    // Far more than Qt's default queue of 50, which a flood overflows: the system then drops the
+    // token holder's connection along with the flood's.
+    constexpr std::size_t flood = 500;
+    EXPECT_EQ(connectedWhileNotAccepting(port, flood), flood);
+}
+
+// A client without the token on a thread of its own: holds `held` connections to the port open
+// and opens another each time the host closes one, for at most `longest` or until it goes.
+class Flood {
+public:
+    Flood(std::uint16_t port, std::size_t held, std::chrono::seconds longest)
+        : thread_([this, port, held, longest](std::stop_token stop) { run(port, held, longest, stop); }) {}
+
+    // How many the host has closed so far.
+    std::size_t closed() const { return closed_; }
+    // Whether it still goes on.
+    bool going() const { return going_; }
+
+private:
+    void run(std::uint16_t port, std::size_t held, std::chrono::seconds longest, const std::stop_token& stop) {
+        std::vector<pollfd> polled;
+        for (std::size_t i = 0; i < held; ++i) polled.push_back({connecting(port), POLLIN, 0});
+        const auto end = std::chrono::steady_clock::now() + longest;
+        while (!stop.stop_requested() && std::chrono::steady_clock::now() < end) {
+            ::poll(polled.data(), polled.size(), 10);
+            for (auto& each : polled) {
+                if (each.revents == 0) continue;
+                // Nothing is ever answered to these: the host closed it.
+                ::close(each.fd);
+                each = {connecting(port), POLLIN, 0};
+                ++closed_;
+            }
+        }
+        going_ = false;
+        for (const auto& each : polled) ::close(each.fd);
+    }
+
+    std::atomic<std::size_t> closed_{0};
+    std::atomic<bool> going_{true};
+    std::jthread thread_;
+};
+
+TEST_F(MCPHostServerTest, TheTokenHoldersRequestIsAnsweredWhileAFloodGoesOn) {
+    // Reconnecting as fast as it is closed, a flood leaves the host a connection to accept at
+    // every moment.
+    Flood flood(port, 700, std::chrono::seconds(20));
+    ASSERT_TRUE(LoopbackClient::runUntil([&] { return flood.closed() > 1'000; }));
+    const std::string ping = request("POST", R"({"jsonrpc":"2.0","id":1,"method":"ping"})");
+    EXPECT_EQ(LoopbackClient::exchange(port, ping), okAnswer(R"({"id":1,"jsonrpc":"2.0","result":{}})"));
+    EXPECT_TRUE(flood.going());
 }
 
 TEST_F(MCPHostServerTest, StartWritesAFreshPrivateTokenAndOpensOneListener) {

@@ -7,6 +7,7 @@
 
 #include "core/Playbooks/Footage.h"
 #include "core/Playbooks/PlaybookMedia.h"
+#include "core/Render/CaptionText.h"
 #include "platform/graphics/Generators.h"
 #include "platform/graphics/Png.h"
 #include "platform/system/CloudFiles.h"
@@ -153,6 +154,17 @@ TEST(PlaybookMedia, GlyphsAndTextsAreCachedApart) {
     EXPECT_EQ(media.drawnCount(), 3u);
     EXPECT_FALSE(media.glyph(" ", 160));
     EXPECT_FALSE(media.glyph("A", 0));
+}
+
+TEST(PlaybookMedia, AGlyphOfMegabytesIsDrawnAsItsLaidOutStart) {
+    // One character a playbook file may name as its glyph: laying it out whole would take minutes.
+    std::string marks = "e";
+    for (int i = 0; i < 1'500'000; ++i) marks += "\u0301";
+    const auto whole = PlaybookMedia().glyph(marks, 160);
+    const auto start = PlaybookMedia().glyph(CaptionText::laidOut(marks), 160);
+    ASSERT_TRUE(whole);
+    ASSERT_TRUE(start);
+    EXPECT_EQ(whole->extent(), start->extent());
 }
 
 // A cloud drive on which one file is away until it arrives; counts the questions asked.

@@ -72,7 +72,8 @@ TEST_F(DescribeClipsTest, InstructionsEndWithTheReplyTemplate) {
 TEST_F(DescribeClipsTest, EntriesAreReadForTheBatchsClips) {
     const auto found = summaries(json::Value::array({
         {{"clip", "c07 "}, {"title", " The jump "}, {"summary", " As written. "}, {"energy", "volcanic"},
-         {"kind", "   "}, {"unsure", " a word "}, {"key_line", "C07.01"}},
+         // A word of spaces and control characters is no word.
+         {"kind", " \a\x1b "}, {"unsure", " a word "}, {"key_line", "C07.01"}},
         {{"clip", "C7"}, {"title", "No such clip"}},
         {{"clip", "C20"}, {"title", "Not in the batch"}},
         {{"clip", "C14"}, {"title", "First"}, {"key_line", "C07.01"}},
