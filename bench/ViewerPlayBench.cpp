@@ -246,6 +246,8 @@ void BM_PlayEachWay(benchmark::State& state) {
                 state.SkipWithError("no picture came");
                 return;
             }
+            // An index, not an iterator: the pictures painted while watching grow the list.
+            const auto firstIndex = static_cast<std::size_t>(firstMoved - watching.painted.begin());
             const double from = firstMoved->at;
             first = std::max(first, (from - pressed) * 1000);
             runUntil([&] { return secondsSince(watching.watch) >= from + kWatched; }, 10000);
@@ -253,10 +255,10 @@ void BM_PlayEachWay(benchmark::State& state) {
             watching.transport().pause();
             int pictures = 0;
             double before = from;
-            for (auto paint = firstMoved; paint != watching.painted.end() && paint->at <= until; ++paint) {
+            for (std::size_t i = firstIndex; i < watching.painted.size() && watching.painted[i].at <= until; ++i) {
                 ++pictures;
-                frozen = std::max(frozen, paint->at - before);
-                before = paint->at;
+                frozen = std::max(frozen, watching.painted[i].at - before);
+                before = watching.painted[i].at;
             }
             frozen = std::max(frozen, until - before);
             painted = std::min(painted, static_cast<double>(pictures));
