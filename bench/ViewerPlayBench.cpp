@@ -228,7 +228,13 @@ void BM_PlayEachWay(benchmark::State& state) {
         double frozen = 0;
         double first = 0;
         for (const double at : {9.5, 16.3, 23.0, 29.7, 36.4}) {
-            watching.playback().seek(backward ? at : at - kWatched - 1);
+            const double place = backward ? at : at - kWatched - 1;
+            watching.playback().seek(place);
+            // The first picture either way is told from the still of the place, which a loaded
+            // machine may paint late.
+            runUntil([&] {
+                return !watching.painted.empty() && std::abs(watching.painted.back().frame - place) <= kFrame;
+            }, 10000);
             runFor(400);
             const std::size_t seen = watching.painted.size();
             const double rest = watching.painted.empty() ? 0 : watching.painted.back().frame;
@@ -246,6 +252,8 @@ void BM_PlayEachWay(benchmark::State& state) {
                 state.SkipWithError("no picture came");
                 return;
             }
+            // An index, not an iterator: the pictures painted while watching grow the list.
+            const auto firstIndex = static_cast<std::size_t>(firstMoved - watching.painted.begin());
             const double from = firstMoved->at;
             first = std::max(first, (from - pressed) * 1000);
             runUntil([&] { return secondsSince(watching.watch) >= from + kWatched; }, 10000);
@@ -253,10 +261,10 @@ void BM_PlayEachWay(benchmark::State& state) {
             watching.transport().pause();
             int pictures = 0;
             double before = from;
-            for (auto paint = firstMoved; paint != watching.painted.end() && paint->at <= until; ++paint) {
+            for (std::size_t i = firstIndex; i < watching.painted.size() && watching.painted[i].at <= until; ++i) {
                 ++pictures;
-                frozen = std::max(frozen, paint->at - before);
-                before = paint->at;
+                frozen = std::max(frozen, watching.painted[i].at - before);
+                before = watching.painted[i].at;
             }
             frozen = std::max(frozen, until - before);
             painted = std::min(painted, static_cast<double>(pictures));
