@@ -14,9 +14,9 @@ namespace tarvi {
 // pictures drawn at the viewer's size, a 540 × 960 viewer holds up to 2 × 96 pictures in 384 MB.
 // Each stretch is as long as drawing can finish while the one after it shows, so that the
 // pictures keep coming; it begins at a key picture where it can, so that nothing before it is
-// decoded, and is otherwise longer the further back its key picture lies. When drawing cannot keep up with every frame, every second (fourth, …) frame is
-// drawn, so that frames are dropped evenly rather than the picture standing still. Used by one
-// drawing thread at a time.
+// decoded, and is otherwise longer the further back its key picture lies. When drawing cannot
+// keep up with every frame, every second (fourth, …) frame is drawn, so that frames are dropped
+// evenly rather than the picture standing still. Used by one drawing thread at a time.
 class BackwardStretches {
 public:
     // Frames `first`, `first + step`, … up to `last`, drawn forward and shown from `last` back.
