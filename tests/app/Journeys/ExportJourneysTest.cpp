@@ -73,7 +73,8 @@ TEST_F(ExportJourney, ExportWritesAVerticalMovieWithSoundAndShowsItsProgress) {
                      [&] { moved = moved || showsProgress(sheet); });
     exportTo(sheet, exports / "Talk");
 
-    ASSERT_TRUE(waitFor([&] { return !open || !open->isVisible(); }, 60000)) << "the export did not end";
+    // A sanitized build on one processor shared with other tests takes a minute and more for it.
+    ASSERT_TRUE(waitFor([&] { return !open || !open->isVisible(); }, 180000)) << "the export did not end";
     EXPECT_TRUE(moved);
     const std::string facts = probeMovie(exports / "Talk.mp4");
     EXPECT_NE(facts.find("width=1080\nheight=1920"), std::string::npos) << facts;
