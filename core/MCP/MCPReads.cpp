@@ -7,8 +7,8 @@
 #include "core/Playbooks/Problem.h"
 #include "core/Render/PlacedShot.h"
 #include "platform/json/Json.h"
-#include "platform/text/Shortened.h"
 #include "platform/text/NumberText.h"
+#include "platform/text/Shortened.h"
 #include "platform/text/Unicode.h"
 
 namespace tarvi::MCPCalls {

@@ -151,7 +151,8 @@ private:
         for (const std::string_view kind : {"image", "video", "sound"}) {
             const auto* path = textMember(layer, kind);
             if (!path || path->find('$') != std::string::npos) continue;
-            // The file system would read such a path cut short at a NUL, and a message quoting it would be cut there too.
+            // The file system would read such a path cut short at a NUL, and a message quoting it
+            // would be cut there too.
             if (Unicode::any(*path, Unicode::isControl)) {
                 add(place + "." + std::string(kind) + ": may not contain control characters.");
                 continue;

@@ -242,6 +242,7 @@ void PlaybookMedia::storeDrawing(const std::string& key, const Image& picture) {
 }
 
 std::optional<Image> PlaybookMedia::text(const std::string& text, const CaptionStyle& style, const std::string& fonts) {
+    // Keyed by what is laid out: a stored text of megabytes makes no key of megabytes.
     std::string laid = CaptionText::laidOut(text);
     const std::string key = "text|" + std::to_string(hashValue(style)) + "|" + fonts + "|" + laid;
     if (auto cached = cachedDrawing(key)) return cached;
