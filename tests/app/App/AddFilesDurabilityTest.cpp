@@ -97,9 +97,9 @@ TEST(AddFilesDurability, AKilledCommandLeavesEveryFileOldOrNew) {
     const auto old = filesOf(package);
     const Path projectFile = package / "project.json";
 
-    // One whole run, watched, gives the moment project.json is replaced. The kills fall up to a
-    // quarter past it, so that they land before, during and after the writing also in runs slower
-    // than this one; killing later than that shows nothing new.
+    // One whole run, watched, gives the moment project.json is replaced. The kills fall up to
+    // twice that, so that they land before, during and after the writing also in runs on a busier
+    // machine, up to twice as slow as this one; killing later than that shows nothing new.
     const ino_t oldInode = inodeOf(projectFile);
     const auto started = SteadyClock::now();
     const pid_t whole = startAddingFiles(package, TestMedia::frames());
@@ -116,7 +116,7 @@ TEST(AddFilesDurability, AKilledCommandLeavesEveryFileOldOrNew) {
     const unsigned seed = std::random_device()();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    std::uniform_int_distribution<std::int64_t> moment(0, std::chrono::duration_cast<std::chrono::microseconds>(replaced * 5 / 4).count());
+    std::uniform_int_distribution<std::int64_t> moment(0, std::chrono::duration_cast<std::chrono::microseconds>(replaced * 2).count());
     constexpr int kills = 100;
     int corrupt = 0, leftOld = 0, leftNew = 0;
     for (int kill = 0; kill < kills; ++kill) {
