@@ -184,6 +184,27 @@ TEST_F(EditorQuietTest, TakingOutQuietStretchesTellsHowManyAndHowMuchShorter) {
     EXPECT_EQ(h.ui.beeps, 0);
 }
 
+TEST_F(EditorQuietTest, ThePiecesLeftOfAMutedCutStayMutedAndKeepItsRole) {
+    editor.edit("Mark", [](Project& project) {
+        Cut& marked = project.videos[0].cuts[0];
+        marked.muted = true;
+        marked.role = "setup";
+    });
+    const Cut original = cut(0);
+    editor.takeOutQuiet(original.id);
+    ASSERT_EQ(open().cuts.size(), 7u);  // four pieces in place of the first cut
+    for (std::size_t index = 0; index < 4; ++index) {
+        EXPECT_EQ(cut(index).source, original.source) << index;
+        EXPECT_EQ(cut(index).muted, true) << index;
+        EXPECT_EQ(cut(index).role, "setup") << index;
+    }
+    // What the player is given to play is silent there too.
+    h.finishAll();
+    const Video& heard = h.builds.back()->request.video;
+    ASSERT_EQ(heard.cuts.size(), 7u);
+    for (std::size_t index = 0; index < 4; ++index) EXPECT_EQ(heard.cuts[index].muted, true) << index;
+}
+
 TEST_F(EditorQuietTest, TakingOutQuietStretchesRefusesWhenNoneOrWhenNothingWouldBeLeft) {
     const struct {
         std::size_t cut;
