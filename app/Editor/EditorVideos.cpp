@@ -33,7 +33,7 @@ void Editor::duplicate(const Uuid& video) {
         // A video found but not copied has a number whose every part letter is taken.
         const auto found = std::ranges::find(project_.videos, video, &Video::id);
         if (found != project_.videos.end())
-            refuse(QString::fromStdString(found->numberTag() + " has parts a to z: no letter is left for another copy."));
+            refuse(QString::fromStdString(found->numberTag() + " has parts a to z: no letter left for a copy."));
         return;
     }
     commit("Duplicate Video", before);

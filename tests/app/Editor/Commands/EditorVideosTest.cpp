@@ -72,14 +72,14 @@ TEST_F(EditorVideosTest, ADuplicateThatCannotBeMadeChangesNothingAndSaysWhyOnlyF
     const Project before = editor.project();
     editor.duplicate(video(0).id);
     EXPECT_EQ(h.ui.beeps, 1);
-    EXPECT_EQ(editor.toast(), "V1 has parts a to z: no letter is left for another copy.");
+    EXPECT_EQ(editor.toast(), "V1 has parts a to z: no letter left for a copy.");
     EXPECT_EQ(editor.project(), before);
     EXPECT_EQ(editor.openVideo(), video(0).id);
     editor.setToast(std::nullopt);
     ASSERT_EQ(video(4).tag(), "V1c");
     editor.duplicate(video(4).id);
     EXPECT_EQ(h.ui.beeps, 2);
-    EXPECT_EQ(editor.toast(), "V1 has parts a to z: no letter is left for another copy.");
+    EXPECT_EQ(editor.toast(), "V1 has parts a to z: no letter left for a copy.");
 }
 
 TEST_F(EditorVideosTest, DeletingTheOpenVideoOpensTheFirstAndSaysSo) {
