@@ -70,8 +70,12 @@ Seen seen(const Image& caption, const Plan& plan) {
             const double x = left + column + 0.5, y = top + row + 0.5;
             const double cover = graphics::Pixel::alpha(p);
             const double redness = double(graphics::Pixel::red(p)) - double(graphics::Pixel::green(p));
-            ink += cover, inkX += cover * x, inkY += cover * y;
-            red += redness, redX += redness * x, redY += redness * y;
+            ink += cover;
+            inkX += cover * x;
+            inkY += cover * y;
+            red += redness;
+            redX += redness * x;
+            redY += redness * y;
             densest = std::max(densest, cover);
         }
     if (!(ink > 0 && red > 0)) {
