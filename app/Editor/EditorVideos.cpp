@@ -30,8 +30,10 @@ void Editor::duplicate(const Uuid& video) {
     const Project before = project_;
     const std::optional<Video> copy = project_.duplicate(video);
     if (!copy) {
-        // A video whose every part letter is taken cannot be copied again: say so by the beep.
-        if (std::ranges::find(project_.videos, video, &Video::id) != project_.videos.end()) services_.ui.beep();
+        // A video found but not copied has a number whose every part letter is taken.
+        const auto found = std::ranges::find(project_.videos, video, &Video::id);
+        if (found != project_.videos.end())
+            refuse(QString::fromStdString(found->numberTag() + " has parts a to z: no letter left for a copy."));
         return;
     }
     commit("Duplicate Video", before);

@@ -45,7 +45,9 @@ struct Video {
         return look ? look->captions : none;
     }
     // "V", the number in plain decimal, then the part: V2, V2a, V12.
-    std::string tag() const { return "V" + std::to_string(number) + part.value_or(""); }
+    std::string tag() const { return numberTag() + part.value_or(""); }
+    // The tag without the part, which every video sharing the number has: V2 for V2a.
+    std::string numberTag() const { return "V" + std::to_string(number); }
     // Seconds the video plays.
     double length() const { return lengthOf(cuts); }
     // Records a kit run on the video, replacing an earlier run of the same kit.

@@ -86,7 +86,12 @@ TEST_F(EditorLookAndSoundTest, ALookIsAppliedAsOneStep) {
     EXPECT_FALSE(video.look->shots.empty());
     ASSERT_EQ(video.look->overlays.size(), 1u);
     EXPECT_EQ(video.look->overlays[0].playbook, "stock.hearts");
-    EXPECT_EQ(video.lastRun(KitId::look)->with, light);
+    // The run is the editor's, with its model, now: the inspector says when and by whom.
+    const auto run = video.lastRun(KitId::look);
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->by, tarvi::Run::By::app);
+    EXPECT_EQ(run->with, light);
+    EXPECT_NEAR(run->at.unix(), Date::now().unix(), 60);
     EXPECT_TRUE(Files::exists(h.package / "playbooks"));
     EXPECT_EQ(editor.history().past().back().name, "Look by AI");
     ASSERT_EQ(toasts.size(), 1u);
@@ -136,7 +141,8 @@ TEST_F(EditorLookAndSoundTest, SoundsComeFromTheLibraryOnly) {
     ASSERT_TRUE(video.look.has_value());
     ASSERT_EQ(video.look->sounds.size(), 1u);
     EXPECT_EQ(video.look->sounds[0].file, "media/sounds/boom.wav");
-    EXPECT_TRUE(video.lastRun(KitId::sound).has_value());
+    ASSERT_TRUE(video.lastRun(KitId::sound).has_value());
+    EXPECT_EQ(video.lastRun(KitId::sound)->by, tarvi::Run::By::app);
     EXPECT_EQ(editor.history().past().back().name, "Sound by AI");
     const auto records = Activity::read(h.package);
     ASSERT_EQ(records.size(), 2u);

@@ -37,6 +37,8 @@ TEST(Pricing, ModelListsGivePricesOnlyForTextNumbers) {
         {"id":"numbers","pricing":{"prompt":0.1,"completion":0.2}},
         {"id":"partial","pricing":{"prompt":"0.1"}},
         {"id":"words","pricing":{"prompt":"cheap","completion":"0.1"}},
+        {"id":"worded","pricing":{"prompt":"0.000002 per token","completion":"0.1"}},
+        {"id":"empty","pricing":{"prompt":"0.1","completion":""}},
         {"id":7,"pricing":{"prompt":"1","completion":"1"}},
         {"id":"a","pricing":{"prompt":"1e-6","completion":"2e-6"}}]})"),
               (PriceTable{{"a", {1e-6, 2e-6}}, {"free", {0, 0}}}));
@@ -74,6 +76,17 @@ TEST_F(PricesCache, AnOldCacheIsFetchedAgainAndAnEmptyListStoresNothing) {
     Prices::refresh("a/b", defaults);
     EXPECT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(Prices::price("a/b", defaults), (Price{1, 2}));
+}
+
+TEST_F(PricesCache, ARefreshReplacesTheWholeTable) {
+    defaults.setJsonText("prices", R"({"a/b":{"input":1,"output":2},"gone/model":{"input":3,"output":4}})");
+    defaults.set("pricesFetched", Date::now().unix() - 86401);
+    LoopbackServer server({{200, models}});
+    const ScopedEnvironment address("TARVI_OPENROUTER_URL", server.address());
+    Prices::refresh("a/b", defaults);
+    EXPECT_EQ(Prices::price("a/b", defaults), (Price{0.000001, 0.000002}));
+    // A model the list no longer has is not quoted at its old price.
+    EXPECT_EQ(Prices::price("gone/model", defaults), std::nullopt);
 }
 
 TEST_F(PricesCache, AnUnreadableCacheHasNoPriceAndAnUnreachableServerChangesNothing) {

@@ -96,6 +96,27 @@ TEST(ProjectEditing, DuplicateMakesTheNextPartRightAfterTheVideo) {
     EXPECT_EQ(project.duplicate(copy->id)->title, "Hook copy copy");
 }
 
+TEST(ProjectEditing, DuplicateTakesTheFirstLetterFreeAmongVideosOfItsNumber) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::int64_t, std::optional<std::string>>> videos;  // number and part
+        std::size_t duplicated;
+        const char* tag;
+    };
+    for (const auto& [name, videos, duplicated, tag] : std::vector<Case>{
+             {"other numbers' letters are free", {{3, {}}, {4, "a"}, {4, "b"}}, 0, "V3a"},
+             {"the first gap", {{3, {}}, {3, "a"}, {3, "c"}}, 0, "V3b"},
+             {"a part's copy", {{3, "b"}, {4, "a"}}, 0, "V3a"},
+             {"beside a later letter of another number", {{4, "a"}, {3, "b"}}, 0, "V4b"},
+         }) {
+        Project project;
+        for (const auto& [number, part] : videos) project.videos.push_back(Video{.number = number, .part = part});
+        const auto copy = project.duplicate(project.videos[duplicated].id);
+        ASSERT_TRUE(copy) << name;
+        EXPECT_EQ(copy->tag(), tag) << name;
+    }
+}
+
 TEST(ProjectEditing, DuplicateRefusesWhenEveryPartLetterIsTaken) {
     Project project = projectWithVideo();
     const Uuid original = project.videos[1].id;

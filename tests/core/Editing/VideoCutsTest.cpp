@@ -180,6 +180,8 @@ TEST(VideoCuts, MoveNamesAPositionInTheListBeforeTheMove) {
              {2, 0, {2, 0, 1}},
              {1, -5, {1, 0, 2}},
              {1, 99, {0, 2, 1}},
+             {1, 1, {0, 1, 2}},  // dropped back before itself
+             {1, 2, {0, 1, 2}},  // dropped back after itself
          }) {
         Video video = videoOf({cutOf(0, 0.5), cutOf(1, 1.5), cutOf(2, 2.5)});
         video.move(video.cuts[moved].id, to);
@@ -222,15 +224,23 @@ TEST(VideoCuts, TakeOutKeepsThePiecesBetweenTheRanges) {
              {{}, {{0, 10}}, 0},
          }) {
         Video video = videoOf({cutOf(20, 21), cutOf(0, 10), cutOf(30, 31)});
+        video.cuts[1].role = "setup";
+        video.cuts[1].generator = Generator{.playbook = "stock.generator.title", .version = 2};
+        video.cuts[1].muted = true;
         const Cut original = video.cuts[1];
         EXPECT_DOUBLE_EQ(video.takeOut(ranges, original.id, 0.3), takenOut);
         Spans expected = pieces;
         expected.insert(expected.begin(), {20, 21});
         expected.push_back({30, 31});
         EXPECT_EQ(spansOf(video), expected);
+        // Every piece is the cut itself under a new id: same footage, role, playbook and mute.
         for (std::size_t index = 1; index + 1 < video.cuts.size(); ++index) {
             EXPECT_NE(video.cuts[index].id, original.id);
-            EXPECT_EQ(video.cuts[index].source, original.source);
+            Cut sameSpan = original;
+            sameSpan.id = video.cuts[index].id;
+            sameSpan.start = video.cuts[index].start;
+            sameSpan.end = video.cuts[index].end;
+            EXPECT_EQ(video.cuts[index], sameSpan);
         }
     }
     Video whole = videoOf({cutOf(0, 10)});

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 #include "core/Playbooks/Playbooks.h"
 #include "core/Render/Motion.h"
@@ -16,14 +17,19 @@ using graphics::Rect;
 
 const Uuid kSource = Uuid::random();
 
-// Caption pictures as 300 × 100 boxes, every request noted.
+// Caption pictures as 300 × 100 white boxes whose right end (the last 40 pixels) is red, so
+// that a turn shows; every request noted.
 struct Captions {
     std::shared_ptr<std::vector<CaptionPicture::Request>> requests = std::make_shared<std::vector<CaptionPicture::Request>>();
     CaptionCache cache{[requests = requests](const CaptionPicture::Request& request) -> std::optional<Image> {
         requests->push_back(request);
-        return graphics::constantColour({1, 1, 1, 1}).cropped({0, 0, 300, 100});
+        return graphics::constantColour({1, 0, 0, 1})
+            .cropped({260, 0, 40, 100})
+            .composited(graphics::constantColour({1, 1, 1, 1}).cropped({0, 0, 300, 100}));
     }};
 };
+// How far the red end's centre lies right of the box's centre, unscaled.
+constexpr double kRedEndReach = 130;
 
 Plan planOf(Video::Aspect aspect, CaptionStyle style = {}) {
     Plan plan;
@@ -41,6 +47,45 @@ CaptionCue cueOf(std::string text, double start = 0, double end = 2) {
 // The caption's centre, measured from the frame's top.
 graphics::Point centreFromTop(const Image& caption, const Plan& plan) {
     return {caption.extent().midX(), plan.frame.height - caption.extent().midY()};
+}
+
+// What a person sees of a caption, read from its pixels: its centre (from the frame's top), its
+// size against the picture's, its turn in degrees clockwise on screen and how opaque it is.
+struct Seen {
+    double x = 0, y = 0, scale = 1, turn = 0, opacity = 1;
+};
+
+Seen seen(const Image& caption, const Plan& plan) {
+    const Rect extent = caption.extent();
+    const double left = std::floor(extent.x), bottom = std::floor(extent.y);
+    const Rect region{left, bottom, std::ceil(extent.maxX()) - left, std::ceil(extent.maxY()) - bottom};
+    const graphics::PixelBuffer pixels = caption.render(region);
+    const double top = plan.frame.height - region.maxY();
+    // The ink's centre weighs every pixel by its cover; the red end's, by how much redder than
+    // white it is.
+    double ink = 0, inkX = 0, inkY = 0, red = 0, redX = 0, redY = 0, densest = 0;
+    for (int row = 0; row < pixels.height(); ++row)
+        for (int column = 0; column < pixels.width(); ++column) {
+            const std::uint32_t p = pixels.at(column, row);
+            const double x = left + column + 0.5, y = top + row + 0.5;
+            const double cover = graphics::Pixel::alpha(p);
+            const double redness = double(graphics::Pixel::red(p)) - double(graphics::Pixel::green(p));
+            ink += cover;
+            inkX += cover * x;
+            inkY += cover * y;
+            red += redness;
+            redX += redness * x;
+            redY += redness * y;
+            densest = std::max(densest, cover);
+        }
+    if (!(ink > 0 && red > 0)) {
+        ADD_FAILURE() << "the caption shows nothing";
+        return {};
+    }
+    const graphics::Point centre{inkX / ink, inkY / ink};
+    const double dx = redX / red - centre.x, dy = redY / red - centre.y;
+    return {centre.x, centre.y, std::hypot(dx, dy) / kRedEndReach, std::atan2(dy, dx) * 180 / std::numbers::pi,
+            densest / 255};
 }
 
 TEST(Caption, AWordsCueRevealsItsWordsEvenlyOverTheCue) {
@@ -129,6 +174,52 @@ TEST(Caption, EntrancesMoveTheCaptionIntoPlace) {
     for (double t : {0.0, 1.99}) {
         const Image shown = *Renderer::caption(cue, t, Shot{}, kSource, unknown, captions.cache);
         EXPECT_EQ(shown.extent(), (Rect{390, 1920 - 576 - 50, 300, 100})) << t;
+    }
+}
+
+TEST(Caption, ItIsSeenWhereItsEntranceExitAndTiltPutIt) {
+    // At rest a caption sits at (540, 576) of the 1080 × 1920 frame. The moments are halfway
+    // through a named entrance (0.11 s of its 0.22 s) and halfway through an exit (0.075 s of the
+    // cue's last 0.15 s), where its curves stand at 0.875 and 0.5.
+    struct Case {
+        const char* name;
+        std::optional<std::string> enter, exit;
+        std::optional<double> tilt;  // degrees clockwise, set by hand
+        double t;
+        Seen expected;
+    };
+    const double halfIn = 0.11, halfOut = 1.925;
+    for (const auto& [name, enter, exit, tilt, t, expected] : std::vector<Case>{
+             {"slide-left comes in from the left", "slide-left", {}, {}, halfIn, {.x = 540 - 135, .y = 576}},
+             {"slide-right from the right", "slide-right", {}, {}, halfIn, {.x = 540 + 135, .y = 576}},
+             {"slide-up comes down from above", "slide-up", {}, {}, halfIn, {.x = 540, .y = 576 - 144}},
+             {"slide-down rises from below", "slide-down", {}, {}, halfIn, {.x = 540, .y = 576 + 144}},
+             {"drop bounces up from below", "drop", {}, {}, halfIn, {.x = 540, .y = 576 + 225}},
+             {"zoom shrinks into place", "zoom", {}, {}, halfIn, {.x = 540, .y = 576, .scale = 1.075, .opacity = 0.875}},
+             {"stamp lands from large", "stamp", {}, {}, halfIn, {.x = 540, .y = 576, .scale = 1.35}},
+             {"spin turns clockwise into place", "spin", {}, {}, halfIn,
+              {.x = 540, .y = 576, .scale = 0.9125, .turn = -22.5, .opacity = 0.875}},
+             {"a named entrance is over at 0.22 s", "spin", {}, {}, 0.22, {.x = 540, .y = 576}},
+             {"a hand tilt turns clockwise", {}, {}, 30, 1, {.x = 540, .y = 576, .turn = 30}},
+             {"spin on a tilted caption", "spin", {}, 30, halfIn,
+              {.x = 540, .y = 576, .scale = 0.9125, .turn = 7.5, .opacity = 0.875}},
+             {"sink goes down as it fades", {}, "sink", {}, halfOut, {.x = 540, .y = 576 + 30, .opacity = 0.5}},
+             {"fade only fades", {}, "fade", {}, halfOut, {.x = 540, .y = 576, .opacity = 0.5}},
+             {"pop shrinks", {}, "pop", {}, halfOut, {.x = 540, .y = 576, .scale = 0.5}},
+             {"a named exit plays its entrance backwards", {}, "slide-left", {}, halfOut, {.x = 540 - 135, .y = 576}},
+             {"but without its size and turn", {}, "spin", {}, halfOut, {.x = 540, .y = 576, .opacity = 0.875}},
+         }) {
+        SCOPED_TRACE(name);
+        const Plan plan = planOf(Video::Aspect::vertical, CaptionStyle{.seam = false});
+        CaptionCue cue = cueOf("hello");
+        cue.move = Move{.from = Placement{.rotation = tilt}, .enter = enter, .exit = exit};
+        Captions captions;
+        const Seen got = seen(*Renderer::caption(cue, t, Shot{}, kSource, plan, captions.cache), plan);
+        EXPECT_NEAR(got.x, expected.x, 0.5);
+        EXPECT_NEAR(got.y, expected.y, 0.5);
+        EXPECT_NEAR(got.scale, expected.scale, 0.01);
+        EXPECT_NEAR(got.turn, expected.turn, 0.5);
+        EXPECT_NEAR(got.opacity, expected.opacity, 0.01);
     }
 }
 

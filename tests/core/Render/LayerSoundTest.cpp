@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Render/SoundMix.h"
+#include "MediaProject.h"
 #include "platform/media/CompositionRenderer.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestMedia.h"
@@ -11,12 +12,7 @@
 namespace tarvi {
 namespace {
 
-// A 660 Hz tone of the given length, 48 kHz mono WAV.
-Path tone(const Path& file, double seconds) {
-    TestMedia::ffmpeg("-f lavfi -i sine=frequency=660:sample_rate=48000:duration=" + std::to_string(seconds) + " '" +
-                      file.string() + "'");
-    return file;
-}
+using mediaTest::tone;
 
 // A video of one cut of `length` seconds.
 Video videoOf(double length) {

@@ -25,4 +25,11 @@ inline Path colourClip(const Path& folder, const std::string& colour) {
     return file;
 }
 
+// A 660 Hz tone of the given length, 48 kHz mono WAV.
+inline Path tone(const Path& file, double seconds) {
+    TestMedia::ffmpeg("-f lavfi -i sine=frequency=660:sample_rate=48000:duration=" + std::to_string(seconds) + " '" +
+                      file.string() + "'");
+    return file;
+}
+
 }  // namespace tarvi::mediaTest

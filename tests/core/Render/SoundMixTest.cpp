@@ -121,5 +121,94 @@ TEST(SoundMix, SoundWithoutPictureIsHeardAtItsCuts) {
     EXPECT_GT(mixPeak(renderer.sound(1, 2)), 0.1F);
 }
 
+// A 12 s video of one cut (0 … 12 of its source), a 60 s song and a 2 s sound effect beside it.
+class CueSound : public testing::Test {
+protected:
+    void SetUp() override {
+        mediaTest::tone(song, 60);
+        mediaTest::tone(effect, 2);
+        video.cuts = {Cut{.source = footage, .start = 0, .end = 12}};
+        video.look = Look();
+    }
+
+    TemporaryFolder folder;
+    Path song = folder.path() / "song.wav";
+    Path effect = folder.path() / "effect.wav";
+    Uuid footage = Uuid::random();
+    Video video;
+};
+
+TEST_F(CueSound, MusicAndEffectsPlayWhereTheirCuesAreForAsLongAsTheyMay) {
+    struct Case {
+        const char* name;
+        bool music;
+        double at;  // in the footage, which plays at the same time of the video
+        std::optional<double> skip, length;
+        // The span on the video and the offset into the file; none when it is left out.
+        std::optional<std::tuple<double, double, double>> heard;
+    };
+    for (const auto& [name, music, at, skip, length, heard] : std::vector<Case>{
+             {"a song plays to the video's end", true, 10, {}, {}, {{10, 12, 0}}},
+             {"from where it is skipped to", true, 10, 20, {}, {{10, 12, 20}}},
+             {"for its length at most", true, 4, {}, 1, {{4, 5, 0}}},
+             {"a skip to its last 0.03 s leaves it out", true, 10, 59.97, {}, {}},
+             {"a moment cut out of the video is not heard", true, 20, {}, {}, {}},
+             {"an effect plays its whole file", false, 3, {}, {}, {{3, 5, 0}}},
+             {"but no skip or length", false, 3, 1, 0.5, {{3, 5, 0}}},
+             {"and stops at the video's end", false, 11, {}, {}, {{11, 12, 0}}},
+             {"one at the very end is left out", false, 11.97, {}, {}, {}},
+         }) {
+        SCOPED_TRACE(name);
+        Video cued = video;
+        const SoundCue cue{.file = (music ? song : effect).string(), .source = footage, .at = at, .length = length, .skip = skip};
+        (music ? cued.look->music : cued.look->sounds).push_back(cue);
+        Composition composition;
+        SoundMix::add(composition, cued, Plan(), {});
+        ASSERT_EQ(composition.tracks().size(), heard ? 1U : 0U);
+        if (!heard) continue;
+        const auto& [start, end, offset] = *heard;
+        const auto& segment = composition.tracks()[0].segments.at(0);
+        EXPECT_EQ(segment.target.start, ticksOf(start));
+        EXPECT_EQ(segment.target.end(), ticksOf(end));
+        EXPECT_EQ(segment.sourceStart, ticksOf(offset));
+    }
+}
+
+TEST_F(CueSound, ASongFadesInAndOutAndAnEffectHoldsItsLevel) {
+    video.look->music.push_back(SoundCue{.file = song.string(), .source = footage, .at = 10});
+    video.look->sounds.push_back(SoundCue{.file = effect.string(), .source = footage, .at = 3});
+    video.look->mix = Mix{.sounds = 0.5};
+    Composition composition;
+    const auto mix = SoundMix::add(composition, video, Plan(), {});
+    ASSERT_TRUE(mix);
+    ASSERT_EQ(mix->inputParameters.size(), 2U);
+
+    // Silent until 10 s, then 20 steps of 0.1 s: in over 0.3 s to 0.35, out over the last 2/3 s.
+    const auto& music = mix->inputParameters[0].ramps;
+    ASSERT_EQ(music.size(), 21U);
+    EXPECT_EQ(std::tuple(music[0].startVolume, music[0].endVolume, music[0].range.end()), std::tuple(0.0F, 0.0F, ticksOf(10)));
+    const auto gainAt = [&music](double x) {
+        for (const auto& ramp : music)
+            if (std::abs(secondsOf(ramp.range.start) - x) < 0.001) return ramp.startVolume;
+        ADD_FAILURE() << "no step at " << x;
+        return -1.0F;
+    };
+    EXPECT_NEAR(gainAt(10), 0, 1e-6);
+    EXPECT_NEAR(gainAt(10.1), 0.35 / 3, 1e-6);
+    EXPECT_NEAR(gainAt(10.3), 0.35, 1e-6);
+    EXPECT_NEAR(gainAt(11.3), 0.35, 1e-6);
+    EXPECT_NEAR(gainAt(11.6), 0.35 * 0.6, 1e-6);
+    EXPECT_NEAR(music.back().endVolume, 0, 1e-6);
+    EXPECT_EQ(music.back().range.end(), ticksOf(12));
+
+    // The effect at the lane's level times its own 0.7, before, over and after its 2 s.
+    const auto& effects = mix->inputParameters[1].ramps;
+    ASSERT_EQ(effects.size(), 3U);
+    for (const auto& ramp : effects) {
+        EXPECT_FLOAT_EQ(ramp.startVolume, 0.35F);
+        EXPECT_FLOAT_EQ(ramp.endVolume, 0.35F);
+    }
+}
+
 }  // namespace
 }  // namespace tarvi

@@ -137,6 +137,37 @@ TEST_F(EditorCutsTest, EndingATrimReloadsAtTheEditAndReplaysAroundIt) {
     EXPECT_EQ(editor.playback().rate(), 0.0f);
 }
 
+TEST_F(EditorCutsTest, EndingATrimOrSlipReplaysAroundTheEditItMoved) {
+    // The cuts play 0 … 4, 4 … 8 and 8 … 12 of the video.
+    struct Case {
+        const char* name;
+        std::size_t cut;
+        bool startEdge;
+        bool slip;
+        double to;
+        std::pair<double, double> replay;
+    };
+    for (const auto& [name, index, startEdge, slip, to, replay] : std::vector<Case>{
+             {"a start edge: the edit at the cut's start", 1, true, false, 6, {2.5, 5.5}},
+             {"an end edge: the edit at its new end", 1, false, false, 8, {5.5, 8.5}},
+             {"an end edge near the video's end plays to the end", 2, false, false, 13, {9.5, 11}},
+             {"a slip: the edit at the cut's start", 2, true, true, 20, {6.5, 9.5}},
+         }) {
+        SCOPED_TRACE(name);
+        const Uuid id = cut(index).id;
+        slip ? editor.slip(id, to) : editor.trim(id, startEdge, to);
+        editor.endTrim(id, startEdge, slip ? "Slip" : "Trim");
+        h.finishAll();
+        EXPECT_NEAR(editor.playback().time(), replay.first, 1e-9);
+        editor.playback().tick(replay.second - 0.1);
+        EXPECT_EQ(editor.playback().rate(), 1.0f);
+        editor.playback().tick(replay.second);
+        EXPECT_EQ(editor.playback().rate(), 0.0f);
+        editor.undo();
+        h.finishAll();
+    }
+}
+
 TEST_F(EditorCutsTest, AnotherCommandRecordsAnUnfinishedTrimAsADrag) {
     editor.trim(cut(0).id, true, 1.0);
     editor.toggleMuteCuts({cut(2).id});
@@ -182,6 +213,27 @@ TEST_F(EditorQuietTest, TakingOutQuietStretchesTellsHowManyAndHowMuchShorter) {
         editor.undo();
     }
     EXPECT_EQ(h.ui.beeps, 0);
+}
+
+TEST_F(EditorQuietTest, ThePiecesLeftOfAMutedCutStayMutedAndKeepItsRole) {
+    editor.edit("Mark", [](Project& project) {
+        Cut& marked = project.videos[0].cuts[0];
+        marked.muted = true;
+        marked.role = "setup";
+    });
+    const Cut original = cut(0);
+    editor.takeOutQuiet(original.id);
+    ASSERT_EQ(open().cuts.size(), 7u);  // four pieces in place of the first cut
+    for (std::size_t index = 0; index < 4; ++index) {
+        EXPECT_EQ(cut(index).source, original.source) << index;
+        EXPECT_EQ(cut(index).muted, true) << index;
+        EXPECT_EQ(cut(index).role, "setup") << index;
+    }
+    // What the player is given to play is silent there too.
+    h.finishAll();
+    const Video& heard = h.builds.back()->request.video;
+    ASSERT_EQ(heard.cuts.size(), 7u);
+    for (std::size_t index = 0; index < 4; ++index) EXPECT_EQ(heard.cuts[index].muted, true) << index;
 }
 
 TEST_F(EditorQuietTest, TakingOutQuietStretchesRefusesWhenNoneOrWhenNothingWouldBeLeft) {

@@ -47,9 +47,20 @@ TEST_F(EditorVideosTest, DuplicatingOpensTheCopy) {
     EXPECT_EQ(lastStep(), "Duplicate Video");
 }
 
-TEST_F(EditorVideosTest, ADuplicateThatCannotBeMadeChangesNothingAndBeepsOnlyForAVideo) {
+TEST_F(EditorVideosTest, ACopyTakesTheNextLetterOfItsOwnNumber) {
+    const Uuid first = video(0).id, second = video(1).id;
+    editor.duplicate(first);
+    editor.duplicate(second);
+    editor.duplicate(first);
+    std::vector<std::string> tags;
+    for (const Video& each : editor.project().videos) tags.push_back(each.tag());
+    EXPECT_EQ(tags, (std::vector<std::string>{"V1", "V1b", "V1a", "V2", "V2a"}));
+}
+
+TEST_F(EditorVideosTest, ADuplicateThatCannotBeMadeChangesNothingAndSaysWhyOnlyForAVideo) {
     editor.duplicate(Uuid::random());
     EXPECT_EQ(h.ui.beeps, 0);
+    EXPECT_EQ(editor.toast(), std::nullopt);
     editor.edit("Fill", [](Project& project) {
         for (char letter = 'a'; letter <= 'z'; ++letter) {
             Video copy = project.videos[0];
@@ -61,8 +72,14 @@ TEST_F(EditorVideosTest, ADuplicateThatCannotBeMadeChangesNothingAndBeepsOnlyFor
     const Project before = editor.project();
     editor.duplicate(video(0).id);
     EXPECT_EQ(h.ui.beeps, 1);
+    EXPECT_EQ(editor.toast(), "V1 has parts a to z: no letter left for a copy.");
     EXPECT_EQ(editor.project(), before);
     EXPECT_EQ(editor.openVideo(), video(0).id);
+    editor.setToast(std::nullopt);
+    ASSERT_EQ(video(4).tag(), "V1c");
+    editor.duplicate(video(4).id);
+    EXPECT_EQ(h.ui.beeps, 2);
+    EXPECT_EQ(editor.toast(), "V1 has parts a to z: no letter left for a copy.");
 }
 
 TEST_F(EditorVideosTest, DeletingTheOpenVideoOpensTheFirstAndSaysSo) {

@@ -84,6 +84,16 @@ TEST_F(TrackGestureTest, AShortDragPicksAndSeeksALongerOneMovesTheCut) {
     EXPECT_EQ(steps(), std::vector<std::string>{"Move Cut"});
 }
 
+TEST_F(TrackGestureTest, ACutDroppedBackOverItselfStaysWhereItWas) {
+    const std::vector<Uuid> before{cutId(0), cutId(1), cutId(2)};
+    // Over its own first half, then over its second half: each drop names a place next to itself.
+    for (const double to : {100.0, 250.0}) {
+        drag(picture(150), picture(to));
+        EXPECT_EQ((std::vector<Uuid>{cutId(0), cutId(1), cutId(2)}), before) << "dropped at " << to;
+    }
+    EXPECT_EQ(editor().picked(), Pick::cut(before[1]));
+}
+
 TEST_F(TrackGestureTest, AMovingCutIsDrawnShiftedByTheDragHoweverLong) {
     // Most of the second cut (x 12–312) as the track draws it at rest, away from the insertion
     // marker wherever the drag puts it.
