@@ -1,6 +1,8 @@
 // The MCP host's own cost: a whole ping exchange over a fresh loopback connection; a tool call
-// with the call log in view, against an empty log and a full one; and framing a large request
-// that arrives in small pieces against the same request arriving at once.
+// with the call log in view, against an empty log and a full one; tool calls on a project with
+// 3.6 MB of transcript text, each a whole exchange as the assistant's bridge makes it (changes
+// answered once the package holds them); and framing a large request that arrives in small pieces
+// against the same request arriving at once.
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -19,6 +21,7 @@
 #include "app/Window/Inspector/MCPActivityTab.h"
 #include "bench/support/BenchApplication.h"
 #include "bench/support/BenchEditor.h"
+#include "bench/support/LargeProject.h"
 #include "core/MCP/MCPRequestReader.h"
 #include "platform/json/Json.h"
 #include "support/TemporaryFolder.h"
@@ -105,6 +108,50 @@ void toolCall(benchmark::State& state) {
     }
 }
 BENCHMARK(toolCall)->Arg(0)->Arg(30)->Arg(300)->Unit(benchmark::kMillisecond);
+
+// The large project with twenty bookmarks over its footage.
+Project bookmarkedProject() {
+    Project project = largeProject();
+    for (int i = 0; i < 20; ++i)
+        project.bookmarks.push_back(Bookmark{.number = i + 1,
+                                             .source = project.sources[static_cast<std::size_t>(i * 10)].id,
+                                             .at = 100.0 + i,
+                                             .note = "look here"});
+    return project;
+}
+
+// The arguments of the tool measured as state.range(0): reads of bookmarks, of what changed in a
+// video, of a whole video and of the overview; a rename; a search of every line.
+const std::pair<const char*, const char*> largeProjectCalls[] = {
+    {"list_bookmarks", "{}"},
+    {"what_changed", R"({"video":"V1"})"},
+    {"read_video", R"({"video":"V1"})"},
+    {"rename_video", R"({"video":"V1","title":"Renamed %"})"},
+    {"search_lines", R"({"query":"nobody saw"})"},
+    {"overview", "{}"},
+};
+
+void toolCallOnLargeProject(benchmark::State& state) {
+    BenchEditor bench(bookmarkedProject());
+    MCPHost host(0, bench.folder.path() / "token", bench.clock, bench.preferences, [&bench] { return bench.editor.get(); });
+    host.start();
+    const auto token = QByteArray::fromStdString(Files::readText(bench.folder.path() / "token").substr(0, 64));
+    const auto& [tool, arguments] = largeProjectCalls[state.range(0)];
+    state.SetLabel(tool);
+    int round = 0;
+    for (auto _ : state) {
+        // Each rename gives a title of its own, so that every one is a change.
+        const QByteArray body = QByteArray(R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":")") +
+                                tool + R"(","arguments":)" +
+                                QByteArray(arguments).replace('%', QByteArray::number(++round)) + "}}";
+        const QByteArray request = "POST /mcp HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token +
+                                   "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+        const auto answer = exchange(host.serverPort(), request);
+        if (!answer.startsWith("HTTP/1.1 200 OK") || answer.contains(R"("isError":true)"))
+            state.SkipWithError("the call failed");
+    }
+}
+BENCHMARK(toolCallOnLargeProject)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 std::string largeRequest() {
     const std::string body(4'000'000, 'x');

@@ -19,6 +19,10 @@ struct MCPAnswer {
     static MCPAnswer methodNotAllowed() { return {"405 Method Not Allowed", {}}; }
     static MCPAnswer badRequest() { return {"400 Bad Request", std::string(parseError)}; }
     static MCPAnswer accepted() { return {"202 Accepted", {}}; }
+    // A request longer than the host takes, and one whose length cannot be told from its head: a
+    // JSON-RPC error whose message says so in a sentence.
+    static MCPAnswer payloadTooLarge();
+    static MCPAnswer unframed();
     static MCPAnswer ok(std::string body) { return {"200 OK", std::move(body)}; }
 
     // The bytes on the wire: "HTTP/1.1 <status>", Content-Type, Content-Length and

@@ -2,16 +2,13 @@
 
 #include <QCoro/QCoroFuture>
 #include <QCoreApplication>
-#include <QHostAddress>
-#include <QTcpSocket>
 
 #include <utility>
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/QtClock.h"
-#include "app/Editor/Workers.h"
 #include "app/MCP/EditorWindow.h"
-#include "app/MCP/MCPConnection.h"
+#include "app/Editor/Handback.h"
 #include "core/MCP/MCPToken.h"
 #include "platform/json/Json.h"
 #include "platform/system/LargeBlocks.h"
@@ -21,8 +18,6 @@ namespace tarvi {
 namespace {
 
 constexpr std::string_view permissionsKey = "mcpPermissions";
-// How long accepting waits, when no descriptor could be freed, before it tries again.
-constexpr double descriptorWait = 0.25;
 
 // The stored table; a fresh one when nothing is stored or it does not decode (the stored data is
 // left as it is).
@@ -94,9 +89,7 @@ MCPHost::MCPHost(std::uint16_t port, Path tokenFile, Clock& clock, Preferences& 
       clock_(clock),
       preferences_(preferences),
       chooser_(std::move(chooser)),
-      permissions_(storedPermissions(preferences)),
-      // Nothing waits for it: the trim touches no object of the host.
-      memory_(clock, [] { static_cast<void>(Workers::run(giveBackFreeMemory)); }) {}
+      permissions_(storedPermissions(preferences)) {}
 
 MCPHost::~MCPHost() {
     // A call still waiting for the owner ends refused rather than never, and one waiting for the
@@ -113,84 +106,61 @@ MCPHost& MCPHost::shared() {
 }
 
 void MCPHost::start() {
-    if (server_) return;
-    auto server = std::make_unique<QTcpServer>();
-    // Qt's short default queue overflows in a flood of connections, and the system then drops the
-    // token holder's along with the rest; in a long one each waits its turn to be accepted.
-    server->setListenBacklogSize(acceptQueue);
-    if (!server->listen(QHostAddress(QHostAddress::LocalHost), port_)) {
-        listenFailed(server->errorString());
-        return;
+    if (listening()) return;
+    if (!front_) {
+        const QPointer<MCPHost> self(this);
+        front_ = std::make_unique<MCPFront>(MCPFront::Events{
+            .received =
+                [self](std::uint64_t exchange, MCPRequest request) {
+                    Handback::post(self, [exchange, request = std::move(request)](MCPHost& host) mutable {
+                        host.serve(exchange, std::move(request));
+                    });
+                },
+            .gone = [self](std::uint64_t exchange) {
+                Handback::post(self, [exchange](MCPHost& host) { host.gone(exchange); });
+            },
+            // The trim touches nothing of the host's, and the front's thread is as good as any.
+            .burstOver = giveBackFreeMemory,
+        });
     }
+    // The token is written only once the port is ours, so that a second editor leaves the first
+    // one's token alone.
+    std::string fresh;
+    std::optional<std::string> why;
     try {
-        token_ = MCPToken::writeFresh(tokenFile_);
+        fresh = MCPToken::fresh();
+        why = front_->listen(port_, fresh);
+        if (!why) MCPToken::write(tokenFile_, fresh);
     } catch (const UserError& error) {
+        front_->stopListening();
         setProblem(std::string("The access token for Claude could not be saved: ") + error.what());
         return;
     }
-    connect(server.get(), &QTcpServer::newConnection, this, &MCPHost::acceptNextTurn);
-    connect(server.get(), &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError error) {
-        if (error == QAbstractSocket::SocketResourceError)
-            outOfDescriptors();
-        else
-            listenFailed(server_->errorString());
-    });
-    server_ = std::move(server);
+    if (why) {
+        setProblem("Port " + std::to_string(port_) + " could not be opened. " + *why);
+        return;
+    }
     setProblem(std::nullopt);
 }
 
 void MCPHost::stop() {
-    resume_.cancel();
-    server_.reset();
+    if (front_) front_->stopListening();
 }
 
-std::uint16_t MCPHost::serverPort() const { return server_ ? server_->serverPort() : 0; }
+std::uint16_t MCPHost::serverPort() const { return front_ ? front_->port() : 0; }
 
-void MCPHost::listenFailed(const QString& why) {
-    // The server may be the one whose signal is running: let it go once the signal returns.
-    if (server_) server_.release()->deleteLater();
-    setProblem("Port " + std::to_string(port_) + " could not be opened. " + why.toStdString());
+QCoro::Task<> MCPHost::serve(std::uint64_t exchange, MCPRequest request) {
+    auto& caller = exchanges_[exchange];
+    caller = std::make_unique<QObject>();
+    const auto answer = co_await respond(std::move(request), caller.get());
+    exchanges_.erase(exchange);
+    if (front_) front_->answer(exchange, answer.bytes());
 }
 
-void MCPHost::acceptNextTurn() {
-    if (std::exchange(acceptDue_, true)) return;
-    QMetaObject::invokeMethod(this, &MCPHost::accept, Qt::QueuedConnection);
-}
-
-void MCPHost::accept() {
-    acceptDue_ = false;
-    while (auto* socket = server_ ? server_->nextPendingConnection() : nullptr) {
-        auto* connection = new MCPConnection(socket, clock_, this);
-        connect(connection, &MCPConnection::received, this, [this, connection](const MCPRequest& request) {
-            answerOn(connection, request);
-        });
-        // Its descriptor comes free once it is gone.
-        connect(connection, &QObject::destroyed, this, [this] {
-            if (resume_.pending()) resumeAccepting();
-        });
-        incoming_.add(connection);
-        memory_.noteConnection();
-    }
-}
-
-void MCPHost::outOfDescriptors() {
-    if (!server_) return;
-    server_->pauseAccepting();
-    if (incoming_.closeQuietest()) {
-        resumeAccepting();
-        return;
-    }
-    resume_ = clock_.after(descriptorWait, [this] { resumeAccepting(); });
-}
-
-void MCPHost::resumeAccepting() {
-    resume_.cancel();
-    if (server_) server_->resumeAccepting();
-}
-
-QCoro::Task<> MCPHost::answerOn(QPointer<MCPConnection> connection, MCPRequest request) {
-    const auto answer = co_await respond(std::move(request), connection.get());
-    if (connection) connection->answer(answer.bytes());
+void MCPHost::gone(std::uint64_t exchange) {
+    // Taken out before it goes: its going refuses a call waiting for the owner, which then ends at
+    // once, forgetting the exchange.
+    const auto caller = exchanges_.extract(exchange);
 }
 
 void MCPHost::setProblem(std::optional<std::string> problem) {
@@ -222,9 +192,8 @@ QCoro::Task<MCPAnswer> MCPHost::respond(MCPRequest request, QPointer<QObject> ca
     QPointer<Editor> editor;
     QFuture<void> saved;
     std::optional<std::string> unsaved;
-    if (!MCPServer::allowed(request.headers, token_)) {
-        answer = MCPAnswer::forbidden();
-    } else if (request.method != "POST") {
+    // The front has refused every request without the token.
+    if (request.method != "POST") {
         answer = MCPAnswer::methodNotAllowed();
     } else if (message = jsonObject(request.body); !message) {
         answer = MCPAnswer::badRequest();

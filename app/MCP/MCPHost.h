@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QTcpServer>
 #include <qcoro/qcorotask.h>
 
 #include <nlohmann/json_fwd.hpp>
@@ -21,8 +20,7 @@
 #include "app/Editor/Clock.h"
 #include "app/Editor/Preferences.h"
 #include "app/MCP/MCPAnswer.h"
-#include "app/MCP/MCPIncoming.h"
-#include "app/MCP/MemoryAfterBursts.h"
+#include "app/MCP/MCPFront.h"
 #include "core/Format/Video.h"
 #include "core/MCP/MCPPermissions.h"
 #include "core/MCP/MCPServer.h"
@@ -38,7 +36,9 @@ class Editor;
 // interface answers JSON-RPC requests, runs tool calls against the chosen project editor with the
 // owner's permission, asks the owner when a tool needs approval, and keeps a log of the calls.
 // Only a client holding the access token (a file only the user can read, renewed at every start)
-// is served. One host per process; main thread only, no locks.
+// is served: connections are taken and read by the host's front (MCPFront) on a thread of its own,
+// which hands the host only the token holder's whole requests. One host per process; main thread
+// only, no locks.
 class MCPHost final : public QObject {
     Q_OBJECT
 public:
@@ -70,9 +70,6 @@ public:
     static constexpr std::size_t logLimit = 300;
     // The longest a call waits for the projects of the launch to open.
     static constexpr double launchWait = 5;
-    // How many connections the system may hold for the host to accept (it caps this at its own
-    // limit, net.core.somaxconn).
-    static constexpr int acceptQueue = 4096;
 
     // A host on the given port (0: one the system picks), keeping its access token in tokenFile,
     // its permissions in the preferences under "mcpPermissions".
@@ -88,7 +85,7 @@ public:
     void start();
     // Closes the listener. Connections already accepted finish their exchange.
     void stop();
-    bool listening() const { return server_ != nullptr; }
+    bool listening() const { return serverPort() != 0; }
     // The port listened on, 0 while off.
     std::uint16_t serverPort() const;
 
@@ -150,28 +147,17 @@ private:
         bool failed = false;
     };
 
-    // The server accepts for as long as connections wait and it has room for them, without a turn
-    // of the event loop in between: taken as they come, a flood that reconnects as fast as it is
-    // closed would hold the main thread in that loop, leaving the requests that did come unread
-    // until the flood ends. Left to wait, at most the server's maxPendingConnections are accepted a
-    // turn, and accept() takes them on the next.
-    void acceptNextTurn();
-    // Takes the connections the server has accepted.
-    void accept();
     // Ends when the launch's projects have opened or launchWait has passed; at once when none
     // are opening.
     QCoro::Task<> waitForLaunch();
     // Resumes the call when it still waits for the launch.
     void endLaunchWait(std::coroutine_handle<> waiting);
-    // Accepting failed for want of descriptors (Qt has paused it): the quietest connection still
-    // sending its request is closed to make room; with none, accepting waits for a connection to
-    // close, or a short while.
-    void outOfDescriptors();
-    void resumeAccepting();
-    QCoro::Task<> answerOn(QPointer<class MCPConnection> connection, MCPRequest request);
+    // Answers a request the front handed on; `exchange` names it there.
+    QCoro::Task<> serve(std::uint64_t exchange, MCPRequest request);
+    // The client of that request went away: a call of it waiting for the owner is refused.
+    void gone(std::uint64_t exchange);
     // The status and body for one request that came on `caller`.
     QCoro::Task<MCPAnswer> respond(MCPRequest request, QPointer<QObject> caller);
-    void listenFailed(const QString& why);
     void setProblem(std::optional<std::string> problem);
     void setBusy(int busy);
     void savePermissions();
@@ -198,15 +184,8 @@ private:
     int busy_ = 0;
     std::optional<std::string> problem_;
     MCPPermissions permissions_;
-    std::unique_ptr<QTcpServer> server_;
-    MCPIncoming incoming_{clock_};
-    // What a flood of connections took goes back to the system once it is over.
-    MemoryAfterBursts memory_;
-    // Whether accept() is due on the next turn of the event loop.
-    bool acceptDue_ = false;
-    // Set while accepting is paused for want of descriptors.
-    Clock::Timer resume_;
-    std::string token_;
+    // For each request being answered, what stands for its connection: it goes when the client does.
+    std::map<std::uint64_t, std::unique_ptr<QObject>> exchanges_;
     std::optional<Approval> answer_;
     bool launchOpening_ = false;
     std::list<LaunchWaiter> launchWaiters_;
@@ -218,6 +197,8 @@ private:
     std::optional<Made> last_;
     // Each video as the assistant last read or changed it.
     std::map<Uuid, Video> seen_;
+    // Last, so that it stops before anything it hands requests to goes; made on the first start.
+    std::unique_ptr<MCPFront> front_;
 };
 
 }  // namespace tarvi

@@ -54,16 +54,26 @@ MCPHost::Reply MCPHost::run(const MCPTool& tool, const json::Value& arguments, E
         }
     }
 
-    MCPCalls::Context context{.layouts = layouts(), .seen = seen_, .missing = editor.missing()};
+    // Each part of the context only for the tool that reads it: the layouts are read from the
+    // library's files.
+    MCPCalls::Context context;
+    if (tool.name == "set_shots") context.layouts = layouts();
     if (tool.name == "set_sounds") context.sounds = keptSounds(arguments, editor);
+    if (tool.name == "what_changed") context.seen = seen_;
     if (tool.name == "read_loudness") {
+        context.missing = editor.missing();
         for (const auto& source : editor.project().sources)
             if (const auto* loudness = editor.loudness(source.id)) context.loudness.emplace(source.id, loudness->levels);
     }
-    Project changed = editor.project();
+    // A read works on the project as it is; a change on a copy, which replaces the project once
+    // the change holds.
+    const bool reads = tool.kind == MCPTool::Kind::read;
+    std::optional<Project> changed;
+    if (!reads) changed = editor.project();
     MCPCalls::Result result;
     try {
-        result = MCPCalls::call(tool.name, arguments, changed, context);
+        result = reads ? MCPCalls::read(tool.name, arguments, editor.project(), context)
+                       : MCPCalls::call(tool.name, arguments, *changed, context);
     } catch (const std::exception& error) {
         return {error.what(), true};
     }
@@ -71,7 +81,7 @@ MCPHost::Reply MCPHost::run(const MCPTool& tool, const json::Value& arguments, E
     if (result.step) {
         editor.closeDrag();
         const auto before = newestStep(editor);
-        Project old = std::exchange(editor.project(), std::move(changed));
+        Project old = std::exchange(editor.project(), std::move(*changed));
         editor.commit(*result.step, old);
         // Only a step of its own counts: an unchanged project or an open edit group records none.
         const auto& past = editor.history().past();

@@ -2,21 +2,22 @@
 
 namespace tarvi {
 
-void MemoryAfterBursts::noteConnection() {
+void MemoryAfterBursts::noteConnection(double now) {
+    // A client's everyday calls, far apart, never add up to a burst.
+    if (now - last_ >= quiet) connections_ = 0;
     ++connections_;
-    heard_ = true;
-    // A timer already set looks again when it fires; a flood sets no more than one.
-    if (!check_.pending()) check_ = clock_.after(quiet, [this] { check(); });
+    last_ = now;
 }
 
-void MemoryAfterBursts::check() {
-    if (heard_) {
-        heard_ = false;
-        check_ = clock_.after(quiet, [this] { check(); });
-        return;
-    }
-    if (connections_ >= burst) giveBack_();
+std::optional<double> MemoryAfterBursts::due() const {
+    if (connections_ < burst) return std::nullopt;
+    return last_ + quiet;
+}
+
+bool MemoryAfterBursts::overAt(double now) {
+    if (connections_ < burst || now - last_ < quiet) return false;
     connections_ = 0;
+    return true;
 }
 
 }  // namespace tarvi

@@ -1,39 +1,31 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
-
-#include "app/Editor/Clock.h"
+#include <optional>
 
 namespace tarvi {
 
-// Hands the memory a burst of connections took back to the system once the burst is over: a flood
-// of thousands of connections leaves the heaps holding hundreds of megabytes of freed blocks, which
+// Tells when the memory a burst of connections took should go back to the system: a flood of
+// thousands of connections leaves the heaps holding hundreds of megabytes of freed blocks, which
 // the allocator keeps for the process until it is told to give them back. A burst is at least
-// `burst` connections; it counts as over once a whole turn of `quiet` seconds passed without one,
-// so memory goes back between `quiet` and twice that after the last. One timer on the clock serves
-// any number of connections. Main thread only.
+// `burst` connections, none `quiet` seconds after the one before; it is over once `quiet` seconds
+// pass without one. A plain value driven by the times it is given, so that any thread's loop can
+// keep it; not thread-safe.
 class MemoryAfterBursts {
 public:
     static constexpr std::size_t burst = 256;
     static constexpr double quiet = 10;
 
-    // `giveBack` is called once after each burst.
-    MemoryAfterBursts(Clock& clock, std::function<void()> giveBack) : clock_(clock), giveBack_(std::move(giveBack)) {}
-
-    // A connection came.
-    void noteConnection();
+    // A connection came at `now` (seconds on a steady clock).
+    void noteConnection(double now);
+    // When overAt should be asked next; nothing while no burst is under way.
+    std::optional<double> due() const;
+    // Whether a burst ended by `now`; once true, the next burst starts afresh.
+    bool overAt(double now);
 
 private:
-    // Gives back after a burst when the last turn was quiet, and looks again a turn later otherwise.
-    void check();
-
-    Clock& clock_;
-    std::function<void()> giveBack_;
     std::size_t connections_ = 0;
-    // Whether a connection came since the timer was last set.
-    bool heard_ = false;
-    Clock::Timer check_;
+    double last_ = 0;
 };
 
 }  // namespace tarvi

@@ -52,12 +52,17 @@ std::optional<std::string> firstTag(const Said& said, const Cut& cut) {
 
 }  // namespace
 
-Said::Said(const Project& project) {
+Said::Said(const Project& project) : Said(project, {}, true) {}
+
+Said::Said(const Project& project, const std::set<Uuid>& sources) : Said(project, sources, false) {}
+
+Said::Said(const Project& project, const std::set<Uuid>& sources, bool all) {
     // The first clip with a tag holds it.
     std::unordered_map<std::string, const Clip*> clips;
     for (const auto& clip : project.clips) clips.try_emplace(clip.tag(), &clip);
 
     for (const auto& source : project.sources) {
+        if (!all && !sources.contains(source.id)) continue;
         const auto transcript = project.transcripts.find(source.id);
         if (transcript == project.transcripts.end()) continue;
         const auto tags = project.tags(source.id);

@@ -56,6 +56,8 @@ struct Said {
 
     Said() = default;
     explicit Said(const Project& project);
+    // The lines and notes of those sources only.
+    Said(const Project& project, const std::set<Uuid>& sources);
 
     // The canonical tag of a line or note written in any accepted form (" C014.003 " → C14.03,
     // "C7A.N2" → C07a.n2), or nothing. A clip tag alone is no line tag.
@@ -85,6 +87,9 @@ struct Said {
     // The new cuts with the old list's playbook-made cuts put back: those at the head of the old
     // list stay at the head, every other one in front of the footage that followed it.
     std::vector<Cut> keepingGenerators(const std::vector<Cut>& fresh, const std::vector<Cut>& old) const;
+
+private:
+    Said(const Project& project, const std::set<Uuid>& sources, bool all);
 };
 
 }  // namespace tarvi

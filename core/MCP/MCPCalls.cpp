@@ -29,7 +29,7 @@ std::string_view trimSpacesAndTabs(std::string_view text) { return Unicode::trim
 
 std::string searchLines(const Value& arguments, const Said& said) {
     const std::string query(trimSpacesAndTabs(textOf(argument(arguments, "query"))));
-    if (query.empty()) throw Problem("Say what words to find.");
+    if (Unicode::blank(query)) throw Problem("Say what words to find.");
     // byTag is sorted by tag as plain text, the order the answer lists them in.
     std::vector<const Said::Piece*> matches;
     for (const auto& [tag, piece] : said.byTag)
@@ -54,24 +54,62 @@ const std::set<std::string>& inApp() {
     return names;
 }
 
-Result call(std::string_view tool, const Value& arguments, Project& project, const Context& context) {
-    refuseLongTexts(tool, arguments);
-    // One tagged transcript for the whole call: a body never sees its own changes in it.
-    const Said said(project);
-    if (tool == "overview") return {overview(project, said), std::nullopt, std::nullopt};
-    if (tool == "read_clips") return {Brief::lines(clips(argument(arguments, "clips"), project), project, said), {}, {}};
-    if (tool == "search_lines") return {searchLines(arguments, said), std::nullopt, std::nullopt};
+Said saidFor(std::string_view tool, const Value& arguments, const Project& project) {
+    if (tool == "rename_video") return Said();
+    std::set<Uuid> sources;
+    if (tool == "list_bookmarks") {
+        for (const auto& bookmark : project.bookmarks) sources.insert(bookmark.source);
+        return Said(project, sources);
+    }
+    if (tool == "read_video" || tool == "what_changed") {
+        try {
+            for (const auto& cut : video(argument(arguments, "video"), project).cuts) sources.insert(cut.source);
+        } catch (const Problem&) {
+            // The tool refuses the same name itself.
+        }
+        return Said(project, sources);
+    }
+    return Said(project);
+}
+
+namespace {
+
+// The answer of a tool that only reads, or nothing for any other.
+std::optional<Result> readTool(std::string_view tool, const Value& arguments, const Project& project, const Said& said,
+                               const Context& context) {
+    if (tool == "overview") return Result{overview(project, said), std::nullopt, std::nullopt};
+    if (tool == "read_clips") return Result{Brief::lines(clips(argument(arguments, "clips"), project), project, said), {}, {}};
+    if (tool == "search_lines") return Result{searchLines(arguments, said), std::nullopt, std::nullopt};
     if (tool == "read_video") {
         const Video& found = video(argument(arguments, "video"), project);
-        return {whole(found, said), std::nullopt, found.id};
+        return Result{whole(found, said), std::nullopt, found.id};
     }
     if (tool == "read_loudness") return loudness(arguments, project, said, context);
-    if (tool == "list_bookmarks") return {bookmarks(project, said), std::nullopt, std::nullopt};
+    if (tool == "list_bookmarks") return Result{bookmarks(project, said), std::nullopt, std::nullopt};
     if (tool == "what_changed") {
         const Video& found = video(argument(arguments, "video"), project);
         const auto seen = context.seen.find(found.id);
-        return {changes(found, seen == context.seen.end() ? nullptr : &seen->second, said), std::nullopt, found.id};
+        return Result{changes(found, seen == context.seen.end() ? nullptr : &seen->second, said), std::nullopt,
+                      found.id};
     }
+    return std::nullopt;
+}
+
+Problem noSuchTool(std::string_view tool) { return Problem("Tarvi has no tool called " + std::string(tool) + "."); }
+
+}  // namespace
+
+Result read(std::string_view tool, const Value& arguments, const Project& project, const Context& context) {
+    refuseLongTexts(tool, arguments);
+    if (auto result = readTool(tool, arguments, project, saidFor(tool, arguments, project), context)) return *result;
+    throw noSuchTool(tool);
+}
+
+Result call(std::string_view tool, const Value& arguments, Project& project, const Context& context) {
+    refuseLongTexts(tool, arguments);
+    // One tagged transcript for the whole call: a body never sees its own changes in it.
+    const Said said = saidFor(tool, arguments, project);
+    if (auto result = readTool(tool, arguments, project, said, context)) return *result;
     if (tool == "set_shots") return setShots(arguments, project, said, context.layouts);
     if (tool == "set_captions") return setCaptions(arguments, project, said);
     if (tool == "set_sounds") return setSounds(arguments, project, said, context.sounds);
@@ -81,7 +119,7 @@ Result call(std::string_view tool, const Value& arguments, Project& project, con
     if (tool == "make_video") return makeVideo(arguments, project, said);
     if (tool == "set_cuts") return setCuts(arguments, project, said);
     if (tool == "rename_video") return renameVideo(arguments, project);
-    throw Problem("Tarvi has no tool called " + std::string(tool) + ".");
+    throw noSuchTool(tool);
 }
 
 const Value& objectsIn(const Value* argument) {

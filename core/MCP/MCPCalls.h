@@ -70,6 +70,14 @@ void refuseLongTexts(std::string_view tool, const nlohmann::json& arguments);
 
 // Runs one tool on the project (changed in place); over-long texts are refused first. Throws Problem.
 Result call(std::string_view tool, const nlohmann::json& arguments, Project& project, const Context& context);
+// call() for a tool that only reads (MCPTool::Kind::read), on the project as it is, uncopied; any
+// other tool fails like an unknown name. Throws Problem.
+Result read(std::string_view tool, const nlohmann::json& arguments, const Project& project, const Context& context);
+
+// The tagged transcript a tool reads: a tool about one video needs only its sources' lines,
+// list_bookmarks only the bookmarked sources' and rename_video none; the others all of them.
+// Walking every line of a project of megabytes of text costs far more than the rest of a call.
+Said saidFor(std::string_view tool, const nlohmann::json& arguments, const Project& project);
 
 // The tools the MCP host answers itself; given to call they fail like any unknown name.
 const std::set<std::string>& inApp();

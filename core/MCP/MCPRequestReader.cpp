@@ -15,7 +15,7 @@ std::optional<MCPRequest> MCPRequestReader::add(std::span<const std::uint8_t> pi
             // The ending may straddle this piece and the next.
             const std::size_t overlap = MCPServer::headEnding.size() - 1;
             searched_ = gathered_.size() > overlap ? gathered_.size() - overlap : 0;
-            if (gathered_.size() > largestRequest) refuse();
+            if (gathered_.size() > largestRequest) refuse(Refusal::tooLarge);
             return std::nullopt;
         }
         readHead(headEnd);
@@ -29,20 +29,22 @@ std::optional<MCPRequest> MCPRequestReader::add(std::span<const std::uint8_t> pi
 }
 
 void MCPRequestReader::readHead(std::size_t headEnd) {
-    const std::string_view head(reinterpret_cast<const char*>(gathered_.data()), headEnd);
-    const auto framed = MCPServer::head(head);
-    const auto length = framed ? MCPServer::bodyLength(framed->headers) : std::nullopt;
+    head_ = MCPServer::head(std::string_view(reinterpret_cast<const char*>(gathered_.data()), headEnd));
+    const auto length = head_ ? MCPServer::declaredLength(head_->headers) : std::nullopt;
+    if (!length) {
+        refuse(Refusal::unframed);
+        return;
+    }
     const std::size_t headSize = headEnd + MCPServer::headEnding.size();
-    if (!length || headSize > largestRequest ||
-        *length > static_cast<std::int64_t>(largestRequest - headSize)) {
-        refuse();
+    if (headSize > largestRequest || *length > static_cast<std::int64_t>(largestRequest - headSize)) {
+        refuse(Refusal::tooLarge);
         return;
     }
     total_ = headSize + static_cast<std::size_t>(*length);
 }
 
-void MCPRequestReader::refuse() {
-    refused_ = true;
+void MCPRequestReader::refuse(Refusal why) {
+    refused_ = why;
     gathered_ = Bytes();
 }
 

@@ -34,12 +34,10 @@ std::string_view trimSpacesAndTabs(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-// The declared body length: a decimal integer with an optional sign; anything else, or a number
+// One Content-Length value: a decimal integer with an optional sign; anything else, or a number
 // that does not fit 64 bits, counts as 0.
-std::int64_t contentLength(const std::map<std::string, std::string>& headers) {
-    const auto found = headers.find("content-length");
-    if (found == headers.end()) return 0;
-    std::string_view text = found->second;
+std::int64_t lengthValue(std::string_view text) {
+    text = trimSpacesAndTabs(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';
@@ -130,7 +128,9 @@ std::optional<MCPRequest> head(std::string_view head) {
             std::string name(line.substr(0, colon));
             std::transform(name.begin(), name.end(), name.begin(),
                            [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
-            framed.headers[name] = std::string(trimSpacesAndTabs(line.substr(colon + 1)));
+            std::string value(trimSpacesAndTabs(line.substr(colon + 1)));
+            auto& held = framed.headers[name];
+            held = name == "content-length" && !held.empty() ? held + ", " + value : std::move(value);
         }
         if (lineEnd == std::string_view::npos) break;
         lineStart = lineEnd + 2;
@@ -138,9 +138,26 @@ std::optional<MCPRequest> head(std::string_view head) {
     return framed;
 }
 
+std::optional<std::int64_t> declaredLength(const std::map<std::string, std::string>& headers) {
+    const auto found = headers.find("content-length");
+    if (found == headers.end()) return 0;
+    // Several lines (joined by commas) frame the request only when they all say the same.
+    std::optional<std::int64_t> length;
+    for (std::string_view rest = found->second;;) {
+        const auto comma = rest.find(',');
+        const std::int64_t each = lengthValue(rest.substr(0, comma));
+        if (length && *length != each) return std::nullopt;
+        length = each;
+        if (comma == std::string_view::npos) break;
+        rest.remove_prefix(comma + 1);
+    }
+    if (*length < 0) return std::nullopt;
+    return length;
+}
+
 std::optional<std::int64_t> bodyLength(const std::map<std::string, std::string>& headers) {
-    const std::int64_t length = contentLength(headers);
-    if (length < 0 || length > largestBody) return std::nullopt;
+    const auto length = declaredLength(headers);
+    if (!length || *length > largestBody) return std::nullopt;
     return length;
 }
 

@@ -16,7 +16,8 @@ namespace tarvi {
 // version are not kept: the path plays no part.
 struct MCPRequest {
     std::string method;
-    // Names in lower case; a later header of the same name replaces an earlier one.
+    // Names in lower case; a later header of the same name replaces an earlier one, except that
+    // Content-Length lines are joined, as "5, 5", so that two that disagree can be told.
     std::map<std::string, std::string> headers;
     Bytes body;
     bool operator==(const MCPRequest&) const = default;
@@ -42,8 +43,12 @@ inline constexpr std::string_view headEnding = "\r\n\r\n";
 // when the head is not UTF-8.
 std::optional<MCPRequest> head(std::string_view head);
 
-// The body length the headers declare: 0 without a usable Content-Length; nothing when the
-// declared length is negative or above largestBody, so the request can never become whole.
+// The body length the headers declare, however large: 0 without a usable Content-Length; nothing
+// when the request's length cannot be told: Content-Length lines that disagree, or a negative one.
+std::optional<std::int64_t> declaredLength(const std::map<std::string, std::string>& headers);
+
+// declaredLength, and nothing too when it is above largestBody, so the request can never become
+// whole.
 std::optional<std::int64_t> bodyLength(const std::map<std::string, std::string>& headers);
 
 // The request held by the bytes received so far, or nothing while they hold no whole request.

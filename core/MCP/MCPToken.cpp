@@ -32,9 +32,7 @@ std::optional<std::string> read() {
     return token;
 }
 
-namespace {
-
-std::string randomHex() {
+std::string fresh() {
     std::array<std::uint8_t, 32> bytes{};
     std::size_t filled = 0;
     while (filled < bytes.size()) {
@@ -53,10 +51,7 @@ std::string randomHex() {
     return text;
 }
 
-}  // namespace
-
-std::string writeFresh(const Path& file) {
-    const auto token = randomHex();
+void write(const Path& file, const std::string& token) {
     const auto folder = file.parent_path();
     Files::makeFolders(folder);
     std::error_code error;
@@ -64,7 +59,6 @@ std::string writeFresh(const Path& file) {
                                  error);
     if (error) throw FileError(folder.string(), "made private", error.value());
     Files::writeAtomically(file, token + "\n", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-    return token;
 }
 
 }  // namespace tarvi::MCPToken

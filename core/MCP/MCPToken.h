@@ -15,9 +15,12 @@ Path file();
 // holds no token.
 std::optional<std::string> read();
 
-// Makes a fresh token (32 random bytes as 64 hexadecimal digits) and stores it in the file,
-// replacing the old one: the folder is made readable by the user only, the token goes to a
-// temporary file created with mode 0600 and is renamed into place. Throws FileError.
-std::string writeFresh(const Path& file);
+// A fresh token: 32 random bytes as 64 hexadecimal digits. Throws FileError.
+std::string fresh();
+
+// Stores the token in the file, replacing the old one: the folder is made readable by the user
+// only, the token goes to a temporary file created with mode 0600 and is renamed into place.
+// Throws FileError.
+void write(const Path& file, const std::string& token);
 
 }  // namespace tarvi::MCPToken

@@ -30,6 +30,13 @@ bool isMark(char32_t c) { return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_
 
 bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7f && c <= 0x9f); }
 
+bool blank(std::string_view text) {
+    return all(text, [](char32_t c) {
+        return isWhiteSpace(c) || isControl(c) ||
+               u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+    });
+}
+
 namespace {
 // The text without the scalars that pass the test at either end.
 template <typename Test>

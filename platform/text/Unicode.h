@@ -41,6 +41,11 @@ bool any(std::string_view text, Test test) {
     return false;
 }
 
+// Whether the text shows nothing: every scalar is white space (line breaks included), a control
+// character, or one that is invisible by default (zero-width spaces and joiners, the byte order
+// mark, direction marks); true for the empty text. The one rule for a text that says nothing.
+bool blank(std::string_view text);
+
 // The text without horizontal space at either end (line breaks stay).
 std::string_view trimHorizontalSpace(std::string_view text);
 // The text without white space, line breaks included, at either end.

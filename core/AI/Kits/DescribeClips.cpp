@@ -13,17 +13,11 @@ namespace tarvi::DescribeClips {
 
 namespace {
 
-// Spaces, tabs and control characters only: control characters show as nothing, so such a text
-// is as blank as one of spaces.
-bool blank(std::string_view text) {
-    return Unicode::all(text, [](char32_t c) { return Unicode::isHorizontalSpace(c) || Unicode::isControl(c); });
-}
-
 // A string that is not blank, as written.
 std::optional<std::string> word(const json::Value* value) {
     if (value == nullptr || !value->is_string()) return std::nullopt;
     const auto& text = value->get_ref<const std::string&>();
-    if (blank(text)) return std::nullopt;
+    if (Unicode::blank(text)) return std::nullopt;
     return text;
 }
 
@@ -82,7 +76,7 @@ Summaries summaries(const json::Value* value, const std::vector<Clip>& clips, co
         const json::Value* title = Reply::member(entry, "title");
         if (title == nullptr || !title->is_string()) continue;
         const std::string_view trimmed = Unicode::trimHorizontalSpace(title->get_ref<const std::string&>());
-        if (blank(trimmed)) continue;
+        if (Unicode::blank(trimmed)) continue;
 
         const json::Value* summary = Reply::member(entry, "summary");
         const Said::Piece* key = said.piece(Reply::member(entry, "key_line"));

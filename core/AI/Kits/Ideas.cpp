@@ -59,9 +59,7 @@ std::vector<Idea> ideas(const json::Value& object, const Reading& reading,
 std::optional<std::string> text(const json::Value* value) {
     if (value == nullptr || !value->is_string()) return std::nullopt;
     const auto& string = value->get_ref<const std::string&>();
-    // Control characters show as nothing, so a text of only them is as empty as one of spaces.
-    if (Unicode::all(string, [](char32_t c) { return Unicode::isWhiteSpace(c) || Unicode::isControl(c); }))
-        return std::nullopt;
+    if (Unicode::blank(string)) return std::nullopt;
     return string;
 }
 

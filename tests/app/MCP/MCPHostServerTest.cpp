@@ -16,9 +16,9 @@
 #include <thread>
 
 #include "app/MCP/MCPBridge.h"
-#include "app/MCP/MCPConnection.h"
+#include "app/MCP/MCPAnswer.h"
 #include "app/MCP/MCPHost.h"
-#include "app/MCP/MCPIncoming.h"
+#include "app/MCP/MCPFront.h"
 #include "app/Support/FakeClock.h"
 #include "app/Support/LoopbackClient.h"
 #include "core/MCP/MCPToken.h"
@@ -119,98 +119,48 @@ TEST_F(MCPHostServerTest, AnswersEachRequestWithExactBytes) {
     EXPECT_EQ(host.busy(), 0);
 }
 
-TEST_F(MCPHostServerTest, ABodyArrivingInTwoReadsIsAnsweredOnceWhole) {
+TEST_F(MCPHostServerTest, ARequestWithoutTheTokenIsRefusedFromItsHeadBeforeItsBody) {
+    // A hundred bytes of body declared and one sent: the host answers without waiting for the rest.
+    const std::string head = "POST /mcp HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 100\r\n\r\n";
     LoopbackClient client(port);
-    const std::string whole = request("POST", R"({"id":1,"jsonrpc":"2.0","method":"ping"})");
-    client.send(whole.substr(0, whole.size() - 5));
-    LoopbackClient::runUntil([&] { return !host.findChildren<MCPConnection*>().empty(); });
-    for (int turn = 0; turn < 20; ++turn) QCoreApplication::processEvents();
-    EXPECT_TRUE(client.connected());
-    client.send(whole.substr(whole.size() - 5));
-    EXPECT_EQ(client.closed(), okAnswer(R"({"id":1,"jsonrpc":"2.0","result":{}})"));
+    client.send(head + "{");
+    EXPECT_EQ(client.closed(), emptyAnswer("403 Forbidden"));
 }
 
-TEST_F(MCPHostServerTest, OversizedOrStalledRequestsAreDroppedUnanswered) {
-    // Five megabytes of header lines that never end the head.
-    LoopbackClient endless(port);
-    const std::string line = "X-Filler: " + std::string(1000, 'a') + "\r\n";
-    std::string lines = "POST / HTTP/1.1\r\n";
-    while (lines.size() < 5'000'000) lines += line;
-    endless.send(lines);
-    EXPECT_EQ(endless.closed(), "");
-
-    // A body longer than a request may be is refused as soon as the head says so.
-    LoopbackClient declared(port);
-    declared.send("POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 4194304\r\n\r\n{");
-    EXPECT_EQ(declared.closed(), "");
-
-    // A client that stops half-way is cut off after 30 s on the host's clock.
-    LoopbackClient stalled(port);
-    stalled.send("POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Len");
-    LoopbackClient::runUntil([&] { return !host.findChildren<MCPConnection*>().empty(); });
-    clock.advance(29.9);
-    for (int turn = 0; turn < 20; ++turn) QCoreApplication::processEvents();
-    EXPECT_TRUE(stalled.connected());
-    clock.advance(0.2);
-    EXPECT_EQ(stalled.closed(), "");
+TEST_F(MCPHostServerTest, RequestsTooLargeOrOfNoTellableLengthAreAnsweredWithASentence) {
+    const std::string ping = R"({"jsonrpc":"2.0","id":1,"method":"ping"})";
+    const struct {
+        const char* name;
+        std::string sent;
+        MCPAnswer answer;
+    } cases[] = {
+        {"body past 4 MiB", request("POST", std::string(4'194'304, ' ')), MCPAnswer::payloadTooLarge()},
+        {"two lengths that disagree", request("POST", ping, "Content-Length: 4\r\n"), MCPAnswer::unframed()},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const std::string answer = LoopbackClient::exchange(port, each.sent);
+        EXPECT_EQ(answer, each.answer.bytes());
+        EXPECT_NE(answer.find("\"message\":\"The request"), std::string::npos);
+    }
 }
 
-TEST_F(MCPHostServerTest, BeyondSixtyFourConnectionsStillSendingTheOldestIsClosed) {
-    std::vector<std::unique_ptr<LoopbackClient>> idle;
-    for (std::size_t i = 0; i <= MCPIncoming::most; ++i) idle.push_back(std::make_unique<LoopbackClient>(port));
-    EXPECT_TRUE(LoopbackClient::runUntil([&] { return !idle.front()->connected(); }));
-    EXPECT_TRUE(idle[1]->connected());
-    EXPECT_TRUE(idle.back()->connected());
+TEST_F(MCPHostServerTest, ConnectionsStillSendingCostTheMainThreadNothing) {
+    // Connections that sent nothing, part of a head, or a head with the token whose body never comes.
+    const std::string unfinished = request("POST", std::string(100, 'x'));
+    std::vector<std::unique_ptr<LoopbackClient>> waiting;
+    for (const std::string sent : {std::string(), std::string("POST / HTTP/1.1\r\nHo"), unfinished.substr(0, unfinished.size() - 99)})
+        for (int i = 0; i < 20; ++i) {
+            waiting.push_back(std::make_unique<LoopbackClient>(port));
+            if (!sent.empty()) waiting.back()->send(sent);
+        }
+    // Accepted after all of them, so answered only once they were taken in.
     const std::string ping = request("POST", R"({"jsonrpc":"2.0","id":1,"method":"ping"})");
     EXPECT_EQ(LoopbackClient::exchange(port, ping), okAnswer(R"({"id":1,"jsonrpc":"2.0","result":{}})"));
-}
-
-TEST_F(MCPHostServerTest, ARequestArrivingOutlivesIdleConnectionsOpenedAfterIt) {
-    std::vector<std::unique_ptr<LoopbackClient>> idle;
-    for (std::size_t i = 0; i < MCPIncoming::most; ++i) idle.push_back(std::make_unique<LoopbackClient>(port));
-    LoopbackClient sender(port);
-    const std::string ping = request("POST", R"({"jsonrpc":"2.0","id":1,"method":"ping"})");
-    sender.send(ping.substr(0, 20));
-    ASSERT_TRUE(LoopbackClient::runUntil([&] {
-        return std::ranges::any_of(host.findChildren<MCPConnection*>(), [](const MCPConnection* each) { return each->held() > 0; });
-    }));
-    for (std::size_t i = 0; i < MCPIncoming::most; ++i) idle.push_back(std::make_unique<LoopbackClient>(port));
-    // Every connection of the first batch makes room, the sender none.
-    EXPECT_TRUE(LoopbackClient::runUntil([&] {
-        return std::ranges::none_of(idle.begin(), idle.begin() + MCPIncoming::most, [](const auto& each) { return each->connected(); });
-    }));
-    EXPECT_TRUE(idle.back()->connected());
-    ASSERT_TRUE(sender.connected());
-    sender.send(ping.substr(20));
-    EXPECT_EQ(sender.closed(), okAnswer(R"({"id":1,"jsonrpc":"2.0","result":{}})"));
-}
-
-TEST_F(MCPHostServerTest, ConnectionsAwaitingTheirRequestShareOneTimer) {
-    constexpr std::size_t opened = 100;
-    std::vector<std::unique_ptr<LoopbackClient>> idle;
-    for (std::size_t i = 0; i < opened; ++i) idle.push_back(std::make_unique<LoopbackClient>(port));
-    const auto closedCount = [&] {
-        return static_cast<std::size_t>(std::ranges::count_if(idle, [](const auto& each) { return !each->connected(); }));
-    };
-    ASSERT_TRUE(LoopbackClient::runUntil([&] { return closedCount() == opened - MCPIncoming::most; }));
-    // A flood of connections would otherwise leave a timer behind for each: there is one for the
-    // waiting connections and one that gives the burst's memory back.
-    EXPECT_EQ(clock.scheduled(), 2u);
-    clock.advance(MCPIncoming::patience);
-    EXPECT_TRUE(LoopbackClient::runUntil([&] { return closedCount() == opened; }));
-}
-
-TEST_F(MCPHostServerTest, ConnectionsStillSendingHoldAtMostThirtyTwoMegabytesBetweenThem) {
-    // Requests of 4,000,000 bytes, each sent but for its last 100,000: nine of them hold too much.
-    const std::string body(4'000'000, 'x');
-    const std::string part = request("POST", body).substr(0, request("POST", body).size() - 100'000);
-    std::vector<std::unique_ptr<LoopbackClient>> senders;
-    for (int i = 0; i < 9; ++i) {
-        senders.push_back(std::make_unique<LoopbackClient>(port));
-        senders.back()->send(part);
-    }
-    EXPECT_TRUE(LoopbackClient::runUntil([&] { return !senders.front()->connected(); }));
-    for (std::size_t i = 1; i < senders.size(); ++i) EXPECT_TRUE(senders[i]->connected()) << i;
+    // No object and no timer of the host's for any of them.
+    EXPECT_TRUE(host.findChildren<QObject*>().empty());
+    EXPECT_EQ(clock.scheduled(), 0u);
+    EXPECT_TRUE(std::ranges::all_of(waiting, [](const auto& each) { return each->connected(); }));
 }
 
 // A socket that does not block, connecting to the port on the loopback; -1 when none could be made.

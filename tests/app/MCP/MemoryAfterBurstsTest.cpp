@@ -1,39 +1,48 @@
 #include <gtest/gtest.h>
 
 #include "app/MCP/MemoryAfterBursts.h"
-#include "app/Support/FakeClock.h"
 
 namespace tarvi {
 namespace {
 
 TEST(MemoryAfterBursts, GivesBackOnceABurstHasBeenQuietAndNeverForAFewConnections) {
-    FakeClock clock;
+    MemoryAfterBursts memory;
+    double now = 0;
     int given = 0;
-    MemoryAfterBursts memory(clock, [&] { ++given; });
     const auto connections = [&](std::size_t count, double apart) {
         for (std::size_t i = 0; i < count; ++i) {
-            memory.noteConnection();
-            clock.advance(apart);
+            memory.noteConnection(now);
+            if (memory.overAt(now)) ++given;
+            now += apart;
         }
     };
+    const auto wait = [&](double seconds) {
+        now += seconds;
+        if (memory.overAt(now)) ++given;
+    };
 
-    // A flood over 30 s: nothing while it runs, however long, and a single timer waiting.
+    // A flood over 30 s: nothing while it runs, however long.
     connections(3'000, 0.01);
     EXPECT_EQ(given, 0);
-    EXPECT_EQ(clock.scheduled(), 1u);
-    clock.advance(MemoryAfterBursts::quiet / 2);
+    ASSERT_TRUE(memory.due());
+    EXPECT_DOUBLE_EQ(*memory.due(), now - 0.01 + MemoryAfterBursts::quiet);
+    wait(MemoryAfterBursts::quiet / 2);
     EXPECT_EQ(given, 0);
-    clock.advance(MemoryAfterBursts::quiet * 1.5);
+    wait(MemoryAfterBursts::quiet);
     EXPECT_EQ(given, 1);
-    clock.advance(60);
+    EXPECT_FALSE(memory.due());
+    wait(60);
     EXPECT_EQ(given, 1);
 
     // A client's everyday calls are no burst.
     connections(MemoryAfterBursts::burst - 1, 0.1);
-    clock.advance(60);
+    wait(60);
+    EXPECT_EQ(given, 1);
+    connections(MemoryAfterBursts::burst * 2, MemoryAfterBursts::quiet);
+    wait(60);
     EXPECT_EQ(given, 1);
     connections(MemoryAfterBursts::burst, 0.001);
-    clock.advance(60);
+    wait(60);
     EXPECT_EQ(given, 2);
 }
 

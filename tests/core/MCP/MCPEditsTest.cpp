@@ -78,6 +78,23 @@ TEST_F(MCPEditsTest, ChangeToolsFailBeforeChangingAnything) {
     }
 }
 
+TEST_F(MCPEditsTest, EveryToolTakesATextThatShowsNothingAsNoText) {
+    addVideo();
+    // Line and paragraph separators, ideographic and zero-width spaces, a word joiner, a byte
+    // order mark, controls: nothing to see in any of them.
+    for (const std::string blank : {R"(\u2028)", R"(\u3000\u200b)", R"(\u2060\u2029)", R"(\ufeff )", R"( \u0085\u0007)"}) {
+        SCOPED_TRACE(blank);
+        EXPECT_EQ(failure("describe_clips", R"({"clips":[{"clip":"C07","title":")" + blank + R"("}]})"),
+                  "Nothing could be read: each entry needs a clip and a title.");
+        EXPECT_EQ(failure("rename_video", R"({"video":"V1","title":")" + blank + R"("})"), "Say the new title.");
+        EXPECT_EQ(failure("fix_lines", R"({"lines":[{"line":"C07.01","text":")" + blank + R"("}]})"),
+                  "No line could be fixed: each needs the tag of a line that is there and its words.");
+        EXPECT_EQ(failure("search_lines", R"({"query":")" + blank + R"("})"), "Say what words to find.");
+        call("make_video", R"({"title":")" + blank + R"(","cuts":[{"from":"C07.01","to":"C07.02"}]})");
+        EXPECT_EQ(project.videos.back().title, "Untitled Video");
+    }
+}
+
 TEST_F(MCPEditsTest, FixLinesKeepsTheWordsAsSentAndPassesOverNotes) {
     const auto result = call("fix_lines", R"({"lines":[{"line":" c7.1 ","text":" we won "},{"line":"C07.n1","text":"x"}]})");
     EXPECT_EQ(result, (MCPCalls::Result{"Fixed C07.01.", "Fix Line", std::nullopt}));

@@ -90,6 +90,31 @@ TEST_F(MCPReadToolsTest, StoredTextsOfAnyLengthAreReadCutPastTheToolsLimits) {
     EXPECT_NE(call("list_bookmarks", "{}").text.find(": " + cutText), std::string::npos);
 }
 
+TEST_F(MCPReadToolsTest, ACallTagsOnlyTheLinesOfTheSourcesItReads) {
+    // A second source with clip C15 and a line; the video plays the first source only.
+    const Uuid other = Uuid::random();
+    project.sources.push_back(Source{.id = other, .path = "/footage/other.mov", .length = 60});
+    project.clips.push_back(Clip{.number = 15, .source = other, .start = 0, .end = 60});
+    project.transcripts[other].edit().lines.push_back(Line{.start = 1, .end = 2, .text = "elsewhere"});
+    addLine(1, "here");
+    addVideo({Cut{.source = source, .start = 0, .end = 10}});
+    project.bookmarks.push_back(Bookmark{.number = 1, .source = other, .at = 1});
+    const auto tags = [&](std::string_view tool, std::string_view arguments) {
+        std::vector<std::string> found;
+        for (const auto& [tag, piece] : MCPCalls::saidFor(tool, json::parse(arguments), project).byTag) found.push_back(tag);
+        return found;
+    };
+    using Tags = std::vector<std::string>;
+    EXPECT_EQ(tags("read_video", R"({"video":"V1"})"), Tags{"C14.01"});
+    EXPECT_EQ(tags("what_changed", R"({"video":"v1"})"), Tags{"C14.01"});
+    EXPECT_EQ(tags("list_bookmarks", "{}"), Tags{"C15.01"});
+    EXPECT_EQ(tags("rename_video", R"({"video":"V1","title":"New"})"), Tags{});
+    EXPECT_EQ(tags("read_video", R"({"video":"V9"})"), Tags{});
+    EXPECT_EQ(tags("search_lines", R"({"query":"here"})"), (Tags{"C14.01", "C15.01"}));
+    // What the reads answer is what they answered from every line.
+    EXPECT_EQ(call("list_bookmarks", "{}").text, "B1 other.mov 0:01, in C15, at C15.01");
+}
+
 TEST_F(MCPReadToolsTest, VideosAreNamedByTheirTags) {
     addVideo();
     addVideo();
