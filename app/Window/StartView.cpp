@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/Window/Controls/AppMark.h"
+#include "app/Window/Controls/ReturnButton.h"
 #include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/RecentRow.h"
 #include "app/Window/Theme.h"
@@ -35,7 +36,7 @@ protected:
 };
 
 // A symbol in the accent colour beside a semibold title; the whole label takes the click.
-class StartAction : public QAbstractButton {
+class StartAction : public ReturnButton {
 public:
     StartAction(QString symbol, const QString& title, std::function<void()> run) : symbol_(std::move(symbol)) {
         setText(title);
