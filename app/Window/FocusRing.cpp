@@ -84,6 +84,9 @@ QRect FocusRing::frameOf(const QWidget& control) {
 
 bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
+    // A key that fires a shortcut (Ctrl+E opening a sheet) never arrives as a press: only the
+    // question whether a control wants it first does.
+    case QEvent::ShortcutOverride:
     case QEvent::KeyPress:
         if (!keysLead_ && !modifierOnly(static_cast<const QKeyEvent&>(*event).key())) {
             keysLead_ = true;
