@@ -22,6 +22,8 @@ namespace tarvi {
 namespace {
 
 constexpr int kIconSide = 116;
+// Room at either end of an action for the focus ring, which goes round the action's rectangle.
+constexpr int kRingRoom = 5;
 
 // The application's mark.
 class AppIcon : public QWidget {
@@ -44,17 +46,17 @@ public:
         connect(this, &QAbstractButton::clicked, this, [run = std::move(run)] { if (run) run(); });
     }
     QSize sizeHint() const override {
-        return {34 + 12 + QFontMetrics(Theme::title()).horizontalAdvance(text()), 30};
+        return {2 * kRingRoom + 34 + 12 + QFontMetrics(Theme::title()).horizontalAdvance(text()), 30};
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        SymbolIcons::paint(painter, QRectF(0, 0, 34, height()), 22, symbol_, Theme::accent());
+        SymbolIcons::paint(painter, QRectF(kRingRoom, 0, 34, height()), 22, symbol_, Theme::accent());
         painter.setFont(Theme::title());
         painter.setPen(Theme::text());
-        painter.drawText(rect().adjusted(34 + 12, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
+        painter.drawText(rect().adjusted(kRingRoom + 34 + 12, 0, -kRingRoom, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
     }
 
 private:
@@ -126,6 +128,8 @@ QWidget* StartView::rightColumn() {
         return column;
     }
     auto* scroll = new QScrollArea;
+    // Tab goes from row to row, not to the list round them; the list scrolls to the row with the keys.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

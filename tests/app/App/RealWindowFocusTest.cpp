@@ -229,8 +229,8 @@ TEST_F(PrivateDisplayFocus, ReturnOnARingedRecentProjectOpensIt) {
     ASSERT_FALSE(start.isEmpty()) << "no start window with the keys";
     ASSERT_EQ(nameOf(start), "Welcome to Tarvi");
 
-    // New Project, Open Project, then the recent project: each wears the ring in turn.
-    for (const char* stop : {"new-project", "open-project", "recent-project"})
+    // New Project has the keys as the window opens; Tab rings Open Project, then the recent project.
+    for (const char* stop : {"open-project", "recent-project"})
         ASSERT_FALSE(ringMovesOn(QStringLiteral("Tab"), QStringLiteral("start-%1").arg(QLatin1String(stop))).isEmpty())
             << stop << " shows no ring";
     key("Return");
