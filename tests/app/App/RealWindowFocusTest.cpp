@@ -174,7 +174,8 @@ TEST_F(PrivateDisplayFocus, AKeyReboundInTheKeysPaneByKeysAloneWorksInTheWindow)
     key("ctrl+shift+Tab");
     ASSERT_TRUE(waitFor([&] { return nameOf(settings) == "Keys"; })) << "no Keys pane: " << shown();
     // Play or Pause is the first row: Tab reaches its key, Return waits for a new one, G is it.
-    key("Tab");
+    EXPECT_FALSE(ringMovesOn(QStringLiteral("Tab"), QStringLiteral("keys-pane-first-key")).isEmpty())
+        << "the first key shows no ring";
     key("Return");
     key("g");
     key("Escape");
