@@ -11,7 +11,7 @@
 #include <QRect>
 #include <QStringList>
 
-#include "app/Support/PrivateDisplay.h"
+#include "app/App/PrivateDisplay.h"
 #include "app/Support/ScreenGrab.h"
 #include "app/Support/WaitFor.h"
 

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <optional>
-#include <utility>
-
+#include <QProcess>
 #include <QRect>
 #include <QStringList>
 
-#include "app/Support/PrivateDisplay.h"
+#include "app/App/PrivateDisplay.h"
 #include "app/Support/WaitFor.h"
+#include "core/Format/ProjectPackage.h"
 
 namespace tarvi {
 namespace {

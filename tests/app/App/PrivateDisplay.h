@@ -26,7 +26,7 @@ namespace tarvi {
 // The built program in a real X window, driven by real key and pointer events (xdotool, through
 // the XTest extension, as a keyboard and a mouse would send them). What it did is read from the
 // project it saves and from its transport log (TARVI_TEST_TRANSPORT_LOG). Runs under
-// tests/support/private-display, skipped otherwise.
+// tests/support/private-display, skipped otherwise. Shared by the real-window test files.
 class PrivateDisplay : public testing::Test {
 protected:
     void SetUp() override {
