@@ -167,8 +167,10 @@ void MenuRouter::listRecents(QMenu& recent) {
     }
     if (!clear) return;
     const std::vector<Path> packages = services_.controller.recents();
+    int position = 0;
     for (const Path& package : packages) {
-        auto* item = new QAction(MenuTitles::literally(QString::fromStdString(package.stem().string())), &recent);
+        auto* item =
+            new QAction(MenuTitles::numbered(++position, QString::fromStdString(package.stem().string())), &recent);
         item->setToolTip(QString::fromStdString(package.string()));
         connect(item, &QAction::triggered, this, [this, package] { services_.controller.openReporting(package); });
         recent.insertAction(clear, item);
@@ -194,8 +196,9 @@ void MenuRouter::listWindows(QMenu& menu) {
     if (documents.empty()) return;
     menu.addSeparator();
     const QWidget* active = QApplication::activeWindow();
+    int position = 0;
     for (ProjectDocument* document : documents) {
-        auto* item = new QAction(MenuTitles::literally(document->title()), &menu);
+        auto* item = new QAction(MenuTitles::numbered(++position, document->title()), &menu);
         item->setCheckable(true);
         item->setChecked(&document->window() == active);
         connect(item, &QAction::triggered, this, [window = QPointer<QWidget>(&document->window())] {

@@ -48,4 +48,9 @@ QString literally(const QString& text) {
     return escaped.replace(u'&', QStringLiteral("&&"));
 }
 
+QString numbered(int position, const QString& text) {
+    if (position < 1 || position > 9) return literally(text);
+    return QStringLiteral("&%1 ").arg(position) + literally(text);
+}
+
 }  // namespace tarvi::MenuTitles

@@ -16,4 +16,9 @@ QString command(Command command);
 // marking the letter after it.
 QString literally(const QString& text);
 
+// An item of a list the menu shows (open windows, recent projects), at its position from 1: the
+// first nine carry their number as the mnemonic, "&1 Name"; the rest show the text alone.
+// The text goes in literally.
+QString numbered(int position, const QString& text);
+
 }  // namespace tarvi::MenuTitles

@@ -13,6 +13,7 @@
 #include "app/Editor/Workers.h"
 #include "app/MCP/MCPHost.h"
 #include "app/Window/Controls/AppMark.h"
+#include "app/Window/FocusRing.h"
 #include "app/Window/Theme.h"
 #include "app/Window/ThemeStyle.h"
 #include "app/Window/UnsavedChanges.h"
@@ -30,6 +31,7 @@ int main(int& argc, char** argv) {
     QApplication::setWindowIcon(AppMark::icon());
     // Owned by the application once set.
     QApplication::setStyle(new ThemeStyle);
+    FocusRing ring;
     QApplication::setPalette(Theme::palette());
     QApplication::setFont(Theme::font());
     QApplication::setQuitOnLastWindowClosed(false);

@@ -50,7 +50,8 @@ KeysPane::KeysPane(Keys& keys, Preferences& preferences, std::function<void()> b
     for (const Command command : allCases<Command>()) {
         auto* button = new QPushButton;
         button->setMinimumWidth(keyWidth);
-        button->setFocusPolicy(Qt::NoFocus);
+        // Return starts the waiting as Space and a click do.
+        button->setAutoDefault(true);
         connect(button, &QPushButton::clicked, this, [this, command] { record(command); });
         section->addRow(SettingsForm::shown(Commands::title(command)), button);
         buttons_.emplace_back(command, button);
@@ -64,7 +65,7 @@ KeysPane::KeysPane(Keys& keys, Preferences& preferences, std::function<void()> b
     said_->setWordWrap(true);
     bar->addWidget(said_, 1, Qt::AlignVCenter);
     auto* standard = new QPushButton(QStringLiteral("Use Standard Keys"));
-    standard->setFocusPolicy(Qt::NoFocus);
+    standard->setAutoDefault(true);
     connect(standard, &QPushButton::clicked, this, &KeysPane::useStandardKeys);
     bar->addWidget(standard, 0, Qt::AlignVCenter);
     column->addLayout(bar);

@@ -49,6 +49,9 @@ SettingsForm::SettingsForm(QWidget* parent) : QScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes to the rows' controls, not to the form round them, and the form scrolls to show
+    // the control that has the keys.
+    setFocusPolicy(Qt::NoFocus);
     auto* inside = new QWidget;
     inside->setAutoFillBackground(false);
     column_ = new QVBoxLayout(inside);

@@ -3,7 +3,6 @@
 #include <QPainter>
 
 #include "app/Window/Theme.h"
-#include "app/Window/ThemeStyle.h"
 
 namespace tarvi {
 
@@ -36,7 +35,6 @@ void Switch::paintEvent(QPaintEvent*) {
     const double x = isChecked() ? track.right() - knobInset - side : track.left() + knobInset;
     painter.setBrush(Theme::faded(QColor(245, 245, 245), opacity));
     painter.drawEllipse(QRectF(x, track.top() + knobInset, side, side));
-    ThemeStyle::drawFocus(painter, *this, rect());
 }
 
 }  // namespace tarvi

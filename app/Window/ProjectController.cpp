@@ -50,6 +50,14 @@ QFuture<Outcome<Value>> onWorker(Job job) {
     });
 }
 
+// Brings the window of a package already open to the front, with the keys, once the events in
+// hand are handled: the dialog the package was chosen in hands the keys back to the window it
+// stood over as it goes, and the window asked for must come after that.
+void bringForward(ProjectDocument& document) {
+    QMetaObject::invokeMethod(
+        &document, [held = QPointer(&document)] { if (held) held->show(); }, Qt::QueuedConnection);
+}
+
 }  // namespace
 
 ProjectController::ProjectController(DocumentServices services, QObject* parent)
@@ -69,7 +77,7 @@ ProjectDocument* ProjectController::document(const Path& package) const {
 QCoro::Task<ProjectDocument*> ProjectController::open(Path package) {
     package = samePath(package);
     if (ProjectDocument* open = document(package)) {
-        open->show();
+        bringForward(*open);
         co_return open;
     }
     QPointer self(this);
@@ -79,7 +87,7 @@ QCoro::Task<ProjectDocument*> ProjectController::open(Path package) {
     if (auto* error = std::get_if<QString>(&read)) throw UserError(error->toStdString());
     // Another open of the same package may have finished while this one read.
     if (ProjectDocument* open = document(package)) {
-        open->show();
+        bringForward(*open);
         co_return open;
     }
     ProjectDocument* made = adopt(package, std::move(std::get<ProjectDocument::Read>(read)));

@@ -89,6 +89,7 @@ ProjectDocument::~ProjectDocument() {
 QString ProjectDocument::title() const { return QString::fromStdString(package_.stem().string()); }
 
 void ProjectDocument::show() {
+    window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
     window_->show();
     window_->raise();
     window_->activateWindow();

@@ -67,7 +67,7 @@ public:
     Editor& editor() { return *editor_; }
     ProjectWindowController& window() { return *window_; }
 
-    // Shows the window and brings it to the front.
+    // Shows the window, minimised or not, and brings it to the front with the keys.
     void show();
     // Blocks until every save asked for so far is written.
     void flush();

@@ -19,6 +19,7 @@
 #include "app/Window/Browser/BrowserView.h"
 #include "app/Window/Controls/CloseSheet.h"
 #include "app/Window/Controls/PaneHeader.h"
+#include "app/Window/Controls/SheetPlace.h"
 #include "app/Window/Controls/TextInput.h"
 #include "app/Window/Controls/WindowOrder.h"
 #include "app/Window/Inspector/InspectorView.h"
@@ -265,6 +266,7 @@ void ProjectWindowController::present(const EditorSheet& sheet) {
     if (!dialog) return;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
+    SheetPlace::keep(*dialog);
     dialog->open();
 }
 

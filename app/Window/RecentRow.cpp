@@ -8,7 +8,6 @@
 
 #include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Theme.h"
-#include "app/Window/ThemeStyle.h"
 
 namespace tarvi {
 
@@ -19,7 +18,7 @@ constexpr int kHeight = 44;
 
 RecentRow::RecentRow(Path file, std::function<void(const Path&)> open, std::function<void(const Path&)> showInFiles,
                      QWidget* parent)
-    : QAbstractButton(parent), file_(std::move(file)), showInFiles_(std::move(showInFiles)) {
+    : ReturnButton(parent), file_(std::move(file)), showInFiles_(std::move(showInFiles)) {
     setToolTip(QString::fromStdString(file_.string()));
     setCursor(Qt::PointingHandCursor);
     connect(this, &QAbstractButton::clicked, this, [this, open = std::move(open)] { open(file_); });
@@ -61,19 +60,18 @@ void RecentRow::paintEvent(QPaintEvent*) {
     const QFontMetrics folderMetrics(Theme::font());
     painter.drawText(QRect(left, 7 + nameMetrics.height(), width, folderMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                      folderMetrics.elidedText(folder(), Qt::ElideMiddle, width));
-    ThemeStyle::drawFocus(painter, *this, rect());
 }
 
 void RecentRow::enterEvent(QEnterEvent* event) {
     hovering_ = true;
     update();
-    QAbstractButton::enterEvent(event);
+    ReturnButton::enterEvent(event);
 }
 
 void RecentRow::leaveEvent(QEvent* event) {
     hovering_ = false;
     update();
-    QAbstractButton::leaveEvent(event);
+    ReturnButton::leaveEvent(event);
 }
 
 void RecentRow::contextMenuEvent(QContextMenuEvent* event) {

@@ -2,16 +2,15 @@
 
 #include <functional>
 
-#include <QAbstractButton>
-
+#include "app/Window/Controls/ReturnButton.h"
 #include "platform/system/Files.h"
 
 namespace tarvi {
 
 // One recent project on the start window: the package name without its extension over its folder
 // (the home folder written "~"), both cut in the middle when too long; tinted while the pointer is
-// over it. A click opens the project; its context menu shows it in the file manager.
-class RecentRow : public QAbstractButton {
+// over it. A click, Space or Return opens the project; its context menu shows it in the file manager.
+class RecentRow : public ReturnButton {
     Q_OBJECT
 public:
     RecentRow(Path file, std::function<void(const Path&)> open, std::function<void(const Path&)> showInFiles,

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/Window/Controls/AppMark.h"
+#include "app/Window/Controls/ReturnButton.h"
 #include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/RecentRow.h"
 #include "app/Window/Theme.h"
@@ -21,6 +22,8 @@ namespace tarvi {
 namespace {
 
 constexpr int kIconSide = 116;
+// Room at either end of an action for the focus ring, which goes round the action's rectangle.
+constexpr int kRingRoom = 5;
 
 // The application's mark.
 class AppIcon : public QWidget {
@@ -35,7 +38,7 @@ protected:
 };
 
 // A symbol in the accent colour beside a semibold title; the whole label takes the click.
-class StartAction : public QAbstractButton {
+class StartAction : public ReturnButton {
 public:
     StartAction(QString symbol, const QString& title, std::function<void()> run) : symbol_(std::move(symbol)) {
         setText(title);
@@ -43,17 +46,17 @@ public:
         connect(this, &QAbstractButton::clicked, this, [run = std::move(run)] { if (run) run(); });
     }
     QSize sizeHint() const override {
-        return {34 + 12 + QFontMetrics(Theme::title()).horizontalAdvance(text()), 30};
+        return {2 * kRingRoom + 34 + 12 + QFontMetrics(Theme::title()).horizontalAdvance(text()), 30};
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        SymbolIcons::paint(painter, QRectF(0, 0, 34, height()), 22, symbol_, Theme::accent());
+        SymbolIcons::paint(painter, QRectF(kRingRoom, 0, 34, height()), 22, symbol_, Theme::accent());
         painter.setFont(Theme::title());
         painter.setPen(Theme::text());
-        painter.drawText(rect().adjusted(34 + 12, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
+        painter.drawText(rect().adjusted(kRingRoom + 34 + 12, 0, -kRingRoom, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
     }
 
 private:
@@ -125,6 +128,8 @@ QWidget* StartView::rightColumn() {
         return column;
     }
     auto* scroll = new QScrollArea;
+    // Tab goes from row to row, not to the list round them; the list scrolls to the row with the keys.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

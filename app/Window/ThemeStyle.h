@@ -6,10 +6,9 @@ namespace tarvi {
 
 // The toolkit's Fusion style with what it draws too faintly on the theme's dark palette drawn
 // plainly: the separator lines of menus, which Fusion draws in a translucent black that vanishes
-// on a dark menu, and where the keyboard focus is. Fusion marks a focused button with the same
-// outline as the default button and its focus frame in a faint wash; here the control the keys
-// have, once they have moved by keys, wears a bright ring of its own, which a default button's
-// frame never looks like. Set once on the application.
+// on a dark menu. Where the keyboard focus is, FocusRing shows for every control alike, so this
+// style draws no focus marks of its own: neither Fusion's faint focus frame nor the default
+// button's outline, which Fusion gives any focused button. Set once on the application.
 class ThemeStyle : public QProxyStyle {
 public:
     ThemeStyle();
@@ -18,10 +17,6 @@ public:
                        const QWidget* widget = nullptr) const override;
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget = nullptr) const override;
-
-    // The focus ring of a control that paints itself, inside `frame`, through the widget's style:
-    // drawn only while the widget has the keys and they came by keys.
-    static void drawFocus(QPainter& painter, const QWidget& widget, const QRect& frame);
 };
 
 }  // namespace tarvi

@@ -18,7 +18,8 @@ IconButton::IconButton(QString symbol, bool on, const QString& help, std::functi
     : QAbstractButton(parent), symbol_(std::move(symbol)), on_(on) {
     setFixedSize(buttonSize);
     setToolTip(help);
-    setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab, and pressed there with Space; a click leaves the keys where they were.
+    setFocusPolicy(Qt::TabFocus);
     connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {
         if (action) action();
     });

@@ -5,7 +5,6 @@
 
 #include "app/Window/Inspector/HexColour.h"
 #include "app/Window/Theme.h"
-#include "app/Window/ThemeStyle.h"
 
 namespace tarvi {
 namespace {
@@ -51,7 +50,6 @@ void ColourWell::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(Theme::line(), 1));
     painter.setBrush(qColour(hex_));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius, kCornerRadius);
-    ThemeStyle::drawFocus(painter, *this, rect());
 }
 
 void ColourWell::openDialog() {

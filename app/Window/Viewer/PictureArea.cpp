@@ -7,7 +7,10 @@
 namespace tarvi {
 
 PictureArea::PictureArea(std::function<void()> pressed, std::function<void()> resized, QWidget* parent)
-    : QWidget(parent), pressed_(std::move(pressed)), resized_(std::move(resized)) {}
+    : QWidget(parent), pressed_(std::move(pressed)), resized_(std::move(resized)) {
+    // The viewer's stop for Tab, and what a click on the picture gives the keys to.
+    setFocusPolicy(Qt::StrongFocus);
+}
 
 void PictureArea::stack(QWidget& viewer, QWidget* header, QWidget* transport) {
     auto* layout = new QVBoxLayout(&viewer);
@@ -26,6 +29,8 @@ void PictureArea::paintEvent(QPaintEvent*) {
 }
 
 void PictureArea::mousePressEvent(QMouseEvent*) { pressed_(); }
+
+void PictureArea::focusInEvent(QFocusEvent*) { pressed_(); }
 
 void PictureArea::resizeEvent(QResizeEvent*) { resized_(); }
 

@@ -7,7 +7,8 @@
 namespace tarvi {
 
 // A viewer's picture area: black, with its layers as children. A press anywhere on it, or on a
-// child it watches, is told to the viewer (which takes the focus); so is every new size.
+// child it watches, is told to the viewer (which takes the focus); so are the keys coming to it
+// by Tab, and every new size.
 class PictureArea : public QWidget {
     Q_OBJECT
 public:
@@ -23,6 +24,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

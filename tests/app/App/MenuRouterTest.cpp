@@ -216,7 +216,7 @@ TEST_F(MenuRouterTest, OpenRecentListsTheRecentProjectsUntilCleared) {
     emit recent->aboutToShow();
     QStringList titles;
     for (const QAction* each : recent->actions()) titles << (each->isSeparator() ? "-" : each->text());
-    EXPECT_EQ(titles, QStringList({"Newer", "Older", "-", "&Clear Menu"}));
+    EXPECT_EQ(titles, QStringList({"&1 Newer", "&2 Older", "-", "&Clear Menu"}));
     EXPECT_TRUE(item("clearRecentDocuments").isEnabled());
 
     router.trigger(item("clearRecentDocuments"));
@@ -239,7 +239,7 @@ TEST_F(MenuRouterTest, TheWindowMenuListsTheOpenProjectWindowsWithTheActiveOneCh
         QStringList titles;
         for (const QAction* each : menu->actions())
             titles << (each->isSeparator() ? "-" : each->text() + (each->isChecked() ? " ✓" : ""));
-        EXPECT_EQ(titles, QStringList({"&Minimize", "&Zoom", "-", "&Bring All to Front", "-", "Q&&A", "Second ✓"}));
+        EXPECT_EQ(titles, QStringList({"&Minimize", "&Zoom", "-", "&Bring All to Front", "-", "&1 Q&&A", "&2 Second ✓"}));
     }
     menu->actions().at(5)->trigger();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&first.window()));

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <set>
+#include <utility>
 
 #include <QAction>
 
@@ -111,6 +112,15 @@ TEST(MenusTest, ACommandsItemSaysTheCommandsOwnWords) {
     for (const Command command : allCases<Command>()) {
         const std::string_view title = Commands::title(command);
         EXPECT_EQ(MenuTitles::command(command).remove(u'&').toStdString(), title);
+    }
+}
+
+TEST(MenusTest, ListedItemsCarryTheirNumberUpToNine) {
+    const std::pair<int, const char*> cases[] = {{1, "&1 Q&&A"}, {9, "&9 Q&&A"}, {10, "Q&&A"}};
+    for (const auto& [position, title] : cases) {
+        EXPECT_EQ(MenuTitles::numbered(position, QStringLiteral("Q&A")), QString::fromUtf8(title)) << position;
+        const QKeySequence mnemonic = QKeySequence::mnemonic(MenuTitles::numbered(position, QStringLiteral("Q&A")));
+        EXPECT_EQ(mnemonic.isEmpty(), position > 9) << position;
     }
 }
 

@@ -1,8 +1,14 @@
+#include <algorithm>
+#include <vector>
+
 #include <QAction>
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 
+#include "app/Editor/Keys.h"
 #include "app/Settings/KeysPane.h"
+#include "app/Settings/SettingsForm.h"
 #include "app/Settings/SettingsFixture.h"
 #include "app/Settings/SettingsWindow.h"
 
@@ -59,6 +65,39 @@ TEST_F(KeysPaneTest, ShowsEachCommandsKey) {
         SCOPED_TRACE(title);
         ASSERT_NE(keyOf(title), nullptr);
         EXPECT_EQ(keyOf(title)->text(), label);
+    }
+}
+
+TEST_F(KeysPaneTest, TabReachesEveryKeyAndUseStandardKeysAndSpaceOrReturnStartsTheWaiting) {
+    pane.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&pane));
+    // Round the pane by Tab: each row's key in order, then Use Standard Keys, then the first again.
+    std::vector<QWidget*> reached;
+    QTest::keyClick(&pane, Qt::Key_Tab);
+    for (int step = 0; step < 30 && QApplication::focusWidget() &&
+                       std::ranges::find(reached, QApplication::focusWidget()) == reached.end();
+         ++step) {
+        reached.push_back(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    std::vector<QWidget*> expected;
+    for (const Command command : allCases<Command>()) expected.push_back(keyOf(SettingsForm::shown(Commands::title(command)).toUtf8().constData()));
+    QPushButton* standard = nullptr;
+    for (QPushButton* button : pane.findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("Use Standard Keys")) standard = button;
+    expected.push_back(standard);
+    // Read from the first row's key on, wherever the round began.
+    if (const auto first = std::ranges::find(reached, expected.front()); first != reached.end())
+        std::ranges::rotate(reached, first);
+    EXPECT_EQ(reached, expected);
+
+    for (const Qt::Key starting : {Qt::Key_Space, Qt::Key_Return}) {
+        QPushButton* markEnd = keyOf("Mark End");
+        markEnd->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(markEnd, starting);
+        EXPECT_EQ(pane.waiting(), Command::markEnd) << QKeySequence(starting).toString().toStdString();
+        QTest::keyClick(markEnd, Qt::Key_Escape);
+        EXPECT_FALSE(pane.waiting());
     }
 }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <QDir>
 #include <QLabel>
+#include <QTest>
 
 #include "app/Support/DocumentHarness.h"
 #include "app/Window/RecentRow.h"
@@ -48,6 +51,18 @@ TEST(RecentRow, ShowsTheNameWithoutItsLastExtensionOverTheFolder) {
     EXPECT_EQ(row.folder(), "/work");
     const RecentRow home(QDir::homePath().toStdString() + "/Videos/A.tvproj", [](const Path&) {}, [](const Path&) {});
     EXPECT_EQ(home.folder(), "~/Videos");
+}
+
+TEST(RecentRow, ReturnEnterAndSpaceOpenTheProjectAsAClickDoes) {
+    std::vector<Path> opened;
+    RecentRow row("/work/Trip.tvproj", [&](const Path& file) { opened.push_back(file); }, [](const Path&) {});
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Return, Qt::NoModifier},
+                                                              {Qt::Key_Enter, Qt::KeypadModifier},
+                                                              {Qt::Key_Space, Qt::NoModifier},
+                                                              {Qt::Key_Return, Qt::ControlModifier}};
+    for (const auto& [key, modifiers] : keys) QTest::keyClick(&row, key, modifiers);
+    // Ctrl+Return is not Return: it is left to the menus.
+    EXPECT_EQ(opened, std::vector<Path>(3, "/work/Trip.tvproj"));
 }
 
 TEST(StartWindow, StaysAwayWhileAProjectIsOpen) {

@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include <QByteArray>
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <QStringList>
+
+#include "app/App/PrivateDisplay.h"
+#include "app/Support/ScreenGrab.h"
+#include "app/Support/WaitFor.h"
+
+namespace tarvi {
+namespace {
+
+// Where the keys are, as a person sees it in a real window: the ring round the control that has
+// them, read off the screen of the private X server. Each test keeps its settings in a folder of
+// its own, so that no recent list or reopened project of another test shows.
+class PrivateDisplayFocus : public PrivateDisplay {
+protected:
+    void SetUp() override {
+        PrivateDisplay::SetUp();
+        if (IsSkipped()) return;
+        const QByteArray own = QByteArray::fromStdString((folder.path() / "config").string());
+        kept = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", own);
+    }
+    void TearDown() override {
+        PrivateDisplay::TearDown();
+        if (kept) qputenv("XDG_CONFIG_HOME", *kept);
+    }
+
+    // The screen's pixels in the ring's colour (the theme's focus colour, give or take the
+    // smoothing of its corners), as an image of the same size: white where they are.
+    static QImage ringOn(const QImage& screen) {
+        constexpr int kTolerance = 6;
+        const QColor ring(150, 200, 255);
+        QImage marks(screen.size(), QImage::Format_Grayscale8);
+        marks.fill(0);
+        for (int y = 0; y < screen.height(); ++y)
+            for (int x = 0; x < screen.width(); ++x) {
+                const QColor pixel = screen.pixelColor(x, y);
+                if (std::abs(pixel.red() - ring.red()) <= kTolerance &&
+                    std::abs(pixel.green() - ring.green()) <= kTolerance &&
+                    std::abs(pixel.blue() - ring.blue()) <= kTolerance)
+                    marks.scanLine(y)[x] = 255;
+            }
+        return marks;
+    }
+    // Where the ring is: the smallest rectangle round its pixels, empty when there is none.
+    static QRect ringFrame(const QImage& marks) {
+        QRect frame;
+        for (int y = 0; y < marks.height(); ++y)
+            for (int x = 0; x < marks.width(); ++x)
+                if (marks.constScanLine(y)[x] != 0) frame |= QRect(x, y, 1, 1);
+        return frame;
+    }
+    // Keeps a grab for a person to look at, when TARVI_REAL_WINDOW_PICTURES names a folder.
+    static void keep(const QImage& screen, const QString& name) {
+        if (const QByteArray place = qgetenv("TARVI_REAL_WINDOW_PICTURES"); !place.isEmpty())
+            screen.save(QString::fromUtf8(place) + u'/' + name + QStringLiteral(".png"));
+    }
+    // Presses the keys and waits for the ring to go elsewhere; where it went, empty when it did not move.
+    QRect ringMovesOn(const QString& keys, const QString& name) {
+        const QRect before = ringFrame(ringOn(grabScreen()));
+        key(keys);
+        QRect after;
+        QImage screen;
+        waitFor(
+            [&] {
+                screen = grabScreen();
+                after = ringFrame(ringOn(screen));
+                return !after.isEmpty() && after != before;
+            },
+            5000);
+        keep(screen, name);
+        return !after.isEmpty() && after != before ? after : QRect();
+    }
+    // The window's frame on the screen: its own rectangle and the decorations, title bar and all,
+    // that the window manager puts round it (none without one).
+    static QRect onScreen(const QString& window) {
+        QProcess run;
+        run.start(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_FRAME_EXTENTS")});
+        run.waitForFinished(10000);
+        // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
+        const QString said = QString::fromUtf8(run.readAllStandardOutput());
+        const QStringList sides = said.mid(said.indexOf(u'=') + 1).split(u',');
+        QRect frame = frameOf(window);
+        if (sides.size() == 4)
+            frame.adjust(-sides[0].trimmed().toInt(), -sides[2].trimmed().toInt(), sides[1].trimmed().toInt(),
+                         sides[3].trimmed().toInt());
+        return frame;
+    }
+
+    std::optional<QByteArray> kept;
+};
+
+TEST_F(PrivateDisplayFocus, EveryTabInAProjectWindowMovesAVisibleRing) {
+    makeProject();
+    start();
+    const QString window = projectWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
+    ASSERT_TRUE(timeAtRate(0)) << "no transport line";
+    const QRect placed = onScreen(window);
+    // A window of ours opened by the program, not by a key: no ring until the keys lead.
+    EXPECT_TRUE(ringFrame(ringOn(grabScreen())).isEmpty()) << "a ring before any key";
+
+    int moved = 0;
+    bool videoViewer = false;
+    for (int tab = 1; tab <= 12; ++tab) {
+        const QRect ring = ringMovesOn(QStringLiteral("Tab"), QStringLiteral("project-tab-%1").arg(tab, 2, 10, QChar(u'0')));
+        if (ring.isEmpty()) {
+            ADD_FAILURE() << "Tab " << tab << " showed no ring elsewhere";
+            continue;
+        }
+        EXPECT_TRUE(placed.contains(ring)) << "Tab " << tab << ": the ring is outside the window";
+        ++moved;
+        videoViewer = videoViewer || (transport() && transport()->viewer == "video");
+    }
+    EXPECT_EQ(moved, 12);
+    EXPECT_TRUE(videoViewer) << "Tab never gave the keys to the video viewer";
+}
+
+TEST_F(PrivateDisplayFocus, ASheetOpenedByAKeyRingsItsFirstControlAndStandsWholeOverItsWindow) {
+    makeProject();
+    start();
+    const QString window = projectWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
+    key("ctrl+e");
+    const QString sheet = newWindowWithTheKeys({window});
+    ASSERT_FALSE(sheet.isEmpty()) << "Ctrl+E did not bring the Export sheet with the keys";
+    QRect ring;
+    QImage screen;
+    EXPECT_TRUE(waitFor(
+        [&] {
+            screen = grabScreen();
+            ring = ringFrame(ringOn(screen));
+            return !ring.isEmpty() && onScreen(sheet).contains(ring);
+        },
+        5000))
+        << "the sheet shows no ring before the first Tab";
+    keep(screen, QStringLiteral("export-sheet-opened"));
+    const QRect screenArea(0, 0, screen.width(), screen.height());
+    EXPECT_TRUE(screenArea.contains(onScreen(sheet))) << "the sheet is not whole on the screen";
+    EXPECT_TRUE(frameOf(window).contains(frameOf(sheet).center())) << "the sheet is not over its window";
+}
+
+TEST_F(PrivateDisplayFocus, AKeyReboundInTheKeysPaneByKeysAloneWorksInTheWindow) {
+    makeProject();
+    start();
+    const QString window = projectWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
+    ASSERT_TRUE(timeAtRate(0)) << "no transport line";
+    // The video viewer by Tab, so that playing shows in the transport.
+    ASSERT_TRUE(waitFor(
+        [&] {
+            key("Tab");
+            return waitFor([&] { return transport() && transport()->viewer == "video"; }, 300);
+        },
+        15000))
+        << "Tab never gave the keys to the video viewer";
+
+    key("ctrl+comma");
+    QString settings;
+    ASSERT_TRUE(waitFor([&] {
+        settings = xdotool({"getwindowfocus"});
+        return settings != window && windows().contains(settings);
+    })) << "Ctrl+, did not open Settings with the keys";
+    key("ctrl+shift+Tab");
+    ASSERT_TRUE(waitFor([&] { return nameOf(settings) == "Keys"; })) << "no Keys pane: " << shown();
+    // Play or Pause is the first row: Tab reaches its key, Return waits for a new one, G is it.
+    EXPECT_FALSE(ringMovesOn(QStringLiteral("Tab"), QStringLiteral("keys-pane-first-key")).isEmpty())
+        << "the first key shows no ring";
+    key("Return");
+    key("g");
+    key("Escape");
+    EXPECT_TRUE(waitFor([&] { return windows() == QStringList{window}; })) << "Escape did not close Settings";
+    ASSERT_TRUE(focusReaches(window)) << "the keys did not return to the project window";
+    key("g");
+    EXPECT_TRUE(timeAtRate(1)) << "G did not play";
+}
+
+TEST_F(PrivateDisplayFocus, OpeningAProjectThatIsOpenBringsItsWindowWithTheKeys) {
+    makeProject();
+    ASSERT_EQ(runTarvi(folder.path(), {"--new", (folder.path() / "Other.tvproj").string()}).status, 0);
+    start();
+    const QString first = projectWindow();
+    ASSERT_FALSE(first.isEmpty()) << "no project window with the keys";
+    // The other project, then the first one again, each by File > Open… with its name typed.
+    const auto openByName = [&](const char* name, const QStringList& known) {
+        key("ctrl+o");
+        const QString dialog = newWindowWithTheKeys(known);
+        if (dialog.isEmpty()) return false;
+        xdotool({"type", "--delay", "20", name});
+        key("Return");
+        return waitFor([&] { return !windows().contains(dialog); });
+    };
+    ASSERT_TRUE(openByName("Other.tvproj", {first})) << "no open dialog for the other project";
+    const QString second = newWindowWithTheKeys({first});
+    ASSERT_FALSE(second.isEmpty()) << "the other project did not open with the keys: " << shown();
+    for (int round = 1; round <= 3; ++round) {
+        const QString from = round % 2 == 1 ? second : first;
+        const QString to = round % 2 == 1 ? first : second;
+        ASSERT_TRUE(focusReaches(from)) << "round " << round;
+        ASSERT_TRUE(openByName(round % 2 == 1 ? "Keys.tvproj" : "Other.tvproj", {first, second}))
+            << "round " << round << ": no open dialog";
+        EXPECT_TRUE(focusReaches(to)) << "round " << round << ": the open project did not come with the keys: " << shown();
+        EXPECT_EQ(windows().size(), 2) << "round " << round << ": a second window of one project";
+    }
+}
+
+TEST_F(PrivateDisplayFocus, ReturnOnARingedRecentProjectOpensIt) {
+    makeProject();
+    // The project as recently opened, and nothing to reopen: the start window lists it.
+    std::filesystem::create_directories(folder.path() / "config" / "tarvi");
+    std::ofstream(folder.path() / "config" / "tarvi" / "defaults.json")
+        << R"({"recentProjects": [")" << package.string() << R"("]})";
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    tarvi.setProcessEnvironment(environment);
+    tarvi.setProcessChannelMode(QProcess::ForwardedChannels);
+    tarvi.start(QString::fromStdString(tarviBinary()), {});
+    ASSERT_TRUE(tarvi.waitForStarted());
+    const QString start = projectWindow();
+    ASSERT_FALSE(start.isEmpty()) << "no start window with the keys";
+    ASSERT_EQ(nameOf(start), "Welcome to Tarvi");
+
+    // New Project has the keys as the window opens; Tab rings Open Project, then the recent project.
+    for (const char* stop : {"open-project", "recent-project"})
+        ASSERT_FALSE(ringMovesOn(QStringLiteral("Tab"), QStringLiteral("start-%1").arg(QLatin1String(stop))).isEmpty())
+            << stop << " shows no ring";
+    key("Return");
+    const QString project = newWindowWithTheKeys({start});
+    ASSERT_FALSE(project.isEmpty()) << "Return did not open the recent project: " << shown();
+    EXPECT_EQ(nameOf(project), "Keys");
+}
+
+}  // namespace
+}  // namespace tarvi

@@ -1,0 +1,34 @@
+#include "app/Support/ScreenGrab.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include <xcb/xcb.h>
+
+namespace tarvi {
+
+QImage grabScreen() {
+    int number = 0;
+    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(xcb_connect(nullptr, &number),
+                                                                                  &xcb_disconnect);
+    if (xcb_connection_has_error(connection.get())) return {};
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection.get()));
+    for (int skipped = 0; skipped < number && screens.rem > 0; ++skipped) xcb_screen_next(&screens);
+    if (screens.rem == 0) return {};
+    const xcb_screen_t& screen = *screens.data;
+    // A 24-bit server hands its pixels over 32 bits apiece, blue first: Qt's RGB32 in memory.
+    if (screen.root_depth != 24) return {};
+    const xcb_get_image_cookie_t asked = xcb_get_image(connection.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, screen.root, 0, 0,
+                                                       screen.width_in_pixels, screen.height_in_pixels, ~0u);
+    const std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
+        xcb_get_image_reply(connection.get(), asked, nullptr), &std::free);
+    if (!reply) return {};
+    const int width = screen.width_in_pixels;
+    const int height = screen.height_in_pixels;
+    const auto bytes = static_cast<qsizetype>(xcb_get_image_data_length(reply.get()));
+    if (bytes < qsizetype{4} * width * height) return {};
+    const QImage shared(xcb_get_image_data(reply.get()), width, height, 4 * width, QImage::Format_RGB32);
+    return shared.copy();
+}
+
+}  // namespace tarvi

@@ -1,0 +1,30 @@
+#include <gtest/gtest.h>
+
+#include "app/Window/Controls/SheetPlace.h"
+
+namespace tarvi {
+namespace {
+
+TEST(SheetPlace, ASheetStandsCentredOverItsWindowAndWholeOnTheScreen) {
+    const QRect screen(0, 0, 1600, 1000);
+    const QSize sheet(400, 300);
+    struct Case {
+        const char* where;
+        QRect window;
+        QPoint corner;
+    };
+    const Case cases[] = {
+        {"a window in the middle", QRect(100, 100, 1200, 800), QPoint(499, 349)},
+        {"a window half off the left and top", QRect(-900, -700, 1200, 800), QPoint(0, 0)},
+        {"a window half off the right and bottom", QRect(1300, 800, 1200, 800), QPoint(1200, 700)},
+        {"a window smaller than the sheet", QRect(700, 450, 200, 100), QPoint(599, 349)},
+    };
+    for (const auto& [where, window, corner] : cases) EXPECT_EQ(SheetPlace::origin(window, sheet, screen), corner) << where;
+    // Larger than the screen: its title bar, at the top-left, stays on it.
+    EXPECT_EQ(SheetPlace::origin(QRect(100, 100, 1200, 800), QSize(2000, 1200), screen), QPoint(0, 0));
+    // A screen that does not start at the origin (a panel above it, a second screen).
+    EXPECT_EQ(SheetPlace::origin(QRect(1700, -50, 400, 300), sheet, QRect(1600, 30, 1280, 990)), QPoint(1699, 30));
+}
+
+}  // namespace
+}  // namespace tarvi
