@@ -24,6 +24,7 @@
 #include "app/MCP/MCPIncoming.h"
 #include "app/MCP/MemoryAfterBursts.h"
 #include "core/Format/Video.h"
+#include "core/MCP/MCPCalls.h"
 #include "core/MCP/MCPPermissions.h"
 #include "core/MCP/MCPServer.h"
 #include "platform/system/Date.h"
@@ -149,6 +150,12 @@ private:
         std::string text;
         bool failed = false;
     };
+    // What a finished call acted on: the editor it ran on (none when it ran on none) and whether
+    // it changed that editor's project, so that its answer waits for the package to hold the change.
+    struct Acted {
+        QPointer<Editor> editor;
+        bool changed = false;
+    };
 
     // The server accepts for as long as connections wait and it has room for them, without a turn
     // of the event loop in between: taken as they come, a flood that reconnects as fast as it is
@@ -168,6 +175,9 @@ private:
     // close, or a short while.
     void outOfDescriptors();
     void resumeAccepting();
+    // call(), telling in `acted` (which outlives it) what the call acted on.
+    QCoro::Task<nlohmann::json> perform(std::string name, nlohmann::json arguments, QPointer<QObject> caller,
+                                        Acted& acted);
     QCoro::Task<> answerOn(QPointer<class MCPConnection> connection, MCPRequest request);
     // The status and body for one request that came on `caller`.
     QCoro::Task<MCPAnswer> respond(MCPRequest request, QPointer<QObject> caller);
@@ -182,7 +192,12 @@ private:
     // Ends the pending approval with the answer; its call goes on at once.
     void settle(bool allowed);
     // Runs an allowed call on the editor; may record the step it made in the entry.
-    Reply run(const MCPTool& tool, const nlohmann::json& arguments, Editor& editor, Entry& entry);
+    // Copies into the package or the library (set_sounds' library sounds, write_playbook's
+    // assets) run on a worker; the call goes on once they are done, on the project as it is then.
+    QCoro::Task<Reply> run(const MCPTool& tool, nlohmann::json arguments, QPointer<Editor> editor, Entry& entry);
+    // The tool body of a call on a copy of the editor's project, the change committed as one step.
+    Reply runBody(const MCPTool& tool, const nlohmann::json& arguments, Editor& editor, Entry& entry,
+                  MCPCalls::Context context);
     // The tools answered here rather than by the tool bodies. Throws UserError.
     std::string library(const std::string& tool, const nlohmann::json& arguments, Editor& editor);
     std::string undoMyLast(Editor& editor);
