@@ -45,8 +45,8 @@ bool heif(const Start& start) {
 
 bool picture(const Start& start) {
     return at(start, 0, "\x89PNG\r\n\x1a\n") || at(start, 0, "\xFF\xD8\xFF") || at(start, 0, "GIF8") ||
-           (at(start, 0, "RIFF") && at(start, 8, "WEBP")) || at(start, 0, "BM") || at(start, 0, std::string_view("II*\0", 4)) ||
-           at(start, 0, std::string_view("MM\0*", 4)) || heif(start);
+           (at(start, 0, "RIFF") && at(start, 8, "WEBP")) || at(start, 0, "BM") ||
+           at(start, 0, std::string_view("II*\0", 4)) || at(start, 0, std::string_view("MM\0*", 4)) || heif(start);
 }
 
 bool movie(const Start& start) {

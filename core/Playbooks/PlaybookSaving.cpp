@@ -57,7 +57,8 @@ Path freeFolder(const std::string& name) {
     const std::string extension = std::string(".") + fileExtension;
     const auto candidate = [&](int number) {
         const std::string suffix = number == 1 ? "" : " " + std::to_string(number);
-        return Library::playbooks() / (cutToBytes(base, kLongestName - suffix.size() - extension.size()) + suffix + extension);
+        const std::string cut = cutToBytes(base, kLongestName - suffix.size() - extension.size());
+        return Library::playbooks() / (cut + suffix + extension);
     };
     const auto number = FreeNames::first([&](int number) { return !Files::exists(candidate(number)); });
     if (!number) throw Problem("The library has no free folder name for \u201C" + name + "\u201D.");

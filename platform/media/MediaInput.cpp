@@ -31,10 +31,13 @@ void MediaInput::ContextDeleter::operator()(AVIOContext* context) const {
 
 MediaInput::MediaInput(const std::filesystem::path& path, std::stop_token stop)
     : file_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)), stop_(std::move(stop)) {
-    if (!file_.valid()) throw MediaError(path, "opening failed (" + ffmpeg::errorText(AVERROR(errno)) + ")");
+    const auto failed = [&path](int error) {
+        return MediaError(path, "opening failed (" + ffmpeg::errorText(AVERROR(error)) + ")");
+    };
+    if (!file_.valid()) throw failed(errno);
     struct stat info {};
-    if (::fstat(file_.get(), &info) != 0) throw MediaError(path, "opening failed (" + ffmpeg::errorText(AVERROR(errno)) + ")");
-    if (S_ISDIR(info.st_mode)) throw MediaError(path, "opening failed (" + ffmpeg::errorText(AVERROR(EISDIR)) + ")");
+    if (::fstat(file_.get(), &info) != 0) throw failed(errno);
+    if (S_ISDIR(info.st_mode)) throw failed(EISDIR);
     mostOperations_ = kFreeOperations + std::max<std::int64_t>(info.st_size, 0) / kBytesPerOperation;
     auto* buffer = static_cast<std::uint8_t*>(av_malloc(kBufferSize));
     if (!buffer) throw std::bad_alloc();

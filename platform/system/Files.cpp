@@ -126,9 +126,11 @@ Bytes read(const Path& path) {
 }
 
 void copyNew(const Path& from, const Path& to, Links links) {
+    const int noFollow = links == Links::refuse ? O_NOFOLLOW : 0;
     // Not blocking: opening a named pipe would otherwise wait for a writer before it is refused.
-    FileDescriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (links == Links::refuse ? O_NOFOLLOW : 0)));
-    if (!in.valid()) throw FileError(from.string(), "read", errno == ELOOP ? EPERM : errno);
+    FileDescriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | noFollow));
+    // A link refused is not permitted, rather than a loop of links.
+    if (!in.valid()) throw FileError(from.string(), "read", errno == ELOOP && noFollow != 0 ? EPERM : errno);
     struct stat info {};
     if (::fstat(in.get(), &info) != 0) throw FileError(from.string(), "read", errno);
     // A device or a pipe has no end to copy to.
