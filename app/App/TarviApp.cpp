@@ -18,8 +18,17 @@
 #include "app/Window/ThemeStyle.h"
 #include "app/Window/UnsavedChanges.h"
 #include "platform/media/DecoderCache.h"
+#include "platform/system/ProcessEnd.h"
 
 namespace tarvi::TarviApp {
+
+namespace {
+
+// How long the pool's jobs may take to stop once the windows have closed: with the closing
+// before it, well inside the two seconds a quit or a signal may take.
+constexpr std::chrono::milliseconds kLongestEnd{1000};
+
+}  // namespace
 
 int main(int& argc, char** argv) {
     QApplication application(argc, argv);
@@ -61,12 +70,21 @@ int main(int& argc, char** argv) {
             .exit = [](int status) { QApplication::exit(status); },
         },
         arguments);
-    QObject::connect(&application, &QCoreApplication::aboutToQuit, &shell.controller(), [&shell] { shell.terminate(); });
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &shell.controller(), [&shell] {
+        // Reading and copying on other threads stop first, so that closing the windows (whose
+        // players join their readers) waits on none of them; the packages' writes go on.
+        ProcessEnd::begin();
+        shell.terminate();
+    });
     // A logout, a shutdown or a plain kill quits as the menu does, keeping the undo history.
     const QuitOnSignals quitOnSignals([] { QApplication::exit(0); });
     TransportLog::followIfAsked(shell.controller());
     shell.launch();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // The windows have closed and written their packages (aboutToQuit); no job of the pool keeps
+    // the process past the moment the person asked it to end.
+    Workers::endWithin(status, kLongestEnd);
+    return status;
 }
 
 }  // namespace tarvi::TarviApp

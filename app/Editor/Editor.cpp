@@ -302,7 +302,10 @@ void Editor::group(const std::string& name, const std::function<void()>& changes
 void Editor::changed(const std::optional<Project>& before) {
     const Batch batch(*this);
     tell(Group::project);
-    if (save_) save_(project_);
+    if (save_) {
+        ++savesAsked_;
+        save_(project_);
+    }
     keepHistory();
     if (picked_ && !exists(*picked_)) setPicked(std::nullopt);
     std::vector<Pick> kept;

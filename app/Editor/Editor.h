@@ -97,6 +97,9 @@ public:
     // Finishes once the package's writer has written every project saved so far (or failed to);
     // finished already without a package writer or with nothing waiting.
     QFuture<void> saved();
+    // How many times a changed project has been handed to the save so far: a call that moves it
+    // changed the project, and its answer waits for saved().
+    std::uint64_t savesAsked() const { return savesAsked_; }
 
     // State.
     const Project& project() const { return project_; }
@@ -621,6 +624,7 @@ private:
     History history_;
     std::optional<Path> package_;
     Save save_;
+    std::uint64_t savesAsked_ = 0;
     Clock::Timer historyWrite_;
     // When the first change the stored history lacks was made, on the clock.
     std::optional<double> historyUnwrittenSince_;

@@ -1,7 +1,10 @@
 #include "app/Editor/Workers.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
+#include "platform/system/ProcessEnd.h"
 #include "platform/system/Processors.h"
 
 namespace tarvi::Workers {
@@ -26,6 +29,19 @@ public:
 QThreadPool& pool() {
     static SizedPool workers;
     return workers;
+}
+
+FinishedAtEnd::~FinishedAtEnd() {
+    ProcessEnd::begin();
+    pool().waitForDone();
+}
+
+void endWithin(int status, std::chrono::milliseconds wait) {
+    ProcessEnd::begin();
+    if (pool().waitForDone(static_cast<int>(wait.count()))) return;
+    // Nothing of the person's is left unwritten: only jobs that could not stop are cut short.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 }  // namespace tarvi::Workers

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <utility>
 
 #include <QThreadPool>
@@ -14,16 +15,23 @@ namespace tarvi::Workers {
 // Thread-safe; made on first use.
 QThreadPool& pool();
 
-// Waits for the pool's jobs when it goes. The program keeps one beside its application object,
-// declared after it, so that the last jobs finish while the application still exists (as Qt's
-// application object does for its own pool).
+// Waits for the pool's jobs when it goes, after telling their reading and copying to stop
+// (ProcessEnd). The program keeps one beside its application object, declared after it, so that
+// the last jobs finish while the application still exists (as Qt's application object does for
+// its own pool).
 class FinishedAtEnd {
 public:
     FinishedAtEnd() = default;
     FinishedAtEnd(const FinishedAtEnd&) = delete;
     FinishedAtEnd& operator=(const FinishedAtEnd&) = delete;
-    ~FinishedAtEnd() { pool().waitForDone(); }
+    ~FinishedAtEnd();
 };
+
+// The program is ending, its windows closed and their packages written: the pool's reading and
+// copying stop (ProcessEnd), and when its jobs have not finished within `wait` (a service that
+// does not answer, a disk that hangs) the process ends at once with `status` rather than wait
+// on them. Main thread.
+void endWithin(int status, std::chrono::milliseconds wait);
 
 // Runs the job on the pool; its future, as QtConcurrent::run gives it.
 template <typename Job, typename... Arguments>

@@ -189,7 +189,8 @@ QCoro::Task<MCPAnswer> MCPHost::respond(MCPRequest request, QPointer<QObject> ca
     // locals and temporaries around early co_returns and conditional co_await operands.
     MCPAnswer answer = MCPAnswer::accepted();
     std::optional<json::Value> message;
-    QPointer<Editor> editor;
+    Acted acted;
+    json::Value result;
     QFuture<void> saved;
     std::optional<std::string> unsaved;
     // The front has refused every request without the token.
@@ -198,19 +199,21 @@ QCoro::Task<MCPAnswer> MCPHost::respond(MCPRequest request, QPointer<QObject> ca
     } else if (message = jsonObject(request.body); !message) {
         answer = MCPAnswer::badRequest();
     } else if (auto call = toolCall(*message)) {
-        // The editor the call is about to choose.
-        editor = chooser_ ? chooser_() : nullptr;
-        const auto result = co_await this->call(std::move(call->name), std::move(call->arguments), caller);
+        result = co_await perform(std::move(call->name), std::move(call->arguments), caller, acted);
         // A change is told only once the package holds it, so that whatever the assistant was
-        // told is done outlives a killed editor; the writer's thread does the waiting.
-        saved = editor ? editor->saved() : QtFuture::makeReadyFuture();
+        // told is done outlives a killed editor; the writer's thread does the waiting. The editor
+        // is the one the call ran on, known only once it ran: a call at start-up waits for the
+        // project to open. A call that changed nothing answers as it is, whatever an earlier
+        // write met.
+        saved = acted.changed && acted.editor ? acted.editor->saved() : QtFuture::makeReadyFuture();
         try {
             co_await saved;
         } catch (const std::exception& failure) {
             // The write failed: the future carries why.
             unsaved = failure.what();
         }
-        answer = answered(MCPServer::result(unsaved ? MCPServer::text(notSaved(*unsaved), true) : result, call->id));
+        answer = answered(
+            MCPServer::result(unsaved ? MCPServer::text(notSaved(*unsaved), true) : result, call->id));
     } else if (const auto reply = MCPServer::reply(*message, TARVI_VERSION)) {
         answer = answered(*reply);
     }

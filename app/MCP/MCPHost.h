@@ -22,6 +22,7 @@
 #include "app/MCP/MCPAnswer.h"
 #include "app/MCP/MCPFront.h"
 #include "core/Format/Video.h"
+#include "core/MCP/MCPCalls.h"
 #include "core/MCP/MCPPermissions.h"
 #include "core/MCP/MCPServer.h"
 #include "platform/system/Date.h"
@@ -146,6 +147,12 @@ private:
         std::string text;
         bool failed = false;
     };
+    // What a finished call acted on: the editor it ran on (none when it ran on none) and whether
+    // it changed that editor's project, so that its answer waits for the package to hold the change.
+    struct Acted {
+        QPointer<Editor> editor;
+        bool changed = false;
+    };
 
     // Ends when the launch's projects have opened or launchWait has passed; at once when none
     // are opening.
@@ -156,6 +163,9 @@ private:
     QCoro::Task<> serve(std::uint64_t exchange, MCPRequest request);
     // The client of that request went away: a call of it waiting for the owner is refused.
     void gone(std::uint64_t exchange);
+    // call(), telling in `acted` (which outlives it) what the call acted on.
+    QCoro::Task<nlohmann::json> perform(std::string name, nlohmann::json arguments, QPointer<QObject> caller,
+                                        Acted& acted);
     // The status and body for one request that came on `caller`.
     QCoro::Task<MCPAnswer> respond(MCPRequest request, QPointer<QObject> caller);
     void setProblem(std::optional<std::string> problem);
@@ -168,7 +178,12 @@ private:
     // Ends the pending approval with the answer; its call goes on at once.
     void settle(bool allowed);
     // Runs an allowed call on the editor; may record the step it made in the entry.
-    Reply run(const MCPTool& tool, const nlohmann::json& arguments, Editor& editor, Entry& entry);
+    // Copies into the package or the library (set_sounds' library sounds, write_playbook's
+    // assets) run on a worker; the call goes on once they are done, on the project as it is then.
+    QCoro::Task<Reply> run(const MCPTool& tool, nlohmann::json arguments, QPointer<Editor> editor, Entry& entry);
+    // The tool body of a call on a copy of the editor's project, the change committed as one step.
+    Reply runBody(const MCPTool& tool, const nlohmann::json& arguments, Editor& editor, Entry& entry,
+                  MCPCalls::Context context);
     // The tools answered here rather than by the tool bodies. Throws UserError.
     std::string library(const std::string& tool, const nlohmann::json& arguments, Editor& editor);
     std::string undoMyLast(Editor& editor);

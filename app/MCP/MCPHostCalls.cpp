@@ -39,12 +39,22 @@ private:
 };
 
 QCoro::Task<json::Value> MCPHost::call(std::string name, json::Value arguments, QPointer<QObject> caller) {
+    Acted acted;
+    json::Value result = co_await perform(std::move(name), std::move(arguments), std::move(caller), acted);
+    co_return result;
+}
+
+QCoro::Task<json::Value> MCPHost::perform(std::string name, json::Value arguments, QPointer<QObject> caller,
+                                          Acted& acted) {
     // One exit only: GCC 12 destroys locals wrongly on an early co_return from a frame with more.
     json::Value result;
+    // A call whose tool runs on a worker may end after the host has gone.
+    const QPointer<MCPHost> self(this);
     const MCPTool* tool = MCPTool::named(name);
     // Right after the start the project asked for may still be opening.
     if (tool != nullptr && chooser_ && chooser_() == nullptr) co_await waitForLaunch();
     const QPointer<Editor> editor = tool != nullptr && chooser_ ? chooser_() : nullptr;
+    acted.editor = editor;
     if (tool == nullptr) {
         result = MCPServer::text("Tarvi has no tool called " + name + ".", true);
     } else if (!editor) {
@@ -57,16 +67,21 @@ QCoro::Task<json::Value> MCPHost::call(std::string name, json::Value arguments, 
         // Not inside a condition: GCC 12 evaluates a co_await there even when it should not.
         if (decision == MCPPermissions::Decision::ask) allowed = co_await ask(*tool, entry.asked, *editor, caller);
         Reply reply{"The owner said no to " + name + ".", true};
-        if (decision == MCPPermissions::Decision::refuse)
+        if (decision == MCPPermissions::Decision::refuse) {
             reply.text = "The owner has turned " + name + " off in Tarvi's Settings ▸ MCP.";
-        else if (allowed && editor)  // an editor closed while the owner was asked leaves nothing to run on
-            reply = run(*tool, arguments, *editor, entry);
-        entry.failed = reply.failed;
-        entry.said = firstLines(reply.text);
-        log_.push_back(std::move(entry));
-        while (log_.size() > logLimit) log_.pop_front();
-        emit logChanged();
-        setBusy(busy_ - 1);
+        } else if (allowed && editor) {  // an editor closed while the owner was asked leaves nothing to run on
+            const std::uint64_t savesBefore = editor->savesAsked();
+            reply = co_await run(*tool, std::move(arguments), editor, entry);
+            acted.changed = editor && editor->savesAsked() != savesBefore;
+        }
+        if (self) {
+            entry.failed = reply.failed;
+            entry.said = firstLines(reply.text);
+            log_.push_back(std::move(entry));
+            while (log_.size() > logLimit) log_.pop_front();
+            emit logChanged();
+            setBusy(busy_ - 1);
+        }
         result = MCPServer::text(reply.text, reply.failed);
     }
     co_return result;

@@ -1,6 +1,10 @@
 #include <algorithm>
 
+#include <QCoro/QCoroFuture>
+
 #include "app/Editor/Editor.h"
+#include "app/Editor/KeptMedia.h"
+#include "app/Editor/Workers.h"
 #include "app/MCP/MCPHost.h"
 #include "app/MCP/MCPLibraryTools.h"
 #include "core/MCP/MCPCalls.h"
@@ -9,6 +13,7 @@
 #include "core/Playbooks/Playbooks.h"
 #include "core/Playbooks/Problem.h"
 #include "platform/json/Json.h"
+#include "platform/system/UserError.h"
 
 namespace tarvi {
 
@@ -28,37 +33,87 @@ std::map<std::string, std::int64_t> layouts() {
     return found;
 }
 
-// The library's sound files a set_sounds call names, each copied into the package first: the name
-// as the call gave it → the package's reference. Names of copies already kept ("media/…"), names
-// outside the sound library and files that are not there or cannot be kept are left to the tool.
-std::map<std::string, std::string> keptSounds(const json::Value& arguments, Editor& editor) {
+// What keeping a set_sounds call's library sounds in the package gave: the name as the call gave
+// it → the package's reference of the copy, or → why no copy could be kept.
+struct KeptSounds {
     std::map<std::string, std::string> kept;
-    const Path library = Library::sounds();
-    for (const auto& name : MCPCalls::soundsNamed(arguments)) {
+    std::map<std::string, std::string> unkept;
+};
+
+// The library's sound files a set_sounds call names, each copied into the package. Names of
+// copies already kept ("media/…"), names outside the sound library and files that are not there
+// are left to the tool, which says there is no such sound. Blocking: the copies may be large.
+KeptSounds keepSounds(const std::vector<std::string>& names, const Path& library, const std::optional<Path>& package) {
+    KeptSounds sounds;
+    for (const auto& name : names) {
         if (name.starts_with("media/")) continue;
         const auto file = MCPCalls::libraryFile(name, library);
         if (!file || !Files::exists(*file)) continue;
-        if (auto reference = editor.keepMedia(*file, "sounds")) kept.insert_or_assign(name, std::move(*reference));
+        try {
+            sounds.kept.insert_or_assign(name, KeptMedia::keep(package, "sounds", *file));
+            sounds.unkept.erase(name);
+        } catch (const UserError& error) {
+            sounds.unkept.insert_or_assign(name, error.what());
+            sounds.kept.erase(name);
+        }
     }
-    return kept;
+    return sounds;
+}
+
+// write_playbook's reply: the library is written and the assets copied off the main thread.
+struct Written {
+    std::string text;
+    bool failed = false;
+};
+
+Written writtenPlaybook(const json::Value& arguments) {
+    try {
+        return {MCPLibraryTools::writePlaybook(arguments), false};
+    } catch (const std::exception& error) {
+        return {error.what(), true};
+    }
 }
 
 }  // namespace
 
-MCPHost::Reply MCPHost::run(const MCPTool& tool, const json::Value& arguments, Editor& editor, Entry& entry) {
-    if (MCPCalls::inApp().contains(tool.name)) {
+QCoro::Task<MCPHost::Reply> MCPHost::run(const MCPTool& tool, json::Value arguments, QPointer<Editor> editor,
+                                         Entry& entry) {
+    // One exit only, every local up front: GCC 12 mishandles locals around early co_returns.
+    const QPointer<MCPHost> self(this);
+    Reply reply;
+    Written written;
+    KeptSounds sounds;
+    MCPCalls::Context context;
+    if (tool.name == "write_playbook") {
+        written = co_await Workers::run(writtenPlaybook, std::move(arguments));
+        reply = {written.text, written.failed};
+    } else if (MCPCalls::inApp().contains(tool.name)) {
         try {
-            return {library(tool.name, arguments, editor), false};
+            reply = {library(tool.name, arguments, *editor), false};
         } catch (const std::exception& error) {
-            return {error.what(), true};
+            reply = {error.what(), true};
         }
+    } else {
+        if (tool.name == "set_sounds") {
+            sounds = co_await Workers::run(keepSounds, MCPCalls::soundsNamed(arguments), Library::sounds(),
+                                           editor->package());
+            context.sounds = std::move(sounds.kept);
+            context.unkept = std::move(sounds.unkept);
+        }
+        // The window, or the host, may have gone while the sounds were copied.
+        if (self && editor)
+            reply = runBody(tool, arguments, *editor, entry, std::move(context));
+        else
+            reply = {"The project was closed before " + tool.name + " could run.", true};
     }
+    co_return reply;
+}
 
+MCPHost::Reply MCPHost::runBody(const MCPTool& tool, const json::Value& arguments, Editor& editor, Entry& entry,
+                                MCPCalls::Context context) {
     // Each part of the context only for the tool that reads it: the layouts are read from the
     // library's files.
-    MCPCalls::Context context;
     if (tool.name == "set_shots") context.layouts = layouts();
-    if (tool.name == "set_sounds") context.sounds = keptSounds(arguments, editor);
     if (tool.name == "what_changed") context.seen = seen_;
     if (tool.name == "read_loudness") {
         context.missing = editor.missing();
@@ -104,7 +159,6 @@ std::string MCPHost::library(const std::string& tool, const json::Value& argumen
     if (tool == "read_playbook") return MCPLibraryTools::readPlaybook(arguments);
     if (tool == "playbook_guide") return Playbook::guide();
     if (tool == "list_sounds") return MCPLibraryTools::listSounds(arguments);
-    if (tool == "write_playbook") return MCPLibraryTools::writePlaybook(arguments);
     return undoMyLast(editor);
 }
 

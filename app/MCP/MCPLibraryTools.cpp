@@ -9,6 +9,7 @@
 
 #include "app/Editor/KeptMedia.h"
 #include "app/Editor/LibraryNews.h"
+#include "app/MCP/LayerFiles.h"
 #include "core/Playbooks/Library.h"
 #include "core/Playbooks/Playbooks.h"
 #include "core/Playbooks/Problem.h"
@@ -29,24 +30,6 @@ std::string trimmedText(const json::Value& arguments, const char* key) {
     const auto first = text.find_first_not_of(" \t");
     if (first == std::string::npos) return {};
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-std::string lowerExtension(const Path& file) {
-    std::string extension = file.extension().string();
-    if (!extension.empty()) extension.erase(0, 1);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
-    return extension;
-}
-
-// Whether the file is of the kind a layer's key plays.
-bool fitsLayer(std::string_view key, const Path& file) {
-    static const std::set<std::string> pictures{"png", "jpg", "jpeg", "gif", "webp", "heic", "bmp", "tif", "tiff"};
-    static const std::set<std::string> videos{"mp4", "mov", "m4v", "webm"};
-    const auto extension = lowerExtension(file);
-    if (key == "image") return pictures.contains(extension);
-    if (key == "video") return videos.contains(extension);
-    return Library::audio().contains(extension);
 }
 
 // The files a playbook's layers name by absolute path that become its assets, each under a name
@@ -71,10 +54,8 @@ public:
 private:
     std::optional<std::string> take(std::string_view key, const std::string& text) {
         const Path file(text);
-        std::error_code error;
         if (!file.is_absolute() || text.find("..") != std::string::npos || text.find('$') != std::string::npos ||
-            Unicode::any(text, Unicode::isControl) ||
-            !std::filesystem::is_regular_file(file, error) || !fitsLayer(key, file))
+            Unicode::any(text, Unicode::isControl) || !LayerFiles::takes(key, file))
             return std::nullopt;
         const auto same = named_.find(file);
         if (same != named_.end()) return same->second;

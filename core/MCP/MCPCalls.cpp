@@ -112,7 +112,7 @@ Result call(std::string_view tool, const Value& arguments, Project& project, con
     if (auto result = readTool(tool, arguments, project, said, context)) return *result;
     if (tool == "set_shots") return setShots(arguments, project, said, context.layouts);
     if (tool == "set_captions") return setCaptions(arguments, project, said);
-    if (tool == "set_sounds") return setSounds(arguments, project, said, context.sounds);
+    if (tool == "set_sounds") return setSounds(arguments, project, said, context.sounds, context.unkept);
     if (tool == "describe_clips") return describeClips(arguments, project, said);
     if (tool == "fix_lines") return fixLines(argument(arguments, "lines"), project, said);
     if (tool == "propose_ideas") return proposeIdeas(arguments, project, said);

@@ -37,6 +37,8 @@ struct Context {
     std::map<std::string, std::int64_t> layouts;
     // Sound name as the assistant writes it → the path stored on a sound cue.
     std::map<std::string, std::string> sounds;
+    // Sound name → why that library sound could not be copied into the package.
+    std::map<std::string, std::string> unkept;
     // Source id → its loudness levels, ten per second; a source without an entry is not measured yet.
     std::map<Uuid, std::vector<std::uint8_t>> loudness;
     // Video id → the video as it stood after the assistant last read or changed it.
@@ -120,9 +122,10 @@ Result setShots(const nlohmann::json& arguments, Project& project, const Said& s
                 const std::map<std::string, std::int64_t>& layouts);
 Result setCaptions(const nlohmann::json& arguments, Project& project, const Said& said);
 // A sound name that holds a control character is refused (Problem), and so is one that is an
-// absolute path or climbs out with ".." unless the video already plays that very file.
+// absolute path or climbs out with ".." unless the video already plays that very file. A sound
+// the package could not keep is left out with the reason `unkept` gives.
 Result setSounds(const nlohmann::json& arguments, Project& project, const Said& said,
-                 const std::map<std::string, std::string>& sounds);
+                 const std::map<std::string, std::string>& sounds, const std::map<std::string, std::string>& unkept);
 
 // Shared operations of the look tools.
 

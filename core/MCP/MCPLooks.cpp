@@ -187,7 +187,7 @@ Result setCaptions(const Value& arguments, Project& project, const Said& said) {
 }
 
 Result setSounds(const Value& arguments, Project& project, const Said& said,
-                 const std::map<std::string, std::string>& sounds) {
+                 const std::map<std::string, std::string>& sounds, const std::map<std::string, std::string>& unkept) {
     const Video& found = video(Reply::member(arguments, "video"), project);
     const std::vector<SoundCue> before = found.look ? found.look->sounds : std::vector<SoundCue>();
     const Value* entries = Reply::member(arguments, "sounds");
@@ -213,6 +213,9 @@ Result setSounds(const Value& arguments, Project& project, const Said& said,
             throw Problem(name + " is outside the sound library and the project. list_sounds names the sounds.");
         } else if (const auto mapped = sounds.find(name); mapped != sounds.end()) {
             file = mapped->second;
+        } else if (const auto why = unkept.find(name); why != unkept.end()) {
+            leftOut.push_back(name + ": " + why->second);
+            continue;
         } else {
             leftOut.push_back(name + ": no such sound; list_sounds names them");
             continue;

@@ -33,8 +33,20 @@ private:
     Path path_;
 };
 
-// The folder for a new library playbook: its name made safe as a folder name, with a number
-// added while the name is taken.
+// The longest name of a file or folder that the file systems the library lives on take, in bytes.
+constexpr std::size_t kLongestName = 255;
+
+// The text cut to at most `most` bytes, never inside a character's UTF-8 bytes.
+std::string cutToBytes(std::string text, std::size_t most) {
+    if (text.size() <= most) return text;
+    std::size_t end = most;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    text.resize(end);
+    return text;
+}
+
+// The folder for a new library playbook: its name made safe as a folder name and cut to what the
+// file system takes, with a number added while the name is taken.
 Path freeFolder(const std::string& name) {
     std::string base = name;
     std::replace(base.begin(), base.end(), '/', '-');
@@ -44,8 +56,9 @@ Path freeFolder(const std::string& name) {
     if (base.empty()) base = "Playbook";
     const std::string extension = std::string(".") + fileExtension;
     const auto candidate = [&](int number) {
-        const std::string numbered = number == 1 ? base : base + " " + std::to_string(number);
-        return Library::playbooks() / (numbered + extension);
+        const std::string suffix = number == 1 ? "" : " " + std::to_string(number);
+        const std::string cut = cutToBytes(base, kLongestName - suffix.size() - extension.size());
+        return Library::playbooks() / (cut + suffix + extension);
     };
     const auto number = FreeNames::first([&](int number) { return !Files::exists(candidate(number)); });
     if (!number) throw Problem("The library has no free folder name for \u201C" + name + "\u201D.");
@@ -75,9 +88,8 @@ void copyAsset(const Asset& asset, const Path& working) {
     const auto root = std::filesystem::canonical(assets, rootError);
     if (parentError || rootError || !isInside(parent, root)) throw outside(asset.name);
     Folders::removeQuietly(destination);
-    std::error_code error;
-    std::filesystem::copy_file(asset.from, destination, error);
-    if (error) throw FileError(asset.from.string(), "copied", error.value());
+    // Only the regular file named is copied: a link put at its path since is not followed.
+    Files::copyNew(asset.from, destination, Files::Links::refuse);
 }
 
 void appendLine(const Path& log, const std::string& line) {

@@ -1,20 +1,53 @@
 #include "platform/media/MediaFile.h"
 
 #include "platform/media/MediaError.h"
+#include "platform/system/Cancelled.h"
 #include "platform/system/Processors.h"
 
 namespace tarvi {
 
-MediaFile::MediaFile(std::filesystem::path path) : path_(std::move(path)) {
+MediaFile::MediaFile(std::filesystem::path path, std::stop_token stop)
+    : path_(std::move(path)), input_(std::make_unique<MediaInput>(path_, std::move(stop))) {
     // Failures reach callers as MediaError; FFmpeg's own chatter on standard error would only
     // clutter the command line's output. Setting the level is atomic in FFmpeg.
     av_log_set_level(AV_LOG_FATAL);
-    AVFormatContext* raw = nullptr;
-    if (const int code = avformat_open_input(&raw, path_.c_str(), nullptr, nullptr); code < 0) {
-        fail("opening", code);
+    AVFormatContext* raw = avformat_alloc_context();
+    if (!raw) throw std::bad_alloc();
+    raw->pb = input_->context();
+    raw->interrupt_callback = input_->interruptCallback();
+    // On failure the context is freed, and never the input, which the demuxer only borrows.
+    const int opened = avformat_open_input(&raw, path_.c_str(), nullptr, nullptr);
+    if (opened >= 0) context_.reset(raw);
+    throwIfRefused();
+    if (opened < 0) fail("opening", opened);
+    input_->renew();
+    const int probed = avformat_find_stream_info(raw, nullptr);
+    throwIfRefused();
+    if (probed < 0) fail("probing", probed);
+}
+
+int MediaFile::readPacket(AVPacket* packet) {
+    input_->renew();
+    throwIfRefused();
+    const int code = av_read_frame(context_.get(), packet);
+    throwIfRefused();
+    return code;
+}
+
+int MediaFile::seek(int stream, std::int64_t timestamp, int flags) {
+    input_->renew();
+    throwIfRefused();
+    const int code = av_seek_frame(context_.get(), stream, timestamp, flags);
+    throwIfRefused();
+    return code;
+}
+
+void MediaFile::throwIfRefused() const {
+    switch (input_->refusal()) {
+    case MediaInput::Refusal::none: return;
+    case MediaInput::Refusal::stopped: throw Cancelled();
+    case MediaInput::Refusal::fruitless: fail("it is damaged: reading it yields nothing for what is read");
     }
-    context_.reset(raw);
-    if (const int code = avformat_find_stream_info(raw, nullptr); code < 0) fail("probing", code);
 }
 
 namespace {

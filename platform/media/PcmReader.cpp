@@ -45,7 +45,7 @@ PcmReader::PcmReader(MediaFile file, int stream, SampleLayout layout, int rate, 
         if (span->start > 0) {
             const double ticks = (span->start + file_->origin()) / av_q2d(stream_->time_base);
             constexpr double limit = static_cast<double>(std::numeric_limits<std::int64_t>::max() / 2);
-            av_seek_frame(file_->context(), stream, static_cast<std::int64_t>(std::clamp(ticks, -limit, limit)),
+            file_->seek(stream, static_cast<std::int64_t>(std::clamp(ticks, -limit, limit)),
                           AVSEEK_FLAG_BACKWARD);
         }
     }
@@ -77,7 +77,7 @@ bool PcmReader::receiveFrame() {
 
 void PcmReader::sendNextPacket() {
     for (;;) {
-        const int code = av_read_frame(file_->context(), packet_.get());
+        const int code = file_->readPacket(packet_.get());
         if (code == AVERROR_EOF) {
             avcodec_send_packet(codec_.get(), nullptr);
             draining_ = true;

@@ -43,7 +43,7 @@ void VideoDecoder::seek(double seconds) {
     const std::int64_t timestamp = stampOf(seconds + file_.origin(), stream_->time_base);
     // A failed seek (some streams cannot seek) leaves the position where it was; reading on from
     // there still yields pictures, only later ones.
-    av_seek_frame(file_.context(), stream_->index, timestamp, AVSEEK_FLAG_BACKWARD);
+    file_.seek(stream_->index, timestamp, AVSEEK_FLAG_BACKWARD);
     avcodec_flush_buffers(codec_.get());
     draining_ = false;
     skipBefore_.reset();
@@ -59,7 +59,7 @@ void VideoDecoder::skipUnseenBefore(double seconds, std::optional<double> showin
 
 bool VideoDecoder::sendNextPacket() {
     for (;;) {
-        const int code = av_read_frame(file_.context(), packet_.get());
+        const int code = file_.readPacket(packet_.get());
         if (code == AVERROR_EOF) {
             avcodec_send_packet(codec_.get(), nullptr);
             draining_ = true;

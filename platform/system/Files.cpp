@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/Cancelled.h"
 #include "platform/system/FileDescriptor.h"
+#include "platform/system/ProcessEnd.h"
 #include "platform/system/Uuid.h"
 #include "platform/system/UserError.h"
 
@@ -123,15 +125,24 @@ Bytes read(const Path& path) {
     return bytes;
 }
 
-void copyNew(const Path& from, const Path& to) {
+void copyNew(const Path& from, const Path& to, Links links) {
+    const int noFollow = links == Links::refuse ? O_NOFOLLOW : 0;
+    // Not blocking: opening a named pipe would otherwise wait for a writer before it is refused.
+    FileDescriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | noFollow));
+    // A link refused is not permitted, rather than a loop of links.
+    if (!in.valid()) throw FileError(from.string(), "read", errno == ELOOP && noFollow != 0 ? EPERM : errno);
     struct stat info {};
-    const FileDescriptor in = openFile(from, info);
+    if (::fstat(in.get(), &info) != 0) throw FileError(from.string(), "read", errno);
+    // A device or a pipe has no end to copy to.
+    if (!S_ISREG(info.st_mode)) throw FileError(from.string(), "read", S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
     FileDescriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (out.get() < 0) throw FileError(to.string(), "written", errno);
     try {
         std::vector<std::uint8_t> buffer(blockSize);
-        while (const std::size_t got = readFully(in.get(), buffer.data(), buffer.size(), from))
+        while (const std::size_t got = readFully(in.get(), buffer.data(), buffer.size(), from)) {
+            if (ProcessEnd::begun()) throw Cancelled();
             writeAll(out.get(), buffer.data(), got, to);
+        }
         if (out.close() != 0) throw FileError(to.string(), "written", errno);
     } catch (...) {
         ::unlink(to.c_str());
@@ -147,6 +158,7 @@ bool sameContents(const Path& a, const Path& b) {
         if (!S_ISREG(infoA.st_mode) || !S_ISREG(infoB.st_mode) || infoA.st_size != infoB.st_size) return false;
         std::vector<std::uint8_t> blockA(blockSize), blockB(blockSize);
         for (;;) {
+            if (ProcessEnd::begun()) throw Cancelled();
             const std::size_t gotA = readFully(fdA.get(), blockA.data(), blockSize, a);
             const std::size_t gotB = readFully(fdB.get(), blockB.data(), blockSize, b);
             if (gotA != gotB || !std::equal(blockA.begin(), blockA.begin() + static_cast<std::ptrdiff_t>(gotA), blockB.begin()))

@@ -46,12 +46,18 @@ void removeAbandonedTemporaries(const Path& folder, std::chrono::seconds idle);
 // file is removed.
 void writeNewPrivate(const Path& path, std::initializer_list<std::span<const std::uint8_t>> pieces);
 
-// Copies a file's bytes, block by block, to a new file at `to`; fails when something is there
-// already. Throws FileError; a partly written copy is removed.
-void copyNew(const Path& from, const Path& to);
+// Whether a copy's source may be reached through a symbolic link at its path.
+enum class Links { follow, refuse };
+
+// Copies a regular file's bytes, block by block, to a new file at `to`; fails when something is
+// there already. With Links::refuse a link at `from` is not followed but refused. Throws
+// FileError (also for a source that is not a regular file), or Cancelled when the process ends
+// meanwhile (ProcessEnd); a partly written copy is removed.
+void copyNew(const Path& from, const Path& to, Links links = Links::follow);
 
 // Whether two paths hold files of equal bytes: the sizes are compared first, then the bytes
 // block by block, so that neither file is read whole. False when either is not a readable file.
+// Throws Cancelled when the process ends meanwhile (ProcessEnd).
 bool sameContents(const Path& a, const Path& b);
 
 // Makes the folder with any missing parents; a folder already there is fine. Throws FileError

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Opens a package nothing may be written into in the editor, renames its video as an assistant
-does and ends the editor with SIGTERM (and, started again, with SIGINT). Checks that the rename
-is answered as not saved, naming the cause, that the editor ends within a few seconds with status
-0 and that the project is stored under "openProjects" all the same.
+does (once as soon as the host answers, once the project is open) and ends the editor with SIGTERM
+(and, started again, with SIGINT). Checks that neither rename is acknowledged, that the second is
+answered as not saved, naming the cause, that reads after it answer as always, that the editor
+ends within a few seconds with status 0 and that the project is stored under "openProjects" all
+the same.
 
 The package is made immutable (`chattr +i`), which stops root's writes too; where that cannot be
 done, or does not stop writing, the script exits 77 (skipped).
@@ -53,6 +55,10 @@ def one_end(tarvi, sent):
             return None
         problems = []
         editor.start("--open", package)
+        # Sent as soon as the host answers, while the project may still be opening.
+        early = call(editor.token, "rename_video", {"video": "V1", "title": "early"})
+        if early is not None and not early["isError"]:
+            problems.append(f"a change at start-up was acknowledged: {early['content'][0]['text']!r}")
         editor.wait_for_project()
         renamed = call(editor.token, "rename_video", {"video": "V1", "title": "kept in memory"})
         if renamed is None:
@@ -61,6 +67,12 @@ def one_end(tarvi, sent):
             problems.append(f"the rename was answered {renamed!r}")
         elif "Operation not permitted" not in renamed["content"][0]["text"]:
             problems.append(f"the answer names no cause: {renamed['content'][0]['text']}")
+        # What failed to be saved is the answer of changes only: reads answer as always.
+        for tool, arguments in (("overview", {}), ("read_video", {"video": "V1"}), ("list_sounds", {}),
+                                ("list_playbooks", {})):
+            read = call(editor.token, tool, arguments)
+            if read is None or read["isError"]:
+                problems.append(f"{tool} after the refused save was answered {read!r}")
         sent_at = time.monotonic()
         editor.process.send_signal(sent)
         try:

@@ -8,6 +8,7 @@
 #include "app/MCP/MCPHost.h"
 #include "app/Support/EditorHarness.h"
 #include "app/Support/LoopbackClient.h"
+#include "app/Support/WaitFor.h"
 #include "core/Format/ProjectPackage.h"
 #include "platform/json/Json.h"
 #include "support/TemporaryFolder.h"
@@ -60,7 +61,12 @@ protected:
     FakeUiPort& ui = harness.ui;
     std::unique_ptr<Editor>& editor = harness.editor;
     Editor* chosen = editor.get();
-    MCPHost host{0, folder.path() / "token", clock, preferences, [this] { return chosen; }};
+    // How many times the host asked which editor to act on.
+    int choices = 0;
+    MCPHost host{0, folder.path() / "token", clock, preferences, [this] {
+                      ++choices;
+                      return chosen;
+                  }};
 };
 
 TEST_F(MCPHostCallsTest, UnknownToolsAndNoProjectAreAnsweredButNotLogged) {
@@ -162,13 +168,15 @@ TEST_F(MCPHostCallsTest, ANewerQuestionRefusesTheOlderOne) {
 TEST_F(MCPHostCallsTest, AllowingForTenMinutesLetsTheToolRunUntil600SecondsLater) {
     auto first = start("write_playbook");
     host.reply(host.question()->id, true, true);
-    ASSERT_TRUE(first.answer->has_value());
+    // Saving to the library runs on a worker.
+    ASSERT_TRUE(waitFor([&] { return first.answer->has_value(); }));
     EXPECT_FALSE(host.question());
     EXPECT_EQ(host.log().size(), 1u);
 
     clock.advance(599);
     auto second = start("write_playbook");
-    EXPECT_TRUE(second.answer->has_value());
+    EXPECT_FALSE(host.question());
+    EXPECT_TRUE(waitFor([&] { return second.answer->has_value(); }));
     EXPECT_FALSE(host.question());
     // The allowance is not stored.
     EXPECT_EQ(preferences.jsonText("mcpPermissions"), R"({"changed":{}})");
@@ -182,7 +190,7 @@ TEST_F(MCPHostCallsTest, AllowingForTenMinutesLetsTheToolRunUntil600SecondsLater
 TEST_F(MCPHostCallsTest, AllowingOnceAsksAgainNextTime) {
     auto first = start("write_playbook");
     host.reply(host.question()->id, true, false);
-    EXPECT_TRUE(first.answer->has_value());
+    EXPECT_TRUE(waitFor([&] { return first.answer->has_value(); }));
     auto second = start("write_playbook");
     EXPECT_FALSE(second.answer->has_value());
     EXPECT_TRUE(host.question());
@@ -229,16 +237,35 @@ TEST_F(MCPHostCallsTest, AWaitingCallWhoseConnectionClosesIsRefusedAtOnce) {
     EXPECT_EQ(host.busy(), 0);
 }
 
-// Renames V1 through the host's listener, as an assistant does; the call's result.
-json::Value renamedOverTheWire(MCPHost& host, const Path& token, const std::string& title) {
-    const std::string body = R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"rename_video",)"
-                             R"("arguments":{"video":"V1","title":")" + title + R"("}}})";
-    const std::string answer = LoopbackClient::exchange(
-        host.serverPort(), "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " +
-                               Files::readText(token).substr(0, 64) + "\r\nContent-Length: " +
-                               std::to_string(body.size()) + "\r\n\r\n" + body);
+// The request an assistant sends for a tool call, with the access token the host wrote.
+std::string toolRequest(const Path& token, const std::string& tool, const json::Value& arguments) {
+    const std::string body = json::dump(
+        {{"jsonrpc", "2.0"}, {"id", 1}, {"method", "tools/call"}, {"params", {{"name", tool}, {"arguments", arguments}}}},
+        json::Style::compact);
+    return "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + Files::readText(token).substr(0, 64) +
+           "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// The tool result of the host's HTTP answer.
+json::Value resultOf(const std::string& answer) {
     if (!answer.starts_with("HTTP/1.1 200 OK")) throw std::runtime_error("answered " + answer);
     return json::parse(answer.substr(answer.find("\r\n\r\n") + 4)).at("result");
+}
+
+// Calls a tool through the host's listener, as an assistant does; the call's result.
+json::Value calledOverTheWire(MCPHost& host, const Path& token, const std::string& tool, const json::Value& arguments) {
+    return resultOf(LoopbackClient::exchange(host.serverPort(), toolRequest(token, tool, arguments)));
+}
+
+// Renames V1 through the host's listener; the call's result.
+json::Value renamedOverTheWire(MCPHost& host, const Path& token, const std::string& title) {
+    return calledOverTheWire(host, token, "rename_video", {{"video", "V1"}, {"title", title}});
+}
+
+// Puts a file where the package is, so that no write into it can succeed.
+void blockPackage(const Path& package) {
+    std::filesystem::remove_all(package);
+    Files::writeAtomically(package, "in the way");
 }
 
 TEST_F(MCPHostCallsTest, AChangeIsAnsweredOnlyOnceThePackageHoldsIt) {
@@ -256,14 +283,55 @@ TEST_F(MCPHostCallsTest, AChangeIsAnsweredOnlyOnceThePackageHoldsIt) {
 TEST_F(MCPHostCallsTest, AChangeThePackageCannotHoldIsAnsweredAsNotSaved) {
     host.start();
     // A file stands where the package was: no write can succeed.
-    std::filesystem::remove_all(harness.package);
-    Files::writeAtomically(harness.package, "in the way");
+    blockPackage(harness.package);
     const auto result = renamedOverTheWire(host, folder.path() / "token", "Lost");
     EXPECT_EQ(result.at("isError"), true);
     EXPECT_EQ(answerOf(result).text,
               "The change could not be saved: “" + harness.package.filename().string() + "” could not be made: " +
                   std::generic_category().message(ENOTDIR) + ". It stays in the open project and is saved with the next change.");
     EXPECT_EQ(editor->project().videos.at(0).title, "Lost");
+}
+
+TEST_F(MCPHostCallsTest, AChangeSentWhileTheProjectOpensIsAnsweredOnlyOnceWritten) {
+    host.start();
+    blockPackage(harness.package);
+    chosen = nullptr;
+    host.setLaunchOpening(true);
+    LoopbackClient client(host.serverPort());
+    client.send(toolRequest(folder.path() / "token", "rename_video", {{"video", "V1"}, {"title", "Early"}}));
+    ASSERT_TRUE(LoopbackClient::runUntil([&] { return choices > 0; }));
+    chosen = editor.get();
+    host.setLaunchOpening(false);
+    const auto result = resultOf(client.closed());
+    EXPECT_EQ(result.at("isError"), true);
+    EXPECT_TRUE(answerOf(result).text.starts_with("The change could not be saved: ")) << answerOf(result).text;
+    EXPECT_EQ(editor->project().videos.at(0).title, "Early");
+}
+
+TEST_F(MCPHostCallsTest, AfterARefusedSaveReadsAnswerAsAlwaysAndChangesAreRefused) {
+    host.start();
+    blockPackage(harness.package);
+    const Path token = folder.path() / "token";
+    EXPECT_EQ(renamedOverTheWire(host, token, "Lost").at("isError"), true);
+    const std::pair<std::string, json::Value> reads[] = {
+        {"overview", json::Value::object()},
+        {"read_video", {{"video", "V1"}}},
+        {"list_sounds", json::Value::object()},
+        {"list_playbooks", json::Value::object()},
+    };
+    for (const auto& [tool, arguments] : reads) {
+        const auto result = calledOverTheWire(host, token, tool, arguments);
+        EXPECT_EQ(result.at("isError"), false) << tool << ": " << answerOf(result).text;
+    }
+    // A change while the disk still refuses hears why.
+    const auto again = renamedOverTheWire(host, token, "Again");
+    EXPECT_EQ(again.at("isError"), true);
+    EXPECT_TRUE(answerOf(again).text.starts_with("The change could not be saved: ")) << answerOf(again).text;
+    // Once the package can be written, changes are answered as done again.
+    std::filesystem::remove(harness.package);
+    Files::makeFolders(harness.package);
+    EXPECT_EQ(renamedOverTheWire(host, token, "Kept").at("isError"), false);
+    EXPECT_NE(harness.packageFile("project.json").find("\"Kept\""), std::string::npos);
 }
 
 TEST_F(MCPHostCallsTest, PermissionsAreStoredOnEveryChange) {

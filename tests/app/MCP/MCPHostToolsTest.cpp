@@ -4,7 +4,10 @@
 #include <fstream>
 
 #include "app/Support/EditorHarness.h"
+#include "app/Support/WaitFor.h"
 #include "core/Playbooks/Library.h"
+#include "platform/system/FreeNames.h"
+#include "support/TemporaryFolder.h"
 #include "platform/json/Json.h"
 
 namespace tarvi {
@@ -23,11 +26,11 @@ protected:
         });
     }
 
-    // Runs a call that needs no approval and gives its reply.
+    // Runs a call that needs no approval and gives its reply, once its copies on workers are done.
     std::string call(const std::string& tool, json::Value arguments = json::Value::object()) {
         std::string text;
         auto task = collect(host.call(tool, std::move(arguments)), text);
-        EXPECT_FALSE(text.empty()) << tool << " did not end at once";
+        EXPECT_TRUE(waitFor([&] { return !text.empty(); })) << tool << " did not end";
         return text;
     }
     std::string rename(const std::string& title) { return call("rename_video", {{"video", "V1"}, {"title", title}}); }
@@ -116,6 +119,63 @@ TEST_F(MCPHostToolsTest, SoundsFromTheLibraryAreKeptInThePackageBeforeSetSoundsR
     const auto kept = harness.package / "media" / "sounds";
     EXPECT_EQ(Files::readText(kept / "boom.wav"), "boom");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(kept), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(MCPHostToolsTest, CopiesIntoThePackageOrTheLibraryLeaveTheMainThreadFree) {
+    TemporaryFolder library;
+    Library::setOverride(library.path());
+    std::filesystem::create_directories(Library::sounds());
+    std::ofstream(Library::sounds() / "boom.wav") << "boom";
+    auto permissions = host.permissions();
+    permissions.set(MCPPermissions::Permission::allow, *MCPTool::named("write_playbook"));
+    host.setPermissions(permissions);
+    const Path movie = library.path() / "intro.mp4";
+    std::ofstream(movie) << std::string("\0\0\0\x18", 4) << "ftypmp42";
+    const std::pair<std::string, json::Value> calls[] = {
+        {"set_sounds", {{"video", "V1"}, {"sounds", json::Value::array({{{"file", "boom.wav"}, {"at", "C01.01"}}})}}},
+        {"write_playbook",
+         {{"playbook", {{"name", "Intro"}, {"layers", json::Value::array({{{"video", movie.string()}}})}}}}},
+    };
+    for (const auto& [tool, arguments] : calls) {
+        std::string text;
+        auto task = collect(host.call(tool, arguments), text);
+        // The copy waits for a worker; the main thread draws on meanwhile.
+        EXPECT_TRUE(text.empty()) << tool << " copied on the main thread: " << text;
+        EXPECT_TRUE(waitFor([&] { return !text.empty(); })) << tool;
+    }
+    Library::setOverride(std::nullopt);
+    EXPECT_EQ(Files::readText(harness.package / "media" / "sounds" / "boom.wav"), "boom");
+    EXPECT_TRUE(host.log().back().said.starts_with("Saved “Intro” to the library")) << host.log().back().said;
+}
+
+TEST_F(MCPHostToolsTest, SetSoundsSaysWhyALibrarySoundCouldNotBeKept) {
+    TemporaryFolder library;
+    Library::setOverride(library.path());
+    std::filesystem::create_directories(Library::sounds());
+    std::ofstream(Library::sounds() / "boom.wav") << "boom";
+    const Uuid source = editor->project().sources.at(0).id;
+    editor->edit("Transcribe", [&](Project& project) {
+        project.transcripts[source] = Transcript{.lines = {Line{.start = 1, .end = 2, .text = "hello"}}};
+    });
+    const json::Value boom{{"video", "V1"}, {"sounds", json::Value::array({{{"file", "boom.wav"}, {"at", "C01.01"}}})}};
+    const Path media = harness.package / "media";
+
+    // Every name for it is taken by other sounds.
+    std::filesystem::create_directories(media / "sounds");
+    std::ofstream(media / "sounds" / "boom.wav") << "other";
+    for (int n = 2; n <= FreeNames::most; ++n) std::ofstream(media / "sounds" / ("boom " + std::to_string(n) + ".wav")) << n;
+    EXPECT_EQ(call("set_sounds", boom),
+              "No sound holds up. boom.wav: “boom.wav” could not be kept: every name for it in the project is taken.");
+
+    // The package's media folder leads out of it.
+    TemporaryFolder outside;
+    std::filesystem::remove_all(media);
+    std::filesystem::create_directory_symlink(outside.path(), media);
+    EXPECT_EQ(call("set_sounds", boom), "No sound holds up. boom.wav: “media/sounds” in “" +
+                                            harness.package.filename().string() +
+                                            "” leads to a folder outside it, so nothing is written there.");
+    Library::setOverride(std::nullopt);
+    EXPECT_TRUE(std::filesystem::is_empty(outside.path()));
 }
 
 TEST_F(MCPHostToolsTest, SoundNamesHoldingControlCharactersAreRefusedBeforeTheyBecomePaths) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 
 #include "app/MCP/MCPLibraryTools.h"
 #include "core/Playbooks/Library.h"
@@ -85,10 +86,14 @@ TEST_F(MCPLibraryToolsTest, WritePlaybookSavesAnObjectOrText) {
     EXPECT_EQ(Playbooks::library().size(), Playbooks::stock().size() + 1);
 }
 
+// The first bytes of a PNG picture and of a WAV sound, which is what a layer's file is known by.
+const std::string png = "\x89PNG\r\n\x1a\n";
+const std::string wav = std::string("RIFF\0\0\0\0WAVE", 12);
+
 TEST_F(MCPLibraryToolsTest, WritePlaybookCopiesFilesNamedByAbsolutePathIntoItsAssets) {
-    const auto one = touch(elsewhere.path() / "a" / "logo.png", "one");
-    const auto two = touch(elsewhere.path() / "b" / "logo.png", "two");
-    const auto sound = touch(elsewhere.path() / "ding.wav", "ding");
+    const auto one = touch(elsewhere.path() / "a" / "logo.png", png + "one");
+    const auto two = touch(elsewhere.path() / "b" / "logo.png", png + "two");
+    const auto sound = touch(elsewhere.path() / "ding.wav", wav + "ding");
     const json::Value playbook = {
         {"name", "Logos"},
         {"layers", json::Value::array({{{"image", one.string()}}, {{"image", two.string()}},
@@ -103,7 +108,26 @@ TEST_F(MCPLibraryToolsTest, WritePlaybookCopiesFilesNamedByAbsolutePathIntoItsAs
     EXPECT_EQ(layers[1].image, "assets/logo 2.png");
     EXPECT_EQ(layers[2].image, "assets/logo.png");
     EXPECT_EQ(layers[3].sound, "assets/ding.wav");
-    EXPECT_EQ(Files::readText(*saved.folder / "assets" / "logo 2.png"), "two");
+    EXPECT_EQ(Files::readText(*saved.folder / "assets" / "logo 2.png"), png + "two");
+}
+
+TEST_F(MCPLibraryToolsTest, APlaybookNameLongerThanAFolderNameMayBeIsCutOnACharacter) {
+    // 300 bytes: "é" is two of them.
+    const std::string name = "x" + [] {
+        std::string text;
+        for (int i = 0; i < 150; ++i) text += "é";
+        return text;
+    }();
+    for (int saves = 0; saves < 2; ++saves)
+        MCPLibraryTools::writePlaybook(
+            {{"playbook", {{"name", name.substr(0, 299)}, {"layers", json::Value::array({{{"text", "hi"}}})}}}});
+    std::set<std::string> folders;
+    for (const auto& entry : std::filesystem::directory_iterator(Library::playbooks()))
+        folders.insert(entry.path().filename().string());
+    // Cut before the "é" that would not fit whole, then the number and the extension: 255 bytes
+    // less one.
+    EXPECT_EQ(folders, (std::set<std::string>{name.substr(0, 247) + ".tvplay", name.substr(0, 245) + " 2.tvplay"}));
+    EXPECT_EQ(Playbooks::library().back().playbook.name, name.substr(0, 299));
 }
 
 TEST_F(MCPLibraryToolsTest, NamesHoldingControlCharactersAreRefusedBeforeTheyBecomeFolders) {
@@ -129,7 +153,11 @@ TEST_F(MCPLibraryToolsTest, NamesHoldingControlCharactersAreRefusedBeforeTheyBec
 }
 
 TEST_F(MCPLibraryToolsTest, PathsThatCannotBeTakenGetTheCheckersMessages) {
-    const auto picture = touch(elsewhere.path() / "pic.png");
+    const auto picture = touch(elsewhere.path() / "pic.png", png + "picture");
+    const auto linked = elsewhere.path() / "linked.png";
+    std::filesystem::create_symlink(picture, linked);
+    const auto text = touch(elsewhere.path() / "notes.png", "not a picture");
+    const auto still = touch(elsewhere.path() / "still.mp4", png + "a picture");
     const struct {
         std::string key;
         std::string path;
@@ -141,6 +169,9 @@ TEST_F(MCPLibraryToolsTest, PathsThatCannotBeTakenGetTheCheckersMessages) {
         {"image", (elsewhere.path() / ".." / elsewhere.path().filename() / "pic.png").string(),
          " climbs out of the playbook."},
         {"sound", picture.string(), " is not in the playbook."},  // a picture is no sound
+        {"image", linked.string(), " is not in the playbook."},   // not followed
+        {"image", text.string(), " is not in the playbook."},     // named as a picture, but none
+        {"video", still.string(), " is not in the playbook."},    // a picture named as a movie
         // The file system would read the picture's path, cut short at the NUL.
         {"image", picture.string() + std::string("\0.png", 5), ": may not contain control characters."},
     };

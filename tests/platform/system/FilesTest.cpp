@@ -2,14 +2,19 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
 
 #include <chrono>
 #include <fstream>
 
+#include "platform/system/Cancelled.h"
 #include "platform/system/Defaults.h"
 #include "platform/system/FileDescriptor.h"
 #include "platform/system/Uuid.h"
 #include "platform/system/Files.h"
+#include "platform/system/ProcessEnd.h"
 #include "platform/system/UserError.h"
 #include "support/TemporaryFolder.h"
 
@@ -127,6 +132,53 @@ TEST(Files, CopyNewCopiesEveryBlockAndNeverReplaces) {
     EXPECT_THROW(Files::copyNew(folder.path() / "missing.wav", folder.path() / "out.wav"), FileError);
     EXPECT_THROW(Files::copyNew(folder.path(), folder.path() / "out.wav"), FileError);
     EXPECT_FALSE(Files::exists(folder.path() / "out.wav"));
+}
+
+TEST(Files, CopyNewTakesOnlyARegularFileAndRefusesALinkWhenAsked) {
+    TemporaryFolder folder;
+    const auto from = folder.path() / "ding.wav";
+    Files::writeAtomically(from, std::string_view("ding"));
+    std::filesystem::create_symlink(from, folder.path() / "link.wav");
+    ASSERT_EQ(::mkfifo((folder.path() / "pipe.wav").c_str(), 0600), 0);
+
+    Files::copyNew(folder.path() / "link.wav", folder.path() / "followed.wav");
+    EXPECT_EQ(Files::readText(folder.path() / "followed.wav"), "ding");
+    EXPECT_THROW(Files::copyNew(folder.path() / "link.wav", folder.path() / "refused.wav", Files::Links::refuse),
+                 FileError);
+    // A pipe would never end: refused without waiting for a writer.
+    EXPECT_THROW(Files::copyNew(folder.path() / "pipe.wav", folder.path() / "piped.wav"), FileError);
+    EXPECT_FALSE(Files::exists(folder.path() / "refused.wav"));
+    EXPECT_FALSE(Files::exists(folder.path() / "piped.wav"));
+}
+
+// The end of the process is for good: each case runs in a process of its own.
+TEST(FilesDeathTest, CopiesAndComparisonsStopOnceTheProcessEnds) {
+    TemporaryFolder folder;
+    const auto from = folder.path() / "big.wav";
+    Files::writeAtomically(from, patterned(1'000'000));
+    const auto copy = folder.path() / "copy.wav";
+    EXPECT_EXIT(
+        {
+            ProcessEnd::begin();
+            try {
+                Files::copyNew(from, copy);
+            } catch (const Cancelled&) {
+                std::_Exit(Files::exists(copy) ? 2 : 0);
+            }
+            std::_Exit(1);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            ProcessEnd::begin();
+            try {
+                static_cast<void>(Files::sameContents(from, from));
+            } catch (const Cancelled&) {
+                std::_Exit(0);
+            }
+            std::_Exit(1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(Files, SameContentsComparesSizesThenEveryByte) {

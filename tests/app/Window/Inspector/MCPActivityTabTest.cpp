@@ -7,6 +7,7 @@
 
 #include "app/MCP/MCPHost.h"
 #include "app/Support/EditorHarness.h"
+#include "app/Support/WaitFor.h"
 #include "app/Window/Inspector/ActivityLog.h"
 #include "app/Window/Inspector/MCPActivityTab.h"
 #include "app/Window/Inspector/QuestionCard.h"
@@ -81,10 +82,11 @@ TEST_F(MCPActivityTabTest, TheCardAnswersTheWaitingCall) {
     // Allowed for ten minutes: the same tool runs without a question next time.
     const auto second = start("write_playbook", {{"playbook", "two"}});
     QTest::mouseClick(&tab.card()->allowForTenMinutes(), Qt::LeftButton);
-    EXPECT_TRUE(*second);
+    // Saving to the library runs on a worker.
+    EXPECT_TRUE(waitFor([&] { return *second; }));
     const auto third = start("write_playbook", {{"playbook", "three"}});
-    EXPECT_TRUE(*third);
     EXPECT_FALSE(tab.card());
+    EXPECT_TRUE(waitFor([&] { return *third; }));
 }
 
 TEST_F(MCPActivityTabTest, OnlyTheWindowACallChangedCanUndoIt) {
