@@ -8,6 +8,7 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 }
 
+#include "platform/media/FrameScaler.h"
 #include "platform/media/PictureConversion.h"
 #include "support/GuardedBuffer.h"
 
@@ -120,6 +121,23 @@ TEST_P(PictureConversionRoom, PixelsOfEveryPartAreWrittenAndNothingPastThem) {
                                     << part.top << ' ' << part.width() << 'x' << part.height();
             }
         }
+}
+
+// Stills, cards and filmstrips of every width, at the natural size (the scaler's code for
+// unscaled pictures) and smaller: every pixel of every row written.
+TEST_P(PictureConversionRoom, FramesOfEveryWidthHaveEveryPixel) {
+    const int width = GetParam();
+    for (const DecodedKind& source : kDecodedKinds)
+        for (const int height : {17, 18})
+            for (const std::optional<PixelSize> fit : {std::optional<PixelSize>{}, std::optional(PixelSize{width * 2 / 3, height})}) {
+                const ffmpeg::FramePtr picture = patternedPicture(source, width, height);
+                FrameScaler scaler(VideoTrackInfo{.naturalSize = {width, height}}, {.maximumSize = fit});
+                const VideoFrame frame = scaler.convert(*picture, 0);
+                int unwritten = 0;
+                for (int y = 0; y < frame.height; ++y)
+                    for (int x = 0; x < frame.width; ++x) unwritten += frame.row(y)[4 * x + 3] != 255;
+                EXPECT_EQ(unwritten, 0) << kindName(source) << ' ' << width << 'x' << height << " into " << frame.width;
+            }
 }
 
 // Every remainder by 64, and the widths of phone and cropped footage.
