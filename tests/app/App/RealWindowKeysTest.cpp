@@ -36,10 +36,11 @@ protected:
         tarvi.waitForFinished();
     }
 
-    // A project of one video, "Keys": one cut over the whole of a movie of that many seconds.
-    void makeProject(int seconds = 30) {
+    // A project of one video, "Keys": one cut over the whole of a movie of that many seconds and
+    // that picture size.
+    void makeProject(int seconds = 30, const std::string& size = "320x240") {
         const std::string length = std::to_string(seconds);
-        TestMedia::ffmpeg("-f lavfi -i testsrc2=s=320x240:r=25:d=" + length + " -f lavfi -i sine=d=" + length +
+        TestMedia::ffmpeg("-f lavfi -i testsrc2=s=" + size + ":r=25:d=" + length + " -f lavfi -i sine=d=" + length +
                           " -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -shortest '" + movie.string() + "'");
         ASSERT_EQ(runTarvi(folder.path(), {"--new", package.string()}).status, 0);
         ASSERT_EQ(runTarvi(folder.path(), {"--add-files", package.string(), movie.string()}).status, 0);
@@ -53,8 +54,9 @@ protected:
         ProjectPackage::write(project, package);
     }
 
-    void start() {
+    void start(const std::map<QString, QString>& more = {}) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const auto& [name, value] : more) environment.insert(name, value);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("TARVI_TEST_TRANSPORT_LOG"), QString::fromStdString(log.string()));
         tarvi.setProcessEnvironment(environment);
@@ -231,6 +233,28 @@ TEST_F(PrivateDisplay, KeysDriveTheEditorInARealWindow) {
 
     // Ctrl+Q reaches the project window again once Settings is gone. (The status is not read: a
     // sanitizer build reports the toolkit's leftovers at exit through it.)
+    key("ctrl+q");
+    EXPECT_TRUE(tarvi.waitForFinished(30000)) << "Ctrl+Q did not quit";
+    EXPECT_EQ(tarvi.exitStatus(), QProcess::NormalExit);
+}
+
+// An upright phone movie stored 1080 wide, as phones and vertical exports write it: its video
+// opens and plays, every picture drawn, under glibc's checking allocator, which ends the program
+// at the first write past a buffer it finds.
+TEST_F(PrivateDisplay, AProjectOfAnUprightPhoneMovieOpensAndPlaysItsVideo) {
+    makeProject(4, "1080x1920");
+    start({{QStringLiteral("LD_PRELOAD"), QStringLiteral("libc_malloc_debug.so.0")},
+           {QStringLiteral("MALLOC_CHECK_"), QStringLiteral("3")}});
+    const QString window = projectWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
+    ASSERT_TRUE(timeAtRate(0)) << "no transport line";
+    const int width = frameOf(window).width();
+    xdotool({"mousemove", "--window", window, QString::number(width - 380), "220", "click", "1"});
+    ASSERT_TRUE(waitFor([&] { return transport() && transport()->viewer == "video"; }));
+    key("space");
+    ASSERT_TRUE(timeAtRate(1)) << "Space did not play";
+    EXPECT_TRUE(waitFor([&] { return transport() && transport()->time >= 2; })) << "the time stood still";
+    EXPECT_EQ(tarvi.state(), QProcess::Running) << "the program ended while drawing the video";
     key("ctrl+q");
     EXPECT_TRUE(tarvi.waitForFinished(30000)) << "Ctrl+Q did not quit";
     EXPECT_EQ(tarvi.exitStatus(), QProcess::NormalExit);
