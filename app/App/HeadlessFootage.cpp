@@ -40,7 +40,9 @@ void addFiles(const std::vector<std::string>& arguments, std::size_t option) {
     for (std::size_t i = option + 2; i < arguments.size() && !isOption(arguments[i]); ++i) {
         paths.push_back(fileAt(arguments[i]));
     }
-    const auto measured = Intake::lengths(Intake::videos(paths));
+    std::vector<std::string> refused;
+    const auto measured = Intake::lengths(Intake::videos(paths), &refused);
+    for (const std::string& each : refused) std::cerr << "error: " << each << "\n";
     std::vector<Path> files;
     for (const auto& file : measured) files.push_back(file.url);
     ProjectIntake::add(project, measured, Intake::groupName(files), Source::Kind::file, 600);

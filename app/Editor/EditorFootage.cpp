@@ -85,11 +85,20 @@ QCoro::Task<> Editor::addFiles(std::vector<Path> paths, bool transcribe, bool de
         refuse(QStringLiteral("No video files there"));
         co_return;
     }
-    auto measuring = Workers::run([videos] { return Intake::lengths(videos); });
-    const auto measured = co_await measuring;
+    auto measuring = Workers::run([videos] {
+        std::vector<std::string> refused;
+        std::vector<Intake::Measured> measured = Intake::lengths(videos, &refused);
+        return std::pair(std::move(measured), std::move(refused));
+    });
+    const auto [measured, refused] = co_await measuring;
     if (!self) co_return;
+    if (!refused.empty()) {
+        std::string said;
+        for (const std::string& each : refused) said += (said.empty() ? "" : " ") + each;
+        refuse(QString::fromStdString(said));
+    }
     if (measured.empty()) {
-        refuse(QStringLiteral("Those files could not be read"));
+        if (refused.empty()) refuse(QStringLiteral("Those files could not be read"));
         co_return;
     }
     const std::string group = Intake::groupName(filesOf(measured));

@@ -82,7 +82,7 @@ std::vector<Path> videos(const std::vector<Path>& paths) {
     return result;
 }
 
-std::vector<Measured> lengths(const std::vector<Path>& files) {
+std::vector<Measured> lengths(const std::vector<Path>& files, std::vector<std::string>* refused) {
     std::vector<Measured> result;
     const auto cloud = CloudFiles::current();
     for (const Path& file : files) {
@@ -93,7 +93,12 @@ std::vector<Measured> lengths(const std::vector<Path>& files) {
             continue;
         }
         try {
-            const double seconds = Asset::load(file).duration;
+            const Asset asset = Asset::load(file);
+            if (const auto why = asset.video ? asset.video->undrawable() : std::nullopt) {
+                if (refused != nullptr) refused->push_back(file.filename().string() + " cannot be used: " + *why + ".");
+                continue;
+            }
+            const double seconds = asset.duration;
             if (std::isfinite(seconds) && seconds > 0) result.push_back({file, seconds});
         } catch (const UserError&) {
             // Unreadable media is left out without a word; the caller sees it missing.

@@ -33,8 +33,9 @@ bool isMovie(const Path& path);
 std::span<const std::string_view> movieExtensions();
 
 // The files whose length can be read, in the given order, one after the other. Cloud files whose
-// contents are not here are left out, their download started.
-std::vector<Measured> lengths(const std::vector<Path>& files);
+// contents are not here are left out, their download started. Movies whose pictures cannot be
+// drawn are left out too, with a sentence saying why in `refused` when it is given.
+std::vector<Measured> lengths(const std::vector<Path>& files, std::vector<std::string>* refused = nullptr);
 
 // The name of the folder all the files sit in (compared by name, not path), or "Added " and the
 // current date and time when there is not exactly one.

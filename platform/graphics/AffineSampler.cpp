@@ -17,7 +17,7 @@ using BilinearRows::fraction;
 constexpr std::int64_t kOne = 1 << 16;
 constexpr std::int64_t kHalf = kOne / 2;
 // Sizes and strides up to this keep every position and offset inside a row within 32 bits.
-constexpr int kLargestSize = 32767;
+constexpr int kLargestSize = kLargestSide;
 // Map entries up to this keep the 16.16 products of a position within 64 bits.
 constexpr double kLargestFactor = 16384;
 constexpr double kLargestMove = 1 << 30;

@@ -6,6 +6,10 @@
 
 namespace tarvi::graphics {
 
+// The longest side of a picture the renderer draws: every position and offset within a row of
+// it fits the 16.16 fixed point of its sampling.
+inline constexpr int kLargestSide = 32767;
+
 // Whole pixels of a buffer's own grid: columns left…right−1 and rows top…bottom−1, rows counted
 // downwards from the top row.
 struct PixelBox {

@@ -3,12 +3,22 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/graphics/PixelView.h"
 #include "platform/media/MediaFile.h"
 
 namespace tarvi {
 
 PixelSize VideoTrackInfo::displaySize() const {
     return orientation.swapsSides() ? PixelSize{naturalSize.height, naturalSize.width} : naturalSize;
+}
+
+std::optional<std::string> VideoTrackInfo::undrawable() const {
+    const auto [width, height] = naturalSize;
+    if (width <= 0 || height <= 0) return "its pictures have no size that can be read";
+    if (width > graphics::kLargestSide || height > graphics::kLargestSide)
+        return "its pictures of " + std::to_string(width) + " × " + std::to_string(height) + " are larger than " +
+               std::to_string(graphics::kLargestSide) + " pixels a side";
+    return std::nullopt;
 }
 
 namespace {

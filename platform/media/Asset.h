@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "platform/media/Orientation.h"
 
@@ -24,6 +25,9 @@ struct VideoTrackInfo {
 
     // The size as shown: the natural size with the sides swapped for quarter turns.
     PixelSize displaySize() const;
+    // Why its pictures cannot be drawn (the file gives no size for them, or a side longer than
+    // the renderer takes), as the end of a sentence; nothing when they can.
+    std::optional<std::string> undrawable() const;
 };
 
 // The first sound track of a file, with the stretch of source time it covers.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <new>
 
+#include "platform/media/ScalerRows.h"
+
 namespace tarvi {
 
 PixelSize FrameScaler::fitted(PixelSize size, PixelSize box) {
@@ -44,17 +46,14 @@ VideoFrame FrameScaler::convert(const AVFrame& picture, double time) {
     const int fullRange = picture.color_range == AVCOL_RANGE_JPEG ? 1 : 0;
     sws_setColorspaceDetails(context, sws_getCoefficients(space), fullRange, sws_getCoefficients(SWS_CS_DEFAULT), 1,
                              0, 1 << 16, 1 << 16);
-    VideoFrame frame = VideoFrame::blank(width, height, options_.layout);
+    // Rows with room for the scaler's whole blocks, so that it writes every pixel and nothing
+    // past the last row (see ScalerRows).
+    VideoFrame frame = VideoFrame::blank(ScalerRows::roomFor(width), height, options_.layout);
+    frame.width = width;
     frame.time = time;
-    // The scaler's vector code writes whole blocks of pixels, past the end of the last row when
-    // the width is not a multiple of its block; it gets room for that, taken off again after.
-    constexpr std::size_t kScalerSlack = 256;
-    const std::size_t size = frame.pixels.size();
-    frame.pixels.resize(size + kScalerSlack);
     std::uint8_t* planes[4] = {frame.pixels.data(), nullptr, nullptr, nullptr};
     int strides[4] = {frame.stride, 0, 0, 0};
     sws_scale(scale_.get(), picture.data, picture.linesize, 0, picture.height, planes, strides);
-    frame.pixels.resize(size);
     return oriented(frame, orientation_);
 }
 

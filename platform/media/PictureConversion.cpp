@@ -11,6 +11,7 @@ extern "C" {
 }
 
 #include "platform/graphics/VectorKernel.h"
+#include "platform/media/ScalerRows.h"
 
 namespace tarvi::PictureConversion {
 
@@ -34,9 +35,10 @@ struct KeptContext {
 };
 
 // A thread's scaler context for the conversion. A drawing thread meets few kinds at once (the
-// pictures of a source or two); the one used longest ago goes first.
+// bands of the pictures of a source or two, each in two parts across at most); the one used
+// longest ago goes first.
 SwsContext* contextFor(const Conversion& conversion) {
-    constexpr std::size_t kKept = 6;
+    constexpr std::size_t kKept = 8;
     thread_local std::vector<KeptContext> kept;
     const auto found = std::find_if(kept.begin(), kept.end(), [&](const KeptContext& k) { return k.conversion == conversion; });
     if (found != kept.end()) {
@@ -55,39 +57,46 @@ SwsContext* contextFor(const Conversion& conversion) {
     return kept.back().context.get();
 }
 
+// Palettes and bit streams have no planes to start inside.
+bool startsInsideRows(const AVPixFmtDescriptor& description) {
+    return (description.flags & (AV_PIX_FMT_FLAG_PAL | AV_PIX_FMT_FLAG_BITSTREAM | AV_PIX_FMT_FLAG_HWACCEL)) == 0;
+}
+
 int roundedDown(int value, int step) { return value / step * step; }
 int roundedUp(int value, int step) { return (value + step - 1) / step * step; }
 
 }  // namespace
 
-graphics::PixelBuffer toPixels(const AVFrame& picture, const graphics::PixelBox& box, graphics::PixelBox& converted) {
-    const auto format = static_cast<AVPixelFormat>(picture.format);
-    const AVPixFmtDescriptor* description = av_pix_fmt_desc_get(format);
+graphics::PixelBox convertedPart(const AVFrame& picture, const graphics::PixelBox& box) {
+    const AVPixFmtDescriptor* description = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(picture.format));
     if (description == nullptr) throw std::bad_alloc();
     const graphics::PixelBox whole{0, 0, picture.width, picture.height};
-    graphics::PixelBox part = box.intersection(whole);
+    const graphics::PixelBox part = box.intersection(whole);
     // Whole chroma blocks, so each pixel meets the chroma it meets in the whole picture, and the
-    // scaler's vector width across, so the same code converts it. Palettes and bit streams have
-    // no planes to start inside.
-    const int across = std::max(16, 1 << description->log2_chroma_w);
+    // scaler's blocks across, so the same code converts it.
+    const int across = std::max(ScalerRows::kBlock, 1 << description->log2_chroma_w);
     const int down = std::max(2, 1 << description->log2_chroma_h);
-    if ((description->flags & (AV_PIX_FMT_FLAG_PAL | AV_PIX_FMT_FLAG_BITSTREAM | AV_PIX_FMT_FLAG_HWACCEL)) != 0 || part.isEmpty()) {
-        part = whole;
-    } else {
-        part = graphics::PixelBox{roundedDown(part.left, across), roundedDown(part.top, down),
-                                  roundedUp(part.right, across), roundedUp(part.bottom, down)}
-                   .intersection(whole);
-    }
-    converted = part;
+    if (!startsInsideRows(*description) || part.isEmpty()) return whole;
+    return graphics::PixelBox{roundedDown(part.left, across), roundedDown(part.top, down), roundedUp(part.right, across),
+                              roundedUp(part.bottom, down)}
+        .intersection(whole);
+}
 
+namespace {
+
+// The columns `part` of a picture whose planes can start there (or the whole picture) into rows
+// `stride` bytes apart; the scaler writes them in its blocks (see ScalerRows).
+void convertColumns(const AVFrame& picture, const AVPixFmtDescriptor& description, const graphics::PixelBox& part,
+                    std::uint8_t* first, int stride) {
+    const auto format = static_cast<AVPixelFormat>(picture.format);
     int steps[4] = {};
-    av_image_fill_max_pixsteps(steps, nullptr, description);
+    av_image_fill_max_pixsteps(steps, nullptr, &description);
     const std::uint8_t* planes[4] = {};
     for (int i = 0; i < 4 && picture.data[i] != nullptr; ++i) {
         const bool chroma = i == 1 || i == 2;
-        const int x = chroma ? part.left >> description->log2_chroma_w : part.left;
-        const int y = chroma ? part.top >> description->log2_chroma_h : part.top;
-        const bool palette = i == 1 && (description->flags & AV_PIX_FMT_FLAG_PAL) != 0;
+        const int x = chroma ? part.left >> description.log2_chroma_w : part.left;
+        const int y = chroma ? part.top >> description.log2_chroma_h : part.top;
+        const bool palette = i == 1 && (description.flags & AV_PIX_FMT_FLAG_PAL) != 0;
         planes[i] = palette ? picture.data[i]
                             : picture.data[i] + static_cast<std::ptrdiff_t>(y) * picture.linesize[i] +
                                   static_cast<std::ptrdiff_t>(x) * steps[i];
@@ -96,28 +105,39 @@ graphics::PixelBuffer toPixels(const AVFrame& picture, const graphics::PixelBox&
     const int space = picture.colorspace != AVCOL_SPC_UNSPECIFIED ? picture.colorspace
                       : picture.height >= 720                     ? SWS_CS_ITU709
                                                                   : SWS_CS_DEFAULT;
-    // A context for the picture's full height converts any number of rows from its top: parts of
-    // one width share it, whatever their height, and take the code a whole picture would.
-    SwsContext* context = contextFor({.width = part.width(), .height = picture.height, .from = format,
+    // A context of the part's own size: the scaler's general code, given fewer rows than its
+    // context's height, leaves the last ones it was given unwritten until it has the rows below.
+    SwsContext* context = contextFor({.width = part.width(), .height = part.height(), .from = format,
                                       .space = space, .fullRange = picture.color_range == AVCOL_RANGE_JPEG});
-    graphics::PixelBuffer pixels = graphics::PixelBuffer::uninitialised(part.width(), part.height());
-    const int stride = pixels.stride();
-    if (part.width() % 8 == 0) {
-        std::uint8_t* out[4] = {reinterpret_cast<std::uint8_t*>(pixels.data()), nullptr, nullptr, nullptr};
-        const int strides[4] = {stride, 0, 0, 0};
-        sws_scale(context, planes, picture.linesize, 0, part.height(), out, strides);
-    } else {
-        // The scaler's vector code writes whole blocks of eight pixels, past the end of the last
-        // row when the width is no multiple of eight; it gets rows with room for that.
-        constexpr std::size_t kScalerSlack = 256;
-        std::vector<std::uint8_t> rows(static_cast<std::size_t>(stride) * static_cast<std::size_t>(part.height()) + kScalerSlack);
-        std::uint8_t* out[4] = {rows.data(), nullptr, nullptr, nullptr};
-        const int strides[4] = {stride, 0, 0, 0};
-        sws_scale(context, planes, picture.linesize, 0, part.height(), out, strides);
-        for (int y = 0; y < part.height(); ++y)
-            std::memcpy(pixels.row(y), rows.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride),
-                        static_cast<std::size_t>(stride));
-    }
+    std::uint8_t* out[4] = {first, nullptr, nullptr, nullptr};
+    const int strides[4] = {stride, 0, 0, 0};
+    sws_scale(context, planes, picture.linesize, 0, part.height(), out, strides);
+}
+
+}  // namespace
+
+void toPixelRows(const AVFrame& picture, const graphics::PixelBox& part, std::uint32_t* first, int stride) {
+    const AVPixFmtDescriptor* description = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(picture.format));
+    if (description == nullptr) throw std::bad_alloc();
+    auto* rows = reinterpret_cast<std::uint8_t*>(first);
+    // The columns in whole blocks of the scaler go straight into the rows, which hold them to the
+    // last byte; the rest (narrower than a block) through rows with room for a whole block.
+    const int direct = startsInsideRows(*description) ? part.width() / ScalerRows::kBlock * ScalerRows::kBlock : 0;
+    if (direct > 0) convertColumns(picture, *description, {part.left, part.top, part.left + direct, part.bottom}, rows, stride);
+    const int rest = part.width() - direct;
+    if (rest == 0) return;
+    const int roomy = ScalerRows::roomFor(rest) * 4;
+    std::vector<std::uint8_t> restRows(static_cast<std::size_t>(roomy) * static_cast<std::size_t>(part.height()));
+    convertColumns(picture, *description, {part.left + direct, part.top, part.right, part.bottom}, restRows.data(), roomy);
+    for (int y = 0; y < part.height(); ++y)
+        std::memcpy(rows + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(direct) * 4,
+                    restRows.data() + static_cast<std::ptrdiff_t>(y) * roomy, static_cast<std::size_t>(rest) * 4);
+}
+
+graphics::PixelBuffer toPixels(const AVFrame& picture, const graphics::PixelBox& box, graphics::PixelBox& converted) {
+    converted = convertedPart(picture, box);
+    graphics::PixelBuffer pixels = graphics::PixelBuffer::uninitialised(converted.width(), converted.height());
+    toPixelRows(picture, converted, pixels.data(), pixels.stride());
     pixels.setOpaque(true);
     return pixels;
 }

@@ -15,9 +15,18 @@ namespace PictureConversion {
 // The part `box` of a decoded picture (rows counted from the top) as opaque ARGB32 pixels: the
 // picture's own colour matrix and range, or, where the file does not say, BT.709 for HD pictures
 // and BT.601 for smaller ones, as players do. The box is widened to whole chroma blocks and to
-// the scaler's vector width, so every pixel comes out exactly as in a conversion of the whole
-// picture; `converted` tells which part was made. Throws std::bad_alloc.
+// the scaler's blocks, so every pixel but those of the part's first and last two rows (where the
+// scaler's general code mixes chroma from rows it is not given) comes out as in a conversion of
+// the whole picture; `converted` tells which part was made. Throws std::bad_alloc.
 graphics::PixelBuffer toPixels(const AVFrame& picture, const graphics::PixelBox& box, graphics::PixelBox& converted);
+
+// The part of a decoded picture toPixels() converts for `box`: the box within the picture,
+// widened to whole chroma blocks and to the scaler's vector width.
+graphics::PixelBox convertedPart(const AVFrame& picture, const graphics::PixelBox& box);
+
+// The pixels of such a part into its rows, `stride` bytes apart from `first` on; writes nothing
+// outside them.
+void toPixelRows(const AVFrame& picture, const graphics::PixelBox& part, std::uint32_t* first, int stride);
 
 // Opaque ARGB32 rows into the rows from `top` (even) on of a YUV 4:2:0 picture (BT.709, limited
 // range), the form the H.264 encoder takes; the rows are as wide as the picture, an even number

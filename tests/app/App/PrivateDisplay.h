@@ -38,10 +38,11 @@ protected:
         tarvi.waitForFinished();
     }
 
-    // A project of one video, "Keys": one cut over the whole of a movie of that many seconds.
-    void makeProject(int seconds = 30) {
+    // A project of one video, "Keys": one cut over the whole of a movie of that many seconds and
+    // that picture size.
+    void makeProject(int seconds = 30, const std::string& size = "320x240") {
         const std::string length = std::to_string(seconds);
-        TestMedia::ffmpeg("-f lavfi -i testsrc2=s=320x240:r=25:d=" + length + " -f lavfi -i sine=d=" + length +
+        TestMedia::ffmpeg("-f lavfi -i testsrc2=s=" + size + ":r=25:d=" + length + " -f lavfi -i sine=d=" + length +
                           " -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -shortest '" + movie.string() + "'");
         ASSERT_EQ(runTarvi(folder.path(), {"--new", package.string()}).status, 0);
         ASSERT_EQ(runTarvi(folder.path(), {"--add-files", package.string(), movie.string()}).status, 0);
@@ -55,8 +56,9 @@ protected:
         ProjectPackage::write(project, package);
     }
 
-    void start() {
+    void start(const std::map<QString, QString>& more = {}) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const auto& [name, value] : more) environment.insert(name, value);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("TARVI_TEST_TRANSPORT_LOG"), QString::fromStdString(log.string()));
         tarvi.setProcessEnvironment(environment);

@@ -64,6 +64,28 @@ TEST_F(PrivateDisplay, KeysDriveTheEditorInARealWindow) {
     EXPECT_EQ(tarvi.exitStatus(), QProcess::NormalExit);
 }
 
+// An upright phone movie stored 1080 wide, as phones and vertical exports write it: its video
+// opens and plays, every picture drawn, under glibc's checking allocator, which ends the program
+// at the first write past a buffer it finds.
+TEST_F(PrivateDisplay, AProjectOfAnUprightPhoneMovieOpensAndPlaysItsVideo) {
+    makeProject(4, "1080x1920");
+    start({{QStringLiteral("LD_PRELOAD"), QStringLiteral("libc_malloc_debug.so.0")},
+           {QStringLiteral("MALLOC_CHECK_"), QStringLiteral("3")}});
+    const QString window = projectWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
+    ASSERT_TRUE(timeAtRate(0)) << "no transport line";
+    const int width = frameOf(window).width();
+    xdotool({"mousemove", "--window", window, QString::number(width - 380), "220", "click", "1"});
+    ASSERT_TRUE(waitFor([&] { return transport() && transport()->viewer == "video"; }));
+    key("space");
+    ASSERT_TRUE(timeAtRate(1)) << "Space did not play";
+    EXPECT_TRUE(waitFor([&] { return transport() && transport()->time >= 2; })) << "the time stood still";
+    EXPECT_EQ(tarvi.state(), QProcess::Running) << "the program ended while drawing the video";
+    key("ctrl+q");
+    EXPECT_TRUE(tarvi.waitForFinished(30000)) << "Ctrl+Q did not quit";
+    EXPECT_EQ(tarvi.exitStatus(), QProcess::NormalExit);
+}
+
 TEST_F(PrivateDisplay, TheExportSheetTakesTheKeysBackFromItsSaveDialog) {
     const auto [window, sheet] = exportSheetOfANewProject(30);
     ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";

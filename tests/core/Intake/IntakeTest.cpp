@@ -4,6 +4,7 @@
 #include <set>
 
 #include "core/Intake/Intake.h"
+#include "platform/media/Asset.h"
 #include "platform/system/CloudFiles.h"
 #include "platform/system/Files.h"
 #include "support/TemporaryFolder.h"
@@ -54,6 +55,24 @@ TEST(Intake, LengthsLeavesOutWhatCannotBeMeasuredAndKeepsTheOrder) {
     EXPECT_NEAR(measured[0].length, 2.55, 0.01);
     EXPECT_EQ(measured[1].url, TestMedia::frames());
     EXPECT_NEAR(measured[1].length, 2.0, 0.05);
+}
+
+TEST(Intake, MoviesWhosePicturesCannotBeDrawnAreRefusedWithTheReason) {
+    TemporaryFolder folder;
+    const Path wide = folder.path() / "wide.mkv";
+    TestMedia::ffmpeg("-f lavfi -i color=s=33000x2:d=0.2:r=5 -c:v ffv1 '" + wide.string() + "'");
+    std::vector<std::string> refused;
+    const auto measured = Intake::lengths({wide, TestMedia::frames()}, &refused);
+    ASSERT_EQ(measured.size(), 1u);
+    EXPECT_EQ(measured[0].url, TestMedia::frames());
+    EXPECT_EQ(refused, (std::vector<std::string>{
+                           "wide.mkv cannot be used: its pictures of 33000 × 2 are larger than 32767 pixels a side."}));
+}
+
+TEST(Intake, APictureTrackWithoutASizeCannotBeDrawn) {
+    for (const PixelSize size : {PixelSize{0, 1920}, PixelSize{1080, 0}, PixelSize{-2, -2}})
+        EXPECT_EQ(VideoTrackInfo{.naturalSize = size}.undrawable(), "its pictures have no size that can be read");
+    EXPECT_EQ((VideoTrackInfo{.naturalSize = {32767, 32767}}.undrawable()), std::nullopt);
 }
 
 // Cloud files that are away until asked for once.

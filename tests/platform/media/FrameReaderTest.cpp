@@ -80,7 +80,7 @@ TEST(FrameReader, ScalesToFitKeepingTheShape) {
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->width, 100);
     EXPECT_EQ(frame->height, 75);
-    EXPECT_EQ(frame->stride, 300);
+    EXPECT_GE(frame->stride, 300);  // rows may hold room for the scaler's blocks
     EXPECT_EQ(FrameScaler::fitted({320, 240}, {1000, 1000}), (PixelSize{320, 240}));  // never enlarged
     EXPECT_EQ(FrameScaler::fitted({1000, 1}, {320, 320}), (PixelSize{320, 1}));
 }
