@@ -32,7 +32,8 @@ BackwardStretches::BackwardStretches(double frame, double speed, std::int64_t st
     : frame_(std::isfinite(frame) && frame > 0 ? frame : 1.0 / 30),
       speed_(std::isfinite(speed) && speed > 0 ? speed : 1),
       stride_(std::max<std::int64_t>(1, stride)),
-      most_(std::max<std::int64_t>(2, static_cast<std::int64_t>(budget / 2 / std::max<std::size_t>(1, pictureBytes)))),
+      most_(std::max<std::int64_t>(
+          2, static_cast<std::int64_t>(budget / (kWaiting + 1) / std::max<std::size_t>(1, pictureBytes)))),
       keys_(std::move(keys)) {}
 
 BackwardStretches::Stretch BackwardStretches::ending(std::int64_t last, std::int64_t count, std::int64_t step) const {
@@ -70,9 +71,10 @@ std::optional<BackwardStretches::Stretch> BackwardStretches::before(const Stretc
     // More frames between two pictures take longer to decode; fewer take no longer.
     const double nextPerPicture =
         perPicture * std::max(1.0, static_cast<double>(step) / static_cast<double>(shown.step));
-    // As many pictures as can be drawn while `shown` shows, at least twice as many as it holds
-    // up to a second's worth, as a longer stretch decodes from its key picture less often.
-    const double showing = static_cast<double>(count) * showsFor;
+    // As many pictures as can be drawn before the playhead reaches them (through `shown` and what
+    // waits after it), at least twice as many as `shown` holds up to a second's worth, as a
+    // longer stretch decodes from its key picture less often.
+    const double showing = std::max(0.0, static_cast<double>(playhead - shown.first) * perFrame()) + showsFor;
     const double pictureSeconds = static_cast<double>(step) * perFrame();
     const std::int64_t longest = pictures(std::ceil(kLongest / pictureSeconds), most_);
     const std::int64_t least = std::min({longest, 2 * count, pictures(std::ceil(1.0 / pictureSeconds), most_)});

@@ -9,11 +9,13 @@ namespace tarvi {
 
 // Plans backward play a stretch at a time. Pictures decode only forward from a key picture, so
 // going back the frames of a stretch are drawn forward into memory and shown from its end; while
-// one stretch shows, the stretch before it is drawn on the worker. Two stretches are held at
-// most, the one showing and the one being drawn, each of at most half the budget: with the
-// pictures drawn at the viewer's size, a 540 × 960 viewer holds up to 2 × 96 pictures in 384 MB.
-// Each stretch is as long as drawing can finish while the one after it shows, so that the
-// pictures keep coming; it begins at a key picture where it can, so that nothing before it is
+// one stretch shows and the one before it waits, the stretch before both is drawn on the worker,
+// so that a stretch that must decode a long way from its key picture (the last of a group of 250
+// pictures) has the time of two to be drawn in. Three stretches are held at most, the one
+// showing, the one waiting and the one being drawn, each of at most a third of the budget: with
+// the pictures drawn at the viewer's size, a 540 × 960 viewer holds up to 3 × 64 pictures in
+// 384 MB. Each stretch is as long as drawing can finish before the playhead reaches it, so that
+// the pictures keep coming; it begins at a key picture where it can, so that nothing before it is
 // decoded, and is otherwise longer the further back its key picture lies. When drawing cannot
 // keep up with every frame, every second (fourth, …) frame is drawn, so that frames are dropped
 // evenly rather than the picture standing still. Used by one drawing thread at a time.
@@ -36,6 +38,8 @@ public:
 
     // Bytes of drawn pictures backward play holds at once.
     static constexpr std::size_t kBudget = 384u << 20;
+    // Stretches drawn and not yet shown whole while the one before them is drawn.
+    static constexpr int kWaiting = 2;
     // The longest a stretch covers, in seconds of the video.
     static constexpr double kLongest = 3;
     // The most frames from one drawn to the next when drawing falls behind, in strides.
@@ -52,8 +56,8 @@ public:
     // picture comes as soon as its key picture's group decodes; a second when pictures already
     // drawn (going forward before a turn) show while it is drawn.
     Stretch first(std::int64_t last, bool covered) const;
-    // The stretch before `shown`, to be drawn while `shown` shows, with the playhead at frame
-    // `playhead`: `drawn` says how long `shown` took to draw. None once frame 0 is drawn.
+    // The stretch before `shown`, to be drawn before the playhead, now at frame `playhead`, reaches
+    // it: `drawn` says how long `shown` took to draw. None once frame 0 is drawn.
     std::optional<Stretch> before(const Stretch& shown, Drawn drawn, std::int64_t playhead) const;
     // The most pictures one stretch holds.
     std::int64_t most() const { return most_; }
