@@ -32,8 +32,7 @@ BackwardStretches::BackwardStretches(double frame, double speed, std::int64_t st
     : frame_(std::isfinite(frame) && frame > 0 ? frame : 1.0 / 30),
       speed_(std::isfinite(speed) && speed > 0 ? speed : 1),
       stride_(std::max<std::int64_t>(1, stride)),
-      most_(std::max<std::int64_t>(
-          2, static_cast<std::int64_t>(budget / (kWaiting + 1) / std::max<std::size_t>(1, pictureBytes)))),
+      most_(std::max<std::int64_t>(2, static_cast<std::int64_t>(budget / 2 / std::max<std::size_t>(1, pictureBytes)))),
       keys_(std::move(keys)) {}
 
 BackwardStretches::Stretch BackwardStretches::ending(std::int64_t last, std::int64_t count, std::int64_t step) const {

@@ -8,12 +8,12 @@
 namespace tarvi {
 
 // Plans backward play a stretch at a time. Pictures decode only forward from a key picture, so
-// going back the frames of a stretch are drawn forward into memory and shown from its end; while
-// one stretch shows and the one before it waits, the stretch before both is drawn on the worker,
-// so that a stretch that must decode a long way from its key picture (the last of a group of 250
-// pictures) has the time of two to be drawn in. Three stretches are held at most, the one
-// showing, the one waiting and the one being drawn, each of at most a third of the budget: with
-// the pictures drawn at the viewer's size, a 540 × 960 viewer holds up to 3 × 64 pictures in
+// going back the frames of a stretch are drawn forward into memory and shown from its end; the
+// stretch before those drawn is drawn on the worker as soon as the pictures not yet shown leave
+// it room in the budget, so that short stretches (a stretch that must decode a long way from its
+// key picture, the last of a group of 250 pictures) have the time of several to be drawn in. A
+// stretch holds at most half the budget, and the pictures held, shown or not, stay within it:
+// with the pictures drawn at the viewer's size, a 540 × 960 viewer holds up to 192 pictures in
 // 384 MB. Each stretch is as long as drawing can finish before the playhead reaches it, so that
 // the pictures keep coming; it begins at a key picture where it can, so that nothing before it is
 // decoded, and is otherwise longer the further back its key picture lies. When drawing cannot
@@ -38,8 +38,6 @@ public:
 
     // Bytes of drawn pictures backward play holds at once.
     static constexpr std::size_t kBudget = 384u << 20;
-    // Stretches drawn and not yet shown whole while the one before them is drawn.
-    static constexpr int kWaiting = 2;
     // The longest a stretch covers, in seconds of the video.
     static constexpr double kLongest = 3;
     // The most frames from one drawn to the next when drawing falls behind, in strides.
@@ -61,6 +59,8 @@ public:
     std::optional<Stretch> before(const Stretch& shown, Drawn drawn, std::int64_t playhead) const;
     // The most pictures one stretch holds.
     std::int64_t most() const { return most_; }
+    // The most pictures held at once, drawn and not yet shown or being drawn.
+    std::int64_t held() const { return 2 * most_; }
 
 private:
     // Seconds of play a frame of the video takes going back.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <numeric>
+#include <limits>
 
 #include "app/Editor/Player/BackwardStretches.h"
 #include "app/Editor/Player/KeyFrames.h"
@@ -291,14 +291,14 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
     Frames shown = recall(from, second);
     const bool turned = !shown.empty();
     const std::int64_t before = (turned ? shown.front().first : from) - stride;
-    const std::optional<int> recalled = handOnAll(drawing, std::move(shown), stop);
-    if (!recalled || before < 0) return;
+    if (!handOnAll(drawing, std::move(shown), stop) || before < 0) return;
     std::optional<BackwardStretches::Stretch> stretch = plan.first(before, turned);
-    // The pictures handed on of the stretches not yet shown whole, the latest last; the pictures
-    // of forward play shown again count as one.
-    std::deque<int> waiting;
-    if (turned) waiting.push_back(*recalled);
     while (stretch) {
+        // Drawn once the pictures not yet shown leave room for it, so that the pictures held
+        // stay within the budget.
+        const std::int64_t room = std::clamp<std::int64_t>(plan.held() - stretch->count(), 0,
+                                                            std::numeric_limits<int>::max());
+        if (!shownDownTo(static_cast<int>(room), stop)) return;
         const auto started = std::chrono::steady_clock::now();
         const auto since = [started] {
             return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -311,13 +311,8 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
         });
         if (!whole) return;
         const BackwardStretches::Drawn drawn{firstPicture.value_or(0), since()};
-        // It goes on behind those waiting, which it was drawn while; the one before it is drawn
-        // once the oldest of them is shown, so that no more than the plan's are held.
-        const std::optional<int> handed = handOnAll(drawing, std::move(pictures), stop);
-        if (!handed) return;
-        waiting.push_back(*handed);
-        if (std::ssize(waiting) > BackwardStretches::kWaiting) waiting.pop_front();
-        if (!shownDownTo(std::accumulate(waiting.begin(), waiting.end(), 0), stop)) return;
+        // It goes on behind those not yet shown, which it was drawn while.
+        if (!handOnAll(drawing, std::move(pictures), stop)) return;
         stretch = plan.before(*stretch, drawn, frameAt(renderer, playhead_));
     }
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
-#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -47,8 +46,9 @@ struct Played {
 
 // Backward play from rest at frame `from` for `seconds`, as the picture worker and the player
 // run it: each stretch drawn forward from its key picture and handed on whole, the one before it
-// drawn once no more than the plan's stretches wait to be shown whole, and the player showing
-// every `kPump` the newest picture that is due, its clock starting with the first picture.
+// planned then and drawn once the pictures not yet shown leave it room in the budget, and the
+// player showing every `kPump` the newest picture that is due, its clock starting with the first
+// picture.
 Played playBackward(const Machine& machine, std::int64_t from, double seconds) {
     BackwardStretches plan(kVideoFrame, 1, 1, kPictureBytes, keysOf(machine, from), machine.budget);
     Played played;
@@ -57,8 +57,8 @@ Played playBackward(const Machine& machine, std::int64_t from, double seconds) {
     played.stretches.push_back(*drawing);
     BackwardStretches::Drawn drawn;
     double drawnAt = 0;
-    std::optional<std::size_t> waitingDownTo;
-    std::deque<std::size_t> waiting;
+    // Once a stretch is handed on, the one before it waits for room.
+    bool waitingForRoom = false;
     std::optional<double> clockFrom;
     double anchor = static_cast<double>(from);
     const auto playhead = [&](double t) { return clockFrom ? anchor - (t - *clockFrom) / kVideoFrame : anchor; };
@@ -72,27 +72,20 @@ Played playBackward(const Machine& machine, std::int64_t from, double seconds) {
     };
     startDrawing(0);
     for (double t = 0; t < seconds; t += kPump) {
-        if (!waitingDownTo && t >= drawnAt) {
-            std::size_t handed = 0;
+        if (!waitingForRoom && t >= drawnAt) {
             for (std::int64_t k = drawing->last; k >= drawing->first; k -= drawing->step)
-                if (static_cast<double>(k) - playhead(t) <= 1) {
-                    queue.push_back(k);
-                    ++handed;
-                }
-            waiting.push_back(handed);
-            if (std::ssize(waiting) > BackwardStretches::kWaiting) waiting.pop_front();
-            waitingDownTo = std::accumulate(waiting.begin(), waiting.end(), std::size_t{0});
-        }
-        if (waitingDownTo && queue.size() <= *waitingDownTo) {
-            waitingDownTo.reset();
+                if (static_cast<double>(k) - playhead(t) <= 1) queue.push_back(k);
             const auto at = static_cast<std::int64_t>(std::floor(playhead(t)));
             drawing = plan.before(*drawing, drawn, at);
             if (!drawing) break;
             played.stretches.push_back(*drawing);
+            waitingForRoom = true;
+        }
+        if (waitingForRoom && std::ssize(queue) + drawing->count() <= plan.held()) {
+            waitingForRoom = false;
             startDrawing(t);
         }
-        played.mostHeld =
-            std::max(played.mostHeld, queue.size() + (drawing && !waitingDownTo ? drawing->count() : 0));
+        played.mostHeld = std::max(played.mostHeld, queue.size() + (!waitingForRoom ? drawing->count() : 0));
         if (!clockFrom && !queue.empty()) {
             clockFrom = t;
             anchor = std::min(anchor, static_cast<double>(queue.front()));
@@ -145,16 +138,18 @@ TEST(BackwardStretchesTest, DrawingThatFellBehindGoesOnWhereThePlayheadWillBe) {
     EXPECT_GT(before->last, 100);
 }
 
-// Three stretches at most are held, each within a third of the budget, whatever the machine.
+// A stretch holds at most half the budget, and the pictures held stay within it, whatever the
+// machine.
 TEST(BackwardStretchesTest, ThePicturesHeldStayWithinTheBudget) {
-    const std::size_t budget = 60 * kPictureBytes;
+    const std::size_t budget = 40 * kPictureBytes;
     BackwardStretches plan(kVideoFrame, 1, 1, kPictureBytes, {}, budget);
     EXPECT_EQ(plan.most(), 20);
+    EXPECT_EQ(plan.held(), 40);
     for (const Machine& machine :
          {Machine{"fast", 60, 0.002, 0.002, true, budget}, Machine{"slow", 250, 0.01, 0.04, false, budget}}) {
         const Played played = playBackward(machine, 5000, 12);
         for (const auto& stretch : played.stretches) EXPECT_LE(stretch.count(), plan.most()) << machine.what;
-        EXPECT_LE(played.mostHeld, 3u * 20u) << machine.what;
+        EXPECT_LE(played.mostHeld, 40u) << machine.what;
     }
 }
 
