@@ -15,6 +15,11 @@
 //   normal speed, over 3 s from the first new picture: paintedFps, frozenMs (the longest the
 //   painted picture stood still), firstMs (the key to that first picture), each the worst of
 //   five places in the video.
+// - BM_BackwardAcrossFarKeys/<busy processes beside it>: J from rest at a place just shown, on
+//   12 Mb/s footage with key pictures 250 frames apart, 10 s back across two of them, the viewer
+//   looked at every 0.1 s: changedOf100 (looks that found a new picture), stillMs (the longest
+//   the painted picture stood still), firstMs (J to the first picture going back), pausedMs (K to
+//   the last picture painted), and over 3 runs firstMedianMs.
 // Run pinned to two cores (taskset -c 0,1), alone and with a busy process on one of them
 // (taskset -c 1 sh -c 'while :; do :; done'), under tests/support/private-sound for a sound
 // device; soundDevice says whether it had one.
@@ -22,6 +27,7 @@
 
 #include <QAudioDevice>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QMediaDevices>
 #include <QTimer>
 #include <algorithm>
@@ -47,16 +53,18 @@ constexpr double kLength = 40;
 constexpr double kFrame = 1.0 / 30;
 
 struct Footage {
-    explicit Footage(int keyEvery) : video(splitVideo(footage(folder.path(), keyEvery, kLength), kLength)) {}
+    Footage(int keyEvery, int megabits)
+        : video(splitVideo(footage(folder.path(), keyEvery, kLength, megabits), kLength)) {}
     TemporaryFolder folder;
     SplitVideo video;
 };
 
-// The split video over footage with a key picture every `keyEvery` frames, made once.
-Footage& footageOnce(int keyEvery = 30) {
-    static std::map<int, std::unique_ptr<Footage>> made;
-    auto& footage = made[keyEvery];
-    if (!footage) footage = std::make_unique<Footage>(keyEvery);
+// The split video over footage with a key picture every `keyEvery` frames, at `megabits` a second
+// when given, made once.
+Footage& footageOnce(int keyEvery = 30, int megabits = 0) {
+    static std::map<std::pair<int, int>, std::unique_ptr<Footage>> made;
+    auto& footage = made[{keyEvery, megabits}];
+    if (!footage) footage = std::make_unique<Footage>(keyEvery, megabits);
     return *footage;
 }
 
@@ -71,8 +79,8 @@ struct Watching {
         double clock;  // the player's time (the sound clock at normal speed) then
     };
 
-    explicit Watching(int keyEvery = 30)
-        : playing(footageOnce(keyEvery).video.project, footageOnce(keyEvery).video.composition) {
+    explicit Watching(int keyEvery = 30, int megabits = 0)
+        : playing(footageOnce(keyEvery, megabits).video.project, footageOnce(keyEvery, megabits).video.composition) {
         viewer = std::make_unique<VideoViewer>(*playing.editor);
         viewer->resize(520, 1000);
         viewer->show();
@@ -280,6 +288,98 @@ BENCHMARK(BM_PlayEachWay)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// Processes that keep a core busy, on the cores this one may use, while they live.
+class BusyProcesses {
+public:
+    explicit BusyProcesses(int count) {
+        for (int i = 0; i < count; ++i) {
+            auto& process = processes_.emplace_back(std::make_unique<QProcess>());
+            process->start("sh", {"-c", "while :; do :; done"});
+            process->waitForStarted();
+        }
+    }
+    ~BusyProcesses() {
+        for (auto& process : processes_) {
+            process->kill();
+            process->waitForFinished();
+        }
+    }
+    BusyProcesses(const BusyProcesses&) = delete;
+    BusyProcesses& operator=(const BusyProcesses&) = delete;
+
+private:
+    std::vector<std::unique_ptr<QProcess>> processes_;
+};
+
+// Backward play from frame 757 over 10 s, across the key pictures at frames 750 and 500.
+void BM_BackwardAcrossFarKeys(benchmark::State& state) {
+    constexpr double kWatched = 10;
+    constexpr double kPlace = 757 * kFrame;
+    footageOnce(250, 12);
+    for (auto _ : state) {
+        const BusyProcesses busy(static_cast<int>(state.range(0)));
+        Watching watching(250, 12);
+        int changed = 100;
+        double still = 0;
+        std::vector<double> firsts;
+        double paused = 0;
+        for (int run = 0; run < 3; ++run) {
+            watching.playback().seek(kPlace);
+            runUntil([&] {
+                return !watching.painted.empty() && std::abs(watching.painted.back().frame - kPlace) <= kFrame / 2;
+            }, 20000);
+            runFor(400);
+            const std::size_t seen = watching.painted.size();
+            const double pressed = secondsSince(watching.watch);
+            watching.transport().shuttle(false);
+            const auto moved = [&](const Watching::Painted& paint) { return paint.frame < kPlace - kFrame / 2; };
+            runUntil([&] { return std::any_of(watching.painted.begin() + static_cast<std::ptrdiff_t>(seen),
+                                              watching.painted.end(), moved); },
+                     10000);
+            const auto firstMoved = std::find_if(watching.painted.begin() + static_cast<std::ptrdiff_t>(seen),
+                                                 watching.painted.end(), moved);
+            if (firstMoved == watching.painted.end()) {
+                state.SkipWithError("no picture came");
+                return;
+            }
+            const auto firstIndex = static_cast<std::size_t>(firstMoved - watching.painted.begin());
+            const double from = firstMoved->at;
+            firsts.push_back((from - pressed) * 1000);
+            // What the viewer shows at each look, 0.1 s apart.
+            std::vector<double> looks;
+            while (looks.size() < 100) {
+                runUntil([&] { return secondsSince(watching.watch) >= from + 0.1 * static_cast<double>(looks.size() + 1); },
+                         1000);
+                looks.push_back(watching.painted.back().frame);
+            }
+            const double until = from + kWatched;
+            const double stopped = secondsSince(watching.watch);
+            watching.transport().pause();
+            runFor(500);
+            paused = std::max(paused, (watching.painted.back().at - stopped) * 1000);
+            int newLooks = 0;
+            double shown = firstMoved->frame;
+            for (const double look : looks) {
+                if (look != shown) ++newLooks;
+                shown = look;
+            }
+            changed = std::min(changed, newLooks);
+            double before = from;
+            for (std::size_t i = firstIndex; i < watching.painted.size() && watching.painted[i].at <= until; ++i) {
+                still = std::max(still, watching.painted[i].at - before);
+                before = watching.painted[i].at;
+            }
+            still = std::max(still, until - before);
+        }
+        state.counters["changedOf100"] = changed;
+        state.counters["stillMs"] = still * 1000;
+        state.counters["firstMs"] = *std::max_element(firsts.begin(), firsts.end());
+        state.counters["firstMedianMs"] = percentile(firsts, 0.5);
+        state.counters["pausedMs"] = paused;
+    }
+}
+BENCHMARK(BM_BackwardAcrossFarKeys)->Arg(0)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace tarvi::bench

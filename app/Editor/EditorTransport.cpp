@@ -1,6 +1,7 @@
 // The source viewer's mark range, jumps of the video playhead, clearing the selection, copying
 // tags and the player the transport keys drive.
 #include <algorithm>
+#include <cmath>
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/UiPort.h"
@@ -12,8 +13,8 @@ namespace {
 
 // The shortest mark range a mark command leaves.
 constexpr double shortestMark = 0.1;
-// An edit this near the playhead is where the playhead already stands.
-constexpr double editSlack = 0.01;
+// A time this short of a frame's start is taken as on it: frame starts are rounded.
+constexpr double frameSlack = 1e-6;
 
 }  // namespace
 
@@ -48,15 +49,20 @@ void Editor::jumpToEdit(bool next) {
     const Video* open = video();
     if (!open) return;
     const Batch batch(*this);
-    const double t = playback_->time();
+    // The paused playhead stands on frame starts, so jumps go by frames: an edit is at the first
+    // frame that shows it, and the one on the frame on screen is where the playhead stands.
+    const double rate = playback_->frameRate() > 0 ? playback_->frameRate() : 30;
+    const auto frameOf = [rate](double edit) { return std::ceil(edit * rate - frameSlack); };
+    const double here = std::floor(playback_->time() * rate + frameSlack);
     const std::vector<double> edits = open->edits();
     std::optional<double> to;
     if (next) {
-        const auto found = std::ranges::find_if(edits, [t](double edit) { return edit > t + editSlack; });
-        if (found != edits.end()) to = *found;
+        const auto found = std::ranges::find_if(edits, [&](double edit) { return frameOf(edit) > here; });
+        if (found != edits.end()) to = frameOf(*found) / rate;
     } else {
-        const auto found = std::ranges::find_if(edits.rbegin(), edits.rend(), [t](double edit) { return edit < t - editSlack; });
-        if (found != edits.rend()) to = *found;
+        const auto found =
+            std::ranges::find_if(edits.rbegin(), edits.rend(), [&](double edit) { return frameOf(edit) < here; });
+        if (found != edits.rend()) to = frameOf(*found) / rate;
     }
     if (to) playback_->seek(*to);
     setFocus(Viewer::video);

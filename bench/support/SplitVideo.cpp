@@ -16,12 +16,15 @@ void run(const std::string& line) {
 
 }  // namespace
 
-Path footage(const Path& folder, int keyEvery, double seconds) {
-    const Path file = folder / ("footage-" + std::to_string(keyEvery) + ".mp4");
+Path footage(const Path& folder, int keyEvery, double seconds, int megabits) {
+    const std::string rate = megabits > 0 ? std::to_string(megabits) + "M" : std::string();
+    const Path file = folder / ("footage-" + std::to_string(keyEvery) + (rate.empty() ? "" : "-" + rate) + ".mp4");
+    const std::string grain =
+        rate.empty() ? "" : " -vf noise=alls=12:allf=t -b:v " + rate + " -maxrate " + rate + " -bufsize " + rate;
     run("ffmpeg -v error -y -f lavfi -i testsrc2=size=1920x1080:rate=30:duration=" + std::to_string(seconds) +
         " -f lavfi -i sine=frequency=440:sample_rate=48000:duration=" + std::to_string(seconds) +
         " -c:v libx264 -preset veryfast -g " + std::to_string(keyEvery) + " -keyint_min " + std::to_string(keyEvery) +
-        " -pix_fmt yuv420p -c:a aac '" + file.string() + "'");
+        grain + " -pix_fmt yuv420p -c:a aac '" + file.string() + "'");
     return file;
 }
 

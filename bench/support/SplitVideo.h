@@ -6,8 +6,10 @@
 
 namespace tarvi::bench {
 
-// 1920 × 1080 at 30 fps with a key picture every `keyEvery` frames, and a tone, made in `folder`.
-Path footage(const Path& folder, int keyEvery, double seconds);
+// 1920 × 1080 at 30 fps with a key picture every `keyEvery` frames, and a tone, made in `folder`;
+// at `megabits` a second when given (grain over the picture gives the encoder that much to
+// spend, as a phone's recording has), else at what the encoder chooses.
+Path footage(const Path& folder, int keyEvery, double seconds, int megabits = 0);
 
 // A project of one vertical video over the whole footage, and that video built with a plan of a
 // split shot, a caption every two seconds and a sticker overlay.

@@ -124,10 +124,11 @@ std::size_t framesAhead(const ThreadPool& pool) { return static_cast<std::size_t
 }  // namespace
 
 CompositionRenderer::CompositionRenderer(Composition composition, VideoCompositionSettings settings,
-                                         std::optional<AudioMix> mix, int threads, std::shared_ptr<DecoderCache> decoders)
+                                         std::optional<AudioMix> mix, int threads, std::shared_ptr<DecoderCache> decoders,
+                                         VideoDecoder::Deblocking runDeblocking)
     : composition_(std::move(composition)), settings_(std::move(settings)),
       decoders_(decoders ? std::move(decoders) : std::make_shared<DecoderCache>()), client_(decoders_->newClient()),
-      pool_(threads) {
+      runDeblocking_(runDeblocking), pool_(threads) {
     for (const auto& track : composition_.tracks())
         if (track.kind == TrackKind::picture)
             pictures_.emplace(track.id, std::make_unique<TrackPictures>(track, *decoders_, client_));
@@ -152,13 +153,15 @@ double CompositionRenderer::frameTime(std::int64_t k) const {
 std::function<graphics::Image()> CompositionRenderer::prepare(double time, Use use, double tolerance,
                                                              std::optional<double> nextTime) {
     const auto threading = use == Use::still ? VideoDecoder::Threading::seeking : VideoDecoder::Threading::frames;
+    const auto deblocking = use == Use::still ? VideoDecoder::Deblocking::full : runDeblocking_;
     const CompositionInstruction* instruction = settings_.instructionAt(ticksOf(time));
     auto sources = std::make_shared<std::map<int, std::optional<graphics::Image>>>();
     if (instruction != nullptr)
         for (int track : instruction->requiredSourceTrackIds) {
             const auto found = pictures_.find(track);
-            (*sources)[track] =
-                found == pictures_.end() ? std::nullopt : found->second->at(time, tolerance, threading, nextTime);
+            (*sources)[track] = found == pictures_.end()
+                                    ? std::nullopt
+                                    : found->second->at(time, tolerance, threading, nextTime, deblocking);
         }
     return [this, instruction, time, sources] {
         const FrameRequest request(instruction, time, settings_.renderSize, [sources](int track) {

@@ -34,9 +34,11 @@ public:
 
     // threads < 1 takes the number of processors the process may use. The decoders come from the
     // given cache, which several renderers may share to bound the decoders open among them; none
-    // gives the renderer a cache of its own.
+    // gives the renderer a cache of its own. The frames of runs (not stills) decode their source
+    // pictures with `runDeblocking`: skipped for a renderer that draws them well below their size.
     CompositionRenderer(Composition composition, VideoCompositionSettings settings, std::optional<AudioMix> mix,
-                        int threads = 0, std::shared_ptr<DecoderCache> decoders = {});
+                        int threads = 0, std::shared_ptr<DecoderCache> decoders = {},
+                        VideoDecoder::Deblocking runDeblocking = VideoDecoder::Deblocking::full);
     ~CompositionRenderer();
 
     const Composition& composition() const { return composition_; }
@@ -105,6 +107,7 @@ private:
     VideoCompositionSettings settings_;
     std::shared_ptr<DecoderCache> decoders_;
     const std::uint64_t client_;
+    const VideoDecoder::Deblocking runDeblocking_;
     std::map<int, std::unique_ptr<TrackPictures>> pictures_;
     mutable std::mutex mixLock_;
     std::shared_ptr<const AudioMix> mix_;

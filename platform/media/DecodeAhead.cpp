@@ -17,8 +17,9 @@ constexpr double kSlack = 1e-6;
 
 }  // namespace
 
-DecodeAhead::DecodeAhead(const std::filesystem::path& file, VideoDecoder::Threading threading)
-    : decoder_(file, threading), thread_([this](std::stop_token stop) { decode(stop); }) {}
+DecodeAhead::DecodeAhead(const std::filesystem::path& file, VideoDecoder::Threading threading,
+                         VideoDecoder::Deblocking deblocking)
+    : decoder_(file, threading, deblocking), thread_([this](std::stop_token stop) { decode(stop); }) {}
 
 void DecodeAhead::decode(std::stop_token stop) {
     std::unique_lock guard(lock_);

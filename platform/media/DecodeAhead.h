@@ -26,7 +26,8 @@ public:
     // threads suit reading on; the seeking threading suits stills, which then cost only the
     // pictures they need.
     explicit DecodeAhead(const std::filesystem::path& file,
-                         VideoDecoder::Threading threading = VideoDecoder::Threading::frames);
+                         VideoDecoder::Threading threading = VideoDecoder::Threading::frames,
+                         VideoDecoder::Deblocking deblocking = VideoDecoder::Deblocking::full);
     DecodeAhead(const DecodeAhead&) = delete;
     DecodeAhead& operator=(const DecodeAhead&) = delete;
 

@@ -9,13 +9,15 @@ DecoderCache::DecoderCache(int capacity) : capacity_(std::max(1, capacity)) {}
 std::uint64_t DecoderCache::newClient() { return nextClient_++; }
 
 std::shared_ptr<DecodeAhead> DecoderCache::acquire(std::uint64_t client, int track, const std::filesystem::path& file,
-                                                   VideoDecoder::Threading threading) {
+                                                   VideoDecoder::Threading threading,
+                                                   VideoDecoder::Deblocking deblocking) {
     // Declared first so that decoders closed here go after the lock is let go: closing one joins
     // its decoding thread.
     std::list<Entry> closing;
     const std::lock_guard guard(lock_);
     const auto found = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) {
-        return entry.client == client && entry.track == track && entry.file == file && entry.threading == threading;
+        return entry.client == client && entry.track == track && entry.file == file && entry.threading == threading &&
+               entry.deblocking == deblocking;
     });
     if (found != entries_.end()) {
         entries_.splice(entries_.begin(), entries_, found);
@@ -30,7 +32,8 @@ std::shared_ptr<DecodeAhead> DecoderCache::acquire(std::uint64_t client, int tra
             closing.splice(closing.end(), entries_, leaving);
         }
     }
-    entries_.push_front({client, track, file, threading, std::make_shared<DecodeAhead>(file, threading)});
+    entries_.push_front(
+        {client, track, file, threading, deblocking, std::make_shared<DecodeAhead>(file, threading, deblocking)});
     mostOpen_ = std::max(mostOpen_, static_cast<int>(entries_.size()));
     return entries_.front().decoder;
 }

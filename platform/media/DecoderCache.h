@@ -30,7 +30,8 @@ public:
     // in a caller's hands is never closed; when every open one is, the cache goes over its bound
     // until they come back. Throws MediaError when the file cannot be opened.
     std::shared_ptr<DecodeAhead> acquire(std::uint64_t client, int track, const std::filesystem::path& file,
-                                         VideoDecoder::Threading threading = VideoDecoder::Threading::frames);
+                                         VideoDecoder::Threading threading = VideoDecoder::Threading::frames,
+                                         VideoDecoder::Deblocking deblocking = VideoDecoder::Deblocking::full);
 
     // Closes the client's decoders (a reader that is done).
     void release(std::uint64_t client);
@@ -45,6 +46,7 @@ private:
         int track = 0;
         std::filesystem::path file;
         VideoDecoder::Threading threading = VideoDecoder::Threading::frames;
+        VideoDecoder::Deblocking deblocking = VideoDecoder::Deblocking::full;
         std::shared_ptr<DecodeAhead> decoder;
     };
 

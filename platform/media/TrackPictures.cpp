@@ -8,7 +8,8 @@ TrackPictures::TrackPictures(const CompositionTrack& track, DecoderCache& decode
     : track_(track), decoders_(decoders), client_(client) {}
 
 std::optional<graphics::Image> TrackPictures::at(double time, double tolerance, VideoDecoder::Threading threading,
-                                                 std::optional<double> nextFrom) {
+                                                 std::optional<double> nextFrom,
+                                                 VideoDecoder::Deblocking deblocking) {
     const TrackSegment* segment = track_.segmentAt(ticksOf(time));
     if (segment == nullptr) return std::nullopt;
     const auto sourceTime = [segment](double at) {
@@ -20,8 +21,8 @@ std::optional<graphics::Image> TrackPictures::at(double time, double tolerance, 
     if (nextFrom && std::isfinite(*nextFrom) && track_.segmentAt(ticksOf(*nextFrom)) == segment)
         sourceNextFrom = sourceTime(*nextFrom);
     std::lock_guard guard(lock_);
-    std::shared_ptr<const DecodedPicture> picture =
-        decoders_.acquire(client_, track_.id, segment->file, threading)->at(sourceTime(time), tolerance, sourceNextFrom);
+    const auto decoder = decoders_.acquire(client_, track_.id, segment->file, threading, deblocking);
+    std::shared_ptr<const DecodedPicture> picture = decoder->at(sourceTime(time), tolerance, sourceNextFrom);
     if (!picture) return std::nullopt;
     if (picture != shown_) {
         shownImage_ = imageOf(picture);

@@ -28,7 +28,8 @@ public:
     // cannot be read.
     std::optional<graphics::Image> at(double time, double tolerance = 0,
                                       VideoDecoder::Threading threading = VideoDecoder::Threading::frames,
-                                      std::optional<double> nextFrom = std::nullopt);
+                                      std::optional<double> nextFrom = std::nullopt,
+                                      VideoDecoder::Deblocking deblocking = VideoDecoder::Deblocking::full);
 
 private:
     const CompositionTrack& track_;

@@ -8,7 +8,8 @@
 
 namespace tarvi {
 
-VideoDecoder::VideoDecoder(const std::filesystem::path& file, Threading threading) : file_(file) {
+VideoDecoder::VideoDecoder(const std::filesystem::path& file, Threading threading, Deblocking deblocking)
+    : file_(file) {
     const auto index = file_.firstVideoStream();
     if (!index) file_.fail("it has no picture track");
     asset_ = Asset::probe(file_);
@@ -25,6 +26,8 @@ VideoDecoder::VideoDecoder(const std::filesystem::path& file, Threading threadin
         case Threading::seeking: codec_ = file_.openDecoder(*index, FF_THREAD_FRAME, seekingThreads); break;
         case Threading::frames: codec_ = file_.openDecoder(*index, FF_THREAD_FRAME, frameThreads); break;
     }
+    // The frame threads take it from here with each packet, as they take skip_frame.
+    if (deblocking == Deblocking::skipped) codec_->skip_loop_filter = AVDISCARD_ALL;
 }
 
 namespace {

@@ -21,10 +21,15 @@ public:
     // threads: the pictures from a key picture up to a wanted one decode nearly twice as fast on
     // two cores, and at most one picture past the wanted one is decoded.
     enum class Threading { slices, seeking, frames };
+    // Whether the codec smooths the edges of its blocks (H.264's loop filter). Skipped, pictures
+    // decode faster, but the blocks' edges show, and grow over the pictures that refer to them
+    // until the next key picture: only for pictures drawn well below their size, where a drawn
+    // pixel covers several decoded ones.
+    enum class Deblocking { full, skipped };
 
     // Opens the file's first picture track; throws MediaError when the file cannot be read or has
     // no picture track.
-    VideoDecoder(const std::filesystem::path& file, Threading threading);
+    VideoDecoder(const std::filesystem::path& file, Threading threading, Deblocking deblocking = Deblocking::full);
 
     // The file's facts as probed on opening; its video is always present.
     const Asset& asset() const { return asset_; }

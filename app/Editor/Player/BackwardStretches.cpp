@@ -70,9 +70,10 @@ std::optional<BackwardStretches::Stretch> BackwardStretches::before(const Stretc
     // More frames between two pictures take longer to decode; fewer take no longer.
     const double nextPerPicture =
         perPicture * std::max(1.0, static_cast<double>(step) / static_cast<double>(shown.step));
-    // As many pictures as can be drawn while `shown` shows, at least twice as many as it holds
-    // up to a second's worth, as a longer stretch decodes from its key picture less often.
-    const double showing = static_cast<double>(count) * showsFor;
+    // As many pictures as can be drawn before the playhead reaches them (through `shown` and what
+    // waits after it), at least twice as many as `shown` holds up to a second's worth, as a
+    // longer stretch decodes from its key picture less often.
+    const double showing = std::max(0.0, static_cast<double>(playhead - shown.first) * perFrame()) + showsFor;
     const double pictureSeconds = static_cast<double>(step) * perFrame();
     const std::int64_t longest = pictures(std::ceil(kLongest / pictureSeconds), most_);
     const std::int64_t least = std::min({longest, 2 * count, pictures(std::ceil(1.0 / pictureSeconds), most_)});

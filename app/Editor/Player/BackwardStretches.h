@@ -8,12 +8,14 @@
 namespace tarvi {
 
 // Plans backward play a stretch at a time. Pictures decode only forward from a key picture, so
-// going back the frames of a stretch are drawn forward into memory and shown from its end; while
-// one stretch shows, the stretch before it is drawn on the worker. Two stretches are held at
-// most, the one showing and the one being drawn, each of at most half the budget: with the
-// pictures drawn at the viewer's size, a 540 × 960 viewer holds up to 2 × 96 pictures in 384 MB.
-// Each stretch is as long as drawing can finish while the one after it shows, so that the
-// pictures keep coming; it begins at a key picture where it can, so that nothing before it is
+// going back the frames of a stretch are drawn forward into memory and shown from its end; the
+// stretch before those drawn is drawn on the worker as soon as the pictures not yet shown leave
+// it room in the budget, so that short stretches (a stretch that must decode a long way from its
+// key picture, the last of a group of 250 pictures) have the time of several to be drawn in. A
+// stretch holds at most half the budget, and the pictures held, shown or not, stay within it:
+// with the pictures drawn at the viewer's size, a 540 × 960 viewer holds up to 192 pictures in
+// 384 MB. Each stretch is as long as drawing can finish before the playhead reaches it, so that
+// the pictures keep coming; it begins at a key picture where it can, so that nothing before it is
 // decoded, and is otherwise longer the further back its key picture lies. When drawing cannot
 // keep up with every frame, every second (fourth, …) frame is drawn, so that frames are dropped
 // evenly rather than the picture standing still. Used by one drawing thread at a time.
@@ -52,11 +54,13 @@ public:
     // picture comes as soon as its key picture's group decodes; a second when pictures already
     // drawn (going forward before a turn) show while it is drawn.
     Stretch first(std::int64_t last, bool covered) const;
-    // The stretch before `shown`, to be drawn while `shown` shows, with the playhead at frame
-    // `playhead`: `drawn` says how long `shown` took to draw. None once frame 0 is drawn.
+    // The stretch before `shown`, to be drawn before the playhead, now at frame `playhead`, reaches
+    // it: `drawn` says how long `shown` took to draw. None once frame 0 is drawn.
     std::optional<Stretch> before(const Stretch& shown, Drawn drawn, std::int64_t playhead) const;
     // The most pictures one stretch holds.
     std::int64_t most() const { return most_; }
+    // The most pictures held at once, drawn and not yet shown or being drawn.
+    std::int64_t held() const { return 2 * most_; }
 
 private:
     // Seconds of play a frame of the video takes going back.

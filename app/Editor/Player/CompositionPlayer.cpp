@@ -93,7 +93,8 @@ void CompositionPlayer::setRate(float rate) {
     rate_ = rate;
     if (readiness_ != Readiness::ready) return;
     if (rate == 0) {
-        anchor_ = at;
+        // Play stops on the picture showing, not between it and the next.
+        anchor_ = runShown_.value_or(at);
         endRun();
         pictureWorker_.halt();
         return;
@@ -150,6 +151,7 @@ void CompositionPlayer::setScale(double scale) {
 }
 
 void CompositionPlayer::endRun() {
+    runShown_.reset();
     ++request_;
     stillsFrom_ = request_ + 1;
     frames_.clear();
@@ -198,7 +200,10 @@ void CompositionPlayer::pump() {
         frames_.pop_front();
         pictureWorker_.taken();
     }
-    if (shown) show(shown->time, shown->picture);
+    if (shown) {
+        runShown_ = shown->time;
+        show(shown->time, shown->picture);
+    }
 }
 
 void CompositionPlayer::feedSound() {

@@ -95,6 +95,8 @@ private:
     // Whether a run still waits at `anchor_` for its first picture: its clock, or its sound,
     // starts with that picture, so that no picture drawn before it is already late.
     bool awaitingFirstPicture_ = false;
+    // The time of the run's picture showing, once one shows: where the run stops.
+    std::optional<double> runShown_;
     // The item time at which the sound output started, while the sound leads.
     double soundFrom_ = 0;
     // Numbers the picture requests; stills from `stillsFrom_` on belong to the present pause.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 #include "app/Editor/Player/BackwardStretches.h"
 #include "app/Editor/Player/KeyFrames.h"
@@ -24,21 +25,27 @@ PixelSize scaled(PixelSize size, double scale) {
     return {side(size.width), side(size.height)};
 }
 
+// Drawn at this part of their size or smaller, pictures show a pixel for every four decoded or
+// more, and what the loop filter smooths is not seen: runs skip it, stills (which a person looks
+// at closely, and compares with an export) never do.
+constexpr double kShownSmall = 0.5;
+
 std::shared_ptr<CompositionRenderer> rendererOf(PlayerItem content, double scale,
                                                 const std::shared_ptr<DecoderCache>& decoders) {
     // Two threads for a preview's own frame work: the main decoding threads belong to the codec.
     constexpr int threads = 2;
+    const auto deblocking = scale <= kShownSmall ? VideoDecoder::Deblocking::skipped : VideoDecoder::Deblocking::full;
     if (auto* composition = std::get_if<VideoComposition>(&content)) {
         if (composition->asset.duration() < 0) return nullptr;
         VideoCompositionSettings settings = composition->video;
         settings.renderSize = scaled(settings.renderSize, scale);
         return std::make_shared<CompositionRenderer>(std::move(composition->asset), std::move(settings),
-                                                     std::move(composition->audioMix), threads, decoders);
+                                                     std::move(composition->audioMix), threads, decoders, deblocking);
     }
     SourceComposition source = SourceComposition::make(std::get<std::filesystem::path>(content));
     source.video.renderSize = scaled(source.video.renderSize, scale);
     return std::make_shared<CompositionRenderer>(std::move(source.asset), std::move(source.video), std::nullopt,
-                                                 threads, decoders);
+                                                 threads, decoders, deblocking);
 }
 
 // The frame showing at `time`.
@@ -287,6 +294,11 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
     if (!handOnAll(drawing, std::move(shown), stop) || before < 0) return;
     std::optional<BackwardStretches::Stretch> stretch = plan.first(before, turned);
     while (stretch) {
+        // Drawn once the pictures not yet shown leave room for it, so that the pictures held
+        // stay within the budget.
+        const std::int64_t room = std::clamp<std::int64_t>(plan.held() - stretch->count(), 0,
+                                                            std::numeric_limits<int>::max());
+        if (!shownDownTo(static_cast<int>(room), stop)) return;
         const auto started = std::chrono::steady_clock::now();
         const auto since = [started] {
             return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -299,10 +311,8 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
         });
         if (!whole) return;
         const BackwardStretches::Drawn drawn{firstPicture.value_or(0), since()};
-        // It goes on behind the stretch showing, which it was drawn while; the one before it is
-        // drawn while it shows, once the one showing now is gone, so that two are held at most.
-        const std::optional<int> handed = handOnAll(drawing, std::move(pictures), stop);
-        if (!handed || !shownDownTo(*handed, stop)) return;
+        // It goes on behind those not yet shown, which it was drawn while.
+        if (!handOnAll(drawing, std::move(pictures), stop)) return;
         stretch = plan.before(*stretch, drawn, frameAt(renderer, playhead_));
     }
 }

@@ -18,6 +18,8 @@ constexpr double kSeekMargin = 0.01;
 // How far a skim may land from the asked time, so that hovering stays quick.
 constexpr double kSkimTolerance = 0.1;
 constexpr float kFastest = 8;
+// Times this near a frame's start, for each second of it, are on it: a rounding apart.
+constexpr double kOnFrame = 1e-12;
 
 }  // namespace
 
@@ -69,7 +71,7 @@ void PlaybackCore::install(PlayerItem item, TimeRange span, double at) {
     player_.setRate(0);
     awaited_ = player_.replace(std::move(item));
     assign(Field::span, span_, span);
-    const double start = std::isnan(at) ? span.lower : std::min(span.upper, std::max(span.lower, at));
+    const double start = frameStart(std::isnan(at) ? span.lower : std::min(span.upper, std::max(span.lower, at)));
     assign(Field::time, time_, start);
     awaitedTime_ = start;
     resumeAwaited_ = wasPlaying;
@@ -119,10 +121,22 @@ void PlaybackCore::seek(double to) {
     const double lo = span_.lower;
     const double hi = span_.upper;
     const double clamped = std::isnan(to) ? lo : std::min(std::max(lo, hi - kSeekMargin), std::max(lo, to));
-    assign(Field::time, time_, clamped);
-    // The exact time, not the nearest tick: a shot a command puts at the playhead begins at this
-    // very moment, and the still must show it.
-    player_.seek(clamped, 0);
+    const double at = frameStart(clamped);
+    assign(Field::time, time_, at);
+    // Exactly there: a shot a command puts at the playhead begins at this very moment, and the
+    // still must show it.
+    player_.seek(at, 0);
+}
+
+double PlaybackCore::frameStart(double t) const {
+    // A footage file's own frames are not the video's: its playhead stays where it was put.
+    if (!layout_ || !std::isfinite(t) || !(frameRate_ > 0)) return t;
+    // A hair of slack keeps a time a rounding short of a frame's start (a step of a frame) in it.
+    const double index = std::floor(t * frameRate_ + 1e-6);
+    if (!(index >= 0 && index < 9.0e15)) return t;
+    // A time already on the start (the player's own, reckoned another way) stays as it is.
+    const double start = index / frameRate_;
+    return std::abs(t - start) <= kOnFrame * std::max(1.0, t) ? t : std::max(span_.lower, start);
 }
 
 void PlaybackCore::play(double from, double to) {
@@ -226,10 +240,14 @@ void PlaybackCore::play() { player_.setRate(1); }
 void PlaybackCore::stopPlayer() {
     const bool moving = player_.rate() != 0;
     player_.setRate(0);
-    // The reports come a frame apart: the playhead takes the moment play stopped at, which a
-    // paused picture is drawn for, so that a shot put at the playhead is in force there.
-    if (moving && !beforeSkim_ && player_.readiness() == Readiness::ready)
-        assign(Field::time, time_, std::clamp(player_.currentTime(), span_.lower, std::max(span_.lower, span_.upper)));
+    if (!moving || beforeSkim_ || player_.readiness() != Readiness::ready) return;
+    // The reports come a frame apart: the playhead takes the frame play stopped on, which the
+    // paused picture shows, so that a shot put at the playhead is in force on that very frame,
+    // as an export draws it.
+    const double stopped = std::clamp(player_.currentTime(), span_.lower, std::max(span_.lower, span_.upper));
+    const double at = frameStart(stopped);
+    assign(Field::time, time_, at);
+    if (at != stopped) player_.seek(at, 0);
 }
 
 void PlaybackCore::readRate() { assign(Field::rate, rate_, player_.rate()); }

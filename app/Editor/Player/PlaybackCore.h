@@ -87,6 +87,9 @@ private:
     // Pauses the player where it is.
     void stopPlayer();
     void readRate();
+    // The start of the frame of the loaded video showing at `t`, where a paused playhead stands:
+    // what the paused picture shows is then what that frame exports. A footage file keeps `t`.
+    double frameStart(double t) const;
 
     // Stores the value, telling the owner only when it differs from the field's.
     template <typename Value>

@@ -23,10 +23,11 @@ TEST_F(EditorShotsTest, CuttingChangesTheShotAtTheSameMomentOrAddsOne) {
         std::size_t shots;
         std::vector<std::string> steps;
     };
-    // 0.04 s after the shot is its moment; 0.05 s is another.
+    // The playhead stands on frames: a frame after the shot is its moment; two frames after,
+    // another.
     for (const auto& [playhead, layout, shots, names] :
-         {Case{0.04, Shot::Layout::face, 1, {"Cut to Face"}}, Case{0.04, Shot::Layout::face, 1, {"Cut to Face"}},
-          Case{0.05, Shot::Layout::content, 2, {"Cut to Face", "Cut to Content"}}}) {
+         {Case{1.0 / 30, Shot::Layout::face, 1, {"Cut to Face"}}, Case{1.0 / 30, Shot::Layout::face, 1, {"Cut to Face"}},
+          Case{2.0 / 30, Shot::Layout::content, 2, {"Cut to Face", "Cut to Content"}}}) {
         editor.playback().seek(playhead);
         editor.cutTo(layout);
         EXPECT_EQ(look().shots.size(), shots) << playhead;
@@ -34,7 +35,7 @@ TEST_F(EditorShotsTest, CuttingChangesTheShotAtTheSameMomentOrAddsOne) {
         EXPECT_EQ(editor.picked(), Pick::shot(look().shots.back().id));
     }
     EXPECT_EQ(look().shots[0].layout, Shot::Layout::face);
-    EXPECT_DOUBLE_EQ(look().shots[1].at, 0.05);
+    EXPECT_DOUBLE_EQ(look().shots[1].at, 2.0 / 30);
 }
 
 TEST_F(EditorShotsTest, CuttingToAPlaybookCopiesItAndABuiltInLayoutClearsIt) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/TemporaryFolder.h"
 #include "support/TestMedia.h"
 
 namespace tarvi {
@@ -90,6 +91,30 @@ TEST(DecodeAhead, ReadingByLeapsShowsThePictureOfEachTime) {
             EXPECT_NEAR(answer->time, n / 25.0, 1e-3) << c.what;
         }
     }
+}
+
+// Coarse pictures full of edges, on which the loop filter (which the fastest preset leaves out)
+// smooths a great deal: skipping it must reach the codec, and the pictures it decodes differ,
+// while the full ones stay as they were.
+TEST(DecodeAhead, SkippedDeblockingDecodesOtherPictures) {
+    TemporaryFolder folder;
+    const auto file = folder.path() / "coarse.mp4";
+    TestMedia::ffmpeg("-f lavfi -i testsrc2=size=320x240:rate=25:duration=1 -c:v libx264 -preset veryfast -qp 45 "
+                      "-pix_fmt yuv420p '" + file.string() + "'");
+    const auto lumaAt = [&](VideoDecoder::Deblocking deblocking) {
+        DecodeAhead pictures(file, VideoDecoder::Threading::frames, deblocking);
+        const auto picture = pictures.at(0.5);
+        const AVFrame& frame = *picture->frame;
+        std::vector<std::uint8_t> luma;
+        for (int y = 0; y < frame.height; ++y) {
+            const std::uint8_t* row = frame.data[0] + static_cast<std::ptrdiff_t>(y) * frame.linesize[0];
+            luma.insert(luma.end(), row, row + frame.width);
+        }
+        return luma;
+    };
+    const auto full = lumaAt(VideoDecoder::Deblocking::full);
+    EXPECT_EQ(lumaAt(VideoDecoder::Deblocking::full), full);
+    EXPECT_NE(lumaAt(VideoDecoder::Deblocking::skipped), full);
 }
 
 }  // namespace

@@ -244,18 +244,21 @@ TEST_F(EditorMarksTest, PickingLinesMarksTheirSpanAndShowsItsStart) {
     EXPECT_DOUBLE_EQ(editor.source().time(), 31);
 }
 
-TEST_F(EditorVideosTest, JumpingToAnEditSkipsOneWithinAHundredth) {
+// The playhead stands on frame starts: a jump skips the edit the frame on screen shows first, and
+// lands on the frame that first shows the next.
+TEST_F(EditorVideosTest, JumpingToAnEditSkipsTheOneOnScreen) {
     h.finishAll();  // edits at 0, 4, 8 and the end, 12
     const struct {
         double from;
         bool next;
         double to;
-    } cases[] = {{3.995, true, 8}, {4.5, true, 8}, {4.5, false, 4}, {4.005, false, 0}, {12, true, 12}};
+    } cases[] = {{4.02, true, 8}, {3.95, true, 4}, {4.5, true, 8}, {4.5, false, 4}, {4.005, false, 0}, {12, true, 12}};
     for (const auto& each : cases) {
         editor.playback().seek(each.from);
         editor.setFocus(Viewer::source);
         editor.jumpToEdit(each.next);
-        EXPECT_NEAR(editor.playback().time(), each.to, 0.02) << each.from;
+        // At the end, the last frame.
+        EXPECT_NEAR(editor.playback().time(), each.to, 1.0 / 30 + 1e-9) << each.from;
         EXPECT_EQ(editor.focus(), Viewer::video);
     }
 }

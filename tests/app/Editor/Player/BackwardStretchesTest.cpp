@@ -46,8 +46,9 @@ struct Played {
 
 // Backward play from rest at frame `from` for `seconds`, as the picture worker and the player
 // run it: each stretch drawn forward from its key picture and handed on whole, the one before it
-// drawn once the one before that is shown, and the player showing every `kPump` the newest
-// picture that is due, its clock starting with the first picture.
+// planned then and drawn once the pictures not yet shown leave it room in the budget, and the
+// player showing every `kPump` the newest picture that is due, its clock starting with the first
+// picture.
 Played playBackward(const Machine& machine, std::int64_t from, double seconds) {
     BackwardStretches plan(kVideoFrame, 1, 1, kPictureBytes, keysOf(machine, from), machine.budget);
     Played played;
@@ -56,7 +57,8 @@ Played playBackward(const Machine& machine, std::int64_t from, double seconds) {
     played.stretches.push_back(*drawing);
     BackwardStretches::Drawn drawn;
     double drawnAt = 0;
-    std::optional<std::size_t> waitingDownTo;
+    // Once a stretch is handed on, the one before it waits for room.
+    bool waitingForRoom = false;
     std::optional<double> clockFrom;
     double anchor = static_cast<double>(from);
     const auto playhead = [&](double t) { return clockFrom ? anchor - (t - *clockFrom) / kVideoFrame : anchor; };
@@ -70,25 +72,20 @@ Played playBackward(const Machine& machine, std::int64_t from, double seconds) {
     };
     startDrawing(0);
     for (double t = 0; t < seconds; t += kPump) {
-        if (!waitingDownTo && t >= drawnAt) {
-            std::size_t handed = 0;
+        if (!waitingForRoom && t >= drawnAt) {
             for (std::int64_t k = drawing->last; k >= drawing->first; k -= drawing->step)
-                if (static_cast<double>(k) - playhead(t) <= 1) {
-                    queue.push_back(k);
-                    ++handed;
-                }
-            waitingDownTo = handed;
-        }
-        if (waitingDownTo && queue.size() <= *waitingDownTo) {
-            waitingDownTo.reset();
+                if (static_cast<double>(k) - playhead(t) <= 1) queue.push_back(k);
             const auto at = static_cast<std::int64_t>(std::floor(playhead(t)));
             drawing = plan.before(*drawing, drawn, at);
             if (!drawing) break;
             played.stretches.push_back(*drawing);
+            waitingForRoom = true;
+        }
+        if (waitingForRoom && std::ssize(queue) + drawing->count() <= plan.held()) {
+            waitingForRoom = false;
             startDrawing(t);
         }
-        played.mostHeld =
-            std::max(played.mostHeld, queue.size() + (drawing && !waitingDownTo ? drawing->count() : 0));
+        played.mostHeld = std::max(played.mostHeld, queue.size() + (!waitingForRoom ? drawing->count() : 0));
         if (!clockFrom && !queue.empty()) {
             clockFrom = t;
             anchor = std::min(anchor, static_cast<double>(queue.front()));
@@ -141,16 +138,18 @@ TEST(BackwardStretchesTest, DrawingThatFellBehindGoesOnWhereThePlayheadWillBe) {
     EXPECT_GT(before->last, 100);
 }
 
-// Two stretches at most are held, each within half the budget, whatever the machine.
+// A stretch holds at most half the budget, and the pictures held stay within it, whatever the
+// machine.
 TEST(BackwardStretchesTest, ThePicturesHeldStayWithinTheBudget) {
     const std::size_t budget = 40 * kPictureBytes;
     BackwardStretches plan(kVideoFrame, 1, 1, kPictureBytes, {}, budget);
     EXPECT_EQ(plan.most(), 20);
+    EXPECT_EQ(plan.held(), 40);
     for (const Machine& machine :
          {Machine{"fast", 60, 0.002, 0.002, true, budget}, Machine{"slow", 250, 0.01, 0.04, false, budget}}) {
         const Played played = playBackward(machine, 5000, 12);
         for (const auto& stretch : played.stretches) EXPECT_LE(stretch.count(), plan.most()) << machine.what;
-        EXPECT_LE(played.mostHeld, 2u * 20u) << machine.what;
+        EXPECT_LE(played.mostHeld, 40u) << machine.what;
     }
 }
 
@@ -162,6 +161,8 @@ TEST(BackwardStretchesTest, BackwardPlayKeepsMovingHoweverFastTheMachine) {
         double settled;    // seconds after the first picture from which the pace holds
         double perSecond;  // the fewest pictures shown a second
         double stillUpTo;  // the longest the picture may stand
+        // The most frames from one picture shown to the next; 0: twice the usual distance.
+        std::int64_t apartUpTo = 0;
     };
     const std::vector<Case> cases = {
         {{"a stream recording on a free machine", 60, 0.003, 0.004}, 0.5, 29, 0.1},
@@ -169,6 +170,10 @@ TEST(BackwardStretchesTest, BackwardPlayKeepsMovingHoweverFastTheMachine) {
         {{"a key picture every 250 frames", 250, 0.003, 0.004}, 2.5, 27, 0.35},
         {{"drawing slower than the frames show", 60, 0.008, 0.045}, 2.5, 7, 0.17},
         {{"a file without an index", 60, 0.003, 0.004, false}, 2.5, 27, 0.2},
+        // Started far from its key picture, the first stretches stand still while it decodes;
+        // then the groups before cross without a stand, each drawn while two stretches show, a
+        // stretch far from its key picture now and then dropping a few frames.
+        {{"12 Mb/s, a key picture every 250 frames", 250, 0.007, 0.008}, 6, 29, 0.2, 5},
     };
     for (const Case& c : cases) {
         constexpr double kSeconds = 20;
@@ -185,7 +190,8 @@ TEST(BackwardStretchesTest, BackwardPlayKeepsMovingHoweverFastTheMachine) {
             if (played.shown[i].at >= from) apart.push_back(played.shown[i - 1].frame - played.shown[i].frame);
         std::nth_element(apart.begin(), apart.begin() + static_cast<std::ptrdiff_t>(apart.size() / 2), apart.end());
         const std::int64_t usual = apart[apart.size() / 2];
-        EXPECT_LE(*std::max_element(apart.begin(), apart.end()), 2 * usual) << c.machine.what;
+        EXPECT_LE(*std::max_element(apart.begin(), apart.end()), c.apartUpTo > 0 ? c.apartUpTo : 2 * usual)
+            << c.machine.what;
     }
 }
 

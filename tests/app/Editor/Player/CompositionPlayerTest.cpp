@@ -124,28 +124,50 @@ TEST_F(CompositionPlayerTest, ARefreshWhilePausedRedrawsTheMomentWithTheNewPlan)
     EXPECT_EQ(playback.time(), 2);
 }
 
-TEST_F(CompositionPlayerTest, APausedPlayheadInsideAFrameShowsWhatBeginsThere) {
-    // A ruler's seek lands between two frame starts; a shot put there by a framing key begins
-    // there, after the start of the frame showing, and the paused picture must show it at once.
+// A ruler's seek between two frame starts leaves the playhead on the start of the frame showing; a
+// shot put there by a framing key shows at once on the paused picture, and that frame exports
+// with it.
+TEST_F(CompositionPlayerTest, APausedPlayheadStandsOnTheFrameShowingAsItExports) {
     TemporaryFolder folder;
-    load(redThenBlue(folder.path()), 1);
+    const VideoComposition video = redThenBlue(folder.path());
+    load(video, 1);
     ASSERT_TRUE(showing());
-    const double between = 2 + 0.6 / 30;
-    playback.seek(between);
+    playback.seek(2 + 0.6 / 30);
     ASSERT_TRUE(nextFrame());
     ASSERT_GT(qRed(centre()), 200);
+    EXPECT_DOUBLE_EQ(playback.time(), 60.0 / 30);
 
     Plan plan = *playback.box()->plan();
     ASSERT_FALSE(plan.shots.empty());
     PlacedShot dipped = plan.shots.front();
-    dipped.start = between;
+    dipped.start = playback.time();
     dipped.implicit = false;
     dipped.shot.transition = "dip";
     plan.shots.push_back(dipped);
     playback.refresh(plan);
     ASSERT_TRUE(nextFrame());
     EXPECT_LT(qRed(centre()), 30) << "the shot begun at the playhead dips to black at its first moment";
-    EXPECT_EQ(playback.time(), between);
+
+    CompositionRenderer exporting(video.asset, video.video, std::nullopt, 1);
+    const graphics::PixelBuffer exported = exporting.frame(60);
+    const std::uint32_t middle = exported.row(exported.height() / 2)[exported.width() / 2];
+    EXPECT_LT((middle >> 16) & 0xFF, 30U) << "frame 60 exports with the shot the paused picture shows";
+}
+
+// Play stops on the picture showing: the playhead takes that picture's frame start.
+TEST_F(CompositionPlayerTest, StoppingPlayLeavesThePlayheadOnThePictureShowing) {
+    TemporaryFolder folder;
+    load(redThenBlue(folder.path()), 1);
+    ASSERT_TRUE(showing());
+    for (const char* keys : {"L", "J"}) {
+        const double from = playback.time();
+        playback.shuttle(*keys == 'L');
+        play(0.31);
+        ASSERT_NE(player->shownTime(), from) << keys;
+        playback.pause();
+        EXPECT_EQ(playback.time(), player->shownTime()) << keys;
+        EXPECT_DOUBLE_EQ(playback.time() * 30, std::round(playback.time() * 30)) << keys;
+    }
 }
 
 TEST_F(CompositionPlayerTest, SkimsShowFramesWithoutMovingThePlayhead) {

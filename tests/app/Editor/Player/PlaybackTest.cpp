@@ -118,7 +118,8 @@ TEST_F(PlaybackTest, PlayPauseNearTheEndStartsAgainFromTheStart) {
         double at;
         double startsFrom;
     };
-    for (const Case c : {Case{9.96, 0}, Case{9.94, 9.94}, Case{5, 5}}) {
+    // The playhead stands on frame starts: 9.97 on the last frame's, 9.94 on the one before.
+    for (const Case c : {Case{9.97, 0}, Case{9.94, 298.0 / 30}, Case{5, 5}}) {
         loadVideo(10, c.at);
         playback.playPause();
         EXPECT_DOUBLE_EQ(playback.time(), c.startsFrom) << c.at;
@@ -236,15 +237,15 @@ TEST_F(PlaybackTest, StepPausesAndMovesByTheAmount) {
     EXPECT_EQ(media->rate(), 0);
     EXPECT_NEAR(playback.time(), 4 - 1.0 / 30, 1e-9);
     playback.step(100);
-    EXPECT_DOUBLE_EQ(playback.time(), 9.99);
+    EXPECT_DOUBLE_EQ(playback.time(), 299.0 / 30);
 }
 
-// Between two reports the player moves on; the paused picture is drawn for where it stopped, and a
-// shot put at the playhead must be in force there, going back as well. Each way of stopping starts
-// from a fresh player, so that the reports fall at the same moments.
+// Between two reports the player moves on; the paused picture shows the frame play stopped on, and
+// a shot put at the playhead must be in force from that frame's start, going back as well. Each
+// way of stopping starts from a fresh player, so that the reports fall at the same moments.
 class PlaybackStopTest : public PlaybackTest, public testing::WithParamInterface<std::string> {};
 
-TEST_P(PlaybackStopTest, TakesThePlayheadFromWherePlayStopped) {
+TEST_P(PlaybackStopTest, TakesThePlayheadToTheFrameWherePlayStopped) {
     const std::map<std::string, std::function<void()>> stops{
         {"stop", [this] { playback.pause(); }},
         {"play/pause", [this] { playback.playPause(); }},
@@ -256,11 +257,61 @@ TEST_P(PlaybackStopTest, TakesThePlayheadFromWherePlayStopped) {
     ASSERT_NEAR(playback.time(), 4 - report, 1e-9);
     stops.at(GetParam())();
     EXPECT_EQ(playback.rate(), 0);
-    EXPECT_NEAR(playback.time(), 4 - 1.5 * report, 1e-9);
+    // Stopped at 4 − 1.5 frames, inside frame 118.
+    EXPECT_DOUBLE_EQ(playback.time(), 118.0 / 30);
     EXPECT_EQ(playback.time(), media->currentTime());
 }
 
 INSTANTIATE_TEST_SUITE_P(EachWay, PlaybackStopTest, testing::Values("stop", "play/pause", "step"));
+
+// Wherever a person leaves the video player paused, its playhead stands on the start of a frame of
+// the video's rate, the frame the paused picture shows, so that what a framing key puts at the
+// playhead begins on that frame as an export draws it.
+TEST_F(PlaybackTest, APausedVideoPlayheadStandsOnAFrameStart) {
+    struct Case {
+        const char* how;
+        FrameDuration frame;
+        std::function<void()> leave;
+        double expected;
+    };
+    const std::vector<Case> cases = {
+        {"a click on the ruler", {1, 30}, [this] { playback.seek(2 + 0.6 / 30); }, 60.0 / 30},
+        {"a click just short of a frame", {1, 30}, [this] { playback.seek(61.0 / 30 - 1e-9); }, 61.0 / 30},
+        {"at 29.97 a second", {1001, 30000}, [this] { playback.seek(2.02); }, 60 * 1001.0 / 30000},
+        {"a step of a frame", {1, 30}, [this] { playback.step(1.0 / 30); }, 4 + 1.0 / 30},
+        {"past the end", {1, 30}, [this] { playback.seek(25); }, 299.0 / 30},
+        {"space during a skim, then again", {1, 30},
+         [this] {
+             playback.skim(7.01);
+             playback.playPause();
+             playback.playPause();
+         },
+         7},
+        {"K during play", {1, 30},
+         [this] {
+             playback.playPause();
+             clock.advance(0.05);
+             playback.pause();
+         },
+         121.0 / 30},
+        {"space during play", {1, 30},
+         [this] {
+             playback.playPause();
+             clock.advance(0.05);
+             playback.playPause();
+         },
+         121.0 / 30},
+    };
+    for (const Case& c : cases) {
+        playback.load(video(10, 1, c.frame), 4);
+        media->becomeReady();
+        c.leave();
+        clock.advance(report);
+        EXPECT_EQ(playback.rate(), 0) << c.how;
+        EXPECT_NEAR(playback.time(), c.expected, 1e-12) << c.how;
+        EXPECT_NEAR(media->currentTime(), c.expected, 1e-12) << c.how;
+    }
+}
 
 TEST_F(PlaybackTest, ALoadShowsTheTargetAtOnceAndSeeksItWhenReady) {
     playback.load(video(10), 12);
@@ -271,7 +322,8 @@ TEST_F(PlaybackTest, ALoadShowsTheTargetAtOnceAndSeeksItWhenReady) {
     EXPECT_EQ(playback.time(), 10);
 
     media->becomeReady();
-    EXPECT_DOUBLE_EQ(playback.time(), 9.99);
+    // The last frame's start.
+    EXPECT_DOUBLE_EQ(playback.time(), 299.0 / 30);
     EXPECT_EQ(media->seeks.size(), 1U);
 }
 

@@ -88,7 +88,7 @@ TEST_F(PlaybookCardTest, TheJobFollowsTheStoppedPlayheadByQuarterSeconds) {
     const PlaybookCard::JobKey early = PlaybookCard::keyOf(editor);
     EXPECT_EQ(early.quarter, 4);
     EXPECT_EQ(early.video, editor.openVideo());
-    editor.playback().seek(1.25);
+    editor.playback().seek(1.27);
     const PlaybookCard::JobKey quarter = PlaybookCard::keyOf(editor);
     EXPECT_EQ(quarter.quarter, 5);
     editor.playback().seek(1.35);

@@ -89,7 +89,8 @@ TEST_F(PlaybookPreviewTest, TheFrameLiesAfterThePlayheadButBeforeTheEnd) {
         double offset;
         double time;
     };
-    for (const Case& each : {Case{9, 2, 9.95}, Case{9.99, 1, 9.99}, Case{2, 0.45, 2.45}}) {
+    // A playhead past the end's margin stands on the last frame, 299.
+    for (const Case& each : {Case{9, 2, 9.95}, Case{9.99, 1, 299.0 / 30}, Case{2, 0.45, 2.45}}) {
         editor.playback().seek(each.playhead);
         const PlaybookPreview::Scene scene = PlaybookPreview::scene(Item::layout(Shot::Layout::face), editor, each.offset);
         EXPECT_NEAR(scene.time, each.time, 1e-9) << each.playhead;

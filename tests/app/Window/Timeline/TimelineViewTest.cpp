@@ -51,7 +51,7 @@ TEST_F(TimelineViewTest, TheRulerSeeksWithinTheVideoAndFocusesTheVideoViewer) {
     EXPECT_DOUBLE_EQ(editor().playback().time(), 2.5);
     EXPECT_EQ(editor().focus(), Viewer::video);
     QTest::mouseMove(&track(), QPoint(1020, 9));
-    EXPECT_NEAR(editor().playback().time(), 10, 0.011);  // held to the video, less the player's last frame
+    EXPECT_DOUBLE_EQ(editor().playback().time(), 299.0 / 30);  // held to the video: its last frame
     QTest::mouseMove(&track(), QPoint(-30, 9));
     EXPECT_DOUBLE_EQ(editor().playback().time(), 0);
     QTest::mouseRelease(&track(), Qt::LeftButton, Qt::NoModifier, QPoint(-30, 9));

@@ -138,7 +138,7 @@ TEST_F(TrackGestureTest, APressPastTheLastCutClearsThePickAndSeeksToTheEnd) {
     drag(picture(1005), picture(1010));
     EXPECT_FALSE(editor().picked());
     // The player stops on the last frame.
-    EXPECT_NEAR(editor().playback().time(), 10, 0.02);
+    EXPECT_DOUBLE_EQ(editor().playback().time(), 299.0 / 30);
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ TEST_F(VideoStripTest, APressSeeksAndPausesAndTheReleasePlaysOnOnlyIfItPlayed) {
 
 TEST_F(VideoStripTest, PastEitherEdgeTheSeekIsHeldInsideTheVideo) {
     open(30, 400);
-    const std::pair<int, double> cases[] = {{460, 59.99}, {-30, 0}, {400, 59.99}, {0, 0}};
+    // The end is the start of the last frame.
+    const std::pair<int, double> cases[] = {{460, 1799.0 / 30}, {-30, 0}, {400, 1799.0 / 30}, {0, 0}};
     for (const auto& [x, expected] : cases) {
         QTest::mouseClick(strip.get(), Qt::LeftButton, {}, QPoint(x, 19));
         EXPECT_NEAR(player().time(), expected, 1e-9) << x;

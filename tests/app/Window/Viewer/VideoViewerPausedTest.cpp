@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cmath>
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/Player/CompositionPlayer.h"
@@ -110,8 +111,8 @@ TEST_F(VideoViewerPausedTest, EveryFramingKeyOfANewVideoIsPaintedWhilePaused) {
     editor.newVideoFromSelection();
     ASSERT_TRUE(paints(split)) << "the new video's own picture";
 
-    // A ruler's seek lands anywhere; these lie between two ticks of 1/600 s, nearer the later
-    // one, so that the nearest tick comes more than half a millisecond early.
+    // A ruler's seek lands anywhere (these between two ticks of 1/600 s, and inside a frame); the
+    // playhead stands on the start of the frame it lands in, and the shot a key puts there shows.
     const struct {
         double playhead;
         Shot::Layout layout;
@@ -124,15 +125,16 @@ TEST_F(VideoViewerPausedTest, EveryFramingKeyOfANewVideoIsPaintedWhilePaused) {
         {3 + 0.35 / kTicksPerSecond, Shot::Layout::content, content},
     };
     for (const auto& key : keys) {
-        if (editor.playback().time() != key.playhead) {
+        const double frame = std::floor(key.playhead * 30) / 30;
+        if (editor.playback().time() != frame) {
             editor.playback().seek(key.playhead);
-            ASSERT_TRUE(waitFor([&] { return players[0]->shownTime() == key.playhead; })) << key.playhead;
+            ASSERT_TRUE(waitFor([&] { return players[0]->shownTime() == frame; })) << key.playhead;
         }
         const Picture before = painted();
         ASSERT_NE(before, key.shows) << key.playhead;
         editor.cutTo(key.layout);
         EXPECT_TRUE(paints(key.shows)) << key.playhead << " " << rawValue(key.layout);
-        EXPECT_EQ(editor.playback().time(), key.playhead);
+        EXPECT_EQ(editor.playback().time(), frame);
     }
     EXPECT_EQ(editor.video()->look->shots.size(), 3U);
 }
