@@ -1,0 +1,188 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <QProcess>
+#include <QRect>
+#include <QStringList>
+
+#include "app/Support/WaitFor.h"
+#include "core/Format/ProjectPackage.h"
+#include "support/RunTarvi.h"
+#include "support/TemporaryFolder.h"
+#include "support/TestMedia.h"
+
+namespace tarvi {
+
+// The built program in a real X window, driven by real key and pointer events (xdotool, through
+// the XTest extension, as a keyboard and a mouse would send them). What it did is read from the
+// project it saves and from its transport log (TARVI_TEST_TRANSPORT_LOG). Runs under
+// tests/support/private-display, skipped otherwise. Shared by the real-window test files.
+class PrivateDisplay : public testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("TARVI_PRIVATE_DISPLAY") == nullptr) GTEST_SKIP() << "needs tests/support/private-display";
+    }
+    void TearDown() override {
+        if (tarvi.state() == QProcess::NotRunning) return;
+        tarvi.kill();
+        tarvi.waitForFinished();
+    }
+
+    // A project of one video, "Keys": one cut over the whole of a movie of that many seconds.
+    void makeProject(int seconds = 30) {
+        const std::string length = std::to_string(seconds);
+        TestMedia::ffmpeg("-f lavfi -i testsrc2=s=320x240:r=25:d=" + length + " -f lavfi -i sine=d=" + length +
+                          " -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -shortest '" + movie.string() + "'");
+        ASSERT_EQ(runTarvi(folder.path(), {"--new", package.string()}).status, 0);
+        ASSERT_EQ(runTarvi(folder.path(), {"--add-files", package.string(), movie.string()}).status, 0);
+        Project project = ProjectPackage::read(package);
+        ASSERT_EQ(project.sources.size(), 1u);
+        Video video;
+        video.number = 1;
+        video.title = "Keys";
+        video.cuts.push_back(Cut{.source = project.sources[0].id, .start = 0, .end = project.sources[0].length});
+        project.videos.push_back(video);
+        ProjectPackage::write(project, package);
+    }
+
+    void start() {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("TARVI_TEST_TRANSPORT_LOG"), QString::fromStdString(log.string()));
+        tarvi.setProcessEnvironment(environment);
+        // The file dialogs start in the project's folder, where the test's files are.
+        tarvi.setWorkingDirectory(QString::fromStdString(folder.path().string()));
+        tarvi.setProcessChannelMode(QProcess::ForwardedChannels);
+        tarvi.start(QString::fromStdString(tarviBinary()), {QStringLiteral("--open"), QString::fromStdString(package.string())});
+        ASSERT_TRUE(tarvi.waitForStarted());
+    }
+
+    // What xdotool printed; empty when it failed.
+    static QString xdotool(const QStringList& arguments) {
+        QProcess run;
+        run.start(QStringLiteral("xdotool"), arguments);
+        if (!run.waitForFinished(10000) || run.exitCode() != 0) return {};
+        return QString::fromUtf8(run.readAllStandardOutput()).trimmed();
+    }
+    // The program's titled windows now mapped on the screen (tooltips and menus have no title).
+    // None once it has exited: xdotool takes process 0 for any process.
+    QStringList windows() const {
+        if (tarvi.state() != QProcess::Running) return {};
+        return xdotool({"search", "--onlyvisible", "--pid", QString::number(tarvi.processId()), "--name", "."})
+            .split(u'\n', Qt::SkipEmptyParts);
+    }
+    static void key(const QString& keys) { xdotool({"key", keys}); }
+    // Without a window manager a window takes the keys only once it has asked the server for the
+    // focus, which a slow build does well after the window is mapped.
+    static bool focusReaches(const QString& window) {
+        return waitFor([&] { return xdotool({"getwindowfocus"}) == window; });
+    }
+    // The one project window, once it has the keys; empty when it did not come.
+    QString projectWindow() {
+        QString window;
+        waitFor([&] {
+            const QStringList shown = windows();
+            if (shown.size() == 1) window = shown.front();
+            return !window.isEmpty();
+        });
+        return !window.isEmpty() && focusReaches(window) ? window : QString();
+    }
+    // The window of ours that took the keys and is none of those already known; empty when none did.
+    // Starts the editor on a project of that many seconds of footage and presses Ctrl+E: the
+    // project window and the Export sheet, each empty where it did not come with the keys.
+    std::pair<QString, QString> exportSheetOfANewProject(int seconds) {
+        makeProject(seconds);
+        start();
+        const QString window = projectWindow();
+        if (window.isEmpty()) return {};
+        key("ctrl+e");
+        return {window, newWindowWithTheKeys({window})};
+    }
+
+    QString newWindowWithTheKeys(const QStringList& known) const {
+        QString focused;
+        waitFor([&] {
+            focused = xdotool({"getwindowfocus"});
+            return !known.contains(focused) && windows().contains(focused);
+        });
+        return !known.contains(focused) && windows().contains(focused) ? focused : QString();
+    }
+    static QString nameOf(const QString& window) { return xdotool({"getwindowname", window}); }
+    // The program's windows by name, and the one with the keys, for a failure's message.
+    std::string shown() const {
+        std::string names;
+        for (const QString& each : windows()) names += "\"" + nameOf(each).toStdString() + "\" ";
+        const QStringList all =
+            xdotool({"search", "--onlyvisible", "--pid", QString::number(tarvi.processId())}).split(u'\n', Qt::SkipEmptyParts);
+        return names + "(" + std::to_string(all.size()) + " shown in all) with the keys: \"" +
+               nameOf(xdotool({"getwindowfocus"})).toStdString() + "\"";
+    }
+    // Opens a menu with the keys given and waits for it to show, as a person waits to see it.
+    bool openMenu(const QString& keys, const QString& window) {
+        key(keys);
+        return waitFor([&] { return windows().size() > 1 && windows().contains(window); });
+    }
+    // The window's place and size on the screen; empty when they cannot be read.
+    static QRect frameOf(const QString& window) {
+        std::map<QString, int> fields;
+        for (const QString& field : xdotool({"getwindowgeometry", "--shell", window}).split(u'\n'))
+            if (const qsizetype equals = field.indexOf(u'='); equals > 0) fields[field.left(equals)] = field.mid(equals + 1).toInt();
+        return {fields["X"], fields["Y"], fields["WIDTH"], fields["HEIGHT"]};
+    }
+    static int heightOf(const QString& window) { return frameOf(window).height(); }
+    // Whether a hidden partial movie lies in the folder: an export is writing.
+    bool exporting() const {
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            if (entry.path().filename().string().starts_with(".Keys.mp4.")) return true;
+        return false;
+    }
+
+    // The transport's last line: the viewer with the keys, the rate and the time.
+    struct Transport {
+        std::string viewer;
+        double rate = 0;
+        double time = 0;
+    };
+    std::optional<Transport> transport() const {
+        std::ifstream in(log);
+        std::string line, last;
+        while (std::getline(in, line))
+            if (!line.empty()) last = line;
+        Transport now;
+        char viewer[16] = {};
+        if (std::sscanf(last.c_str(), "%15s rate %lf time %lf", viewer, &now.rate, &now.time) != 3) return std::nullopt;
+        now.viewer = viewer;
+        return now;
+    }
+    // Waits for the transport to reach the rate; its time then.
+    std::optional<double> timeAtRate(double rate) {
+        std::optional<Transport> now;
+        const bool reached = waitFor([&] {
+            now = transport();
+            return now && now->rate == rate;
+        });
+        return reached ? std::optional(now->time) : std::nullopt;
+    }
+    std::size_t savedCuts() const {
+        const Project saved = ProjectPackage::read(package);
+        return saved.videos.empty() ? 0 : saved.videos[0].cuts.size();
+    }
+
+    TemporaryFolder folder;
+    Path movie = folder.path() / "take.mp4";
+    Path package = folder.path() / "Keys.tvproj";
+    Path log = folder.path() / "transport.log";
+    QProcess tarvi;
+};
+
+}  // namespace tarvi
