@@ -121,6 +121,8 @@ QWidget* TimelineView::videoPage() {
     row->addWidget(headerColumn_);
     track_ = new TimelineTrack(editor_, preferences_);
     row->addWidget(track_, 1);
+    // The keys the area takes are the track's: its picked item opens its menu by keys.
+    area_->setFocusProxy(track_);
     area_->setWidget(content);
     column->addWidget(area_, 1);
 
