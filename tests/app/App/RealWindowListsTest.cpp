@@ -102,8 +102,10 @@ TEST_F(PrivateDisplayLists, AClipPickedByKeysOpensItsMenuByKeysAndMakesANewVideo
     clickTheSidebar(window);
     key("Down");
     clickTheBrowser(window);
-    // The first clip, picked by keys; the Menu key opens its menu and Escape closes it.
-    key("Home");
+    // The second clip, picked by keys: End to the last, Left to the one before it. The Menu key
+    // opens its menu and Escape closes it.
+    key("End");
+    key("Left");
     ASSERT_TRUE(openMenu("Menu", window)) << "the Menu key opened no menu: " << shown();
     key("Escape");
     ASSERT_TRUE(waitFor([&] { return windows() == QStringList{window}; })) << "Escape did not close the menu: " << shown();
@@ -112,7 +114,10 @@ TEST_F(PrivateDisplayLists, AClipPickedByKeysOpensItsMenuByKeysAndMakesANewVideo
     key("Down");
     key("Down");
     key("Return");
-    EXPECT_TRUE(waitFor([&] { return savedVideos() == 2; })) << "New Video from Clip made no video";
+    ASSERT_TRUE(waitFor([&] { return savedVideos() == 2; })) << "New Video from Clip made no video";
+    const Project saved = ProjectPackage::read(package);
+    ASSERT_EQ(saved.videos[1].cuts.size(), 1u);
+    EXPECT_EQ(saved.videos[1].cuts[0].start, 5) << "the new video is not of the second clip";
 }
 
 TEST_F(PrivateDisplayLists, TabAndShiftTabLeaveTheAskBox) {
