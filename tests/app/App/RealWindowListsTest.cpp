@@ -114,9 +114,12 @@ TEST_F(PrivateDisplayLists, AClipPickedByKeysOpensItsMenuByKeysAndMakesANewVideo
     key("Down");
     key("Down");
     key("Return");
-    ASSERT_TRUE(waitFor([&] { return savedVideos() == 2; })) << "New Video from Clip made no video";
-    const Project saved = ProjectPackage::read(package);
-    ASSERT_EQ(saved.videos[1].cuts.size(), 1u);
+    // The new video may be saved before its cut is.
+    Project saved;
+    ASSERT_TRUE(waitFor([&] {
+        saved = ProjectPackage::read(package);
+        return saved.videos.size() == 2 && saved.videos[1].cuts.size() == 1;
+    })) << "New Video from Clip made no video of one cut";
     EXPECT_EQ(saved.videos[1].cuts[0].start, 5) << "the new video is not of the second clip";
 }
 
