@@ -425,11 +425,18 @@ TEST_F(ProjectWindowKeysTest, ShiftF10AndTheMenuKeyOpenTheMenuOfWhatHoldsTheKeys
         EXPECT_TRUE(menu.frame.contains(item.center())) << label;
     }
 
-    // The timeline's picked cut.
-    const Cut& cut = editor.video()->cuts.front();
-    editor.setPicked(Pick::cut(cut.id));
+    // The timeline's cut, picked by a click, which gives the track the keys.
     auto* track = window->findChild<TimelineTrack*>();
-    track->setFocus();
+    const double scale = track->scale();
+    const auto [left, right] = track->layout().span(0, scale);
+    const double middle = (left + right) / 2 - track->offset();
+    std::optional<double> pictureTop;
+    for (const TimelineGeometry::Band& band : track->geometry().rows())
+        if (band.row == TimelineRow::picture) pictureTop = band.top;
+    ASSERT_TRUE(pictureTop);
+    QTest::mouseClick(track, Qt::LeftButton, {}, QPoint(static_cast<int>(middle), static_cast<int>(*pictureTop) + 10));
+    ASSERT_EQ(editor.picked(), Pick::cut(editor.video()->cuts.front().id));
+    ASSERT_EQ(window->focusWidget(), track);
     const ShownMenu menu = menuOpenedBy([&] { press(Qt::Key_F10, Qt::ShiftModifier); });
     EXPECT_FALSE(menu.items.isEmpty()) << "no menu of the picked cut";
     const QRect picked = static_cast<QWidget*>(track)->inputMethodQuery(Qt::ImCursorRectangle).toRect();
