@@ -11,7 +11,8 @@
 #include "app/Editor/Keys.h"
 #include "app/Editor/UiPort.h"
 #include "app/Settings/SettingsWindow.h"
-#include "app/Window/Controls/TextInput.h"
+#include "app/Window/Controls/FocusedKeys.h"
+#include "app/Window/Controls/MenuKey.h"
 #include "app/Window/ProjectWindowController.h"
 #include "app/Window/Sheets/FileTypes.h"
 
@@ -89,16 +90,20 @@ const Answer* answerTo(MenuAction action) {
 
 }  // namespace
 
-bool ProjectWindowController::keysTakenElsewhere(Qt::KeyboardModifiers modifiers) const {
-    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return true;
-    if (SettingsWindow::recording() || TextInput::takesText(focusWidget())) return true;
+bool ProjectWindowController::keysTakenElsewhere(const QKeyEvent& event) const {
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return true;
+    if (SettingsWindow::recording() || FocusedKeys::uses(focusWidget(), event)) return true;
     for (const QDialog* sheet : findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
         if (sheet->isVisible()) return true;
     return false;
 }
 
 bool ProjectWindowController::key(const QKeyEvent& event) {
-    if (keysTakenElsewhere(event.modifiers())) return false;
+    if (MenuKey::asks(event)) {
+        if (QWidget* focused = focusWidget(); focused && event.type() == QEvent::KeyPress) MenuKey::open(*focused);
+        return true;
+    }
+    if (keysTakenElsewhere(event)) return false;
     const auto name = Commands::name(event);
     const std::optional<Command> command = name ? Keys::shared().command(*name) : std::nullopt;
     if (event.type() == QEvent::KeyPress) return keyDown(event, command);

@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -282,6 +283,12 @@ bool ProjectWindowController::eventFilter(QObject* watched, QEvent* event) {
         // A key reaches the window first and then its focus widget: taking it at the window sees
         // each key once, before any widget.
         return watched == static_cast<QObject*>(windowHandle()) && key(static_cast<const QKeyEvent&>(*event));
+    case QEvent::ContextMenu:
+        // The platform turns the Menu key into a menu request of its own, at the focus widget. The
+        // window opens that menu from the key itself, as it does for Shift+F10 (see key()): the
+        // platform's request would open it a second time.
+        return watched == static_cast<QObject*>(windowHandle()) &&
+               static_cast<const QContextMenuEvent&>(*event).reason() == QContextMenuEvent::Keyboard;
     case QEvent::ShortcutOverride:
         // Text fields claim Ctrl+Z and Ctrl+Shift+Z for their own undo; refused here, both reach
         // the project's history through the menu.

@@ -33,8 +33,10 @@ class WindowTitle;
 //
 // The window reads the editor's single keys itself (ProjectWindowCommands.cpp): every key event
 // addressed to it passes its filter once, before any widget sees it, and is turned into a
-// Command through the user's bindings unless it belongs to text being typed, a sheet, the
-// menus (Ctrl, Alt or Meta held) or the key settings.
+// Command through the user's bindings unless it belongs to a sheet, the menus (Ctrl, Alt or Meta
+// held), the key settings or the focused control, which keeps the keys it uses itself (every key
+// in a text field; the arrows, Home, End and Return in a list; see FocusedKeys). Shift+F10 and the
+// Menu key open the menu of what holds the keys, at its place.
 class ProjectWindowController : public QWidget, public EditorWindow, public MenuResponder {
     Q_OBJECT
 public:
@@ -113,8 +115,8 @@ private:
     bool key(const QKeyEvent& event);
     bool keyDown(const QKeyEvent& event, std::optional<Command> command);
     void keyUp(std::optional<Command> command);
-    // Whether keys now belong to something other than the editor's commands.
-    bool keysTakenElsewhere(Qt::KeyboardModifiers modifiers) const;
+    // Whether the key belongs to something other than the editor's commands.
+    bool keysTakenElsewhere(const QKeyEvent& event) const;
     void run(Command command);
     void switchTool(Tool tool);
 

@@ -52,6 +52,18 @@ void CardScroll::relayout() {
     viewport()->update();
 }
 
+void CardScroll::reveal(const QRectF& content, double margin) {
+    QScrollBar& bar = *verticalScrollBar();
+    const double top = content.top() - margin;
+    const double bottom = content.bottom() + margin;
+    const double shown = bar.value();
+    double wanted = shown;
+    if (bottom > shown + viewport()->height()) wanted = bottom - viewport()->height();
+    if (top < wanted) wanted = top;
+    if (!std::isfinite(wanted)) return;
+    bar.setValue(static_cast<int>(std::round(std::clamp(wanted, 0.0, static_cast<double>(bar.maximum())))));
+}
+
 void CardScroll::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     painter.setRenderHint(QPainter::Antialiasing);

@@ -41,6 +41,8 @@ protected:
 
     // Lays the content out again (after the cards changed) and repaints.
     void relayout();
+    // Scrolls as little as needed to bring a content rectangle into sight, `margin` around it.
+    void reveal(const QRectF& content, double margin);
     double contentHeight() const { return contentHeight_; }
 
     Editor& editor_;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -15,6 +16,7 @@
 #include "app/Editor/Timecode.h"
 #include "app/Editor/UiPort.h"
 #include "app/Window/Browser/ClipMenu.h"
+#include "app/Window/Controls/FocusedKeys.h"
 #include "app/Window/Theme.h"
 #include "app/Window/Controls/ShapedText.h"
 
@@ -37,6 +39,7 @@ bool meet(const QRectF& a, const QRectF& b) {
 }  // namespace
 
 ClipCards::ClipCards(Editor& editor, QWidget* parent) : CardScroll(editor, parent) {
+    FocusedKeys::walkable(*this);
     takePicks();
     connect(&editor_, &Editor::pickedClipsChanged, this, &ClipCards::takePicks);
 }
@@ -128,6 +131,67 @@ QString ClipCards::help(const Uuid& card) const {
     return {};
 }
 
+std::optional<std::size_t> ClipCards::keyedIndex() const {
+    if (const std::optional<Uuid>& held = editor_.heldClip()) {
+        for (std::size_t i = 0; i < cards_.size(); ++i)
+            if (cards_[i].clip.id == *held) return firstClip() + i;
+        return std::nullopt;
+    }
+    if (whole_ && editor_.heldSource() == whole_->source().id) return 0;
+    return std::nullopt;
+}
+
+void ClipCards::clickClip(const Uuid& clip) {
+    std::vector<Uuid> order;
+    for (const Clip& each : editor_.browsed()) order.push_back(each.id);
+    editor_.click(clip, order);
+}
+
+void ClipCards::clickAt(std::size_t index) {
+    if (index < firstClip())
+        whole_->click();
+    else
+        clickClip(cards_[index - firstClip()].clip.id);
+}
+
+void ClipCards::keyPressEvent(QKeyEvent* event) {
+    using Step = CardGrid::Step;
+    std::optional<Step> step;
+    switch (event->key()) {
+    case Qt::Key_Left: step = Step::left; break;
+    case Qt::Key_Right: step = Step::right; break;
+    case Qt::Key_Up: step = Step::up; break;
+    case Qt::Key_Down: step = Step::down; break;
+    case Qt::Key_PageUp: step = Step::pageUp; break;
+    case Qt::Key_PageDown: step = Step::pageDown; break;
+    case Qt::Key_Home: step = Step::first; break;
+    case Qt::Key_End: step = Step::last; break;
+    default: break;
+    }
+    // With Ctrl, Alt or Meta the keys are the menus' and the scroll bar's.
+    if (!step || (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
+        CardScroll::keyPressEvent(event);
+        return;
+    }
+    const double pitch = grid_.cardHeight() + CardGrid::rowGap;
+    const double rowsInSight = pitch > 0 ? std::floor(viewport()->height() / pitch) : 1;
+    const auto pageRows = static_cast<std::size_t>(std::clamp(rowsInSight, 1.0, 1e6));
+    if (const std::optional<std::size_t> to = grid_.walked(keyedIndex(), *step, pageRows)) {
+        clickAt(*to);
+        reveal(frameAt(*to), margin);
+    }
+    event->accept();
+}
+
+QVariant ClipCards::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (query != Qt::ImCursorRectangle) return CardScroll::inputMethodQuery(query);
+    const std::optional<std::size_t> index = keyedIndex();
+    if (!index) return QRect();
+    const QRectF frame = frameAt(*index);
+    const QRect shown = QRectF(toViewport(frame.topLeft()), frame.size()).toAlignedRect();
+    return shown.translated(viewport()->pos());
+}
+
 void ClipCards::mousePressEvent(QMouseEvent* event) {
     pressed_ = Pressed::nothing;
     pressedClip_.reset();
@@ -165,12 +229,7 @@ void ClipCards::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     const Pressed pressed = std::exchange(pressed_, Pressed::nothing);
     switch (pressed) {
-    case Pressed::clip: {
-        std::vector<Uuid> order;
-        for (const Clip& clip : editor_.browsed()) order.push_back(clip.id);
-        editor_.click(*pressedClip_, order);
-        break;
-    }
+    case Pressed::clip: clickClip(*pressedClip_); break;
     case Pressed::whole: whole_->click(); break;
     case Pressed::background:
         if (box_) {
@@ -226,7 +285,9 @@ void ClipCards::dragCard(const Uuid& clip) {
 }
 
 void ClipCards::contextMenuEvent(QContextMenuEvent* event) {
-    const std::optional<std::size_t> index = indexAt(toContent(event->pos()));
+    // By keys, the menu is the held card's.
+    const std::optional<std::size_t> index =
+        event->reason() == QContextMenuEvent::Keyboard ? keyedIndex() : indexAt(toContent(event->pos()));
     if (!index || *index < firstClip()) return;
     ClipMenu menu(editor_, cards_[*index - firstClip()].clip, this);
     menu.exec(event->globalPos());

@@ -15,7 +15,9 @@ namespace tarvi {
 // The cards form of the browser's clip pages: a grid of clip cards, led on a source's page by the
 // source's whole card. Clicks pick and hold clips (with the modifier keys held); a box drawn from
 // the background (the lasso) picks the cards it meets, live; a card drags its footage text and
-// opens the clip menu. Picks and the held clip live in the editor. Main thread only.
+// opens the clip menu. Picks and the held clip live in the editor. The arrows, Home, End and the
+// page keys walk the cards as clicks would (Shift as a Shift-click); the clip menu opens by keys at
+// the held card. Main thread only.
 class ClipCards : public CardScroll {
     Q_OBJECT
 
@@ -41,6 +43,9 @@ protected:
     std::optional<Hit> cardAt(const QPointF& content) const override;
     QString help(const Uuid& card) const override;
 
+    void keyPressEvent(QKeyEvent* event) override;
+    // The held card's frame in the pane, for the menu opened by keys.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -60,6 +65,11 @@ private:
     QRectF frameAt(std::size_t index) const;
     std::optional<std::size_t> indexAt(const QPointF& content) const;
     bool picked(const Uuid& clip) const;
+    // The card the keys walk from: the held clip's, or the whole card while its source is held.
+    std::optional<std::size_t> keyedIndex() const;
+    // Picks a clip, or the card at a grid index, as a click on it does.
+    void clickClip(const Uuid& clip);
+    void clickAt(std::size_t index);
     CardFace faceOf(std::size_t index);
     void lasso(const QPointF& to);
     void endLasso();

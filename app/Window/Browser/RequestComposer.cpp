@@ -56,6 +56,8 @@ RequestComposer::RequestComposer(Editor& editor, Binding<PromptDraft> request, Q
     text_->setMinimumHeight(leastText);
     text_->setMaximumHeight(mostText);
     text_->setPlaceholderText(QStringLiteral("What the AI should do, with clips and videos put in by name"));
+    // A prompt, not a document: Tab moves on to the next control rather than typing a tab.
+    text_->setTabChangesFocus(true);
     QPalette colours = text_->palette();
     colours.setColor(QPalette::Base, Qt::transparent);
     colours.setColor(QPalette::PlaceholderText, Theme::tertiary());

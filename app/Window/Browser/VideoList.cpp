@@ -1,6 +1,7 @@
 #include "app/Window/Browser/VideoList.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -107,6 +108,7 @@ VideoList::VideoList(Editor& editor, QWidget* parent) : QStackedWidget(parent), 
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
     list_->viewport()->installEventFilter(this);
+    list_->installEventFilter(this);
     addWidget(list_);
     connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (taking_) return;
@@ -209,6 +211,16 @@ void VideoList::placeField() {
 
 bool VideoList::eventFilter(QObject* watched, QEvent* event) {
     if (watched == list_->viewport() && event->type() == QEvent::Resize) placeField();
+    // Return renames the current video, as a double click does.
+    if (watched == list_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const QModelIndex current = list_->currentIndex();
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && current.isValid() &&
+            !(key->modifiers() & ~Qt::KeypadModifier)) {
+            startRenaming(videosOf(editor_).at(static_cast<std::size_t>(current.row())).id);
+            return true;
+        }
+    }
     return QStackedWidget::eventFilter(watched, event);
 }
 

@@ -14,6 +14,7 @@
 #include "app/Editor/Handback.h"
 #include "app/Editor/LibraryNews.h"
 #include "app/Editor/Workers.h"
+#include "app/Window/Controls/TabKeepingEdit.h"
 #include "app/Window/Library/PlaybookPreview.h"
 #include "app/Window/Theme.h"
 #include "core/Playbooks/Playbooks.h"
@@ -114,7 +115,7 @@ PlaybookEditor::PlaybookEditor(Editor& editor, std::optional<Book> book, CloseSh
 
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
-    text_ = new QPlainTextEdit;
+    text_ = new TabKeepingEdit;
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(12);
     text_->setFont(mono);

@@ -353,6 +353,38 @@ QString TimelineTrack::toolTipAt(const QPointF& point) const {
     return cut ? layout_->cuts()[*cut].help() : QString();
 }
 
+std::optional<QRectF> TimelineTrack::pickedFrame() const {
+    const double scale = this->scale();
+    if (!TimelineGeometry::usable(scale)) return std::nullopt;
+    for (const TimelineGeometry::Band& band : bands_) {
+        const double height = band.bottom - band.top;
+        if (band.row == TimelineRow::picture) {
+            const std::vector<CutView>& cuts = layout_->cuts();
+            for (std::size_t i = 0; i < cuts.size(); ++i) {
+                if (!editor_.isPicked(Pick::cut(cuts[i].cut().id))) continue;
+                const auto [left, right] = layout_->span(i, scale);
+                return QRectF(left, band.top, right - left, height);
+            }
+        } else if (band.row == TimelineRow::captions) {
+            for (const CaptionBlock& block : layout_->captions().blocks())
+                if (editor_.isPicked(block.pick())) return block.frame(scale, band.top);
+        } else if (const std::vector<LaneBlock>* blocks = rowBlocks(band.row)) {
+            for (const LaneBlock& block : *blocks)
+                if (editor_.isPicked(block.pick)) return block.frame(scale, band.top);
+        }
+    }
+    return std::nullopt;
+}
+
+QVariant TimelineTrack::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (query != Qt::ImCursorRectangle) return QWidget::inputMethodQuery(query);
+    const std::optional<QRectF> frame = pickedFrame();
+    if (!frame) return QRect();
+    // The part of the item in sight, in the widget's coordinates.
+    const QRectF shown = frame->translated(-offset_, 0).intersected(QRectF(rect()));
+    return shown.isEmpty() ? QRect() : shown.toAlignedRect();
+}
+
 void TimelineTrack::contextMenuEvent(QContextMenuEvent* event) {
     if (const std::unique_ptr<QMenu> menu = menuAt(event->pos())) menu->exec(event->globalPos());
 }

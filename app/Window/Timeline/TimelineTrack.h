@@ -96,8 +96,12 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool event(QEvent* event) override;
+    // The frame of the first picked item in sight, for the menu opened by keys.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 private:
+    // The frame, in track coordinates, of the first picked item in the rows, row by row.
+    std::optional<QRectF> pickedFrame() const;
     // The block of a look row under a point of the widget, or null.
     const LaneBlock* blockAt(const QPointF& point) const;
     // The look rows' blocks and the top of the row they lie in.

@@ -121,6 +121,9 @@ QWidget* TimelineView::videoPage() {
     row->addWidget(headerColumn_);
     track_ = new TimelineTrack(editor_, preferences_);
     row->addWidget(track_, 1);
+    // The track takes the keys, not the area around it: its picked item opens its menu by keys.
+    area_->setFocusPolicy(Qt::NoFocus);
+    track_->setFocusPolicy(Qt::StrongFocus);
     area_->setWidget(content);
     column->addWidget(area_, 1);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include <QAbstractButton>
@@ -7,13 +8,22 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include "app/Editor/Keys.h"
 #include "app/Settings/SettingsWindow.h"
 #include "app/Support/EditorHarness.h"
+#include "app/Window/Browser/BrowserView.h"
+#include "app/Window/Browser/ClipCards.h"
+#include "app/Window/Browser/ClipList.h"
 #include "app/Window/ProjectWindowController.h"
+#include "app/Window/Sheets/SidebarView.h"
+#include "app/Window/Timeline/TimelineTrack.h"
 #include "app/Window/Viewer/TransportBar.h"
 #include "app/Window/Viewer/VideoViewer.h"
 
@@ -35,6 +45,28 @@ void send(QWidget& to, QEvent::Type type, int key, Qt::KeyboardModifiers modifie
     const QString text = key >= Qt::Key_A && key <= Qt::Key_Z ? QString(QChar(key)).toLower() : QString();
     QKeyEvent event(type, key, modifiers, text, repeat);
     QApplication::sendEvent(to.windowHandle(), &event);
+}
+
+// The right-click menu the keys open, read and closed once it shows: its items and where it stands.
+struct ShownMenu {
+    QStringList items;
+    QRect frame;
+};
+ShownMenu menuOpenedBy(const std::function<void()>& keys) {
+    ShownMenu shown;
+    QTimer reader;
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible()) return;
+        reader.stop();
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator()) shown.items << action->text();
+        shown.frame = menu->geometry();
+        menu->close();
+    });
+    reader.start(10);
+    keys();
+    return shown;
 }
 
 std::unique_ptr<ProjectWindowController> shownWindow(EditorHarness& harness) {
@@ -305,6 +337,116 @@ TEST_F(ProjectWindowKeysTest, RemoveRejectsTheHeldClipInTheSourceViewerElseRemov
     editor.setPicked(Pick::cut(editor.project().videos[0].cuts[0].id));
     press(Qt::Key_Delete);
     EXPECT_EQ(editor.project().videos[0].cuts.size(), cuts - 1);
+}
+
+TEST_F(ProjectWindowKeysTest, AFocusedControlKeepsTheKeysItUsesAndTheViewsLeaveThemToTheEditor) {
+    harness.finishAll();
+    QListView& sidebar = window->findChild<SidebarView*>()->list();
+    auto* track = window->findChild<TimelineTrack*>();
+    ASSERT_TRUE(track);
+    auto* button = new QPushButton(QStringLiteral("Press"), window->split("Panes")->widget(2));
+    button->show();
+    int presses = 0;
+    QObject::connect(button, &QPushButton::clicked, [&presses] { ++presses; });
+    const struct {
+        const char* control;
+        QWidget* focused;
+        int key;
+        bool editorActs;
+    } cases[] = {
+        // The sidebar walks by the arrows; Space still plays.
+        {"sidebar", &sidebar, Qt::Key_Down, false},
+        {"sidebar", &sidebar, Qt::Key_Space, true},
+        // The timeline leaves the arrows and Space to the editor.
+        {"timeline", track, Qt::Key_Down, true},
+        {"timeline", track, Qt::Key_Space, true},
+        // A button takes Space, not the arrows.
+        {"button", button, Qt::Key_Space, false},
+        {"button", button, Qt::Key_Down, true},
+    };
+    for (const auto& each : cases) {
+        const std::string label = std::string(each.control) + " " + QKeySequence(each.key).toString().toStdString();
+        editor.playback().pause();
+        editor.playback().seek(6);
+        const SidebarPick pick = editor.sidebar();
+        const int pressesBefore = presses;
+        each.focused->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), each.focused) << label;
+        press(each.key);
+        release(each.key);
+        const bool acted = each.key == Qt::Key_Space ? editor.playback().rate() != 0 : editor.playback().time() != 6;
+        EXPECT_EQ(acted, each.editorActs) << label;
+        if (each.focused == &sidebar && each.key == Qt::Key_Down) EXPECT_NE(editor.sidebar(), pick) << label;
+        if (each.focused == button) EXPECT_EQ(presses - pressesBefore, each.editorActs ? 0 : 1) << label;
+    }
+}
+
+TEST_F(ProjectWindowKeysTest, ShiftF10AndTheMenuKeyOpenTheMenuOfWhatHoldsTheKeysAtIt) {
+    harness.finishAll();
+    editor.setSidebar(SidebarPick::of(SidebarPick::Kind::clips));
+    const Uuid first = editor.browsed().front().id;
+    const struct {
+        const char* where;
+        bool list;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {
+        {"cards", false, Qt::Key_F10, Qt::ShiftModifier},
+        {"cards", false, Qt::Key_Menu, {}},
+        {"list", true, Qt::Key_F10, Qt::ShiftModifier},
+        {"list", true, Qt::Key_Menu, {}},
+    };
+    for (const auto& each : cases) {
+        const std::string label = std::string(each.where) + " " + QKeySequence(each.key | each.modifiers).toString().toStdString();
+        editor.hold(std::nullopt);
+        harness.preferences.set(BrowserView::listKey, each.list);
+        QApplication::processEvents();
+        QWidget* page = each.list ? static_cast<QWidget*>(window->findChild<ClipList*>())
+                                  : static_cast<QWidget*>(window->findChild<ClipCards*>());
+        ASSERT_TRUE(page && page->isVisible()) << label;
+        page->setFocus();
+        // The first clip, picked by keys.
+        press(Qt::Key_End);
+        press(Qt::Key_Home);
+        ASSERT_EQ(editor.heldClip(), first) << label;
+        const ShownMenu menu = menuOpenedBy([&] { press(each.key, each.modifiers); });
+        EXPECT_TRUE(menu.items.contains(QStringLiteral("New Video from Clip"))) << label;
+        // At the clip's card or row.
+        QRect item;
+        if (auto* cards = qobject_cast<ClipCards*>(page)) {
+            const QRectF frame = *cards->frameOf(first);
+            item = QRect(cards->viewport()->mapToGlobal(cards->toViewport(frame.topLeft()).toPoint()), frame.size().toSize());
+        } else {
+            auto* list = static_cast<ClipList*>(page);
+            const QRect row = list->visualRect(list->model()->index(0, 0));
+            item = QRect(list->viewport()->mapToGlobal(row.topLeft()), row.size());
+        }
+        // Its corner at the item's middle, or moved just as far as the screen's edge asks.
+        EXPECT_TRUE(menu.frame.contains(item.center())) << label;
+    }
+
+    // The timeline's cut, picked by a click, which gives the track the keys.
+    auto* track = window->findChild<TimelineTrack*>();
+    const double scale = track->scale();
+    const auto [left, right] = track->layout().span(0, scale);
+    const double middle = (left + right) / 2 - track->offset();
+    std::optional<double> pictureTop;
+    for (const TimelineGeometry::Band& band : track->geometry().rows())
+        if (band.row == TimelineRow::picture) pictureTop = band.top;
+    ASSERT_TRUE(pictureTop);
+    QTest::mouseClick(track, Qt::LeftButton, {}, QPoint(static_cast<int>(middle), static_cast<int>(*pictureTop) + 10));
+    ASSERT_EQ(editor.picked(), Pick::cut(editor.video()->cuts.front().id));
+    ASSERT_EQ(window->focusWidget(), track);
+    const ShownMenu menu = menuOpenedBy([&] { press(Qt::Key_F10, Qt::ShiftModifier); });
+    EXPECT_FALSE(menu.items.isEmpty()) << "no menu of the picked cut";
+    const QRect picked = static_cast<QWidget*>(track)->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    ASSERT_TRUE(picked.isValid());
+    EXPECT_TRUE(menu.frame.contains(QRect(track->mapToGlobal(picked.topLeft()), picked.size()).center()));
+
+    // Nothing held and nothing picked: no menu.
+    editor.clear();
+    const ShownMenu none = menuOpenedBy([&] { press(Qt::Key_Menu); });
+    EXPECT_TRUE(none.items.isEmpty());
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QHelpEvent>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTest>
 #include <QToolTip>
 
 #include "app/Support/EditorHarness.h"
@@ -150,6 +153,66 @@ TEST_F(ClipCardsTest, HelpNamesTheClipOrTheKeysOfTheWholeCard) {
     EXPECT_EQ(helpAt(centre(clip(4))), QStringLiteral("C05"));
     EXPECT_EQ(helpAt(centre(source().id)),
               QStringLiteral("All of it, to look through: press M to mark a clip, P for a bookmark"));
+}
+
+TEST_F(ClipCardsTest, TheArrowsWalkTheCardsAsClicksDo) {
+    // Three columns: the whole card and clips 0 and 1, then clips 2 to 4, then clip 5.
+    ASSERT_EQ(cards.frameOf(clip(2))->left(), cards.frameOf(source().id)->left());
+    const struct {
+        int key;
+        std::optional<int> held;  // the clip held after it; none for the whole card
+    } walk[] = {
+        {Qt::Key_Right, std::nullopt}, {Qt::Key_Right, 0}, {Qt::Key_Down, 3}, {Qt::Key_Down, 5},
+        // Down from the last row, Right from the last card and Up from the first row stay.
+        {Qt::Key_Down, 5}, {Qt::Key_Right, 5}, {Qt::Key_Up, 2}, {Qt::Key_Up, std::nullopt},
+        {Qt::Key_Up, std::nullopt}, {Qt::Key_Right, 0}, {Qt::Key_Left, std::nullopt}, {Qt::Key_End, 5},
+        {Qt::Key_Home, std::nullopt}, {Qt::Key_PageDown, 5},
+    };
+    for (const auto& each : walk) {
+        QTest::keyClick(&cards, static_cast<Qt::Key>(each.key));
+        const std::string label = QKeySequence(each.key).toString().toStdString();
+        if (each.held) {
+            EXPECT_EQ(editor.heldClip(), clip(*each.held)) << label;
+            EXPECT_EQ(editor.pickedClips(), std::vector{clip(*each.held)}) << label;
+        } else {
+            EXPECT_EQ(editor.heldClip(), std::nullopt) << label;
+            EXPECT_EQ(editor.heldSource(), source().id) << label;
+        }
+        EXPECT_EQ(editor.inspecting(), Inspecting::browser) << label;
+    }
+}
+
+TEST_F(ClipCardsTest, AWalkScrollsTheHeldCardIntoSight) {
+    cards.resize(500, 200);
+    QTest::keyClick(&cards, Qt::Key_End);
+    const QRectF last = QRectF(cards.toViewport(cards.frameOf(clip(5))->topLeft()), cards.frameOf(clip(5))->size());
+    EXPECT_GT(cards.verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(QRectF(cards.viewport()->rect()).contains(last));
+    QTest::keyClick(&cards, Qt::Key_Home);
+    EXPECT_EQ(cards.verticalScrollBar()->value(), 0);
+}
+
+TEST(CardGrid, AWalkStopsAtTheEdgesAndDownEndsOnAShorterLastRow) {
+    // Seven cards in three columns: 0 1 2 / 3 4 5 / 6.
+    const CardGrid grid(3 * CardGrid::minimumWidth + 2 * CardGrid::columnGap, 7, 20);
+    ASSERT_EQ(grid.columns(), 3u);
+    using Step = CardGrid::Step;
+    const struct {
+        std::optional<std::size_t> from;
+        Step step;
+        std::optional<std::size_t> to;
+    } cases[] = {
+        {std::nullopt, Step::right, 0}, {std::nullopt, Step::up, 0}, {std::nullopt, Step::last, 6},
+        {0, Step::left, 0},             {2, Step::right, 3},         {4, Step::down, 6},
+        {5, Step::down, 6},             {6, Step::down, 6},          {1, Step::up, 1},
+        {6, Step::up, 3},               {1, Step::pageDown, 4},      {5, Step::pageUp, 2},
+        {2, Step::first, 0},            {9, Step::left, 5},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(grid.walked(each.from, each.step, 1), each.to)
+            << (each.from ? static_cast<int>(*each.from) : -1) << " step " << static_cast<int>(each.step);
+    EXPECT_EQ(grid.walked(1, Step::pageDown, 3), 6u);
+    EXPECT_EQ(CardGrid().walked(0, Step::right, 1), std::nullopt);
 }
 
 }  // namespace

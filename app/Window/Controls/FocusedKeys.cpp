@@ -1,0 +1,54 @@
+#include "app/Window/Controls/FocusedKeys.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QTabBar>
+
+#include "app/Window/Controls/TextInput.h"
+
+namespace tarvi::FocusedKeys {
+
+namespace {
+
+constexpr const char* walkableProperty = "tarviWalkable";
+
+bool arrowOrEnd(int key) {
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End: return true;
+    default: return false;
+    }
+}
+
+bool walksAList(int key) {
+    return arrowOrEnd(key) || key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_Return ||
+           key == Qt::Key_Enter;
+}
+
+bool presses(int key) { return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+}  // namespace
+
+bool uses(const QWidget* focused, const QKeyEvent& key) {
+    if (!focused) return false;
+    if (TextInput::takesText(focused)) return true;
+    const int pressed = key.key();
+    if (qobject_cast<const QAbstractItemView*>(focused) || focused->property(walkableProperty).toBool())
+        return walksAList(pressed);
+    if (qobject_cast<const QTabBar*>(focused) || qobject_cast<const QAbstractSlider*>(focused) ||
+        qobject_cast<const QComboBox*>(focused))
+        return arrowOrEnd(pressed);
+    if (qobject_cast<const QAbstractButton*>(focused)) return presses(pressed);
+    return false;
+}
+
+void walkable(QWidget& pane) { pane.setProperty(walkableProperty, true); }
+
+}  // namespace tarvi::FocusedKeys

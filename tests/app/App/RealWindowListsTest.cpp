@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include <QProcess>
+#include <QRect>
+
+#include "app/App/PrivateDisplay.h"
+#include "app/Support/WaitFor.h"
+#include "core/Format/ProjectPackage.h"
+
+namespace tarvi {
+namespace {
+
+// The pixels of a part of the screen, as the X server shows them; empty when they cannot be read.
+QByteArray screenPixels(const QRect& area) {
+    QProcess grab;
+    grab.start(QStringLiteral("ffmpeg"),
+               {"-loglevel", "error", "-f", "x11grab", "-video_size",
+                QStringLiteral("%1x%2").arg(area.width()).arg(area.height()), "-i",
+                QStringLiteral("%1+%2,%3").arg(qEnvironmentVariable("DISPLAY")).arg(area.x()).arg(area.y()),
+                "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
+    if (!grab.waitForFinished(20000) || grab.exitCode() != 0) return {};
+    return grab.readAllStandardOutput();
+}
+
+// Where the panes lie in a project window of the first size, in the window's coordinates: the
+// sidebar at the left edge under the toolbar, the browser right of it under the source viewer.
+constexpr int kToolbar = 38;
+const QRect kSidebar(0, kToolbar, 180, 540);
+const QPoint kBrowserBelowTheCards(600, 540);
+const QPoint kAskBox(520, 180);
+
+// The real-window tests of lists, menus and Tab: a suite of their own, run as its own test.
+class PrivateDisplayLists : public PrivateDisplay {
+protected:
+    // Clips of the project's one source, 4 s each, 5 s apart.
+    void addClips(int count) {
+        Project project = ProjectPackage::read(package);
+        for (int i = 0; i < count; ++i) {
+            Clip clip;
+            clip.number = i + 1;
+            clip.source = project.sources[0].id;
+            clip.start = 5.0 * i;
+            clip.end = clip.start + 4;
+            project.clips.push_back(clip);
+        }
+        project.lastClip = count;
+        ProjectPackage::write(project, package);
+    }
+    std::size_t savedVideos() const { return ProjectPackage::read(package).videos.size(); }
+    // A part of the window as it shows now.
+    static QByteArray shownPart(const QString& window, const QRect& part) {
+        return screenPixels(part.translated(frameOf(window).topLeft()));
+    }
+    // The snapping switch as the editor last stored it; none before it was first stored.
+    static std::optional<bool> storedSnapping() {
+        std::ifstream in(Path(qEnvironmentVariable("XDG_CONFIG_HOME").toStdString()) / "tarvi" / "defaults.json");
+        const nlohmann::json stored = nlohmann::json::parse(in, nullptr, false);
+        if (!stored.is_object() || !stored.contains("snapping") || !stored["snapping"].is_boolean()) return std::nullopt;
+        return stored["snapping"].get<bool>();
+    }
+    // Gives the clip cards the keys with a click below them, where a click picks nothing.
+    static void clickTheBrowser(const QString& window) {
+        xdotool({"mousemove", "--window", window, QString::number(kBrowserBelowTheCards.x()),
+                 QString::number(kBrowserBelowTheCards.y()), "click", "1"});
+    }
+    // Gives the sidebar the keys with a click below its rows, where a click picks nothing.
+    static void clickTheSidebar(const QString& window) {
+        xdotool({"mousemove", "--window", window, "90", QString::number(kSidebar.bottom() - 30), "click", "1"});
+    }
+};
+
+TEST_F(PrivateDisplayLists, TheSidebarIsWalkedByTheArrows) {
+    makeProject();
+    start();
+    const QString window = projectWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
+    clickTheSidebar(window);
+    // Each Down picks the next page: the sidebar and the browser change.
+    int moved = 0;
+    for (int step = 0; step < 3; ++step) {
+        const QByteArray before = shownPart(window, kSidebar);
+        ASSERT_FALSE(before.isEmpty()) << "the screen cannot be read";
+        key("Down");
+        if (waitFor([&] { return shownPart(window, kSidebar) != before; }, 3000)) ++moved;
+    }
+    EXPECT_EQ(moved, 3) << "Down moved the sidebar's pick " << moved << " of 3 times";
+}
+
+TEST_F(PrivateDisplayLists, AClipPickedByKeysOpensItsMenuByKeysAndMakesANewVideo) {
+    makeProject();
+    addClips(3);
+    start();
+    const QString window = projectWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
+    ASSERT_EQ(savedVideos(), 1u);
+    // From Sources down to Clips, whose cards take the keys with a click below them.
+    clickTheSidebar(window);
+    key("Down");
+    clickTheBrowser(window);
+    // The second clip, picked by keys: End to the last, Left to the one before it. The Menu key
+    // opens its menu and Escape closes it.
+    key("End");
+    key("Left");
+    ASSERT_TRUE(openMenu("Menu", window)) << "the Menu key opened no menu: " << shown();
+    key("Escape");
+    ASSERT_TRUE(waitFor([&] { return windows() == QStringList{window}; })) << "Escape did not close the menu: " << shown();
+    // Shift+F10 opens it again: Add to End, then New Video from Clip.
+    ASSERT_TRUE(openMenu("shift+F10", window)) << "Shift+F10 opened no menu: " << shown();
+    key("Down");
+    key("Down");
+    key("Return");
+    // The new video may be saved before its cut is.
+    Project saved;
+    ASSERT_TRUE(waitFor([&] {
+        saved = ProjectPackage::read(package);
+        return saved.videos.size() == 2 && saved.videos[1].cuts.size() == 1;
+    })) << "New Video from Clip made no video of one cut";
+    EXPECT_EQ(saved.videos[1].cuts[0].start, 5) << "the new video is not of the second clip";
+}
+
+TEST_F(PrivateDisplayLists, TabAndShiftTabLeaveTheAskBox) {
+    makeProject();
+    start();
+    const QString window = projectWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
+    // The last page, the Toolkit, leads with the Ask box; a click in it to write.
+    clickTheSidebar(window);
+    key("End");
+    xdotool({"mousemove", "--window", window, QString::number(kAskBox.x()), QString::number(kAskBox.y()), "click", "1"});
+    xdotool({"type", "--delay", "20", "cut"});
+    // Out of the box, N is the editor's again: it switches snapping. Tab leaves forwards; back in,
+    // Shift+Tab leaves backwards.
+    for (const char* leaving : {"Tab", "shift+Tab"}) {
+        const std::optional<bool> was = storedSnapping();
+        key(leaving);
+        key("n");
+        EXPECT_TRUE(waitFor([&] { return storedSnapping() && storedSnapping() != was; }, 5000))
+            << leaving << " left the keys in the Ask box";
+        key("shift+Tab");
+    }
+}
+
+}  // namespace
+}  // namespace tarvi

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabBar>
+
+#include "app/Window/Controls/FocusedKeys.h"
+
+namespace tarvi {
+namespace {
+
+std::unique_ptr<QWidget> walkablePane() {
+    auto pane = std::make_unique<QWidget>();
+    FocusedKeys::walkable(*pane);
+    return pane;
+}
+
+TEST(FocusedKeys, EachControlKeepsTheKeysItUsesAndLeavesTheRestToTheEditor) {
+    const std::function<std::unique_ptr<QWidget>()> field = [] { return std::make_unique<QLineEdit>(); };
+    const std::function<std::unique_ptr<QWidget>()> textView = [] { return std::make_unique<QPlainTextEdit>(); };
+    const std::function<std::unique_ptr<QWidget>()> list = [] { return std::make_unique<QListView>(); };
+    const std::function<std::unique_ptr<QWidget>()> cards = walkablePane;
+    const std::function<std::unique_ptr<QWidget>()> view = [] { return std::make_unique<QWidget>(); };
+    const std::function<std::unique_ptr<QWidget>()> button = [] { return std::make_unique<QPushButton>(); };
+    const std::function<std::unique_ptr<QWidget>()> tabs = [] { return std::make_unique<QTabBar>(); };
+    const std::function<std::unique_ptr<QWidget>()> slider = [] { return std::make_unique<QSlider>(); };
+    const std::function<std::unique_ptr<QWidget>()> choice = [] { return std::make_unique<QComboBox>(); };
+    const struct {
+        const char* control;
+        const std::function<std::unique_ptr<QWidget>()>& make;
+        int key;
+        bool kept;
+    } cases[] = {
+        // Text is typed where it is edited: letters, Space, the arrows and Tab.
+        {"field", field, Qt::Key_J, true},
+        {"field", field, Qt::Key_Space, true},
+        {"field", field, Qt::Key_Left, true},
+        {"text view", textView, Qt::Key_Down, true},
+        {"text view", textView, Qt::Key_Tab, true},
+        // A list is walked and opened by keys; its letters and Space stay the editor's.
+        {"list", list, Qt::Key_Down, true},
+        {"list", list, Qt::Key_Up, true},
+        {"list", list, Qt::Key_Home, true},
+        {"list", list, Qt::Key_End, true},
+        {"list", list, Qt::Key_PageDown, true},
+        {"list", list, Qt::Key_Return, true},
+        {"list", list, Qt::Key_J, false},
+        {"list", list, Qt::Key_Space, false},
+        {"list", list, Qt::Key_Escape, false},
+        {"cards", cards, Qt::Key_Right, true},
+        {"cards", cards, Qt::Key_Enter, true},
+        {"cards", cards, Qt::Key_I, false},
+        // The viewers and the timeline leave every key to the editor.
+        {"view", view, Qt::Key_Left, false},
+        {"view", view, Qt::Key_Down, false},
+        {"view", view, Qt::Key_Space, false},
+        {"view", view, Qt::Key_Home, false},
+        // A button is pressed by Space and Return; the arrows still step.
+        {"button", button, Qt::Key_Space, true},
+        {"button", button, Qt::Key_Return, true},
+        {"button", button, Qt::Key_Right, false},
+        {"button", button, Qt::Key_L, false},
+        // Tab bars, sliders and closed combo boxes change by the arrows.
+        {"tabs", tabs, Qt::Key_Right, true},
+        {"tabs", tabs, Qt::Key_Space, false},
+        {"slider", slider, Qt::Key_Up, true},
+        {"slider", slider, Qt::Key_End, true},
+        {"combo box", choice, Qt::Key_Down, true},
+        {"combo box", choice, Qt::Key_K, false},
+    };
+    for (const auto& each : cases) {
+        const std::unique_ptr<QWidget> focused = each.make();
+        const QKeyEvent key(QEvent::KeyPress, each.key, Qt::NoModifier);
+        EXPECT_EQ(FocusedKeys::uses(focused.get(), key), each.kept)
+            << each.control << " " << QKeySequence(each.key).toString().toStdString();
+    }
+    const QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    EXPECT_FALSE(FocusedKeys::uses(nullptr, down)) << "nothing focused";
+}
+
+}  // namespace
+}  // namespace tarvi
