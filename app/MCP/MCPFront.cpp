@@ -248,16 +248,12 @@ private:
     // Takes what the connection has sent; answers or hands on its request once it can.
     void read(std::uint64_t exchange, Connection& connection) {
         for (;;) {
-            const ssize_t got = ::recv(connection.descriptor, piece_.data(), piece_.size(), 0);
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
-            if (got <= 0) {
-                // The client stopped sending, or failed, before its request was whole.
-                close(exchange);
-                return;
-            }
+            // Nothing more now; or the client stopped sending, or failed, before its request was
+            // whole, and the connection is closed.
+            const std::size_t got = receive(exchange, connection);
+            if (got == 0) return;
             connection.heard = now_();
-            auto request = connection.reader.add(std::span(piece_.data(), static_cast<std::size_t>(got)));
+            auto request = connection.reader.add(std::span(piece_.data(), got));
             const auto& head = connection.reader.head();
             if (head && !connection.headChecked) {
                 connection.headChecked = true;
@@ -332,14 +328,22 @@ private:
 
     // Reads and forgets what a lingering client sends; closes once it has closed.
     void drop(std::uint64_t exchange, Connection& connection) {
+        while (receive(exchange, connection) > 0) {
+        }
+    }
+
+    // Reads one piece of what the client sent into piece_ and gives its length: 0 when nothing
+    // more waits now, or when the client closed or failed, and then the connection is closed.
+    std::size_t receive(std::uint64_t exchange, Connection& connection) {
         for (;;) {
             const ssize_t got = ::recv(connection.descriptor, piece_.data(), piece_.size(), 0);
             if (got < 0 && errno == EINTR) continue;
-            if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+            if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return 0;
             if (got <= 0) {
                 close(exchange);
-                return;
+                return 0;
             }
+            return static_cast<std::size_t>(got);
         }
     }
 

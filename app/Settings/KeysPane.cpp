@@ -11,6 +11,7 @@
 #include "app/Editor/Preferences.h"
 #include "app/Settings/SettingsForm.h"
 #include "app/Settings/SettingsWindow.h"
+#include "app/Window/Controls/ModifierKey.h"
 #include "app/Window/Theme.h"
 
 namespace tarvi {
@@ -18,24 +19,6 @@ namespace tarvi {
 namespace {
 
 constexpr int keyWidth = 90;
-
-// Keys that only change what another key means; pressing one alone is no answer, and no reason
-// to complain either.
-bool modifierOnly(int key) {
-    switch (key) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Meta:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_CapsLock:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_Hyper_L:
-    case Qt::Key_Hyper_R: return true;
-    default: return false;
-    }
-}
 
 }  // namespace
 
@@ -119,7 +102,7 @@ void KeysPane::pressed(const QKeyEvent& event) {
         stop();
         return;
     }
-    if (modifierOnly(event.key())) return;
+    if (isModifierKey(event.key())) return;
     const std::optional<std::string> name = Commands::name(event);
     if (!name) {
         if (beep_) beep_();

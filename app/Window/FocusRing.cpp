@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "app/Window/Controls/ModifierKey.h"
 #include "app/Window/Theme.h"
 
 namespace tarvi {
@@ -38,21 +39,6 @@ protected:
         painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), kRingRadius, kRingRadius);
     }
 };
-
-// Keys that only change what another key means: pressed alone (Ctrl before a Ctrl+click) they
-// do not move the keys anywhere.
-bool modifierOnly(int key) {
-    switch (key) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Meta:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R: return true;
-    default: return false;
-    }
-}
 
 }  // namespace
 
@@ -88,7 +74,7 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
     // question whether a control wants it first does.
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress:
-        if (!keysLead_ && !modifierOnly(static_cast<const QKeyEvent&>(*event).key())) {
+        if (!keysLead_ && !isModifierKey(static_cast<const QKeyEvent&>(*event).key())) {
             keysLead_ = true;
             place();
         }
