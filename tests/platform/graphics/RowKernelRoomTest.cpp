@@ -49,7 +49,9 @@ TEST(RowKernelRoom, BilinearRowsWriteAndReadOnlyTheirRows) {
         BilinearRows::sampleInside(source.pixels(), stride, kOne / 3, kOne / 5, kOne, 0, sampled.pixels(), width);
 
         // Mixed across at a doubling scale (neighbouring pixels read the same or the next
-        // column), reading a row exactly as wide as the last read needs.
+        // column), from a row exactly as wide as the last read needs and from one wider than a
+        // vector step could reach (as a crop of a larger source reads), so that the steps are held
+        // by the row's end in one and by the pixel count alone in the other.
         std::vector<std::int32_t> first(count);
         std::vector<std::uint16_t> weights(8 * count), rightWeights(4 * count);
         for (std::size_t i = 0; i < count; ++i) {
@@ -61,12 +63,13 @@ TEST(RowKernelRoom, BilinearRowsWriteAndReadOnlyTheirRows) {
                 rightWeights[4 * i + k] = right;
             }
         }
-        const int readable = first.back() + 2;
-        GuardedPixels row(readable);
         GuardedBuffer lanes(4 * count * sizeof(std::uint16_t));
-        for (const bool grows : {true, false}) {
-            const BilinearRows::Columns columns{first.data(), weights.data(), rightWeights.data(), width, grows};
-            BilinearRows::mixAcross(row.pixels(), readable, columns, lanes.as<std::uint16_t>());
+        for (const int readable : {first.back() + 2, width + 9}) {
+            GuardedPixels row(readable);
+            for (const bool grows : {true, false}) {
+                const BilinearRows::Columns columns{first.data(), weights.data(), rightWeights.data(), width, grows};
+                BilinearRows::mixAcross(row.pixels(), readable, columns, lanes.as<std::uint16_t>());
+            }
         }
 
         const std::vector<std::uint16_t> top(4 * count, 200), bottom(4 * count, 90);
