@@ -105,11 +105,13 @@ TEST(RowKernelRoom, AffineSamplerPaintsOnlyTheTargetsBox) {
                                       .after(Affine::rotation(std::numbers::pi / 17))
                                       .after(stretch)
                                       .after(Affine::translation(-width / 2.0, -height / 2.0));
-            // The whole target, and crops against its right and its bottom edge.
+            // The whole target, crops against its right and its bottom edge, and a box reaching
+            // past both, which the sampler holds to the target.
             const PixelBox boxes[] = {{0, 0, width, height},
                                       {width / 2, 0, width, height},
                                       {0, height / 2, width, height},
-                                      {width / 3, height / 3, width, height}};
+                                      {width / 3, height / 3, width, height},
+                                      {width / 2, height / 2, width + 9, height + 2}};
             GuardedPixels target(width * height);
             const TargetRows rows{target.pixels(), width, height, width};
             for (const Affine& map : {stretch, turned})
