@@ -71,8 +71,13 @@ TEST_F(PrivateDisplay, KeysDriveTheEditorInARealWindow) {
 // at the first write past a buffer it finds.
 TEST_F(PrivateDisplay, AProjectOfAnUprightPhoneMovieOpensAndPlaysItsVideo) {
     makeProject(4, "1080x1920");
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer's allocator must come first; its own checks stand in for glibc's.
+    start();
+#else
     start({{QStringLiteral("LD_PRELOAD"), QStringLiteral("libc_malloc_debug.so.0")},
            {QStringLiteral("MALLOC_CHECK_"), QStringLiteral("3")}});
+#endif
     const QString window = projectWindow();
     ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
     ASSERT_TRUE(timeAtRate(0)) << "no transport line";

@@ -98,9 +98,13 @@ TEST_F(PrivateDisplayLists, AClipPickedByKeysOpensItsMenuByKeysAndMakesANewVideo
     const QString window = projectWindow();
     ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
     ASSERT_EQ(savedVideos(), 1u);
-    // From Sources down to Clips, whose cards take the keys with a click below them.
+    // From Sources down to Clips, whose cards take the keys with a click below them once the page
+    // is seen to change.
     clickTheSidebar(window);
+    const QByteArray sources = shownPart(window, kSidebar);
+    ASSERT_FALSE(sources.isEmpty()) << "the screen cannot be read";
     key("Down");
+    ASSERT_TRUE(waitFor([&] { return shownPart(window, kSidebar) != sources; })) << "Down did not pick Clips";
     clickTheBrowser(window);
     // The second clip, picked by keys: End to the last, Left to the one before it. The Menu key
     // opens its menu and Escape closes it.
