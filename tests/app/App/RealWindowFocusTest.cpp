@@ -60,11 +60,6 @@ protected:
                 if (marks.constScanLine(y)[x] != 0) frame |= QRect(x, y, 1, 1);
         return frame;
     }
-    // Keeps a grab for a person to look at, when TARVI_REAL_WINDOW_PICTURES names a folder.
-    static void keep(const QImage& screen, const QString& name) {
-        if (const QByteArray place = qgetenv("TARVI_REAL_WINDOW_PICTURES"); !place.isEmpty())
-            screen.save(QString::fromUtf8(place) + u'/' + name + QStringLiteral(".png"));
-    }
     // Presses the keys and waits for the ring to go elsewhere; where it went, empty when it did not move.
     QRect ringMovesOn(const QString& keys, const QString& name) {
         const QRect before = ringFrame(ringOn(grabScreen()));
