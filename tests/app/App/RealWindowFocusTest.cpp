@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -92,6 +93,38 @@ protected:
         return frame;
     }
 
+    // Waits for the ring to show inside a window of ours; where it is on the screen, empty when it
+    // did not come. Only the window's part of the screen is read, so that no pixel of the ring's
+    // colour elsewhere (in an icon, in a picture) counts.
+    QRect ringShownIn(const QString& window, const QString& name) {
+        QRect ring;
+        QImage screen;
+        const bool shows = waitFor(
+            [&] {
+                screen = grabScreen();
+                const QRect area = onScreen(window) & screen.rect();
+                ring = ringFrame(ringOn(screen.copy(area))).translated(area.topLeft());
+                return !ring.isEmpty();
+            },
+            5000);
+        keep(screen, name);
+        return shows ? ring : QRect();
+    }
+    // A sheet's frame, title bar and all, whole on the screen and over its window: centred across
+    // it, and from the window's top down (a sheet that grew once shown grows downwards).
+    static void expectWholeOverItsWindow(const QString& sheet, const QString& window) {
+        const QRect screen = grabScreen().rect();
+        const QRect placed = onScreen(sheet);
+        const QRect over = onScreen(window);
+        EXPECT_TRUE(screen.contains(placed)) << "the sheet is not whole on the screen: " << placed.x() << ","
+                                             << placed.y() << " " << placed.width() << "x" << placed.height();
+        EXPECT_TRUE(frameOf(window).contains(frameOf(sheet).center())) << "the sheet is not over its window";
+        if (screen.contains(over) && placed.width() < screen.width()) {
+            EXPECT_LE(std::abs(placed.center().x() - over.center().x()), 2) << "the sheet is not centred over its window";
+            EXPECT_GE(placed.top(), over.top()) << "the sheet stands above its window";
+        }
+    }
+
     std::optional<QByteArray> kept;
 };
 
@@ -129,20 +162,34 @@ TEST_F(PrivateDisplayFocus, ASheetOpenedByAKeyRingsItsFirstControlAndStandsWhole
     key("ctrl+e");
     const QString sheet = newWindowWithTheKeys({window});
     ASSERT_FALSE(sheet.isEmpty()) << "Ctrl+E did not bring the Export sheet with the keys";
-    QRect ring;
-    QImage screen;
-    EXPECT_TRUE(waitFor(
-        [&] {
-            screen = grabScreen();
-            ring = ringFrame(ringOn(screen));
-            return !ring.isEmpty() && onScreen(sheet).contains(ring);
-        },
-        5000))
+    EXPECT_FALSE(ringShownIn(sheet, QStringLiteral("export-sheet-opened")).isEmpty())
         << "the sheet shows no ring before the first Tab";
-    keep(screen, QStringLiteral("export-sheet-opened"));
-    const QRect screenArea(0, 0, screen.width(), screen.height());
-    EXPECT_TRUE(screenArea.contains(onScreen(sheet))) << "the sheet is not whole on the screen";
-    EXPECT_TRUE(frameOf(window).contains(frameOf(sheet).center())) << "the sheet is not over its window";
+    expectWholeOverItsWindow(sheet, window);
+}
+
+TEST_F(PrivateDisplayFocus, AnAlertOpenedByKeysRingsItsFirstControlAtOnce) {
+    makeProject();
+    start();
+    const QString window = projectWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
+    // File > New Project…, its menu's first item, then the name of the project already there:
+    // the question whether to replace it.
+    ASSERT_TRUE(openMenu("alt+f", window)) << "Alt+F opened no menu";
+    key("Return");
+    const QString dialog = newWindowWithTheKeys({window});
+    ASSERT_FALSE(dialog.isEmpty()) << "New Project… brought no dialog with the keys";
+    xdotool({"type", "--delay", "20", "Keys"});
+    key("Return");
+    const QString alert = newWindowWithTheKeys({window, dialog});
+    ASSERT_FALSE(alert.isEmpty()) << "Return brought no alert with the keys: " << shown();
+    const QRect ring = ringShownIn(alert, QStringLiteral("replace-alert-opened"));
+    ASSERT_FALSE(ring.isEmpty()) << "the alert shows no ring before the first Tab";
+    // Round one of its buttons, not the whole alert.
+    EXPECT_LT(ring.height(), onScreen(alert).height() / 3) << "the ring is not round a control";
+    // Escape is its Cancel: the project stays where it was.
+    key("Escape");
+    EXPECT_TRUE(waitFor([&] { return !windows().contains(alert); })) << "Escape did not close the alert";
+    EXPECT_TRUE(std::filesystem::exists(package / "project.json")) << "the project was replaced";
 }
 
 TEST_F(PrivateDisplayFocus, AKeyReboundInTheKeysPaneByKeysAloneWorksInTheWindow) {
