@@ -110,19 +110,32 @@ protected:
         keep(screen, name);
         return shows ? ring : QRect();
     }
-    // A sheet's frame, title bar and all, whole on the screen and over its window: centred across
-    // it, and from the window's top down (a sheet that grew once shown grows downwards).
-    static void expectWholeOverItsWindow(const QString& sheet, const QString& window) {
+    // What is wrong with a sheet's place, empty when nothing: its frame, title bar and all, must
+    // stand whole on the screen and over its window, centred across it and from the window's top
+    // down (a sheet that grew once shown grew downwards).
+    static std::string misplaced(const QString& sheet, const QString& window) {
         const QRect screen = grabScreen().rect();
         const QRect placed = onScreen(sheet);
         const QRect over = onScreen(window);
-        EXPECT_TRUE(screen.contains(placed)) << "the sheet is not whole on the screen: " << placed.x() << ","
-                                             << placed.y() << " " << placed.width() << "x" << placed.height();
-        EXPECT_TRUE(frameOf(window).contains(frameOf(sheet).center())) << "the sheet is not over its window";
-        if (screen.contains(over) && placed.width() < screen.width()) {
-            EXPECT_LE(std::abs(placed.center().x() - over.center().x()), 2) << "the sheet is not centred over its window";
-            EXPECT_GE(placed.top(), over.top()) << "the sheet stands above its window";
-        }
+        const std::string where = " (the sheet at " + std::to_string(placed.x()) + "," + std::to_string(placed.y()) +
+                                  ", its window at " + std::to_string(over.x()) + "," + std::to_string(over.y()) + ")";
+        if (!screen.contains(placed)) return "the sheet is not whole on the screen" + where;
+        if (!frameOf(window).contains(frameOf(sheet).center())) return "the sheet is not over its window" + where;
+        if (screen.contains(over) && std::abs(placed.center().x() - over.center().x()) > 2)
+            return "the sheet is not centred over its window" + where;
+        if (screen.contains(over) && placed.top() < over.top()) return "the sheet stands above its window" + where;
+        return {};
+    }
+    // Waits for a sheet to stand where misplaced() wants it, as the window manager frames it.
+    static void expectWholeOverItsWindow(const QString& sheet, const QString& window) {
+        std::string wrong;
+        EXPECT_TRUE(waitFor(
+            [&] {
+                wrong = misplaced(sheet, window);
+                return wrong.empty();
+            },
+            5000))
+            << wrong;
     }
 
     std::optional<QByteArray> kept;
@@ -190,6 +203,39 @@ TEST_F(PrivateDisplayFocus, AnAlertOpenedByKeysRingsItsFirstControlAtOnce) {
     key("Escape");
     EXPECT_TRUE(waitFor([&] { return !windows().contains(alert); })) << "Escape did not close the alert";
     EXPECT_TRUE(std::filesystem::exists(package / "project.json")) << "the project was replaced";
+}
+
+TEST_F(PrivateDisplayFocus, AddFilesAfterVisitsToAnotherProjectStandsWholeOverItsOwnWindow) {
+    if (std::getenv("TARVI_WINDOW_MANAGER") == nullptr) GTEST_SKIP() << "Alt+Tab is the window manager's";
+    makeProject();
+    ASSERT_EQ(runTarvi(folder.path(), {"--new", (folder.path() / "Other.tvproj").string()}).status, 0);
+    start();
+    const QString first = projectWindow();
+    ASSERT_FALSE(first.isEmpty()) << "no project window with the keys";
+    // The other project by File > Open…, its name typed into the dialog.
+    key("ctrl+o");
+    const QString dialog = newWindowWithTheKeys({first});
+    ASSERT_FALSE(dialog.isEmpty()) << "Ctrl+O did not bring the open dialog with the keys";
+    xdotool({"type", "--delay", "20", "Other.tvproj"});
+    key("Return");
+    const QString second = newWindowWithTheKeys({first, dialog});
+    ASSERT_FALSE(second.isEmpty()) << "the other project did not open with the keys: " << shown();
+    // Back and forth between the two, ending on the first.
+    for (int visit = 1; visit <= 5; ++visit) {
+        key("alt+Tab");
+        ASSERT_TRUE(focusReaches(visit % 2 == 1 ? first : second)) << "Alt+Tab " << visit << " did not switch: " << shown();
+    }
+    // File > Add Files… by its key; the movie named in its dialog brings the sheet.
+    key("ctrl+i");
+    const QString choose = newWindowWithTheKeys({first, second});
+    ASSERT_FALSE(choose.isEmpty()) << "Ctrl+I brought no dialog with the keys";
+    xdotool({"type", "--delay", "20", "take.mp4"});
+    key("Return");
+    const QString sheet = newWindowWithTheKeys({first, second, choose});
+    ASSERT_FALSE(sheet.isEmpty()) << "the movie chosen brought no sheet with the keys: " << shown();
+    ASSERT_EQ(nameOf(sheet), "Add Files");
+    keep(grabScreen(), QStringLiteral("add-files-after-visits"));
+    expectWholeOverItsWindow(sheet, first);
 }
 
 TEST_F(PrivateDisplayFocus, AKeyReboundInTheKeysPaneByKeysAloneWorksInTheWindow) {
