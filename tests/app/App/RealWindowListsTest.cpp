@@ -67,6 +67,13 @@ protected:
         key(keys);
         return !before.isEmpty() && waitFor([&] { return shownPart(window, part) != before; });
     }
+    // Presses a key and waits to see the screen change (a menu's highlight moving); false when it
+    // did not.
+    static bool keyChangesTheScreen(const QString& keys) {
+        const QImage before = grabScreen();
+        key(keys);
+        return !before.isNull() && waitFor([&] { return grabScreen() != before; });
+    }
     std::size_t savedVideos() const { return ProjectPackage::read(package).videos.size(); }
     // A part of the window as it shows now.
     static QByteArray shownPart(const QString& window, const QRect& part) {
@@ -124,15 +131,15 @@ TEST_F(PrivateDisplayLists, AClipPickedByKeysOpensItsMenuByKeysAndMakesANewVideo
     clickTheBrowser(window);
     // The second clip, picked by keys: End to the last, Left to the one before it. The Menu key
     // opens its menu and Escape closes it.
-    key("End");
-    key("Left");
+    for (const char* step : {"End", "Left"})
+        ASSERT_TRUE(keyChanges(step, window, kBrowserCards)) << step << " did not move the picked card";
     ASSERT_TRUE(openMenu("Menu", window)) << "the Menu key opened no menu: " << shown();
     key("Escape");
     ASSERT_TRUE(waitFor([&] { return windows() == QStringList{window}; })) << "Escape did not close the menu: " << shown();
     // Shift+F10 opens it again: Add to End, then New Video from Clip.
     ASSERT_TRUE(openMenu("shift+F10", window)) << "Shift+F10 opened no menu: " << shown();
-    key("Down");
-    key("Down");
+    for (int item = 1; item <= 2; ++item)
+        ASSERT_TRUE(keyChangesTheScreen("Down")) << "Down " << item << " moved nothing in the menu";
     key("Return");
     // The new video may be saved before its cut is.
     Project saved;
@@ -160,15 +167,15 @@ TEST_F(PrivateDisplayLists, TheSourceCardsAreWalkedByKeysAndACardsMenuOpensByKey
     ASSERT_TRUE(openMenu("shift+F10", window)) << "Shift+F10 opened no menu: " << shown();
     keep(grabScreen(), QStringLiteral("sources-menu"));
     const QByteArray sources = shownPart(window, kBrowserCards);
-    key("Down");
+    ASSERT_TRUE(keyChangesTheScreen("Down")) << "Down moved nothing in the menu";
     key("Return");
     ASSERT_TRUE(waitFor([&] { return windows() == QStringList{window}; })) << "Return did not close the menu: " << shown();
     ASSERT_TRUE(waitFor([&] { return shownPart(window, kBrowserCards) != sources; })) << "Show Clips showed no clips";
     // Its clips page has the keys: the last card picked by End, New Video from Clip by its menu.
     ASSERT_TRUE(keyChanges("End", window, kBrowserCards)) << "End picked no clip on the clips page";
     ASSERT_TRUE(openMenu("shift+F10", window)) << "Shift+F10 opened no clip menu: " << shown();
-    key("Down");
-    key("Down");
+    for (int item = 1; item <= 2; ++item)
+        ASSERT_TRUE(keyChangesTheScreen("Down")) << "Down " << item << " moved nothing in the menu";
     key("Return");
     Project saved;
     ASSERT_TRUE(waitFor([&] {
