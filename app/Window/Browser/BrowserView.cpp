@@ -111,14 +111,20 @@ void BrowserView::follow() {
         return;
     }
     page_ = std::move(page);
-    if (pageView_) {
-        pageView_->hide();
-        pageView_->deleteLater();
-    }
     QWidget* made = page_.make(editor_);
     if (!made) made = new QWidget;
     if (auto* empty = qobject_cast<EmptyProject*>(made)) connect(empty, &EmptyProject::addFilesAsked, this, &BrowserView::addFilesAsked);
     column_->addWidget(made, 1);
+    // A page that had the keys (Return on a card opening its clips) hands them to the page that
+    // follows it, before it hides and the keys would go on to the next pane.
+    if (pageView_ && pageView_->isAncestorOf(window()->focusWidget()) && made->focusPolicy() != Qt::NoFocus) {
+        made->show();
+        made->setFocus(Qt::OtherFocusReason);
+    }
+    if (pageView_) {
+        pageView_->hide();
+        pageView_->deleteLater();
+    }
     pageView_ = made;
 }
 

@@ -55,26 +55,4 @@ std::pair<std::size_t, std::size_t> CardGrid::rows(double top, double bottom) co
     return {std::min(count_, first * columns_), std::min(count_, last * columns_)};
 }
 
-std::optional<std::size_t> CardGrid::walked(std::optional<std::size_t> from, Step step, std::size_t pageRows) const {
-    if (count_ == 0) return std::nullopt;
-    const std::size_t last = count_ - 1;
-    if (step == Step::last) return last;
-    if (!from || step == Step::first) return 0;
-    const std::size_t at = std::min(*from, last);
-    const std::size_t row = at / columns_;
-    const std::size_t lastRow = last / columns_;
-    const std::size_t page = std::max<std::size_t>(1, pageRows);
-    switch (step) {
-    case Step::left: return at == 0 ? 0 : at - 1;
-    case Step::right: return std::min(at + 1, last);
-    case Step::up: return row == 0 ? at : at - columns_;
-    case Step::down: return row == lastRow ? at : std::min(at + columns_, last);
-    case Step::pageUp: return at - std::min(row, page) * columns_;
-    case Step::pageDown: return std::min(at + std::min(lastRow - row, page) * columns_, last);
-    case Step::first:
-    case Step::last: break;
-    }
-    return at;
-}
-
 }  // namespace tarvi

@@ -20,9 +20,6 @@ public:
     static constexpr double rowGap = 10;
     static constexpr double captionGap = 3;
 
-    // A step by keys from one card to another.
-    enum class Step { left, right, up, down, pageUp, pageDown, first, last };
-
     CardGrid() = default;
     // `count` cards over `width` (at least one column, however narrow).
     CardGrid(double width, std::size_t count, double captionHeight);
@@ -41,10 +38,6 @@ public:
     std::optional<std::size_t> at(const QPointF& point) const;
     // The cards, first and past-the-last, of the rows that meet the band from `top` to `bottom`.
     std::pair<std::size_t, std::size_t> rows(double top, double bottom) const;
-    // The card a step leads to from a card (from none, the first card, or the last for `last`);
-    // the page steps go `pageRows` rows at a time. Steps stop at the edges; down from a row above a
-    // shorter last row ends on the last card. None in an empty grid.
-    std::optional<std::size_t> walked(std::optional<std::size_t> from, Step step, std::size_t pageRows) const;
 
 private:
     std::size_t count_ = 0;

@@ -1,6 +1,7 @@
 #include "app/Window/Browser/CardScroll.h"
 
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -18,6 +19,26 @@ namespace tarvi {
 namespace {
 
 constexpr int scrollStep = 40;
+// The room kept round a card the keys bring into sight, as much as the pages keep round their grids.
+constexpr double sightMargin = 10;
+
+// The step a key takes through the cards; Shift may be held, as it may be for a click.
+std::optional<CardRows::Step> stepOf(const QKeyEvent& key) {
+    // With Ctrl, Alt or Meta the keys are the menus' and the scroll bar's.
+    if (key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) return std::nullopt;
+    using Step = CardRows::Step;
+    switch (key.key()) {
+    case Qt::Key_Left: return Step::left;
+    case Qt::Key_Right: return Step::right;
+    case Qt::Key_Up: return Step::up;
+    case Qt::Key_Down: return Step::down;
+    case Qt::Key_PageUp: return Step::pageUp;
+    case Qt::Key_PageDown: return Step::pageDown;
+    case Qt::Key_Home: return Step::first;
+    case Qt::Key_End: return Step::last;
+    default: return std::nullopt;
+    }
+}
 
 }  // namespace
 
@@ -62,6 +83,28 @@ void CardScroll::reveal(const QRectF& content, double margin) {
     if (top < wanted) wanted = top;
     if (!std::isfinite(wanted)) return;
     bar.setValue(static_cast<int>(std::round(std::clamp(wanted, 0.0, static_cast<double>(bar.maximum())))));
+}
+
+void CardScroll::keyPressEvent(QKeyEvent* event) {
+    const std::optional<CardRows::Step> step = stepOf(*event);
+    if (!step || rows_.count() == 0) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    if (const std::optional<std::size_t> to = rows_.walked(keyedCard(), *step, rows_.rowsIn(viewport()->height()))) {
+        stepOnto(*to);
+        reveal(rows_.sight(*to), sightMargin);
+    }
+    event->accept();
+}
+
+QVariant CardScroll::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (query != Qt::ImCursorRectangle) return QAbstractScrollArea::inputMethodQuery(query);
+    const std::optional<std::size_t> card = keyedCard();
+    if (!card || *card >= rows_.count()) return QRect();
+    const QRectF frame = rows_.frame(*card);
+    const QRect shown = QRectF(toViewport(frame.topLeft()), frame.size()).toAlignedRect();
+    return shown.translated(viewport()->pos());
 }
 
 void CardScroll::paintEvent(QPaintEvent* event) {

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QKeyEvent>
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -65,6 +64,8 @@ void ClipCards::show(const std::vector<Clip>& clips, const std::optional<Source>
 
 double ClipCards::layOut(double width) {
     grid_ = CardGrid(width - 2 * margin, firstClip() + cards_.size(), CardFace::captionHeight());
+    rows_ = CardRows();
+    rows_.add(grid_, {margin, margin});
     return grid_.height() + 2 * margin;
 }
 
@@ -131,7 +132,7 @@ QString ClipCards::help(const Uuid& card) const {
     return {};
 }
 
-std::optional<std::size_t> ClipCards::keyedIndex() const {
+std::optional<std::size_t> ClipCards::keyedCard() const {
     if (const std::optional<Uuid>& held = editor_.heldClip()) {
         for (std::size_t i = 0; i < cards_.size(); ++i)
             if (cards_[i].clip.id == *held) return firstClip() + i;
@@ -147,49 +148,11 @@ void ClipCards::clickClip(const Uuid& clip) {
     editor_.click(clip, order);
 }
 
-void ClipCards::clickAt(std::size_t index) {
+void ClipCards::stepOnto(std::size_t index) {
     if (index < firstClip())
         whole_->click();
     else
         clickClip(cards_[index - firstClip()].clip.id);
-}
-
-void ClipCards::keyPressEvent(QKeyEvent* event) {
-    using Step = CardGrid::Step;
-    std::optional<Step> step;
-    switch (event->key()) {
-    case Qt::Key_Left: step = Step::left; break;
-    case Qt::Key_Right: step = Step::right; break;
-    case Qt::Key_Up: step = Step::up; break;
-    case Qt::Key_Down: step = Step::down; break;
-    case Qt::Key_PageUp: step = Step::pageUp; break;
-    case Qt::Key_PageDown: step = Step::pageDown; break;
-    case Qt::Key_Home: step = Step::first; break;
-    case Qt::Key_End: step = Step::last; break;
-    default: break;
-    }
-    // With Ctrl, Alt or Meta the keys are the menus' and the scroll bar's.
-    if (!step || (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
-        CardScroll::keyPressEvent(event);
-        return;
-    }
-    const double pitch = grid_.cardHeight() + CardGrid::rowGap;
-    const double rowsInSight = pitch > 0 ? std::floor(viewport()->height() / pitch) : 1;
-    const auto pageRows = static_cast<std::size_t>(std::clamp(rowsInSight, 1.0, 1e6));
-    if (const std::optional<std::size_t> to = grid_.walked(keyedIndex(), *step, pageRows)) {
-        clickAt(*to);
-        reveal(frameAt(*to), margin);
-    }
-    event->accept();
-}
-
-QVariant ClipCards::inputMethodQuery(Qt::InputMethodQuery query) const {
-    if (query != Qt::ImCursorRectangle) return CardScroll::inputMethodQuery(query);
-    const std::optional<std::size_t> index = keyedIndex();
-    if (!index) return QRect();
-    const QRectF frame = frameAt(*index);
-    const QRect shown = QRectF(toViewport(frame.topLeft()), frame.size()).toAlignedRect();
-    return shown.translated(viewport()->pos());
 }
 
 void ClipCards::mousePressEvent(QMouseEvent* event) {
@@ -287,7 +250,7 @@ void ClipCards::dragCard(const Uuid& clip) {
 void ClipCards::contextMenuEvent(QContextMenuEvent* event) {
     // By keys, the menu is the held card's.
     const std::optional<std::size_t> index =
-        event->reason() == QContextMenuEvent::Keyboard ? keyedIndex() : indexAt(toContent(event->pos()));
+        event->reason() == QContextMenuEvent::Keyboard ? keyedCard() : indexAt(toContent(event->pos()));
     if (!index || *index < firstClip()) return;
     ClipMenu menu(editor_, cards_[*index - firstClip()].clip, this);
     menu.exec(event->globalPos());

@@ -42,10 +42,11 @@ protected:
     void paintContent(QPainter& painter, const QRectF& visible) override;
     std::optional<Hit> cardAt(const QPointF& content) const override;
     QString help(const Uuid& card) const override;
+    // The card the keys walk from: the held clip's, or the whole card while its source is held.
+    std::optional<std::size_t> keyedCard() const override;
+    // Picks the card at a grid index, as a click on it does.
+    void stepOnto(std::size_t index) override;
 
-    void keyPressEvent(QKeyEvent* event) override;
-    // The held card's frame in the pane, for the menu opened by keys.
-    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -65,11 +66,8 @@ private:
     QRectF frameAt(std::size_t index) const;
     std::optional<std::size_t> indexAt(const QPointF& content) const;
     bool picked(const Uuid& clip) const;
-    // The card the keys walk from: the held clip's, or the whole card while its source is held.
-    std::optional<std::size_t> keyedIndex() const;
-    // Picks a clip, or the card at a grid index, as a click on it does.
+    // Picks a clip as a click on it does.
     void clickClip(const Uuid& clip);
-    void clickAt(std::size_t index);
     CardFace faceOf(std::size_t index);
     void lasso(const QPointF& to);
     void endLasso();

@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -11,6 +12,7 @@
 #include "app/Editor/Editor.h"
 #include "app/Editor/Timecode.h"
 #include "app/Editor/UiPort.h"
+#include "app/Window/Controls/FocusedKeys.h"
 #include "app/Window/Theme.h"
 
 namespace tarvi {
@@ -22,6 +24,7 @@ double headerHeight() { return std::ceil(QFontMetricsF(Theme::title()).height())
 }  // namespace
 
 SourceCards::SourceCards(Editor& editor, QWidget* parent) : CardScroll(editor, parent) {
+    FocusedKeys::walkable(*this);
     refresh();
 }
 
@@ -60,6 +63,7 @@ void SourceCards::refresh() {
 
 double SourceCards::layOut(double width) {
     double y = inset;
+    rows_ = CardRows();
     for (std::size_t i = 0; i < groups_.size(); ++i) {
         Group& group = groups_[i];
         const std::size_t end = i + 1 < groups_.size() ? groups_[i + 1].first : cards_.size();
@@ -70,6 +74,8 @@ double SourceCards::layOut(double width) {
         }
         group.gridTop = y;
         group.grid = CardGrid(width - 2 * inset, end - group.first, CardFace::captionHeight());
+        // A group's first row comes into sight with its header and the gap above it.
+        rows_.add(group.grid, {inset, group.gridTop}, group.header ? group.gridTop - group.headerTop + headerGap : 0);
         y += group.grid.height() + spacing;
     }
     return groups_.empty() ? 2 * inset : y - spacing + inset;
@@ -106,14 +112,23 @@ QStringList SourceCards::headers() const {
     return found;
 }
 
-CardFace SourceCards::faceOf(Card& card, const std::optional<Uuid>& heldClipSource) {
+std::optional<Uuid> SourceCards::heldClipSource() const {
+    const Clip* heldClip = editor_.held();
+    return heldClip ? std::optional(heldClip->source) : std::nullopt;
+}
+
+bool SourceCards::held(const Card& card, const std::optional<Uuid>& heldClipSource) const {
     const Source& source = card.source;
     // A held clip marks the card only where a click on the card would hold that clip.
-    const bool held = editor_.heldSource() == source.id ||
-                      (heldClipSource == source.id && source.kind == Source::Kind::file && card.clips < 2);
+    return editor_.heldSource() == source.id ||
+           (heldClipSource == source.id && source.kind == Source::Kind::file && card.clips < 2);
+}
+
+CardFace SourceCards::faceOf(Card& card, const std::optional<Uuid>& heldClipSource) {
+    const Source& source = card.source;
     const bool stream = source.kind == Source::Kind::stream;
     return {.card = source.id,
-            .still = {source.id, {0, source.length}, card.rest, held},
+            .still = {source.id, {0, source.length}, card.rest, held(card, heldClipSource)},
             .badgeSymbol = stream ? QStringView(u"dot.radiowaves.left.and.right") : QStringView(u"square.stack"),
             .badge = card.clipPage ? &card.badge : nullptr,
             .title = &card.name,
@@ -122,8 +137,7 @@ CardFace SourceCards::faceOf(Card& card, const std::optional<Uuid>& heldClipSour
 }
 
 void SourceCards::paintContent(QPainter& painter, const QRectF& visible) {
-    const Clip* heldClip = editor_.held();
-    const std::optional<Uuid> heldClipSource = heldClip ? std::optional(heldClip->source) : std::nullopt;
+    const std::optional<Uuid> heldClipSource = this->heldClipSource();
     static const QPen headerPen(Theme::secondary());
     for (Group& group : groups_) {
         if (group.header) {
@@ -157,6 +171,34 @@ QString SourceCards::help(const Uuid& card) const {
     return QString::fromStdString(found->source.path);
 }
 
+std::optional<std::size_t> SourceCards::keyedCard() const {
+    const std::optional<Uuid> heldClipSource = this->heldClipSource();
+    for (std::size_t i = 0; i < cards_.size(); ++i)
+        if (held(cards_[i], heldClipSource)) return i;
+    return std::nullopt;
+}
+
+void SourceCards::stepOnto(std::size_t index) {
+    const Card& card = cards_[index];
+    if (!card.clipPage) {
+        editor_.open(card.source.id);
+        return;
+    }
+    editor_.setInspecting(Inspecting::browser);
+    editor_.holdSource(card.source.id);
+}
+
+void SourceCards::keyPressEvent(QKeyEvent* event) {
+    const bool opens = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const std::optional<std::size_t> card = opens ? keyedCard() : std::nullopt;
+    if (!card) {
+        CardScroll::keyPressEvent(event);
+        return;
+    }
+    editor_.open(cards_[*card].source.id);
+    event->accept();
+}
+
 void SourceCards::mousePressEvent(QMouseEvent* event) {
     pressed_.reset();
     if (event->button() != Qt::LeftButton) return;
@@ -187,7 +229,9 @@ std::unique_ptr<QMenu> SourceCards::menuFor(const Uuid& id) {
 }
 
 void SourceCards::contextMenuEvent(QContextMenuEvent* event) {
-    const auto index = indexAt(toContent(event->pos()));
+    // By keys, the menu is the held card's.
+    const auto index =
+        event->reason() == QContextMenuEvent::Keyboard ? keyedCard() : indexAt(toContent(event->pos()));
     if (!index) return;
     if (const std::unique_ptr<QMenu> menu = menuFor(cards_[*index].source.id)) menu->exec(event->globalPos());
 }

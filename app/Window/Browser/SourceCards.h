@@ -17,8 +17,11 @@ namespace tarvi {
 // The browser's Sources page: the project's sources as cards, group by group (a header over each
 // group only when two or more groups hold sources). A card skims the whole footage, counts the
 // clips of a source whose click opens its own clips page, and opens the source when clicked; its
-// menu shows the clips, holds the whole of it, shows the file or copies its name. Main thread
-// only.
+// menu shows the clips, holds the whole of it, shows the file or copies its name. The arrows,
+// Home, End and the page keys walk the cards, group after group, each step holding what a click
+// holds; a card whose click would open its clips page has its whole source held instead, so that
+// the walk stays on the page. Return opens the card as a click does, and the menu opens by keys at
+// the card held. Main thread only.
 class SourceCards : public CardScroll {
     Q_OBJECT
 
@@ -44,7 +47,14 @@ protected:
     void paintContent(QPainter& painter, const QRectF& visible) override;
     std::optional<Hit> cardAt(const QPointF& content) const override;
     QString help(const Uuid& card) const override;
+    // The card shown held.
+    std::optional<std::size_t> keyedCard() const override;
+    // Holds what a click on the card holds; where a click would open the card's clips page, its
+    // whole source instead.
+    void stepOnto(std::size_t index) override;
+    // Return opens the card held, as a click on it does.
 
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -69,6 +79,10 @@ private:
     };
 
     const Card* cardOf(const Uuid& source) const;
+    // Whether the card shows as held: its source held whole, or, where a click on it holds a clip,
+    // that clip held (`heldClipSource` is the held clip's source).
+    bool held(const Card& card, const std::optional<Uuid>& heldClipSource) const;
+    std::optional<Uuid> heldClipSource() const;
     std::optional<std::size_t> indexAt(const QPointF& content) const;
     QRectF frameAt(const Group& group, std::size_t index) const;
     CardFace faceOf(Card& card, const std::optional<Uuid>& heldClipSource);

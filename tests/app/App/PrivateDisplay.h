@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include <QImage>
 #include <QProcess>
 #include <QRect>
 #include <QStringList>
@@ -147,6 +148,12 @@ protected:
         for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
             if (entry.path().filename().string().starts_with(".Keys.mp4.")) return true;
         return false;
+    }
+
+    // Keeps a grab for a person to look at, when TARVI_REAL_WINDOW_PICTURES names a folder.
+    static void keep(const QImage& screen, const QString& name) {
+        if (const QByteArray place = qgetenv("TARVI_REAL_WINDOW_PICTURES"); !place.isEmpty())
+            screen.save(QString::fromUtf8(place) + u'/' + name + QStringLiteral(".png"));
     }
 
     // The transport's last line: the viewer with the keys, the rate and the time.

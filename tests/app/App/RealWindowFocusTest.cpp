@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -60,11 +61,6 @@ protected:
                 if (marks.constScanLine(y)[x] != 0) frame |= QRect(x, y, 1, 1);
         return frame;
     }
-    // Keeps a grab for a person to look at, when TARVI_REAL_WINDOW_PICTURES names a folder.
-    static void keep(const QImage& screen, const QString& name) {
-        if (const QByteArray place = qgetenv("TARVI_REAL_WINDOW_PICTURES"); !place.isEmpty())
-            screen.save(QString::fromUtf8(place) + u'/' + name + QStringLiteral(".png"));
-    }
     // Presses the keys and waits for the ring to go elsewhere; where it went, empty when it did not move.
     QRect ringMovesOn(const QString& keys, const QString& name) {
         const QRect before = ringFrame(ringOn(grabScreen()));
@@ -95,6 +91,51 @@ protected:
             frame.adjust(-sides[0].trimmed().toInt(), -sides[2].trimmed().toInt(), sides[1].trimmed().toInt(),
                          sides[3].trimmed().toInt());
         return frame;
+    }
+
+    // Waits for the ring to show inside a window of ours; where it is on the screen, empty when it
+    // did not come. Only the window's part of the screen is read, so that no pixel of the ring's
+    // colour elsewhere (in an icon, in a picture) counts.
+    QRect ringShownIn(const QString& window, const QString& name) {
+        QRect ring;
+        QImage screen;
+        const bool shows = waitFor(
+            [&] {
+                screen = grabScreen();
+                const QRect area = onScreen(window) & screen.rect();
+                ring = ringFrame(ringOn(screen.copy(area))).translated(area.topLeft());
+                return !ring.isEmpty();
+            },
+            5000);
+        keep(screen, name);
+        return shows ? ring : QRect();
+    }
+    // What is wrong with a sheet's place, empty when nothing: its frame, title bar and all, must
+    // stand whole on the screen and over its window, centred across it and from the window's top
+    // down (a sheet that grew once shown grew downwards).
+    static std::string misplaced(const QString& sheet, const QString& window) {
+        const QRect screen = grabScreen().rect();
+        const QRect placed = onScreen(sheet);
+        const QRect over = onScreen(window);
+        const std::string where = " (the sheet at " + std::to_string(placed.x()) + "," + std::to_string(placed.y()) +
+                                  ", its window at " + std::to_string(over.x()) + "," + std::to_string(over.y()) + ")";
+        if (!screen.contains(placed)) return "the sheet is not whole on the screen" + where;
+        if (!frameOf(window).contains(frameOf(sheet).center())) return "the sheet is not over its window" + where;
+        if (screen.contains(over) && std::abs(placed.center().x() - over.center().x()) > 2)
+            return "the sheet is not centred over its window" + where;
+        if (screen.contains(over) && placed.top() < over.top()) return "the sheet stands above its window" + where;
+        return {};
+    }
+    // Waits for a sheet to stand where misplaced() wants it, as the window manager frames it.
+    static void expectWholeOverItsWindow(const QString& sheet, const QString& window) {
+        std::string wrong;
+        EXPECT_TRUE(waitFor(
+            [&] {
+                wrong = misplaced(sheet, window);
+                return wrong.empty();
+            },
+            5000))
+            << wrong;
     }
 
     std::optional<QByteArray> kept;
@@ -134,20 +175,67 @@ TEST_F(PrivateDisplayFocus, ASheetOpenedByAKeyRingsItsFirstControlAndStandsWhole
     key("ctrl+e");
     const QString sheet = newWindowWithTheKeys({window});
     ASSERT_FALSE(sheet.isEmpty()) << "Ctrl+E did not bring the Export sheet with the keys";
-    QRect ring;
-    QImage screen;
-    EXPECT_TRUE(waitFor(
-        [&] {
-            screen = grabScreen();
-            ring = ringFrame(ringOn(screen));
-            return !ring.isEmpty() && onScreen(sheet).contains(ring);
-        },
-        5000))
+    EXPECT_FALSE(ringShownIn(sheet, QStringLiteral("export-sheet-opened")).isEmpty())
         << "the sheet shows no ring before the first Tab";
-    keep(screen, QStringLiteral("export-sheet-opened"));
-    const QRect screenArea(0, 0, screen.width(), screen.height());
-    EXPECT_TRUE(screenArea.contains(onScreen(sheet))) << "the sheet is not whole on the screen";
-    EXPECT_TRUE(frameOf(window).contains(frameOf(sheet).center())) << "the sheet is not over its window";
+    expectWholeOverItsWindow(sheet, window);
+}
+
+TEST_F(PrivateDisplayFocus, AnAlertOpenedByKeysRingsItsFirstControlAtOnce) {
+    makeProject();
+    start();
+    const QString window = projectWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
+    // File > New Project…, its menu's first item, then the name of the project already there:
+    // the question whether to replace it.
+    ASSERT_TRUE(openMenu("alt+f", window)) << "Alt+F opened no menu";
+    key("Return");
+    const QString dialog = newWindowWithTheKeys({window});
+    ASSERT_FALSE(dialog.isEmpty()) << "New Project… brought no dialog with the keys";
+    xdotool({"type", "--delay", "20", "Keys"});
+    key("Return");
+    const QString alert = newWindowWithTheKeys({window, dialog});
+    ASSERT_FALSE(alert.isEmpty()) << "Return brought no alert with the keys: " << shown();
+    const QRect ring = ringShownIn(alert, QStringLiteral("replace-alert-opened"));
+    ASSERT_FALSE(ring.isEmpty()) << "the alert shows no ring before the first Tab";
+    // Round one of its buttons, not the whole alert.
+    EXPECT_LT(ring.height(), onScreen(alert).height() / 3) << "the ring is not round a control";
+    // Escape is its Cancel: the project stays where it was.
+    key("Escape");
+    EXPECT_TRUE(waitFor([&] { return !windows().contains(alert); })) << "Escape did not close the alert";
+    EXPECT_TRUE(std::filesystem::exists(package / "project.json")) << "the project was replaced";
+}
+
+TEST_F(PrivateDisplayFocus, AddFilesAfterVisitsToAnotherProjectStandsWholeOverItsOwnWindow) {
+    if (std::getenv("TARVI_WINDOW_MANAGER") == nullptr) GTEST_SKIP() << "Alt+Tab is the window manager's";
+    makeProject();
+    ASSERT_EQ(runTarvi(folder.path(), {"--new", (folder.path() / "Other.tvproj").string()}).status, 0);
+    start();
+    const QString first = projectWindow();
+    ASSERT_FALSE(first.isEmpty()) << "no project window with the keys";
+    // The other project by File > Open…, its name typed into the dialog.
+    key("ctrl+o");
+    const QString dialog = newWindowWithTheKeys({first});
+    ASSERT_FALSE(dialog.isEmpty()) << "Ctrl+O did not bring the open dialog with the keys";
+    xdotool({"type", "--delay", "20", "Other.tvproj"});
+    key("Return");
+    const QString second = newWindowWithTheKeys({first, dialog});
+    ASSERT_FALSE(second.isEmpty()) << "the other project did not open with the keys: " << shown();
+    // Back and forth between the two, ending on the first.
+    for (int visit = 1; visit <= 5; ++visit) {
+        key("alt+Tab");
+        ASSERT_TRUE(focusReaches(visit % 2 == 1 ? first : second)) << "Alt+Tab " << visit << " did not switch: " << shown();
+    }
+    // File > Add Files… by its key; the movie named in its dialog brings the sheet.
+    key("ctrl+i");
+    const QString choose = newWindowWithTheKeys({first, second});
+    ASSERT_FALSE(choose.isEmpty()) << "Ctrl+I brought no dialog with the keys";
+    xdotool({"type", "--delay", "20", "take.mp4"});
+    key("Return");
+    const QString sheet = newWindowWithTheKeys({first, second, choose});
+    ASSERT_FALSE(sheet.isEmpty()) << "the movie chosen brought no sheet with the keys: " << shown();
+    ASSERT_EQ(nameOf(sheet), "Add Files");
+    keep(grabScreen(), QStringLiteral("add-files-after-visits"));
+    expectWholeOverItsWindow(sheet, first);
 }
 
 TEST_F(PrivateDisplayFocus, AKeyReboundInTheKeysPaneByKeysAloneWorksInTheWindow) {

@@ -9,6 +9,7 @@
 #include <QRect>
 
 #include "app/App/PrivateDisplay.h"
+#include "app/Support/ScreenGrab.h"
 #include "app/Support/WaitFor.h"
 #include "core/Format/ProjectPackage.h"
 
@@ -32,6 +33,7 @@ QByteArray screenPixels(const QRect& area) {
 constexpr int kToolbar = 38;
 const QRect kSidebar(0, kToolbar, 180, 540);
 const QPoint kBrowserBelowTheCards(600, 540);
+const QRect kBrowserCards(200, 340, 650, 230);
 const QPoint kAskBox(520, 180);
 
 // The real-window tests of lists, menus and Tab: a suite of their own, run as its own test.
@@ -50,6 +52,27 @@ protected:
         }
         project.lastClip = count;
         ProjectPackage::write(project, package);
+    }
+    // A second source, a movie of its own added after the project's first: its own group.
+    void addSecondSource() {
+        const Path second = folder.path() / "second.mp4";
+        TestMedia::ffmpeg("-f lavfi -i testsrc=s=320x240:r=25:d=8 -c:v libx264 -preset ultrafast -pix_fmt yuv420p '" +
+                          second.string() + "'");
+        ASSERT_EQ(runTarvi(folder.path(), {"--add-files", package.string(), second.string()}).status, 0);
+        ASSERT_EQ(ProjectPackage::read(package).sources.size(), 2u);
+    }
+    // Presses a key and waits to see a part of the window change; false when it did not.
+    bool keyChanges(const QString& keys, const QString& window, const QRect& part) {
+        const QByteArray before = shownPart(window, part);
+        key(keys);
+        return !before.isEmpty() && waitFor([&] { return shownPart(window, part) != before; });
+    }
+    // Presses a key and waits to see the screen change (a menu's highlight moving); false when it
+    // did not.
+    static bool keyChangesTheScreen(const QString& keys) {
+        const QImage before = grabScreen();
+        key(keys);
+        return !before.isNull() && waitFor([&] { return grabScreen() != before; });
     }
     std::size_t savedVideos() const { return ProjectPackage::read(package).videos.size(); }
     // A part of the window as it shows now.
@@ -108,15 +131,15 @@ TEST_F(PrivateDisplayLists, AClipPickedByKeysOpensItsMenuByKeysAndMakesANewVideo
     clickTheBrowser(window);
     // The second clip, picked by keys: End to the last, Left to the one before it. The Menu key
     // opens its menu and Escape closes it.
-    key("End");
-    key("Left");
+    for (const char* step : {"End", "Left"})
+        ASSERT_TRUE(keyChanges(step, window, kBrowserCards)) << step << " did not move the picked card";
     ASSERT_TRUE(openMenu("Menu", window)) << "the Menu key opened no menu: " << shown();
     key("Escape");
     ASSERT_TRUE(waitFor([&] { return windows() == QStringList{window}; })) << "Escape did not close the menu: " << shown();
     // Shift+F10 opens it again: Add to End, then New Video from Clip.
     ASSERT_TRUE(openMenu("shift+F10", window)) << "Shift+F10 opened no menu: " << shown();
-    key("Down");
-    key("Down");
+    for (int item = 1; item <= 2; ++item)
+        ASSERT_TRUE(keyChangesTheScreen("Down")) << "Down " << item << " moved nothing in the menu";
     key("Return");
     // The new video may be saved before its cut is.
     Project saved;
@@ -125,6 +148,41 @@ TEST_F(PrivateDisplayLists, AClipPickedByKeysOpensItsMenuByKeysAndMakesANewVideo
         return saved.videos.size() == 2 && saved.videos[1].cuts.size() == 1;
     })) << "New Video from Clip made no video of one cut";
     EXPECT_EQ(saved.videos[1].cuts[0].start, 5) << "the new video is not of the second clip";
+}
+
+TEST_F(PrivateDisplayLists, TheSourceCardsAreWalkedByKeysAndACardsMenuOpensByKeys) {
+    makeProject();
+    addSecondSource();
+    addClips(3);
+    start();
+    const QString window = projectWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
+    // The Sources page shows first: take.mp4 (whose clips make a click open its clips page) under
+    // one header, second.mp4 under another. A click below the cards gives them the keys.
+    clickTheBrowser(window);
+    for (const char* step : {"Down", "Down", "Up"})
+        ASSERT_TRUE(keyChanges(step, window, kBrowserCards)) << step << " did not move the held card";
+    keep(grabScreen(), QStringLiteral("sources-walked"));
+    // Up ended on take.mp4, held whole: its menu leads with Show Clips.
+    ASSERT_TRUE(openMenu("shift+F10", window)) << "Shift+F10 opened no menu: " << shown();
+    keep(grabScreen(), QStringLiteral("sources-menu"));
+    const QByteArray sources = shownPart(window, kBrowserCards);
+    ASSERT_TRUE(keyChangesTheScreen("Down")) << "Down moved nothing in the menu";
+    key("Return");
+    ASSERT_TRUE(waitFor([&] { return windows() == QStringList{window}; })) << "Return did not close the menu: " << shown();
+    ASSERT_TRUE(waitFor([&] { return shownPart(window, kBrowserCards) != sources; })) << "Show Clips showed no clips";
+    // Its clips page has the keys: the last card picked by End, New Video from Clip by its menu.
+    ASSERT_TRUE(keyChanges("End", window, kBrowserCards)) << "End picked no clip on the clips page";
+    ASSERT_TRUE(openMenu("shift+F10", window)) << "Shift+F10 opened no clip menu: " << shown();
+    for (int item = 1; item <= 2; ++item)
+        ASSERT_TRUE(keyChangesTheScreen("Down")) << "Down " << item << " moved nothing in the menu";
+    key("Return");
+    Project saved;
+    ASSERT_TRUE(waitFor([&] {
+        saved = ProjectPackage::read(package);
+        return saved.videos.size() == 2 && saved.videos[1].cuts.size() == 1;
+    })) << "New Video from Clip made no video of one cut";
+    EXPECT_EQ(saved.videos[1].cuts[0].source, saved.sources[0].id) << "the new video is not of take.mp4";
 }
 
 TEST_F(PrivateDisplayLists, TabAndShiftTabLeaveTheAskBox) {

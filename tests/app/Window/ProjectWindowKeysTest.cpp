@@ -21,6 +21,7 @@
 #include "app/Window/Browser/BrowserView.h"
 #include "app/Window/Browser/ClipCards.h"
 #include "app/Window/Browser/ClipList.h"
+#include "app/Window/Browser/SourceCards.h"
 #include "app/Window/ProjectWindowController.h"
 #include "app/Window/Sheets/SidebarView.h"
 #include "app/Window/Timeline/TimelineTrack.h"
@@ -447,6 +448,41 @@ TEST_F(ProjectWindowKeysTest, ShiftF10AndTheMenuKeyOpenTheMenuOfWhatHoldsTheKeys
     editor.clear();
     const ShownMenu none = menuOpenedBy([&] { press(Qt::Key_Menu); });
     EXPECT_TRUE(none.items.isEmpty());
+}
+
+TEST_F(ProjectWindowKeysTest, TheSourceCardsAreWalkedByKeysOpenTheirMenuAtTheCardAndReturnOpensTheClipsWithTheKeys) {
+    harness.finishAll();
+    editor.edit("Group", [](Project& project) {
+        project.groups.push_back(SourceGroup{.name = "Footage"});
+        for (Source& source : project.sources) source.group = project.groups.back().id;
+    });
+    editor.setSidebar(SidebarPick::of(SidebarPick::Kind::sources));
+    QApplication::processEvents();
+    auto* cards = window->findChild<SourceCards*>();
+    ASSERT_TRUE(cards && cards->isVisible());
+    cards->setFocus();
+    // The first source, whose two clips make a click open its clips page, held whole by the
+    // arrows, which the editor would otherwise take for steps of the playhead.
+    const Uuid first = editor.project().sources[0].id;
+    for (const int key : {Qt::Key_Down, Qt::Key_Right}) press(key);
+    ASSERT_EQ(editor.heldClip(), editor.project().clips[1].id);
+    press(Qt::Key_Left);
+    ASSERT_EQ(editor.heldSource(), first);
+    ASSERT_EQ(editor.sidebar(), SidebarPick::of(SidebarPick::Kind::sources));
+    const ShownMenu menu = menuOpenedBy([&] { press(Qt::Key_F10, Qt::ShiftModifier); });
+    EXPECT_EQ(menu.items, (QStringList{"Show Clips", "Look Through It All", "Show in Files", "Copy ID"}));
+    const QRectF frame = *cards->frameOf(first);
+    EXPECT_TRUE(menu.frame.contains(cards->viewport()->mapToGlobal(cards->toViewport(frame.center()).toPoint())));
+
+    // Return opens its clips page, which takes the keys from the page it replaces.
+    press(Qt::Key_Return);
+    ASSERT_EQ(editor.sidebar(), SidebarPick::ofSource(first));
+    QApplication::processEvents();
+    auto* clips = window->findChild<ClipCards*>();
+    ASSERT_TRUE(clips && clips->isVisible());
+    EXPECT_EQ(window->focusWidget(), clips);
+    press(Qt::Key_Right);
+    EXPECT_EQ(editor.heldClip(), editor.project().clips[0].id);
 }
 
 }  // namespace

@@ -192,27 +192,44 @@ TEST_F(ClipCardsTest, AWalkScrollsTheHeldCardIntoSight) {
     EXPECT_EQ(cards.verticalScrollBar()->value(), 0);
 }
 
-TEST(CardGrid, AWalkStopsAtTheEdgesAndDownEndsOnAShorterLastRow) {
-    // Seven cards in three columns: 0 1 2 / 3 4 5 / 6.
-    const CardGrid grid(3 * CardGrid::minimumWidth + 2 * CardGrid::columnGap, 7, 20);
+TEST(CardRows, AWalkStopsAtTheEdgesAndDownEndsOnAShorterRow) {
+    // Seven cards in three columns: 0 1 2 / 3 4 5 / 6; then a grid of two: 7 8.
+    const double width = 3 * CardGrid::minimumWidth + 2 * CardGrid::columnGap;
+    const CardGrid grid(width, 7, 20);
     ASSERT_EQ(grid.columns(), 3u);
-    using Step = CardGrid::Step;
+    CardRows one;
+    one.add(grid, {10, 10});
+    CardRows two = one;
+    two.add(CardGrid(width, 0, 20), {10, 400});
+    two.add(CardGrid(width, 2, 20), {10, 500}, 30);
+    using Step = CardRows::Step;
     const struct {
+        const CardRows& rows;
         std::optional<std::size_t> from;
         Step step;
         std::optional<std::size_t> to;
     } cases[] = {
-        {std::nullopt, Step::right, 0}, {std::nullopt, Step::up, 0}, {std::nullopt, Step::last, 6},
-        {0, Step::left, 0},             {2, Step::right, 3},         {4, Step::down, 6},
-        {5, Step::down, 6},             {6, Step::down, 6},          {1, Step::up, 1},
-        {6, Step::up, 3},               {1, Step::pageDown, 4},      {5, Step::pageUp, 2},
-        {2, Step::first, 0},            {9, Step::left, 5},
+        {one, std::nullopt, Step::right, 0}, {one, std::nullopt, Step::up, 0}, {one, std::nullopt, Step::last, 6},
+        {one, 0, Step::left, 0},             {one, 2, Step::right, 3},         {one, 4, Step::down, 6},
+        {one, 5, Step::down, 6},             {one, 6, Step::down, 6},          {one, 1, Step::up, 1},
+        {one, 6, Step::up, 3},               {one, 1, Step::pageDown, 4},      {one, 5, Step::pageUp, 2},
+        {one, 2, Step::first, 0},            {one, 9, Step::left, 5},
+        // Across grids: Down and Up keep the column the next row has, Left and Right go on.
+        {two, 6, Step::down, 7},             {two, 5, Step::down, 6},          {two, 6, Step::right, 7},
+        {two, 7, Step::left, 6},             {two, 8, Step::up, 6},            {two, 8, Step::down, 8},
+        {two, 6, Step::pageDown, 7},         {two, 8, Step::pageUp, 6},        {two, std::nullopt, Step::last, 8},
     };
     for (const auto& each : cases)
-        EXPECT_EQ(grid.walked(each.from, each.step, 1), each.to)
-            << (each.from ? static_cast<int>(*each.from) : -1) << " step " << static_cast<int>(each.step);
-    EXPECT_EQ(grid.walked(1, Step::pageDown, 3), 6u);
-    EXPECT_EQ(CardGrid().walked(0, Step::right, 1), std::nullopt);
+        EXPECT_EQ(each.rows.walked(each.from, each.step, 1), each.to)
+            << (&each.rows == &one ? "one grid " : "two grids ") << (each.from ? static_cast<int>(*each.from) : -1)
+            << " step " << static_cast<int>(each.step);
+    EXPECT_EQ(one.walked(1, Step::pageDown, 3), 6u);
+    EXPECT_EQ(two.walked(0, Step::pageDown, 3), 7u);
+    EXPECT_EQ(CardRows().walked(0, Step::right, 1), std::nullopt);
+    // The second grid's cards stand where it was put; its first row comes into sight with its lead.
+    EXPECT_EQ(two.frame(8), grid.frame(1).translated(10, 500));
+    EXPECT_EQ(two.sight(8).top(), 500 - 30);
+    EXPECT_EQ(two.sight(6), two.frame(6));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QHelpEvent>
+#include <QScrollBar>
+#include <QTest>
 #include <QToolTip>
 
 #include "app/Support/EditorHarness.h"
@@ -106,6 +108,54 @@ TEST_F(SourceCardsTest, AMissingSourceCannotBeShownInFilesAndCopiesItsFileName) 
     EXPECT_EQ(editor.toast(), QStringLiteral("Copied Beach.mp4"));
     menu->actions()[1]->trigger();
     EXPECT_EQ(editor.heldSource(), source(2).id);
+}
+
+TEST_F(SourceCardsTest, TheKeysWalkTheCardsGroupAfterGroupHoldingWhatAClickHoldsWithoutLeavingThePage) {
+    // Three columns: the stream and Single.mov under "Streams", then Beach.mp4 under "Phone".
+    ASSERT_EQ(cards.frameOf(source(2).id)->left(), cards.frameOf(source(0).id)->left());
+    const SidebarPick page = editor.sidebar();
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        std::size_t card;
+    } walk[] = {
+        {Qt::Key_Right, {}, 0}, {Qt::Key_Right, {}, 1},    {Qt::Key_Down, {}, 2},
+        {Qt::Key_Up, {}, 0},    {Qt::Key_End, {}, 2},      {Qt::Key_Left, Qt::ShiftModifier, 1},
+        {Qt::Key_Home, {}, 0},  {Qt::Key_PageDown, {}, 2}, {Qt::Key_PageUp, {}, 0},
+    };
+    for (const auto& each : walk) {
+        QTest::keyClick(&cards, static_cast<Qt::Key>(each.key), each.modifiers);
+        const std::string label = QKeySequence(each.key | each.modifiers).toString().toStdString();
+        // Single.mov's one clip is held as a click holds it; the stream and Beach.mp4, whose
+        // clicks open their clips pages, are held whole.
+        if (each.card == 1) {
+            EXPECT_EQ(editor.heldClip(), editor.project().clips[0].id) << label;
+        } else {
+            EXPECT_EQ(editor.heldSource(), source(each.card).id) << label;
+            EXPECT_EQ(editor.heldClip(), std::nullopt) << label;
+        }
+        EXPECT_EQ(editor.sidebar(), page) << label;
+        EXPECT_EQ(editor.inspecting(), Inspecting::browser) << label;
+        // The menu opened by keys stands at the card held.
+        const QRectF frame = *cards.frameOf(source(each.card).id);
+        EXPECT_EQ(static_cast<QWidget&>(cards).inputMethodQuery(Qt::ImCursorRectangle).toRect(),
+                  QRectF(cards.toViewport(frame.topLeft()), frame.size()).toAlignedRect())
+            << label;
+    }
+    // Return opens the card held as a click does: Beach.mp4's clips page.
+    QTest::keyClick(&cards, Qt::Key_End);
+    QTest::keyClick(&cards, Qt::Key_Return);
+    EXPECT_EQ(editor.sidebar(), SidebarPick::ofSource(source(2).id));
+}
+
+TEST_F(SourceCardsTest, AWalkScrollsTheCardAndItsGroupsHeaderIntoSight) {
+    cards.resize(520, 150);
+    QTest::keyClick(&cards, Qt::Key_End);
+    const QRectF last = *cards.frameOf(source(2).id);
+    EXPECT_GT(cards.verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(QRectF(cards.viewport()->rect()).contains(QRectF(cards.toViewport(last.topLeft()), last.size())));
+    QTest::keyClick(&cards, Qt::Key_Home);
+    EXPECT_EQ(cards.verticalScrollBar()->value(), 0);
 }
 
 }  // namespace
