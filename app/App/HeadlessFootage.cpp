@@ -56,8 +56,10 @@ void addStream(const std::vector<std::string>& arguments, std::size_t option) {
     const Path video = fileAt(arguments.at(option + 2));
     Project project = readLocated(package);
     const Project previous = project;
-    const auto measured = Intake::lengths({video});
-    if (measured.empty()) throw HeadlessError(Files::lastComponent(video) + " could not be read.");
+    std::vector<std::string> refused;
+    const auto measured = Intake::lengths({video}, &refused);
+    if (measured.empty())
+        throw HeadlessError(refused.empty() ? Files::lastComponent(video) + " could not be read." : refused.front());
 
     std::optional<Path> markerFile;
     if (option + 3 < arguments.size() && !isOption(arguments[option + 3])) {

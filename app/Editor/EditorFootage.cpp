@@ -67,6 +67,13 @@ std::map<Uuid, Relink> relinks(const Path& place, const std::vector<std::pair<Uu
     return found;
 }
 
+// A stream recording as read on a worker: what adding it makes, or why it was refused (empty
+// when it could not be read at all).
+struct StreamReading {
+    std::shared_ptr<const ProjectIntake::StreamAddition> addition;
+    std::vector<std::string> refused;
+};
+
 // The sources as their files were found, and the ids of those not found.
 struct Found {
     std::vector<Source> sources;
@@ -115,18 +122,21 @@ QCoro::Task<> Editor::addStream(Path video, std::optional<Path> markers, std::st
     // The marker file is read, and its clips made, only for a recording that could be measured.
     // The addition comes back behind a pointer, as the future would copy a value.
     auto reading = Workers::run([video, markers, note] {
-        std::shared_ptr<const ProjectIntake::StreamAddition> addition;
-        const auto measured = Intake::lengths({video});
+        StreamReading read;
+        const auto measured = Intake::lengths({video}, &read.refused);
         if (!measured.empty()) {
             const auto markersName = markers ? std::optional(Files::lastComponent(*markers)) : std::nullopt;
-            addition = std::make_shared<const ProjectIntake::StreamAddition>(ProjectIntake::streamAddition(
+            read.addition = std::make_shared<const ProjectIntake::StreamAddition>(ProjectIntake::streamAddition(
                 video, measured.front().length, markersName, markers ? Markers::read(*markers) : std::nullopt,
                 note.empty() ? std::nullopt : std::optional(note), markerReach));
         }
-        return addition;
+        return read;
     });
-    const std::shared_ptr<const ProjectIntake::StreamAddition> addition = co_await reading;
-    if (self && !addition) refuse(QString::fromStdString(Files::lastComponent(video) + " could not be read"));
+    const StreamReading read = co_await reading;
+    const std::shared_ptr<const ProjectIntake::StreamAddition>& addition = read.addition;
+    if (self && !addition)
+        refuse(QString::fromStdString(read.refused.empty() ? Files::lastComponent(video) + " could not be read"
+                                                           : read.refused.front()));
     if (self && addition) {
         const Uuid added = addition->source.id;
         // Held by name: GCC destroys a temporary of an awaited call twice.

@@ -90,14 +90,23 @@ TEST(HeadlessFootage, AddStreamWithFoundAndGivenMarkers) {
     EXPECT_EQ(project.clips[0].marks, std::vector<double>{1});
 }
 
-TEST(HeadlessFootage, AddStreamOfAnUnreadableVideoChangesNothing) {
+TEST(HeadlessFootage, AddStreamOfAVideoThatCannotBeUsedSaysWhyAndChangesNothing) {
     TemporaryFolder folder;
     const Path package = folder.path() / "p.tvproj";
     ProjectPackage::create(package);
+    const Path wide = folder.path() / "wide.mkv";
+    TestMedia::ffmpeg("-f lavfi -i color=s=33000x2:d=0.2:r=5 -c:v ffv1 '" + wide.string() + "'");
     const std::string before = Files::readText(package / "project.json");
-    const Ran ran = runTarvi(folder.path(), {"--add-stream", "p.tvproj", "rec.mp4"});
-    EXPECT_EQ(ran.output, "error: rec.mp4 could not be read.\n");
-    EXPECT_EQ(ran.status, 1);
+    const std::pair<const char*, const char*> cases[] = {
+        {"rec.mp4", "error: rec.mp4 could not be read.\n"},
+        {"wide.mkv",
+         "error: wide.mkv cannot be used: its pictures of 33000 × 2 are larger than 32767 pixels a side.\n"},
+    };
+    for (const auto& [name, said] : cases) {
+        const Ran ran = runTarvi(folder.path(), {"--add-stream", "p.tvproj", name});
+        EXPECT_EQ(ran.output, said);
+        EXPECT_EQ(ran.status, 1);
+    }
     EXPECT_EQ(Files::readText(package / "project.json"), before);
 }
 

@@ -145,12 +145,20 @@ TEST_F(EditorFootageTest, AnUnreadableMarkerFileCountsAsNone) {
     EXPECT_TRUE(editor.project().clips.empty());
 }
 
-TEST_F(EditorFootageTest, AnUnreadableRecordingIsNamed) {
+TEST_F(EditorFootageTest, ARecordingThatCannotBeUsedIsNamedWithTheReason) {
     write(place / "broken.mp4", "junk");
-    QCoro::waitFor(editor.addStream(place / "broken.mp4", std::nullopt, "", false, false));
-    EXPECT_EQ(editor.toast(), "broken.mp4 could not be read");
-    EXPECT_EQ(h.ui.beeps, 1);
+    TestMedia::ffmpeg("-f lavfi -i color=s=33000x2:d=0.2:r=5 -c:v ffv1 '" + (place / "wide.mkv").string() + "'");
+    const std::pair<const char*, const char*> cases[] = {
+        {"broken.mp4", "broken.mp4 could not be read"},
+        {"wide.mkv", "wide.mkv cannot be used: its pictures of 33000 × 2 are larger than 32767 pixels a side."},
+    };
+    for (const auto& [name, said] : cases) {
+        QCoro::waitFor(editor.addStream(place / name, std::nullopt, "", false, false));
+        EXPECT_EQ(editor.toast(), said);
+    }
+    EXPECT_EQ(h.ui.beeps, 2);
     EXPECT_TRUE(editor.project().sources.empty());
+    EXPECT_TRUE(steps().empty());
 }
 
 // Two sources whose files are not where the project says, the second in the open video.

@@ -3,15 +3,8 @@
 #include <QImage>
 #include <cmath>
 
-#include "app/Editor/Editor.h"
-#include "app/Editor/Player/CompositionPlayer.h"
-#include "app/Editor/Player/SilentSoundOutput.h"
-#include "app/Support/FakeClock.h"
-#include "app/Support/FakeUiPort.h"
-#include "app/Support/MemoryVolumeStore.h"
+#include "app/Support/RealPlayersViewer.h"
 #include "app/Support/WaitFor.h"
-#include "app/Window/Viewer/PlayerLayerView.h"
-#include "app/Window/Viewer/VideoViewer.h"
 #include "core/Format/RawValue.h"
 #include "platform/media/MediaTime.h"
 #include "support/TemporaryFolder.h"
@@ -29,16 +22,6 @@ Path faceFootage(const Path& folder) {
                       "-vf drawbox=x=192:y=79:w=122:h=101:color=blue:t=fill "
                       "-c:v libx264 -preset ultrafast -g 15 -pix_fmt yuv420p -an '" + file.string() + "'");
     return file;
-}
-
-Project footageProject(const Path& movie) {
-    Project project;
-    project.groups.push_back(SourceGroup{.name = "Footage"});
-    Source source{.group = project.groups[0].id, .path = movie.string(), .length = 4};
-    project.sources.push_back(source);
-    project.clips.push_back(Clip{.number = 1, .source = source.id, .start = 0, .end = 4});
-    project.lastClip = 1;
-    return project;
 }
 
 enum class Ink { red, blue, other };
@@ -60,55 +43,28 @@ constexpr Picture split{Ink::red, Ink::blue};
 constexpr Picture face{Ink::blue, Ink::blue};
 constexpr Picture content{Ink::red, Ink::red};
 
-// The viewer of an editor whose players are the program's own, drawing real frames of real
-// footage through real builds of the video, with play never started (the clock stands).
+// The viewer of an editor whose players are the program's own, with play never started (the clock
+// stands).
 class VideoViewerPausedTest : public ::testing::Test {
 protected:
-    VideoViewerPausedTest() {
-        viewer.resize(400, 600);
-        viewer.show();
-    }
-
     // What the viewer paints now.
     Picture painted() {
-        const QRect program = viewer.programView().geometry();
-        const QImage image = viewer.pictureArea().grab().toImage();
-        const int x = program.center().x();
-        return {inkOf(image.pixelColor(x, program.top() + program.height() / 4)),
-                inkOf(image.pixelColor(x, program.bottom() - program.height() / 4))};
+        const QImage image = shown.shown();
+        const int x = image.width() / 2;
+        return {inkOf(image.pixelColor(x, image.height() / 4)),
+                inkOf(image.pixelColor(x, image.height() - 1 - image.height() / 4))};
     }
     bool paints(Picture wanted) {
         return waitFor([&] { return painted() == wanted; }, 10000);
     }
 
-    TemporaryFolder folder;
-    Project project = footageProject(faceFootage(folder.path()));
-    FakeClock clock;
-    FakeUiPort ui;
-    std::vector<std::shared_ptr<CompositionPlayer>> players;  // [0] the video player
-    Defaults defaults{folder.path() / "defaults.json"};
-    Preferences preferences{defaults};
-    MemoryVolumeStore::Values volumeValues;
-    PreviewVolume volume{std::make_unique<MemoryVolumeStore>(volumeValues)};
-    Editor editor{project, {}, std::nullopt, [](const Project&) {},
-                  EditorServices{
-                      .clock = clock,
-                      .ui = ui,
-                      .preferences = preferences,
-                      .volume = volume,
-                      .makePlayer =
-                          [this] {
-                              players.push_back(std::make_shared<CompositionPlayer>(
-                                  clock, std::make_unique<SilentSoundOutput>(clock, [](std::span<const float>) {})));
-                              return players.back();
-                          },
-                  }};
-    VideoViewer viewer{editor};
+    TemporaryFolder footage;
+    RealPlayersViewer shown{faceFootage(footage.path()), 4};
+    Editor& editor = shown.editor;
 };
 
 TEST_F(VideoViewerPausedTest, EveryFramingKeyOfANewVideoIsPaintedWhilePaused) {
-    editor.hold(project.clips[0].id);
-    editor.newVideoFromSelection();
+    shown.makeVideoOfTheClip();
     ASSERT_TRUE(paints(split)) << "the new video's own picture";
 
     // A ruler's seek lands anywhere (these between two ticks of 1/600 s, and inside a frame); the
@@ -128,7 +84,7 @@ TEST_F(VideoViewerPausedTest, EveryFramingKeyOfANewVideoIsPaintedWhilePaused) {
         const double frame = std::floor(key.playhead * 30) / 30;
         if (editor.playback().time() != frame) {
             editor.playback().seek(key.playhead);
-            ASSERT_TRUE(waitFor([&] { return players[0]->shownTime() == frame; })) << key.playhead;
+            ASSERT_TRUE(waitFor([&] { return shown.players[0]->shownTime() == frame; })) << key.playhead;
         }
         const Picture before = painted();
         ASSERT_NE(before, key.shows) << key.playhead;

@@ -5,15 +5,8 @@
 
 #include <QImage>
 
-#include "app/Editor/Editor.h"
-#include "app/Editor/Player/CompositionPlayer.h"
-#include "app/Editor/Player/SilentSoundOutput.h"
-#include "app/Support/FakeClock.h"
-#include "app/Support/FakeUiPort.h"
-#include "app/Support/MemoryVolumeStore.h"
+#include "app/Support/RealPlayersViewer.h"
 #include "app/Support/WaitFor.h"
-#include "app/Window/Viewer/PlayerLayerView.h"
-#include "app/Window/Viewer/VideoViewer.h"
 #include "core/Render/CaptionCache.h"
 #include "core/Render/Stills.h"
 #include "support/TemporaryFolder.h"
@@ -32,16 +25,6 @@ Path wavesFootage(const Path& folder, const std::string& size) {
     return file;
 }
 
-Project wavesProject(const Path& movie) {
-    Project project;
-    project.groups.push_back(SourceGroup{.name = "Footage"});
-    Source source{.group = project.groups[0].id, .path = movie.string(), .length = 1};
-    project.sources.push_back(source);
-    project.clips.push_back(Clip{.number = 1, .source = source.id, .start = 0, .end = 1});
-    project.lastClip = 1;
-    return project;
-}
-
 // The mean difference per colour channel, in levels of 255, of two images of one size.
 double meanDifference(const QImage& a, const QImage& b) {
     double sum = 0;
@@ -53,47 +36,6 @@ double meanDifference(const QImage& a, const QImage& b) {
     return sum / (3.0 * a.width() * a.height());
 }
 
-// An editor whose players are the program's own, with a new video made from the project's
-// clip, shown in a viewer.
-struct ViewerOfANewVideo {
-    explicit ViewerOfANewVideo(Project made) : project(std::move(made)) {
-        viewer.resize(400, 600);
-        viewer.show();
-        editor.hold(project.clips[0].id);
-        editor.newVideoFromSelection();
-    }
-
-    // The viewer's picture of the video now, as shown.
-    QImage shown() const {
-        const QRect program = viewer.programView().geometry();
-        return viewer.pictureArea().grab().toImage().copy(program).convertToFormat(QImage::Format_RGB32);
-    }
-
-    TemporaryFolder folder;
-    Project project;
-    FakeClock clock;
-    FakeUiPort ui;
-    std::vector<std::shared_ptr<CompositionPlayer>> players;  // [0] the video player
-    Defaults defaults{folder.path() / "defaults.json"};
-    Preferences preferences{defaults};
-    MemoryVolumeStore::Values volumeValues;
-    PreviewVolume volume{std::make_unique<MemoryVolumeStore>(volumeValues)};
-    Editor editor{project, {}, std::nullopt, [](const Project&) {},
-                  EditorServices{
-                      .clock = clock,
-                      .ui = ui,
-                      .preferences = preferences,
-                      .volume = volume,
-                      .makePlayer =
-                          [this] {
-                              players.push_back(std::make_shared<CompositionPlayer>(
-                                  clock, std::make_unique<SilentSoundOutput>(clock, [](std::span<const float>) {})));
-                              return players.back();
-                          },
-                  }};
-    VideoViewer viewer{editor};
-};
-
 // Footage of the sizes phones and vertical exports store, whose widths the scaler's blocks do not
 // divide: the viewer shows the picture a still of the same moment shows, within what the export
 // tests allow between a still and the exported movie.
@@ -101,7 +43,8 @@ TEST(VideoViewerStill, TheViewerShowsTheStillOfTheMomentForFootageOfEverySize) {
     for (const char* size : {"1080x1920", "1080x1350", "1080x1080", "1000x1600", "1912x1080"}) {
         SCOPED_TRACE(size);
         TemporaryFolder footage;
-        ViewerOfANewVideo shown(wavesProject(wavesFootage(footage.path(), size)));
+        RealPlayersViewer shown(wavesFootage(footage.path(), size), 1);
+        shown.makeVideoOfTheClip();
         ASSERT_NE(shown.editor.video(), nullptr);
         constexpr double kMoment = 0.5;
         // Sought once the new video plays in the player, as a person would.
