@@ -58,16 +58,18 @@ LoopbackServer::LoopbackServer(std::vector<Reply> replies) : replies_(std::move(
     if (replies_.empty()) throw std::invalid_argument("a loopback server needs at least one reply");
     listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     stopSignal_ = ::eventfd(0, EFD_CLOEXEC);
+    releaseSignal_ = ::eventfd(0, EFD_CLOEXEC);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    if (listener_ < 0 || stopSignal_ < 0 ||
+    if (listener_ < 0 || stopSignal_ < 0 || releaseSignal_ < 0 ||
         ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(listener_, 8) != 0 ||
         ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         if (listener_ >= 0) ::close(listener_);
         if (stopSignal_ >= 0) ::close(stopSignal_);
+        if (releaseSignal_ >= 0) ::close(releaseSignal_);
         throw std::runtime_error("cannot open a loopback server");
     }
     port_ = ntohs(address.sin_port);
@@ -80,6 +82,12 @@ LoopbackServer::~LoopbackServer() {
     thread_.join();
     ::close(listener_);
     ::close(stopSignal_);
+    ::close(releaseSignal_);
+}
+
+void LoopbackServer::release() {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto ignored = ::write(releaseSignal_, &one, sizeof one);
 }
 
 std::string LoopbackServer::address() const { return "http://127.0.0.1:" + std::to_string(port_); }
@@ -149,6 +157,11 @@ void LoopbackServer::answer(int connection) {
         while (readMore()) {
         }
         return;
+    }
+    if (reply.untilReleased) {
+        if (!readable(releaseSignal_, stopSignal_)) return;
+        std::uint64_t released = 0;
+        [[maybe_unused]] const auto ignored = ::read(releaseSignal_, &released, sizeof released);
     }
     sendAll(connection, "HTTP/1.1 " + std::to_string(reply.status) + " " + reasonOf(reply.status) +
                             "\r\nContent-Type: application/json\r\nContent-Length: " +

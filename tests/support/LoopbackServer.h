@@ -18,6 +18,9 @@ public:
         std::string body;
         // Never answers: the connection stays open until the client gives up or the server stops.
         bool hold = false;
+        // Answered only once `release()` is called, so that a test can act while the request is
+        // on its way.
+        bool untilReleased = false;
     };
     struct Request {
         std::string method;
@@ -36,6 +39,8 @@ public:
     std::string address() const;
     // The requests read so far, in arrival order.
     std::vector<Request> requests() const;
+    // Lets the replies kept `untilReleased` go.
+    void release();
 
 private:
     void serve();
@@ -45,6 +50,7 @@ private:
     std::size_t next_ = 0;
     int listener_ = -1;
     int stopSignal_ = -1;
+    int releaseSignal_ = -1;
     int port_ = 0;
     mutable std::mutex mutex_;
     std::vector<Request> requests_;

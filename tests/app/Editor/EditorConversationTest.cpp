@@ -220,10 +220,14 @@ TEST_F(EditorConversationTest, CutsToInstructionAndRevisionsAreApplied) {
 }
 
 TEST_F(EditorConversationTest, ARevisedVideoDeletedMeanwhileIsLeftAlone) {
-    OpenRouterStandIn ai({completion(R"({"note":"Tighter","cuts":[{"from":"C01.01","to":"C01.01"}]})")});
+    Reply answer = completion(R"({"note":"Tighter","cuts":[{"from":"C01.01","to":"C01.01"}]})");
+    answer.untilReleased = true;
+    OpenRouterStandIn ai({answer});
     QCoro::waitFor(editor.reviseCuts(QStringLiteral("tighter")));
+    ASSERT_TRUE(waitFor([&] { return ai.server.requests().size() == 1; }));
     // Deleted while the request is on its way.
     editor.deleteVideo(editor.project().videos[0].id);
+    ai.server.release();
     finish();
     EXPECT_EQ(ai.server.requests().size(), 1u);
     EXPECT_EQ(steps(), std::vector<std::string>{"Delete Video"});
