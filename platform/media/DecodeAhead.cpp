@@ -19,7 +19,9 @@ constexpr double kSlack = 1e-6;
 
 DecodeAhead::DecodeAhead(const std::filesystem::path& file, VideoDecoder::Threading threading,
                          VideoDecoder::Deblocking deblocking)
-    : decoder_(file, threading, deblocking), thread_([this](std::stop_token stop) { decode(stop); }) {}
+    : decoder_(file, threading, deblocking),
+      keepsBehind_(threading == VideoDecoder::Threading::seeking),
+      thread_([this](std::stop_token stop) { decode(stop); }) {}
 
 void DecodeAhead::decode(std::stop_token stop) {
     std::unique_lock guard(lock_);
@@ -69,15 +71,17 @@ void DecodeAhead::decode(std::stop_token stop) {
     }
 }
 
-void DecodeAhead::restart(double seconds, double needFrom) {
+void DecodeAhead::restart(double seconds, double needFrom, bool exact) {
     ahead_.clear();
     current_.reset();
+    behind_.clear();
     ended_ = false;
     failure_ = nullptr;
     started_ = true;
     readingOn_ = false;
     seekTo_ = seconds;
-    passOverBefore_ = needFrom;
+    passOverBefore_ = keepsBehind_ && exact ? needFrom - kKeptSpan : needFrom;
+    wholeFrom_ = passOverBefore_;
     keepShowing_.reset();
     promisedFrom_.reset();
     changed_.notify_all();
@@ -93,6 +97,7 @@ void DecodeAhead::promise(double earliest, std::optional<double> nextFrom) {
         promisedFrom_ = nextFrom;
         keepShowing_ = earliest + kSlack;
         passOverBefore_ = std::max(passOverBefore_, *nextFrom);
+        wholeFrom_ = std::max(wholeFrom_, passOverBefore_);
     }
     changed_.notify_all();
 }
@@ -108,6 +113,48 @@ void DecodeAhead::waitForAhead(std::unique_lock<std::mutex>& guard) {
     if (ahead_.empty() && failure_) std::rethrow_exception(failure_);
 }
 
+DecodeAhead::Way DecodeAhead::wayTo(double earliest, double readOn) const {
+    if (!started_ || !current_) return Way::seek;
+    if (earliest < current_->time - kSlack)
+        return !behind_.empty() && behind_.front()->time <= earliest + kSlack ? Way::back : Way::seek;
+    // Between the time read up to and a promised one, the picture showing may have been passed over.
+    const bool passedOver = earliest > readTo_ + kSlack && earliest < passOverBefore_ - kSlack;
+    const double reach = !ahead_.empty() ? ahead_.back()->time : current_->time;
+    return passedOver || earliest > reach + readOn ? Way::seek : Way::on;
+}
+
+void DecodeAhead::goBack(double earliest) {
+    while (!behind_.empty() && current_->time > earliest + kSlack) {
+        ahead_.push_front(std::move(current_));
+        current_ = std::move(behind_.back());
+        behind_.pop_back();
+    }
+    changed_.notify_all();
+}
+
+void DecodeAhead::takeAhead() {
+    if (current_ && keepsBehind_) {
+        // A picture before a stretch passed over would leave a gap behind the next one.
+        if (current_->time >= wholeFrom_ - kSlack) {
+            behind_.push_back(std::move(current_));
+            if (behind_.size() > kKeptBehind) behind_.pop_front();
+        } else {
+            behind_.clear();
+        }
+    }
+    current_ = std::move(ahead_.front());
+    ahead_.pop_front();
+    changed_.notify_all();
+}
+
+std::optional<double> DecodeAhead::readOnTo(double seconds) {
+    std::lock_guard guard(lock_);
+    const Way way = wayTo(seconds, kReadOnLimit);
+    if (way == Way::seek) return std::nullopt;
+    const double reach = !ahead_.empty() ? ahead_.back()->time : current_->time;
+    return way == Way::back ? 0.0 : std::max(0.0, seconds - reach);
+}
+
 std::shared_ptr<const DecodedPicture> DecodeAhead::at(double seconds, double tolerance, std::optional<double> nextFrom) {
     std::unique_lock guard(lock_);
     const double window = std::isfinite(tolerance) && tolerance > 0 ? std::min(tolerance, kReadOnLimit) : 0.0;
@@ -120,21 +167,12 @@ std::shared_ptr<const DecodedPicture> DecodeAhead::at(double seconds, double tol
         promise(earliest, nextFrom);
         return current_;
     }
-    // Between the time read up to and a promised one, the picture showing may have been passed over.
-    const bool passedOver = earliest > readTo_ + kSlack && earliest < passOverBefore_ - kSlack;
-    const bool behind = !current_ || earliest < current_->time - kSlack || passedOver;
-    const double reach = !ahead_.empty() ? ahead_.back()->time : current_ ? current_->time : 0;
-    const double readOn = window > 0 ? window : kReadOnLimit;
-    if (!started_ || behind || earliest > reach + readOn)
-        restart(seconds + window, earliest);
-    else
-        readingOn_ = true;
+    switch (wayTo(earliest, window > 0 ? window : kReadOnLimit)) {
+        case Way::seek: restart(seconds + window, earliest, window == 0); break;
+        case Way::back: goBack(earliest); break;
+        case Way::on: readingOn_ = true; break;
+    }
     promise(earliest, nextFrom);
-    const auto takeAhead = [this] {
-        current_ = std::move(ahead_.front());
-        ahead_.pop_front();
-        changed_.notify_all();
-    };
     for (;;) {
         waitForAhead(guard);
         if (ahead_.empty() || ahead_.front()->time > earliest + kSlack) break;

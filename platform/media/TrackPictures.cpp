@@ -21,7 +21,7 @@ std::optional<graphics::Image> TrackPictures::at(double time, double tolerance, 
     if (nextFrom && std::isfinite(*nextFrom) && track_.segmentAt(ticksOf(*nextFrom)) == segment)
         sourceNextFrom = sourceTime(*nextFrom);
     std::lock_guard guard(lock_);
-    const auto decoder = decoders_.acquire(client_, track_.id, segment->file, threading, deblocking);
+    const auto decoder = decoderFor(segment->file, sourceTime(time), threading, deblocking);
     std::shared_ptr<const DecodedPicture> picture = decoder->at(sourceTime(time), tolerance, sourceNextFrom);
     if (!picture) return std::nullopt;
     if (picture != shown_) {
@@ -29,6 +29,26 @@ std::optional<graphics::Image> TrackPictures::at(double time, double tolerance, 
         shown_ = std::move(picture);
     }
     return shownImage_;
+}
+
+std::shared_ptr<DecodeAhead> TrackPictures::decoderFor(const std::filesystem::path& file, double sourceTime,
+                                                      VideoDecoder::Threading threading,
+                                                      VideoDecoder::Deblocking deblocking) {
+    if (threading == VideoDecoder::Threading::seeking)
+        return decoders_.acquire(client_, track_.id, file, threading, deblocking);
+    // A run reads on where its own decoder can; else where a still was just shown (or stepped
+    // back to), from the still maker's decoder, which holds the pictures just before it and reads
+    // on after it: a run starting from rest either way decodes nothing again. The still maker's
+    // pictures are whole, so they serve any run; a run's may lack the loop filter, so they never
+    // serve a still.
+    // Of the two, the one with less to decode.
+    auto run = decoders_.find(client_, track_.id, file, threading, deblocking);
+    auto still = decoders_.find(client_, track_.id, file, VideoDecoder::Threading::seeking,
+                                VideoDecoder::Deblocking::full);
+    const std::optional<double> runDecodes = run ? run->readOnTo(sourceTime) : std::nullopt;
+    const std::optional<double> stillDecodes = still ? still->readOnTo(sourceTime) : std::nullopt;
+    if (stillDecodes && (!runDecodes || *stillDecodes < *runDecodes)) return still;
+    return run ? run : decoders_.acquire(client_, track_.id, file, threading, deblocking);
 }
 
 }  // namespace tarvi

@@ -32,6 +32,10 @@ public:
                                       VideoDecoder::Deblocking deblocking = VideoDecoder::Deblocking::full);
 
 private:
+    // The decoder that gives the file's picture at the source time with that threading.
+    std::shared_ptr<DecodeAhead> decoderFor(const std::filesystem::path& file, double sourceTime,
+                                            VideoDecoder::Threading threading, VideoDecoder::Deblocking deblocking);
+
     const CompositionTrack& track_;
     DecoderCache& decoders_;
     const std::uint64_t client_;

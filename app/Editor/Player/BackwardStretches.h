@@ -50,9 +50,10 @@ public:
     BackwardStretches(double frame, double speed, std::int64_t stride, std::size_t pictureBytes,
                       std::vector<std::int64_t> keys = {}, std::size_t budget = kBudget);
 
-    // The first stretch, ending at frame `last`: from rest a tenth of a second, so that the first
-    // picture comes as soon as its key picture's group decodes; a second when pictures already
-    // drawn (going forward before a turn) show while it is drawn.
+    // The first stretch, ending at frame `last`: from rest the moment before the still showing,
+    // whose decoder keeps its pictures, and no further back than the key picture of `last`'s
+    // group, so that the first picture comes at once, or as soon as that group decodes; a second
+    // when pictures already drawn (going forward before a turn) show while it is drawn.
     Stretch first(std::int64_t last, bool covered) const;
     // The stretch before `shown`, to be drawn before the playhead, now at frame `playhead`, reaches
     // it: `drawn` says how long `shown` took to draw. None once frame 0 is drawn.

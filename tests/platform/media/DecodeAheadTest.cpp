@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -89,6 +90,46 @@ TEST(DecodeAhead, ReadingByLeapsShowsThePictureOfEachTime) {
             ASSERT_TRUE(answer) << c.what << ", " << n;
             EXPECT_EQ(frameIndexOf(*answer), n) << c.what;
             EXPECT_NEAR(answer->time, n / 25.0, 1e-3) << c.what;
+        }
+    }
+}
+
+// The samples of a decoded 4:2:0 picture, plane by plane.
+std::vector<std::uint8_t> samplesOf(const DecodedPicture& picture) {
+    const AVFrame& frame = *picture.frame;
+    std::vector<std::uint8_t> samples;
+    for (int plane = 0; plane < 3; ++plane) {
+        const int width = plane == 0 ? frame.width : (frame.width + 1) / 2;
+        const int height = plane == 0 ? frame.height : (frame.height + 1) / 2;
+        for (int y = 0; y < height; ++y) {
+            const std::uint8_t* row = frame.data[plane] + static_cast<std::ptrdiff_t>(y) * frame.linesize[plane];
+            samples.insert(samples.end(), row, row + width);
+        }
+    }
+    return samples;
+}
+
+// A seek passes over the pictures no other picture refers to on its way to the one asked for,
+// while the codec decodes several pictures at once on its frame threads: each picture it shows
+// is, bit for bit, the picture a decode of every picture gives. The B-pictures form a pyramid,
+// the middle ones referred to by the others, over grain that makes every picture differ.
+TEST(DecodeAhead, APictureReachedPastUnseenOnesIsThePictureOfAWholeDecode) {
+    TemporaryFolder folder;
+    const auto file = folder.path() / "pyramid.mp4";
+    TestMedia::ffmpeg("-f lavfi -i testsrc2=size=320x240:rate=25:duration=4 -vf noise=alls=30:allf=t -c:v libx264 "
+                      "-preset veryfast -g 100 -bf 3 -x264-params b-pyramid=normal:b-adapt=0:scenecut=0 "
+                      "-pix_fmt yuv420p '" + file.string() + "'");
+    const auto time = [](int n) { return n / 25.0 + 0.01; };
+    DecodeAhead whole(file, VideoDecoder::Threading::frames);
+    std::vector<std::vector<std::uint8_t>> every;
+    for (int n = 0; n < 100; ++n) every.push_back(samplesOf(*whole.at(time(n))));
+    ASSERT_NE(every[61], every[62]);
+    for (const int n : {2, 37, 62, 63, 98, 99}) {
+        for (const auto threading : {VideoDecoder::Threading::frames, VideoDecoder::Threading::seeking}) {
+            DecodeAhead seeking(file, threading);
+            const auto picture = seeking.at(time(n));
+            ASSERT_TRUE(picture) << n;
+            EXPECT_TRUE(samplesOf(*picture) == every[static_cast<std::size_t>(n)]) << "picture " << n;
         }
     }
 }

@@ -85,10 +85,13 @@ protected:
 
     FakeClock clock;
     std::vector<float> heard;
+    std::shared_ptr<DecoderCache> decoders = std::make_shared<DecoderCache>();
     std::shared_ptr<CompositionPlayer> player = std::make_shared<CompositionPlayer>(
-        clock, std::make_unique<SilentSoundOutput>(clock, [this](std::span<const float> samples) {
+        clock,
+        std::make_unique<SilentSoundOutput>(clock, [this](std::span<const float> samples) {
             heard.insert(heard.end(), samples.begin(), samples.end());
-        }));
+        }),
+        decoders);
     MemoryVolumeStore::Values stored;
     PreviewVolume volume{std::make_unique<MemoryVolumeStore>(stored)};
     Playback playback{player, clock, volume};
@@ -282,14 +285,39 @@ TEST_F(CompositionPlayerTest, BackwardPlayShowsFramesInFallingOrder) {
     EXPECT_NEAR(playback.time(), end, 0.05);
 }
 
+// Forward from rest, at normal speed (Space, L) and faster, play reads on from the decoder that
+// drew the still showing, which stands on its picture: it opens no decoder of its own, which
+// would go back to the key picture first, and shows the frames in order from the one at rest.
+TEST_F(CompositionPlayerTest, ForwardPlayFromRestReadsOnFromTheStill) {
+    for (const int presses : {1, 2}) {
+        load(Source{.path = TestMedia::frames().string()}, TimeRange{0, 2}, presses == 1 ? 1.0 : 0.5);
+        ASSERT_TRUE(showing());
+        const int open = decoders->openCount();
+        const int rest = TestMedia::frameIndexOf(qRed(centre()));
+        std::vector<int> shown;
+        const auto watching = QObject::connect(&playback, &Playback::frameChanged,
+                                               [&] { shown.push_back(TestMedia::frameIndexOf(qRed(centre()))); });
+        for (int press = 0; press < presses; ++press) playback.shuttle(true);
+        play(0.4);
+        playback.pause();
+        QObject::disconnect(watching);
+        EXPECT_EQ(decoders->openCount(), open) << presses;
+        ASSERT_GE(shown.size(), 4U) << presses;
+        EXPECT_GE(shown.front(), rest) << presses;
+        EXPECT_LE(shown.front(), rest + 2 * presses) << presses;
+        EXPECT_GT(shown.back(), rest + 3) << presses;
+        EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end())) << testing::PrintToString(shown);
+    }
+}
+
 // While the first pictures of backward play wait to be shown, the stretch before them is drawn.
 TEST_F(CompositionPlayerTest, BackwardPlayDrawsTheStretchBeforeWhileOneShows) {
     load(Source{.path = TestMedia::frames().string()}, TimeRange{0, 2}, 1.9);
     ASSERT_TRUE(showing());
     playback.shuttle(false);
-    // The clock stands, so none of the first stretch's pictures (a tenth of a second, 3 at 25 a
-    // second) is shown: the pictures beyond them were drawn ahead.
-    EXPECT_TRUE(waitFor([&] { return player->bufferedFrames() > 3; }));
+    // The clock stands, so none of the first stretch's pictures (back to the key picture at frame
+    // 40, 7 of them) is shown: the pictures beyond them were drawn ahead.
+    EXPECT_TRUE(waitFor([&] { return player->bufferedFrames() > 8; }));
 }
 
 // A run starts its clock, or its sound, with its first picture: time spent drawing the first
