@@ -62,6 +62,9 @@ public:
     // one: source pictures that show only in between and that no other picture refers to are
     // not decoded. Drawn and thrown as frame() does.
     graphics::PixelBuffer runFrame(std::int64_t k, std::int64_t next);
+    // Whether frame k of a run takes only source pictures decoded already, or kept by a still's
+    // decoder just before the still's picture: drawing it decodes nothing.
+    bool holds(std::int64_t k);
     // Frames first … end − 1 drawn in parallel and handed to `deliver` in order, on the calling
     // thread, their sources read on a thread of their own. Throws Cancelled when stopped, or the
     // first failure of a frame.

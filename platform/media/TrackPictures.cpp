@@ -7,14 +7,21 @@ namespace tarvi {
 TrackPictures::TrackPictures(const CompositionTrack& track, DecoderCache& decoders, std::uint64_t client)
     : track_(track), decoders_(decoders), client_(client) {}
 
+namespace {
+
+// The source time a segment shows at composition time `at`.
+double sourceTimeOf(const TrackSegment& segment, double at) {
+    return secondsOf(segment.sourceStart) + (at - secondsOf(segment.target.start));
+}
+
+}  // namespace
+
 std::optional<graphics::Image> TrackPictures::at(double time, double tolerance, VideoDecoder::Threading threading,
                                                  std::optional<double> nextFrom,
                                                  VideoDecoder::Deblocking deblocking) {
     const TrackSegment* segment = track_.segmentAt(ticksOf(time));
     if (segment == nullptr) return std::nullopt;
-    const auto sourceTime = [segment](double at) {
-        return secondsOf(segment->sourceStart) + (at - secondsOf(segment->target.start));
-    };
+    const auto sourceTime = [segment](double at) { return sourceTimeOf(*segment, at); };
     // Only a next time in the same cut reads on in the same file; past it the reader may come
     // back to this file anywhere.
     std::optional<double> sourceNextFrom;
@@ -29,6 +36,21 @@ std::optional<graphics::Image> TrackPictures::at(double time, double tolerance, 
         shown_ = std::move(picture);
     }
     return shownImage_;
+}
+
+bool TrackPictures::holds(double time, VideoDecoder::Threading threading, VideoDecoder::Deblocking deblocking) {
+    const TrackSegment* segment = track_.segmentAt(ticksOf(time));
+    if (segment == nullptr) return true;
+    std::lock_guard guard(lock_);
+    const double sourceTime = sourceTimeOf(*segment, time);
+    const auto decoder = decoders_.find(client_, track_.id, segment->file, threading, deblocking);
+    const auto still = decoders_.find(client_, track_.id, segment->file, VideoDecoder::Threading::seeking,
+                                      VideoDecoder::Deblocking::full);
+    const auto decodesNothing = [sourceTime](const std::shared_ptr<DecodeAhead>& reader) {
+        const std::optional<double> decodes = reader ? reader->readOnTo(sourceTime) : std::nullopt;
+        return decodes && *decodes <= 0;
+    };
+    return decodesNothing(decoder) || decodesNothing(still);
 }
 
 std::shared_ptr<DecodeAhead> TrackPictures::decoderFor(const std::filesystem::path& file, double sourceTime,

@@ -31,6 +31,10 @@ public:
                                       std::optional<double> nextFrom = std::nullopt,
                                       VideoDecoder::Deblocking deblocking = VideoDecoder::Deblocking::full);
 
+    // Whether at() with that threading gives the picture at composition time (seconds) from
+    // pictures decoded already, decoding nothing.
+    bool holds(double time, VideoDecoder::Threading threading, VideoDecoder::Deblocking deblocking);
+
 private:
     // The decoder that gives the file's picture at the source time with that threading.
     std::shared_ptr<DecodeAhead> decoderFor(const std::filesystem::path& file, double sourceTime,

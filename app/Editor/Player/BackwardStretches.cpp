@@ -9,9 +9,10 @@ namespace tarvi {
 
 namespace {
 
-// Seconds of frames the first stretch from rest holds: the moment before a still that its decoder
-// keeps, so that the first pictures decode nothing.
-constexpr double kFirstFromRest = 0.3;
+// Seconds of frames the first stretch from rest holds: cold, few, so that the first picture comes
+// soon; where the pictures are kept, the moment before a still that its decoder keeps.
+constexpr double kFirstFromCold = 0.1;
+constexpr double kFirstFromKept = 0.3;
 // The share of a stretch's showing time the drawing of the one before it may take, the rest
 // riding over a slower stretch.
 constexpr double kKeepUp = 0.8;
@@ -47,12 +48,11 @@ std::optional<std::int64_t> BackwardStretches::fromKey(std::int64_t last, std::i
     return (last - *std::prev(after)) / step + 1;
 }
 
-BackwardStretches::Stretch BackwardStretches::first(std::int64_t last, bool covered) const {
+BackwardStretches::Stretch BackwardStretches::first(std::int64_t last, Start start) const {
     last = std::max<std::int64_t>(0, last);
-    if (covered) return ending(last, pictures(std::ceil(1.0 / frame_), most_), stride_);
-    // From rest no further back than the key picture of its group: the group before would have
-    // to be decoded whole for the first picture.
-    std::int64_t count = pictures(std::ceil(kFirstFromRest / frame_ / static_cast<double>(stride_)), most_);
+    if (start == Start::turned) return ending(last, pictures(std::ceil(1.0 / frame_), most_), stride_);
+    const double seconds = start == Start::kept ? kFirstFromKept : kFirstFromCold;
+    std::int64_t count = pictures(std::ceil(seconds / frame_ / static_cast<double>(stride_)), most_);
     if (const std::optional<std::int64_t> keyed = fromKey(last, stride_)) count = std::min(count, *keyed);
     return ending(last, count, stride_);
 }

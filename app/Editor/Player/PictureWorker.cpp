@@ -292,7 +292,12 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
     const bool turned = !shown.empty();
     const std::int64_t before = (turned ? shown.front().first : from) - stride;
     if (!handOnAll(drawing, std::move(shown), stop) || before < 0) return;
-    std::optional<BackwardStretches::Stretch> stretch = plan.first(before, turned);
+    // From rest the first stretch is long where the still's decoder keeps the pictures before it,
+    // which cost nothing, and short where they must be decoded.
+    using Start = BackwardStretches::Start;
+    const bool kept = !turned && renderer.holds(plan.first(before, Start::kept).first);
+    std::optional<BackwardStretches::Stretch> stretch =
+        plan.first(before, turned ? Start::turned : kept ? Start::kept : Start::cold);
     while (stretch) {
         // Drawn once the pictures not yet shown leave room for it, so that the pictures held
         // stay within the budget.

@@ -223,6 +223,10 @@ TEST(CompositionRenderer, RunsFromAStillTakeThePicturesItsDecoderHolds) {
     constexpr std::int64_t kStill = 35;
     run.frame(kStill);
     ASSERT_EQ(decoders->openCount(), 1);
+    // The pictures kept go back to the first after 0.8 s; the next one is not decoded yet.
+    EXPECT_TRUE(run.holds(kStill - 9));
+    EXPECT_FALSE(run.holds(kStill - 11));
+    EXPECT_FALSE(run.holds(kStill + 2));
     std::vector<std::int64_t> drawn;
     run.frames(kStill - 9, kStill, [&](std::int64_t k, graphics::PixelBuffer&& pixels) {
         drawn.push_back(k);

@@ -53,7 +53,7 @@ Played playBackward(const Machine& machine, std::int64_t from, double seconds) {
     BackwardStretches plan(kVideoFrame, 1, 1, kPictureBytes, keysOf(machine, from), machine.budget);
     Played played;
     std::deque<std::int64_t> queue;
-    std::optional<BackwardStretches::Stretch> drawing = plan.first(from - 1, false);
+    std::optional<BackwardStretches::Stretch> drawing = plan.first(from - 1, BackwardStretches::Start::cold);
     played.stretches.push_back(*drawing);
     BackwardStretches::Drawn drawn;
     double drawnAt = 0;
@@ -107,30 +107,34 @@ double longestStand(const std::vector<Shown>& shown, double from, double until) 
     return longest;
 }
 
-// From rest the first stretch is the moment before the still showing, whose decoder keeps those
-// pictures, and stays inside its key picture's group: reaching back into the group before would
-// decode that group whole before the first picture.
+// From rest the first stretch stays inside its key picture's group: reaching back into the group
+// before would decode that group whole before the first picture. Where the still's decoder keeps
+// the moment before its picture, the stretch is that moment, which costs nothing; cold, it is
+// short, so that the first picture comes soon.
 TEST(BackwardStretchesTest, FromRestTheFirstStretchStaysInItsGroup) {
+    using Start = BackwardStretches::Start;
     struct Case {
         const char* what;
         std::vector<std::int64_t> keys;
         double speed;
         std::int64_t stride;
         std::int64_t last;
-        bool covered;
+        Start start;
         BackwardStretches::Stretch first;
     };
     const std::vector<Case> cases = {
-        {"key pictures not known", {}, 1, 1, 299, false, {291, 299, 1}},
-        {"far from its key picture", {0, 250, 500}, 1, 1, 299, false, {291, 299, 1}},
-        {"six frames after a key picture", {0, 250, 500, 750}, 1, 1, 756, false, {750, 756, 1}},
-        {"on a key picture", {0, 250, 500, 750}, 1, 1, 750, false, {750, 750, 1}},
-        {"every second frame", {0, 250}, 2, 2, 299, false, {291, 299, 2}},
-        {"after a turn, the pictures shown going forward cover a second", {0, 250, 500}, 1, 1, 756, true, {727, 756, 1}},
+        {"kept, key pictures not known", {}, 1, 1, 299, Start::kept, {291, 299, 1}},
+        {"kept, far from its key picture", {0, 250, 500}, 1, 1, 299, Start::kept, {291, 299, 1}},
+        {"kept, six frames after a key picture", {0, 250, 500, 750}, 1, 1, 756, Start::kept, {750, 756, 1}},
+        {"kept, on a key picture", {0, 250, 500, 750}, 1, 1, 750, Start::kept, {750, 750, 1}},
+        {"kept, every second frame", {0, 250}, 2, 2, 299, Start::kept, {291, 299, 2}},
+        {"cold, far from its key picture", {0, 250, 500}, 1, 1, 299, Start::cold, {297, 299, 1}},
+        {"cold, a frame after a key picture", {0, 250, 500, 750}, 1, 1, 751, Start::cold, {750, 751, 1}},
+        {"after a turn, a second", {0, 250, 500}, 1, 1, 756, Start::turned, {727, 756, 1}},
     };
     for (const Case& c : cases) {
         const BackwardStretches plan(kVideoFrame, c.speed, c.stride, kPictureBytes, c.keys);
-        EXPECT_EQ(plan.first(c.last, c.covered), c.first) << c.what;
+        EXPECT_EQ(plan.first(c.last, c.start), c.first) << c.what;
     }
 }
 
@@ -138,11 +142,11 @@ TEST(BackwardStretchesTest, FromRestTheFirstStretchStaysInItsGroup) {
 // none drawn twice while drawing keeps up, and the frames between stay evenly spaced.
 TEST(BackwardStretchesTest, TheStretchBeforeJoinsTheOneShowing) {
     BackwardStretches plan(kVideoFrame, 1, 1, kPictureBytes);
-    const BackwardStretches::Stretch first = plan.first(299, false);
-    EXPECT_EQ(first, (BackwardStretches::Stretch{291, 299, 1}));
+    const BackwardStretches::Stretch first = plan.first(299, BackwardStretches::Start::cold);
+    EXPECT_EQ(first, (BackwardStretches::Stretch{297, 299, 1}));
     const auto before = plan.before(first, {0.05, 0.052}, 299);
     ASSERT_TRUE(before);
-    EXPECT_EQ(before->last, 290);
+    EXPECT_EQ(before->last, 296);
     EXPECT_EQ(before->step, 1);
     // From a second's pictures it grows, but no further than drawing fits in their showing.
     const BackwardStretches::Stretch second{240, 269, 1};
