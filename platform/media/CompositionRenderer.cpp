@@ -219,6 +219,20 @@ bool CompositionRenderer::holds(std::int64_t k) {
                        });
 }
 
+void CompositionRenderer::readyRunFrame(std::int64_t k) {
+    stopReadying();
+    const double time = frameTime(k);
+    const CompositionInstruction* instruction = settings_.instructionAt(ticksOf(time));
+    if (instruction == nullptr) return;
+    for (int track : instruction->requiredSourceTrackIds)
+        if (const auto found = pictures_.find(track); found != pictures_.end())
+            found->second->readyAt(time, VideoDecoder::Threading::frames, runDeblocking_);
+}
+
+void CompositionRenderer::stopReadying() {
+    for (auto& [track, pictures] : pictures_) pictures->stopReadying();
+}
+
 void CompositionRenderer::frames(std::int64_t first, std::int64_t end,
                                  const std::function<void(std::int64_t, graphics::PixelBuffer&&)>& deliver,
                                  std::stop_token stop) {

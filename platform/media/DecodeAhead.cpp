@@ -31,8 +31,8 @@ void DecodeAhead::decode(std::stop_token stop) {
         // to the picture after a promised time: beyond it, the next promise may pass over more.
         changed_.wait(guard, stop, [this] {
             const bool pastPromise = promisedFrom_ && !ahead_.empty() && ahead_.back()->time > *promisedFrom_ + kSlack;
-            return seekTo_ ||
-                   (started_ && !ended_ && ahead_.size() < kAhead && (readingOn_ || waiting_) && !pastPromise);
+            return seekTo_ || (started_ && !ended_ && ahead_.size() < kAhead &&
+                               (readingOn_ || waiting_ || readying_) && !pastPromise);
         });
         if (stop.stop_requested()) return;
         if (seekTo_) {
@@ -61,7 +61,11 @@ void DecodeAhead::decode(std::stop_token stop) {
         // A picture decoded before a seek was asked for belongs to the old place.
         if (seekTo_) continue;
         if (picture) {
+            // Readying, only the picture showing at the time readied is wanted: those before go.
+            const bool readied = readying_ && picture->time >= *readying_ - kSlack;
+            if (readying_ && picture->time <= *readying_ + kSlack) ahead_.clear();
             ahead_.push_back(std::move(picture));
+            if (readied) readying_.reset();
             waiting_ = false;
         } else {
             ended_ = true;
@@ -80,6 +84,8 @@ void DecodeAhead::restart(double seconds, double needFrom, bool exact) {
     started_ = true;
     readingOn_ = false;
     seekTo_ = seconds;
+    readying_.reset();
+    readied_.reset();
     passOverBefore_ = keepsBehind_ && exact ? needFrom - kKeptSpan : needFrom;
     wholeFrom_ = passOverBefore_;
     keepShowing_.reset();
@@ -113,8 +119,25 @@ void DecodeAhead::waitForAhead(std::unique_lock<std::mutex>& guard) {
     if (ahead_.empty() && failure_) std::rethrow_exception(failure_);
 }
 
+void DecodeAhead::readyAt(double seconds) {
+    std::lock_guard guard(lock_);
+    restart(seconds, seconds, false);
+    readying_ = seconds;
+    readied_ = seconds;
+}
+
+void DecodeAhead::stopReadying() {
+    std::lock_guard guard(lock_);
+    readying_.reset();
+}
+
 DecodeAhead::Way DecodeAhead::wayTo(double earliest, double readOn) const {
-    if (!started_ || !current_) return Way::seek;
+    if (!started_) return Way::seek;
+    if (!current_) {
+        // Decoded, or decoding, toward a time readied: on from there.
+        const bool fromReadied = readied_ && earliest >= *readied_ - kSlack && earliest <= *readied_ + readOn;
+        return fromReadied ? Way::on : Way::seek;
+    }
     if (earliest < current_->time - kSlack)
         return !behind_.empty() && behind_.front()->time <= earliest + kSlack ? Way::back : Way::seek;
     // Between the time read up to and a promised one, the picture showing may have been passed over.
@@ -151,7 +174,9 @@ std::optional<double> DecodeAhead::readOnTo(double seconds) {
     std::lock_guard guard(lock_);
     const Way way = wayTo(seconds, kReadOnLimit);
     if (way == Way::seek) return std::nullopt;
-    const double reach = !ahead_.empty() ? ahead_.back()->time : current_->time;
+    // Toward a time readied with nothing decoded yet, its key picture may lie as far back as
+    // reading on goes.
+    const double reach = !ahead_.empty() ? ahead_.back()->time : current_ ? current_->time : *readied_ - kReadOnLimit;
     return way == Way::back ? 0.0 : std::max(0.0, seconds - reach);
 }
 
@@ -163,6 +188,8 @@ std::shared_ptr<const DecodedPicture> DecodeAhead::at(double seconds, double tol
     // far past what is decoded; further, the key picture at or before the latest time that will
     // do is often inside the window, and then one picture is all it costs.
     const double earliest = seconds - window;
+    // The caller reads from here on: what was readied is reached or left.
+    readying_.reset();
     if (window > 0 && current_ && within(*current_)) {
         promise(earliest, nextFrom);
         return current_;

@@ -46,6 +46,13 @@ public:
     // Throws MediaError when the file cannot be read there.
     std::shared_ptr<const DecodedPicture> at(double seconds, double tolerance = 0,
                                              std::optional<double> nextFrom = std::nullopt);
+    // Has the thread decode on to the picture showing at `seconds`, from the key picture before
+    // it and passing over what shows only before it, with no caller waiting: an at() for that
+    // time or a little after it then finds it decoded, or waits only for the rest. Decoding ends
+    // with that picture, with stopReadying(), or with the next at().
+    void readyAt(double seconds);
+    void stopReadying();
+
     // The seconds of pictures at() would decode on for the picture showing at `seconds` without
     // going back to a key picture: 0 when it is decoded or kept already; none when at() would go
     // back to a key picture.
@@ -93,10 +100,14 @@ private:
     double wholeFrom_ = 0;
     // The time the caller promised to ask for no earlier than next, while the promise stands.
     std::optional<double> promisedFrom_;
-    // Whether the caller reads on from where it was (rather than seeking) and whether it waits
-    // for a picture now: the thread decodes only then.
+    // Whether the caller reads on from where it was (rather than seeking), whether it waits for a
+    // picture now, and the time it has the thread decode to without waiting: the thread decodes
+    // only then.
     bool readingOn_ = false;
     bool waiting_ = false;
+    std::optional<double> readying_;
+    // The time readied since the last seek: reading on from there needs no seek.
+    std::optional<double> readied_;
     bool ended_ = false;
     std::exception_ptr failure_;
     // The caller's side, under lock_ too: the picture showing, whether reading has begun, and

@@ -53,6 +53,24 @@ bool TrackPictures::holds(double time, VideoDecoder::Threading threading, VideoD
     return decodesNothing(decoder) || decodesNothing(still);
 }
 
+void TrackPictures::readyAt(double time, VideoDecoder::Threading threading, VideoDecoder::Deblocking deblocking) {
+    stopReadying();
+    const TrackSegment* segment = track_.segmentAt(ticksOf(time));
+    if (segment == nullptr) return;
+    std::lock_guard guard(lock_);
+    const double sourceTime = sourceTimeOf(*segment, time);
+    const auto decoder = decoders_.acquire(client_, track_.id, segment->file, threading, deblocking);
+    if (decoder->readOnTo(sourceTime)) return;
+    decoder->readyAt(sourceTime);
+    readying_ = decoder;
+}
+
+void TrackPictures::stopReadying() {
+    std::lock_guard guard(lock_);
+    if (const auto decoder = readying_.lock()) decoder->stopReadying();
+    readying_.reset();
+}
+
 std::shared_ptr<DecodeAhead> TrackPictures::decoderFor(const std::filesystem::path& file, double sourceTime,
                                                       VideoDecoder::Threading threading,
                                                       VideoDecoder::Deblocking deblocking) {

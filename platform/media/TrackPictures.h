@@ -35,6 +35,13 @@ public:
     // pictures decoded already, decoding nothing.
     bool holds(double time, VideoDecoder::Threading threading, VideoDecoder::Deblocking deblocking);
 
+    // Has the decoder of that threading decode on to the picture at composition time (seconds)
+    // while nobody waits, where it would have to go back to a key picture for it; stops what
+    // was readied before.
+    void readyAt(double time, VideoDecoder::Threading threading, VideoDecoder::Deblocking deblocking);
+    // Stops decoding toward a time readied.
+    void stopReadying();
+
 private:
     // The decoder that gives the file's picture at the source time with that threading.
     std::shared_ptr<DecodeAhead> decoderFor(const std::filesystem::path& file, double sourceTime,
@@ -47,6 +54,8 @@ private:
     // The last picture handed out, kept as an image for the frames that show it again.
     std::shared_ptr<const DecodedPicture> shown_;
     graphics::Image shownImage_;
+    // The decoder decoding toward a time readied, while it is open.
+    std::weak_ptr<DecodeAhead> readying_;
 };
 
 }  // namespace tarvi
