@@ -350,9 +350,11 @@ void PictureWorker::readyGoingBack(const Renderer& renderer, std::int64_t k) {
     const double fromKey = static_cast<double>(k - key) * duration;
     const double groupBefore = static_cast<double>(key - keyBefore) * duration;
     if (fromKey > kReadiedFromKey || groupBefore < kReadiedGroup) return;
-    // The stretch that backward play from here draws first in the group before, cold.
+    // The stretch that backward play from here draws first in the group before, cold; and the
+    // key picture may show up to its lag earlier than its frame says.
     const BackwardStretches plan(duration, 1, 1, 1, keys);
-    renderer->readyRunFrame(plan.first(key - 1, BackwardStretches::Start::cold).first);
+    const auto lag = static_cast<std::int64_t>(std::ceil(kKeyFrameLag / duration));
+    renderer->readyRunFrame(std::min(plan.first(key - 1, BackwardStretches::Start::cold).first, key - lag - 1));
 }
 
 const std::vector<std::int64_t>& PictureWorker::keyFrames(const Renderer& renderer) {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -131,6 +133,24 @@ TEST(DecodeAhead, APictureReachedPastUnseenOnesIsThePictureOfAWholeDecode) {
             ASSERT_TRUE(picture) << n;
             EXPECT_TRUE(samplesOf(*picture) == every[static_cast<std::size_t>(n)]) << "picture " << n;
         }
+    }
+}
+
+// A time readied is decoded on to while nobody waits, passing over what nobody sees, and a
+// reader asking for it or a little after it then reads on from there: nothing more to decode for
+// the picture readied, the right picture either way.
+TEST(DecodeAhead, ATimeReadiedIsDecodedWhileNobodyWaits) {
+    DecodeAhead pictures(TestMedia::frames());
+    const double readied = 38 / 25.0 + 0.01;
+    pictures.readyAt(readied);
+    // Bounded, as a busy machine may take a while; it decodes on its own thread.
+    for (int tries = 0; tries < 2000 && pictures.readOnTo(readied) != std::optional(0.0); ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(pictures.readOnTo(readied), std::optional(0.0));
+    for (const int n : {38, 39, 41}) {
+        const auto answer = pictures.at(n / 25.0 + 0.01);
+        ASSERT_TRUE(answer) << n;
+        EXPECT_EQ(frameIndexOf(*answer), n);
     }
 }
 

@@ -310,6 +310,29 @@ TEST_F(CompositionPlayerTest, ForwardPlayFromRestReadsOnFromTheStill) {
     }
 }
 
+// A still just after a key picture whose group before is long: backward play from it would need
+// that whole group decoded within the moment kept before the still, so the run's decoder decodes
+// on to its end while the player rests; backward play then shows frames in falling order across
+// the key picture.
+TEST_F(CompositionPlayerTest, AStillJustAfterAFarKeyPictureReadiesTheGroupBefore) {
+    TemporaryFolder folder;
+    const Path file = folder.path() / "far-keys.mp4";
+    // Key pictures at frames 0 and 60, 2.4 s apart.
+    TestMedia::ffmpeg("-f lavfi -i testsrc2=size=160x90:rate=25:duration=4 -c:v libx264 -preset ultrafast -g 60 "
+                      "-keyint_min 60 -x264-params scenecut=0 -pix_fmt yuv420p '" + file.string() + "'");
+    load(Source{.path = file.string()}, TimeRange{0, 4}, 66 / 25.0);
+    ASSERT_TRUE(showing());
+    // The still's decoder, then the run's.
+    EXPECT_TRUE(waitFor([&] { return decoders->openCount() == 2; }));
+    std::vector<double> shown;
+    QObject::connect(&playback, &Playback::frameChanged, [&] { shown.push_back(player->shownTime()); });
+    playback.shuttle(false);
+    play(0.3);
+    ASSERT_GE(shown.size(), 3U);
+    EXPECT_LT(shown.back(), 60 / 25.0);
+    EXPECT_TRUE(std::is_sorted(shown.rbegin(), shown.rend())) << testing::PrintToString(shown);
+}
+
 // While the first pictures of backward play wait to be shown, the stretch before them is drawn.
 TEST_F(CompositionPlayerTest, BackwardPlayDrawsTheStretchBeforeWhileOneShows) {
     load(Source{.path = TestMedia::frames().string()}, TimeRange{0, 2}, 1.9);
