@@ -21,7 +21,7 @@ namespace tarvi {
 // seeking threading) also decodes every picture of the last moment before the one a seek is for
 // and keeps the pictures of that moment once handed out, so that going back a little from a
 // picture shown (a step back, backward play from rest) decodes nothing: at most kKeptBehind
-// pictures (about 37 MB at 1080p).
+// pictures (about 31 MB at 1080p).
 // Pictures come as stored (not turned upright). Thread-safe: at() may be called from any thread;
 // calls are taken one at a time.
 class DecodeAhead {

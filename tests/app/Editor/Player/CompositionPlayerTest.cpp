@@ -290,10 +290,13 @@ TEST_F(CompositionPlayerTest, BackwardPlayShowsFramesInFallingOrder) {
 // would go back to the key picture first, and shows the frames in order from the one at rest.
 TEST_F(CompositionPlayerTest, ForwardPlayFromRestReadsOnFromTheStill) {
     for (const int presses : {1, 2}) {
-        load(Source{.path = TestMedia::frames().string()}, TimeRange{0, 2}, presses == 1 ? 1.0 : 0.5);
+        // Frame 25 or 12 of the footage; after the first place, the still of the second is told
+        // from the paused picture of the first by its frame.
+        const int rest = presses == 1 ? 25 : 12;
+        load(Source{.path = TestMedia::frames().string()}, TimeRange{0, 2}, rest / 25.0);
         ASSERT_TRUE(showing());
+        ASSERT_TRUE(waitFor([&] { return TestMedia::frameIndexOf(qRed(centre())) == rest; }));
         const int open = decoders->openCount();
-        const int rest = TestMedia::frameIndexOf(qRed(centre()));
         std::vector<int> shown;
         const auto watching = QObject::connect(&playback, &Playback::frameChanged,
                                                [&] { shown.push_back(TestMedia::frameIndexOf(qRed(centre()))); });
