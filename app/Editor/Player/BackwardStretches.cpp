@@ -82,8 +82,15 @@ std::optional<BackwardStretches::Stretch> BackwardStretches::before(const Stretc
     const double showing = std::max(0.0, static_cast<double>(playhead - shown.first) * perFrame()) + showsFor;
     const double pictureSeconds = static_cast<double>(step) * perFrame();
     const std::int64_t longest = pictures(std::ceil(kLongest / pictureSeconds), most_);
-    const std::int64_t least = std::min({longest, 2 * count, pictures(std::ceil(1.0 / pictureSeconds), most_)});
+    std::int64_t least = std::min({longest, 2 * count, pictures(std::ceil(1.0 / pictureSeconds), most_)});
     const double fits = nextPerPicture > 0 ? (kKeepUp * showing - firstPicture) / nextPerPicture + 1 : 1e9;
+    // Where reaching the stretch before will outlast the pictures waiting, as reaching this one
+    // did, the picture stands whatever its length: it is long enough that while it shows, one as
+    // costly to reach can be drawn, so that the stand is not repeated stretch after stretch.
+    // Only where drawing is well ahead of showing, else a longer stretch stands longer.
+    const double gained = static_cast<double>(step) * perFrame() - nextPerPicture;
+    if (firstPicture > kKeepUp * showing && gained > static_cast<double>(step) * perFrame() / 2)
+        least = std::max(least, pictures(std::ceil(firstPicture / gained), longest));
     std::int64_t next = std::clamp(pictures(fits, longest), least, longest);
     // Where the playhead will be once it is drawn, should drawing have fallen behind.
     const double drawing = firstPicture + static_cast<double>(next - 1) * nextPerPicture;

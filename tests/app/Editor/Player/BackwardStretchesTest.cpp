@@ -25,6 +25,9 @@ struct Machine {
     double draw;
     bool indexed = true;
     std::size_t budget = BackwardStretches::kBudget;
+    // What each frame between a key picture and the first frame drawn adds to reaching it, in
+    // decodes: a third where the pictures nobody refers to are passed over.
+    double reachShare = 1;
 };
 
 std::vector<std::int64_t> keysOf(const Machine& machine, std::int64_t frames) {
@@ -64,7 +67,7 @@ Played playBackward(const Machine& machine, std::int64_t from, double seconds) {
     const auto playhead = [&](double t) { return clockFrom ? anchor - (t - *clockFrom) / kVideoFrame : anchor; };
     const auto startDrawing = [&](double t) {
         const std::int64_t preroll = drawing->first % machine.keyEvery;
-        drawn.firstPicture = static_cast<double>(preroll + 1) * machine.decode + machine.draw;
+        drawn.firstPicture = (static_cast<double>(preroll) * machine.reachShare + 1) * machine.decode + machine.draw;
         drawn.seconds = drawn.firstPicture +
                         static_cast<double>(drawing->count() - 1) *
                             (static_cast<double>(drawing->step) * machine.decode + machine.draw);
@@ -135,6 +138,24 @@ TEST(BackwardStretchesTest, FromRestTheFirstStretchStaysInItsGroup) {
     for (const Case& c : cases) {
         const BackwardStretches plan(kVideoFrame, c.speed, c.stride, kPictureBytes, c.keys);
         EXPECT_EQ(plan.first(c.last, c.start), c.first) << c.what;
+    }
+}
+
+// With the pictures nobody refers to passed over, reaching a frame costs about a third of a
+// decode for each frame between it and its key picture. Started anywhere in a group of 250 at
+// 12 Mb/s, the picture stands once while the first stretch far from its key picture is reached;
+// from then on each stretch is long enough that the next is reached and drawn while it shows,
+// rather than standing again at every stretch.
+TEST(BackwardStretchesTest, OnlyTheFirstFarReachStands) {
+    const Machine machine{"12 Mb/s, a key picture every 250 frames", 250, 0.007, 0.008, true,
+                          BackwardStretches::kBudget, 0.35};
+    for (const std::int64_t from : {3010, 3100, 3250}) {
+        const Played played = playBackward(machine, from, 20);
+        ASSERT_GT(played.shown.size(), 2u) << from;
+        std::vector<double> stands;
+        for (std::size_t i = 1; i < played.shown.size(); ++i)
+            if (played.shown[i].at - played.shown[i - 1].at > 0.1) stands.push_back(played.shown[i].at - played.shown[i - 1].at);
+        EXPECT_LE(stands.size(), 1u) << "from " << from << ": " << testing::PrintToString(stands);
     }
 }
 
