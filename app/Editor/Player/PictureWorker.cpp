@@ -342,18 +342,21 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
 
 void PictureWorker::readyGoingBack(const Renderer& renderer, std::int64_t k) {
     const std::vector<std::int64_t>& keys = keyFrames(renderer);
-    const auto after = std::upper_bound(keys.begin(), keys.end(), k);
+    const double duration = renderer->settings().frameDuration.seconds();
+    if (!(duration > 0)) return;
+    // A key picture may show up to its lag earlier than its frame says: a still that near before
+    // one may be on it.
+    const auto lag = static_cast<std::int64_t>(std::ceil(kKeyFrameLag / duration));
+    const auto after = std::upper_bound(keys.begin(), keys.end(), k + lag);
     if (after == keys.begin() || std::prev(after) == keys.begin()) return;
     const std::int64_t key = *std::prev(after);
     const std::int64_t keyBefore = *std::prev(after, 2);
-    const double duration = renderer->settings().frameDuration.seconds();
     const double fromKey = static_cast<double>(k - key) * duration;
     const double groupBefore = static_cast<double>(key - keyBefore) * duration;
     if (fromKey > kReadiedFromKey || groupBefore < kReadiedGroup) return;
-    // The stretch that backward play from here draws first in the group before, cold; and the
-    // key picture may show up to its lag earlier than its frame says.
+    // The stretch that backward play from here draws first in the group before, cold, from where
+    // that group surely ends.
     const BackwardStretches plan(duration, 1, 1, 1, keys);
-    const auto lag = static_cast<std::int64_t>(std::ceil(kKeyFrameLag / duration));
     renderer->readyRunFrame(std::min(plan.first(key - 1, BackwardStretches::Start::cold).first, key - lag - 1));
 }
 
