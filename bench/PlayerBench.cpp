@@ -230,6 +230,27 @@ void BM_PauseAndRest(benchmark::State& state) {
 }
 BENCHMARK(BM_PauseAndRest)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// At rest on a key picture 250 frames after the one before (or a few frames after it), where a
+// still has the run's decoder ready the end of the group before: the cores the paused player
+// keeps busy while it does (readyCpu, the first 1.5 s) and afterwards (pausedCpu, the next 3 s),
+// then J, to its first picture (backFirstMs).
+void BM_RestOnAFarKeyPicture(benchmark::State& state) {
+    auto& video = fixture().sparseKeys;
+    const double at = static_cast<double>(250 + state.range(0)) / 30;
+    for (auto _ : state) {
+        Session session(video, at);
+        double cpuFrom = processSeconds();
+        runFor(1500);
+        state.counters["readyCpu"] = (processSeconds() - cpuFrom) / 1.5;
+        cpuFrom = processSeconds();
+        runFor(3000);
+        state.counters["pausedCpu"] = (processSeconds() - cpuFrom) / 3.0;
+        state.counters["backFirstMs"] = session.timeToPicture([&] { session.playback.shuttle(false); });
+        session.playback.pause();
+    }
+}
+BENCHMARK(BM_RestOnAFarKeyPicture)->Arg(0)->Arg(7)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_ScrubWithThePointer(benchmark::State& state) {
     auto& video = fixture().everySecond;
     for (auto _ : state) {

@@ -207,6 +207,32 @@ graphics::PixelBuffer CompositionRenderer::runFrame(std::int64_t k, std::int64_t
     return renderedInBands(prepare(frameTime(k), Use::run, 0, frameTime(next))());
 }
 
+bool CompositionRenderer::holds(std::int64_t k) {
+    const double time = frameTime(k);
+    const CompositionInstruction* instruction = settings_.instructionAt(ticksOf(time));
+    if (instruction == nullptr) return true;
+    return std::all_of(instruction->requiredSourceTrackIds.begin(), instruction->requiredSourceTrackIds.end(),
+                       [&](int track) {
+                           const auto found = pictures_.find(track);
+                           return found == pictures_.end() ||
+                                  found->second->holds(time, VideoDecoder::Threading::frames, runDeblocking_);
+                       });
+}
+
+void CompositionRenderer::readyRunFrame(std::int64_t k) {
+    stopReadying();
+    const double time = frameTime(k);
+    const CompositionInstruction* instruction = settings_.instructionAt(ticksOf(time));
+    if (instruction == nullptr) return;
+    for (int track : instruction->requiredSourceTrackIds)
+        if (const auto found = pictures_.find(track); found != pictures_.end())
+            found->second->readyAt(time, VideoDecoder::Threading::frames, runDeblocking_);
+}
+
+void CompositionRenderer::stopReadying() {
+    for (auto& [track, pictures] : pictures_) pictures->stopReadying();
+}
+
 void CompositionRenderer::frames(std::int64_t first, std::int64_t end,
                                  const std::function<void(std::int64_t, graphics::PixelBuffer&&)>& deliver,
                                  std::stop_token stop) {

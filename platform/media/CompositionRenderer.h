@@ -62,6 +62,15 @@ public:
     // one: source pictures that show only in between and that no other picture refers to are
     // not decoded. Drawn and thrown as frame() does.
     graphics::PixelBuffer runFrame(std::int64_t k, std::int64_t next);
+    // Whether frame k of a run takes only source pictures decoded already, or kept by a still's
+    // decoder just before the still's picture: drawing it decodes nothing.
+    bool holds(std::int64_t k);
+    // Has the run decoders of frame k's sources decode on to it while nobody waits, from their
+    // key pictures, so that a run drawing it later (backward play from a place just shown) finds
+    // it ready, or nearer; stops what was readied before. Opens the decoders: call it on a worker.
+    void readyRunFrame(std::int64_t k);
+    // Stops the decoding readyRunFrame() started where it has not ended.
+    void stopReadying();
     // Frames first … end − 1 drawn in parallel and handed to `deliver` in order, on the calling
     // thread, their sources read on a thread of their own. Throws Cancelled when stopped, or the
     // first failure of a frame.

@@ -19,7 +19,9 @@ constexpr double kSlack = 1e-6;
 
 DecodeAhead::DecodeAhead(const std::filesystem::path& file, VideoDecoder::Threading threading,
                          VideoDecoder::Deblocking deblocking)
-    : decoder_(file, threading, deblocking), thread_([this](std::stop_token stop) { decode(stop); }) {}
+    : decoder_(file, threading, deblocking),
+      keepsBehind_(threading == VideoDecoder::Threading::seeking),
+      thread_([this](std::stop_token stop) { decode(stop); }) {}
 
 void DecodeAhead::decode(std::stop_token stop) {
     std::unique_lock guard(lock_);
@@ -29,8 +31,8 @@ void DecodeAhead::decode(std::stop_token stop) {
         // to the picture after a promised time: beyond it, the next promise may pass over more.
         changed_.wait(guard, stop, [this] {
             const bool pastPromise = promisedFrom_ && !ahead_.empty() && ahead_.back()->time > *promisedFrom_ + kSlack;
-            return seekTo_ ||
-                   (started_ && !ended_ && ahead_.size() < kAhead && (readingOn_ || waiting_) && !pastPromise);
+            return seekTo_ || (started_ && !ended_ && ahead_.size() < kAhead &&
+                               (readingOn_ || waiting_ || readying_) && !pastPromise);
         });
         if (stop.stop_requested()) return;
         if (seekTo_) {
@@ -59,7 +61,11 @@ void DecodeAhead::decode(std::stop_token stop) {
         // A picture decoded before a seek was asked for belongs to the old place.
         if (seekTo_) continue;
         if (picture) {
+            // Readying, only the picture showing at the time readied is wanted: those before go.
+            const bool readied = readying_ && picture->time >= *readying_ - kSlack;
+            if (readying_ && picture->time <= *readying_ + kSlack) ahead_.clear();
             ahead_.push_back(std::move(picture));
+            if (readied) readying_.reset();
             waiting_ = false;
         } else {
             ended_ = true;
@@ -69,15 +75,19 @@ void DecodeAhead::decode(std::stop_token stop) {
     }
 }
 
-void DecodeAhead::restart(double seconds, double needFrom) {
+void DecodeAhead::restart(double seconds, double needFrom, bool exact) {
     ahead_.clear();
     current_.reset();
+    behind_.clear();
     ended_ = false;
     failure_ = nullptr;
     started_ = true;
     readingOn_ = false;
     seekTo_ = seconds;
-    passOverBefore_ = needFrom;
+    readying_.reset();
+    readied_.reset();
+    passOverBefore_ = keepsBehind_ && exact ? needFrom - kKeptSpan : needFrom;
+    wholeFrom_ = passOverBefore_;
     keepShowing_.reset();
     promisedFrom_.reset();
     changed_.notify_all();
@@ -93,6 +103,7 @@ void DecodeAhead::promise(double earliest, std::optional<double> nextFrom) {
         promisedFrom_ = nextFrom;
         keepShowing_ = earliest + kSlack;
         passOverBefore_ = std::max(passOverBefore_, *nextFrom);
+        wholeFrom_ = std::max(wholeFrom_, passOverBefore_);
     }
     changed_.notify_all();
 }
@@ -108,6 +119,67 @@ void DecodeAhead::waitForAhead(std::unique_lock<std::mutex>& guard) {
     if (ahead_.empty() && failure_) std::rethrow_exception(failure_);
 }
 
+void DecodeAhead::readyAt(double seconds) {
+    std::lock_guard guard(lock_);
+    restart(seconds, seconds, false);
+    readying_ = seconds;
+    readied_ = seconds;
+}
+
+void DecodeAhead::stopReadying() {
+    std::lock_guard guard(lock_);
+    readying_.reset();
+}
+
+DecodeAhead::Way DecodeAhead::wayTo(double earliest, double readOn) const {
+    if (!started_) return Way::seek;
+    if (!current_) {
+        // Decoded, or decoding, toward a time readied: on from there.
+        const bool fromReadied = readied_ && earliest >= *readied_ - kSlack && earliest <= *readied_ + readOn;
+        return fromReadied ? Way::on : Way::seek;
+    }
+    if (earliest < current_->time - kSlack)
+        return !behind_.empty() && behind_.front()->time <= earliest + kSlack ? Way::back : Way::seek;
+    // Between the time read up to and a promised one, the picture showing may have been passed over.
+    const bool passedOver = earliest > readTo_ + kSlack && earliest < passOverBefore_ - kSlack;
+    const double reach = !ahead_.empty() ? ahead_.back()->time : current_->time;
+    return passedOver || earliest > reach + readOn ? Way::seek : Way::on;
+}
+
+void DecodeAhead::goBack(double earliest) {
+    while (!behind_.empty() && current_->time > earliest + kSlack) {
+        ahead_.push_front(std::move(current_));
+        current_ = std::move(behind_.back());
+        behind_.pop_back();
+    }
+    changed_.notify_all();
+}
+
+void DecodeAhead::takeAhead() {
+    if (current_ && keepsBehind_) {
+        // A picture before a stretch passed over would leave a gap behind the next one.
+        if (current_->time >= wholeFrom_ - kSlack) {
+            behind_.push_back(std::move(current_));
+            if (behind_.size() > kKeptBehind) behind_.pop_front();
+        } else {
+            behind_.clear();
+        }
+    }
+    current_ = std::move(ahead_.front());
+    ahead_.pop_front();
+    changed_.notify_all();
+}
+
+std::optional<double> DecodeAhead::readOnTo(double seconds) {
+    std::lock_guard guard(lock_);
+    const Way way = wayTo(seconds, kReadOnLimit);
+    if (way == Way::seek) return std::nullopt;
+    // Toward a time readied with nothing decoded yet, its key picture may lie as far back as
+    // reading on goes.
+    const double reach = !ahead_.empty() ? ahead_.back()->time : current_ ? current_->time : *readied_ - kReadOnLimit;
+    return way == Way::back ? 0.0 : std::max(0.0, seconds - reach);
+}
+
 std::shared_ptr<const DecodedPicture> DecodeAhead::at(double seconds, double tolerance, std::optional<double> nextFrom) {
     std::unique_lock guard(lock_);
     const double window = std::isfinite(tolerance) && tolerance > 0 ? std::min(tolerance, kReadOnLimit) : 0.0;
@@ -116,25 +188,18 @@ std::shared_ptr<const DecodedPicture> DecodeAhead::at(double seconds, double tol
     // far past what is decoded; further, the key picture at or before the latest time that will
     // do is often inside the window, and then one picture is all it costs.
     const double earliest = seconds - window;
+    // The caller reads from here on: what was readied is reached or left.
+    readying_.reset();
     if (window > 0 && current_ && within(*current_)) {
         promise(earliest, nextFrom);
         return current_;
     }
-    // Between the time read up to and a promised one, the picture showing may have been passed over.
-    const bool passedOver = earliest > readTo_ + kSlack && earliest < passOverBefore_ - kSlack;
-    const bool behind = !current_ || earliest < current_->time - kSlack || passedOver;
-    const double reach = !ahead_.empty() ? ahead_.back()->time : current_ ? current_->time : 0;
-    const double readOn = window > 0 ? window : kReadOnLimit;
-    if (!started_ || behind || earliest > reach + readOn)
-        restart(seconds + window, earliest);
-    else
-        readingOn_ = true;
+    switch (wayTo(earliest, window > 0 ? window : kReadOnLimit)) {
+        case Way::seek: restart(seconds + window, earliest, window == 0); break;
+        case Way::back: goBack(earliest); break;
+        case Way::on: readingOn_ = true; break;
+    }
     promise(earliest, nextFrom);
-    const auto takeAhead = [this] {
-        current_ = std::move(ahead_.front());
-        ahead_.pop_front();
-        changed_.notify_all();
-    };
     for (;;) {
         waitForAhead(guard);
         if (ahead_.empty() || ahead_.front()->time > earliest + kSlack) break;

@@ -17,7 +17,11 @@ namespace tarvi {
 // The pictures of a file's first picture track, decoded a few pictures ahead of need on a thread
 // of its own (the codec spreading each picture over its frame threads) and handed out by
 // reference. Reading forward takes the pictures already decoded; a jump back or far ahead seeks,
-// and decodes only what it needs until reading goes on from there.
+// and decodes only what it needs until reading goes on from there. A still maker's decoder (the
+// seeking threading) also decodes every picture of the last moment before the one a seek is for
+// and keeps the pictures of that moment once handed out, so that going back a little from a
+// picture shown (a step back, backward play from rest) decodes nothing: at most kKeptBehind
+// pictures (about 31 MB at 1080p).
 // Pictures come as stored (not turned upright). Thread-safe: at() may be called from any thread;
 // calls are taken one at a time.
 class DecodeAhead {
@@ -42,12 +46,39 @@ public:
     // Throws MediaError when the file cannot be read there.
     std::shared_ptr<const DecodedPicture> at(double seconds, double tolerance = 0,
                                              std::optional<double> nextFrom = std::nullopt);
+    // Has the thread decode on to the picture showing at `seconds`, from the key picture before
+    // it and passing over what shows only before it, with no caller waiting: an at() for that
+    // time or a little after it then finds it decoded, or waits only for the rest. Decoding ends
+    // with that picture, with stopReadying(), or with the next at().
+    void readyAt(double seconds);
+    void stopReadying();
+
+    // The seconds of pictures at() would decode on for the picture showing at `seconds` without
+    // going back to a key picture: 0 when it is decoded or kept already; none when at() would go
+    // back to a key picture.
+    std::optional<double> readOnTo(double seconds);
+
+    // The most pictures a still maker's decoder keeps behind the one showing, and the moment
+    // before the picture a seek is for that it decodes whole for them.
+    static constexpr std::size_t kKeptBehind = 10;
+    static constexpr double kKeptSpan = 0.35;
 
 private:
+    // How at() gets to the picture showing at a time: from the pictures kept behind the one
+    // showing, from those decoded or decoding on, or from a key picture before it.
+    enum class Way { back, on, seek };
+    Way wayTo(double earliest, double readOn) const;
+    // Makes the picture showing at `earliest`, kept behind the one showing now, the one showing,
+    // the pictures after it decoded ahead again.
+    void goBack(double earliest);
+    // The next picture decoded ahead becomes the one showing, the one before kept behind it
+    // where that is whole.
+    void takeAhead();
     void decode(std::stop_token stop);
     // Drops what was decoded and has the thread go on from the key picture before `seconds`,
-    // passing over what shows only before `needFrom`.
-    void restart(double seconds, double needFrom);
+    // passing over what shows only before `needFrom`, and for an exact picture (`exact`) of a
+    // still maker's decoder only what shows before the moment kept behind it.
+    void restart(double seconds, double needFrom, bool exact);
     // Takes the caller's promise, with its call for `earliest`, that its next call asks for no
     // time before `nextFrom` (none: no promise).
     void promise(double earliest, std::optional<double> nextFrom);
@@ -64,18 +95,28 @@ private:
     // showing at `keepShowing_`: nobody will ask for them. It only rises between seeks.
     double passOverBefore_ = 0;
     std::optional<double> keepShowing_;
+    // From this source time on no picture was passed over since the last seek: the pictures
+    // kept behind the one showing start there or later, so that none between them is missing.
+    double wholeFrom_ = 0;
     // The time the caller promised to ask for no earlier than next, while the promise stands.
     std::optional<double> promisedFrom_;
-    // Whether the caller reads on from where it was (rather than seeking) and whether it waits
-    // for a picture now: the thread decodes only then.
+    // Whether the caller reads on from where it was (rather than seeking), whether it waits for a
+    // picture now, and the time it has the thread decode to without waiting: the thread decodes
+    // only then.
     bool readingOn_ = false;
     bool waiting_ = false;
+    std::optional<double> readying_;
+    // The time readied since the last seek: reading on from there needs no seek.
+    std::optional<double> readied_;
     bool ended_ = false;
     std::exception_ptr failure_;
     // The caller's side, under lock_ too: the picture showing, whether reading has begun, and
     // the time reading went up to last: the picture showing is the one showing then, and what
     // was passed over before that time lies behind it.
     std::shared_ptr<const DecodedPicture> current_;
+    // Pictures handed out before current_, oldest first (a still maker's decoder only).
+    std::deque<std::shared_ptr<const DecodedPicture>> behind_;
+    const bool keepsBehind_;
     bool started_ = false;
     double readTo_ = 0;
     // Last, so that it is stopped and joined before anything it uses goes.

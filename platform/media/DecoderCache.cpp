@@ -8,6 +8,27 @@ DecoderCache::DecoderCache(int capacity) : capacity_(std::max(1, capacity)) {}
 
 std::uint64_t DecoderCache::newClient() { return nextClient_++; }
 
+std::list<DecoderCache::Entry>::iterator DecoderCache::used(std::uint64_t client, int track,
+                                                          const std::filesystem::path& file,
+                                                          VideoDecoder::Threading threading,
+                                                          VideoDecoder::Deblocking deblocking) {
+    const auto found = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) {
+        return entry.client == client && entry.track == track && entry.file == file && entry.threading == threading &&
+               entry.deblocking == deblocking;
+    });
+    if (found == entries_.end()) return found;
+    entries_.splice(entries_.begin(), entries_, found);
+    return entries_.begin();
+}
+
+std::shared_ptr<DecodeAhead> DecoderCache::find(std::uint64_t client, int track, const std::filesystem::path& file,
+                                                VideoDecoder::Threading threading,
+                                                VideoDecoder::Deblocking deblocking) {
+    const std::lock_guard guard(lock_);
+    const auto found = used(client, track, file, threading, deblocking);
+    return found == entries_.end() ? nullptr : found->decoder;
+}
+
 std::shared_ptr<DecodeAhead> DecoderCache::acquire(std::uint64_t client, int track, const std::filesystem::path& file,
                                                    VideoDecoder::Threading threading,
                                                    VideoDecoder::Deblocking deblocking) {
@@ -15,14 +36,8 @@ std::shared_ptr<DecodeAhead> DecoderCache::acquire(std::uint64_t client, int tra
     // its decoding thread.
     std::list<Entry> closing;
     const std::lock_guard guard(lock_);
-    const auto found = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) {
-        return entry.client == client && entry.track == track && entry.file == file && entry.threading == threading &&
-               entry.deblocking == deblocking;
-    });
-    if (found != entries_.end()) {
-        entries_.splice(entries_.begin(), entries_, found);
-        return entries_.front().decoder;
-    }
+    if (const auto found = used(client, track, file, threading, deblocking); found != entries_.end())
+        return found->decoder;
     // Room first, so the new decoder never makes one too many. Only the cache holds an idle one.
     auto entry = entries_.end();
     while (static_cast<int>(entries_.size()) >= capacity_ && entry != entries_.begin()) {

@@ -33,6 +33,10 @@ public:
                                          VideoDecoder::Threading threading = VideoDecoder::Threading::frames,
                                          VideoDecoder::Deblocking deblocking = VideoDecoder::Deblocking::full);
 
+    // The decoder acquire() would give, when it is open; none otherwise, opening nothing.
+    std::shared_ptr<DecodeAhead> find(std::uint64_t client, int track, const std::filesystem::path& file,
+                                      VideoDecoder::Threading threading, VideoDecoder::Deblocking deblocking);
+
     // Closes the client's decoders (a reader that is done).
     void release(std::uint64_t client);
 
@@ -49,6 +53,10 @@ private:
         VideoDecoder::Deblocking deblocking = VideoDecoder::Deblocking::full;
         std::shared_ptr<DecodeAhead> decoder;
     };
+
+    // The entry asked for, made the most recently used, or the end. Called under lock_.
+    std::list<Entry>::iterator used(std::uint64_t client, int track, const std::filesystem::path& file,
+                                    VideoDecoder::Threading threading, VideoDecoder::Deblocking deblocking);
 
     const int capacity_;
     std::atomic<std::uint64_t> nextClient_{1};

@@ -31,7 +31,22 @@ public:
                                       std::optional<double> nextFrom = std::nullopt,
                                       VideoDecoder::Deblocking deblocking = VideoDecoder::Deblocking::full);
 
+    // Whether at() with that threading gives the picture at composition time (seconds) from
+    // pictures decoded already, decoding nothing.
+    bool holds(double time, VideoDecoder::Threading threading, VideoDecoder::Deblocking deblocking);
+
+    // Has the decoder of that threading decode on to the picture at composition time (seconds)
+    // while nobody waits, where it would have to go back to a key picture for it; stops what
+    // was readied before.
+    void readyAt(double time, VideoDecoder::Threading threading, VideoDecoder::Deblocking deblocking);
+    // Stops decoding toward a time readied.
+    void stopReadying();
+
 private:
+    // The decoder that gives the file's picture at the source time with that threading.
+    std::shared_ptr<DecodeAhead> decoderFor(const std::filesystem::path& file, double sourceTime,
+                                            VideoDecoder::Threading threading, VideoDecoder::Deblocking deblocking);
+
     const CompositionTrack& track_;
     DecoderCache& decoders_;
     const std::uint64_t client_;
@@ -39,6 +54,8 @@ private:
     // The last picture handed out, kept as an image for the frames that show it again.
     std::shared_ptr<const DecodedPicture> shown_;
     graphics::Image shownImage_;
+    // The decoder decoding toward a time readied, while it is open.
+    std::weak_ptr<DecodeAhead> readying_;
 };
 
 }  // namespace tarvi

@@ -9,8 +9,10 @@ namespace tarvi {
 
 namespace {
 
-// Seconds of frames the first stretch from rest holds.
-constexpr double kFirstFromRest = 0.1;
+// Seconds of frames the first stretch from rest holds: cold, few, so that the first picture comes
+// soon; where the pictures are kept, the moment before a still that its decoder keeps.
+constexpr double kFirstFromCold = 0.1;
+constexpr double kFirstFromKept = 0.3;
 // The share of a stretch's showing time the drawing of the one before it may take, the rest
 // riding over a slower stretch.
 constexpr double kKeepUp = 0.8;
@@ -46,9 +48,13 @@ std::optional<std::int64_t> BackwardStretches::fromKey(std::int64_t last, std::i
     return (last - *std::prev(after)) / step + 1;
 }
 
-BackwardStretches::Stretch BackwardStretches::first(std::int64_t last, bool covered) const {
-    const double seconds = covered ? 1.0 : kFirstFromRest;
-    return ending(std::max<std::int64_t>(0, last), pictures(std::ceil(seconds / frame_), most_), stride_);
+BackwardStretches::Stretch BackwardStretches::first(std::int64_t last, Start start) const {
+    last = std::max<std::int64_t>(0, last);
+    if (start == Start::turned) return ending(last, pictures(std::ceil(1.0 / frame_), most_), stride_);
+    const double seconds = start == Start::kept ? kFirstFromKept : kFirstFromCold;
+    std::int64_t count = pictures(std::ceil(seconds / frame_ / static_cast<double>(stride_)), most_);
+    if (const std::optional<std::int64_t> keyed = fromKey(last, stride_)) count = std::min(count, *keyed);
+    return ending(last, count, stride_);
 }
 
 std::optional<BackwardStretches::Stretch> BackwardStretches::before(const Stretch& shown, Drawn drawn,
@@ -76,8 +82,15 @@ std::optional<BackwardStretches::Stretch> BackwardStretches::before(const Stretc
     const double showing = std::max(0.0, static_cast<double>(playhead - shown.first) * perFrame()) + showsFor;
     const double pictureSeconds = static_cast<double>(step) * perFrame();
     const std::int64_t longest = pictures(std::ceil(kLongest / pictureSeconds), most_);
-    const std::int64_t least = std::min({longest, 2 * count, pictures(std::ceil(1.0 / pictureSeconds), most_)});
+    std::int64_t least = std::min({longest, 2 * count, pictures(std::ceil(1.0 / pictureSeconds), most_)});
     const double fits = nextPerPicture > 0 ? (kKeepUp * showing - firstPicture) / nextPerPicture + 1 : 1e9;
+    // Where reaching the stretch before will outlast the pictures waiting, as reaching this one
+    // did, the picture stands whatever its length: it is long enough that while it shows, one as
+    // costly to reach can be drawn, so that the stand is not repeated stretch after stretch.
+    // Only where drawing is well ahead of showing, else a longer stretch stands longer.
+    const double gained = static_cast<double>(step) * perFrame() - nextPerPicture;
+    if (firstPicture > kKeepUp * showing && gained > static_cast<double>(step) * perFrame() / 2)
+        least = std::max(least, pictures(std::ceil(firstPicture / gained), longest));
     std::int64_t next = std::clamp(pictures(fits, longest), least, longest);
     // Where the playhead will be once it is drawn, should drawing have fallen behind.
     const double drawing = firstPicture + static_cast<double>(next - 1) * nextPerPicture;

@@ -50,10 +50,16 @@ public:
     BackwardStretches(double frame, double speed, std::int64_t stride, std::size_t pictureBytes,
                       std::vector<std::int64_t> keys = {}, std::size_t budget = kBudget);
 
-    // The first stretch, ending at frame `last`: from rest a tenth of a second, so that the first
-    // picture comes as soon as its key picture's group decodes; a second when pictures already
-    // drawn (going forward before a turn) show while it is drawn.
-    Stretch first(std::int64_t last, bool covered) const;
+    // What shows while the first stretch is drawn, and what it costs: from rest, where nothing
+    // drawn shows (cold) or where the pictures just before the one showing are kept decoded (a
+    // still's); after a turn, the pictures shown going forward.
+    enum class Start { cold, kept, turned };
+    // The first stretch, ending at frame `last`. From rest it reaches no further back than the
+    // key picture of `last`'s group, whose group before would have to be decoded whole for the
+    // first picture: cold a tenth of a second, so that the first picture comes as soon as its
+    // group decodes; kept the moment before the still, which decodes nothing. After a turn a
+    // second, drawn while the pictures shown going forward show again.
+    Stretch first(std::int64_t last, Start start) const;
     // The stretch before `shown`, to be drawn before the playhead, now at frame `playhead`, reaches
     // it: `drawn` says how long `shown` took to draw. None once frame 0 is drawn.
     std::optional<Stretch> before(const Stretch& shown, Drawn drawn, std::int64_t playhead) const;

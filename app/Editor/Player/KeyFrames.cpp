@@ -10,10 +10,6 @@ namespace tarvi {
 
 namespace {
 
-// An index gives a picture's decoding time, which leads the time it shows by the pictures
-// reordered after it (B-pictures): a frame this much later surely shows the key picture's group.
-constexpr double kShowingLag = 0.1;
-
 // The source times (seconds) of the key pictures of the file's first picture track.
 std::vector<double> keyTimesOf(const std::filesystem::path& file) {
     std::vector<double> times;
@@ -52,8 +48,8 @@ std::vector<std::int64_t> keyFramesOf(const CompositionRenderer& renderer) {
             const double start = secondsOf(segment.target.start);
             for (const double key : found->second) {
                 // The first key picture's decoding time may lie just before the span it opens.
-                if (key + kShowingLag < from || key >= from + length) continue;
-                const double shows = std::ceil((start + std::max(key - from + kShowingLag, 0.0)) / frame);
+                if (key + kKeyFrameLag < from || key >= from + length) continue;
+                const double shows = std::ceil((start + std::max(key - from + kKeyFrameLag, 0.0)) / frame);
                 if (std::isfinite(shows) && shows < 9.0e18) frames.push_back(static_cast<std::int64_t>(shows));
             }
         }

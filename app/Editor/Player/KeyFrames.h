@@ -7,6 +7,11 @@
 
 namespace tarvi {
 
+// An index gives a key picture's decoding time, which leads the time it shows by the pictures
+// reordered after it (B-pictures): a frame this much later surely shows the key picture's group,
+// and one this much earlier surely the group before.
+constexpr double kKeyFrameLag = 0.1;
+
 // The frames of the renderer's composition at which a key picture of a picture track's file
 // shows, in rising order: drawing forward from one of them decodes nothing before it. Read from
 // the files' indexes without decoding; a file without an index (or one that cannot be read)

@@ -92,6 +92,13 @@ std::shared_ptr<const graphics::PixelBuffer> runFrameOf(CompositionRenderer& ren
 
 std::size_t bytesOf(const graphics::PixelBuffer& picture) { return picture.pixels().size() * sizeof(std::uint32_t); }
 
+// A still this near after a key picture, whose group before is this long or longer, has the run's
+// decoder decode on to the end of that group while the player rests: backward play from the
+// still reaches it within the moment kept before the still, far too soon for that whole group to
+// decode. Once, bounded by a group, and stopped by any other request that needs the cores.
+constexpr double kReadiedFromKey = 0.3;
+constexpr double kReadiedGroup = 2;
+
 // Bytes of the pictures a forward run keeps for a turn back: a second at a small viewer's size.
 constexpr std::size_t kRecentBytes = 64u << 20;
 
@@ -185,14 +192,18 @@ void PictureWorker::drawNow(const Drawing& drawing, std::stop_token stop) {
     if (renderer.frameCount() <= 0) return;
     const std::int64_t k = frameAt(renderer, drawing.time);
     if (drawing.rate == 0) {
-        // A still means another place or another plan: pictures of the run before are stale.
+        // A still means another place or another plan: pictures of the run before are stale, and
+        // what was readied for going back from the place before is not wanted.
         forgetRecent();
+        renderer.stopReadying();
         const bool nearEnough =
             lastRenderer_.lock() == drawing.renderer && std::abs(lastTime_ - drawing.time) <= drawing.tolerance;
         if (drawing.tolerance > 0 && nearEnough) return;
         lastRenderer_ = drawing.renderer;
         lastTime_ = stillTime(renderer, k, drawing.time);
         drawn_(drawing.request, lastTime_, stillOf(renderer, lastTime_, drawing.tolerance));
+        // A place a skim passes is not one play starts from.
+        if (drawing.tolerance == 0) readyGoingBack(drawing.renderer, k);
         return;
     }
     const double duration = renderer.settings().frameDuration.seconds();
@@ -202,6 +213,7 @@ void PictureWorker::drawNow(const Drawing& drawing, std::stop_token stop) {
         // From a moment inside a frame, which a still shows as it is there, the run goes on with
         // the next frame: the frame's start may not show yet what begins at the moment (a shot
         // put at the playhead), and would flash the picture back for a frame.
+        renderer.stopReadying();
         const bool inside = stillTime(renderer, k, drawing.time) > renderer.frameTime(k);
         drawForward(drawing, inside ? std::min(k + 1, renderer.frameCount() - 1) : k, stride, stop);
     } else {
@@ -292,7 +304,15 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
     const bool turned = !shown.empty();
     const std::int64_t before = (turned ? shown.front().first : from) - stride;
     if (!handOnAll(drawing, std::move(shown), stop) || before < 0) return;
-    std::optional<BackwardStretches::Stretch> stretch = plan.first(before, turned);
+    // From rest the first stretch is long where the still's decoder keeps the pictures before it,
+    // which cost nothing, and short where they must be decoded.
+    using Start = BackwardStretches::Start;
+    const bool kept = !turned && renderer.holds(plan.first(before, Start::kept).first);
+    std::optional<BackwardStretches::Stretch> stretch =
+        plan.first(before, turned ? Start::turned : kept ? Start::kept : Start::cold);
+    // Kept pictures draw in no time and say nothing of what decoding costs: the stretch after
+    // them is planned as a cold first one, whose drawing does.
+    bool costless = kept;
     while (stretch) {
         // Drawn once the pictures not yet shown leave room for it, so that the pictures held
         // stay within the budget.
@@ -313,8 +333,31 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
         const BackwardStretches::Drawn drawn{firstPicture.value_or(0), since()};
         // It goes on behind those not yet shown, which it was drawn while.
         if (!handOnAll(drawing, std::move(pictures), stop)) return;
-        stretch = plan.before(*stretch, drawn, frameAt(renderer, playhead_));
+        if (costless && stretch->first - stretch->step < 0) return;
+        stretch = costless ? plan.first(stretch->first - stretch->step, Start::cold)
+                           : plan.before(*stretch, drawn, frameAt(renderer, playhead_));
+        costless = false;
     }
+}
+
+void PictureWorker::readyGoingBack(const Renderer& renderer, std::int64_t k) {
+    const std::vector<std::int64_t>& keys = keyFrames(renderer);
+    const double duration = renderer->settings().frameDuration.seconds();
+    if (!(duration > 0)) return;
+    // A key picture may show up to its lag earlier than its frame says: a still that near before
+    // one may be on it.
+    const auto lag = static_cast<std::int64_t>(std::ceil(kKeyFrameLag / duration));
+    const auto after = std::upper_bound(keys.begin(), keys.end(), k + lag);
+    if (after == keys.begin() || std::prev(after) == keys.begin()) return;
+    const std::int64_t key = *std::prev(after);
+    const std::int64_t keyBefore = *std::prev(after, 2);
+    const double fromKey = static_cast<double>(k - key) * duration;
+    const double groupBefore = static_cast<double>(key - keyBefore) * duration;
+    if (fromKey > kReadiedFromKey || groupBefore < kReadiedGroup) return;
+    // The stretch that backward play from here draws first in the group before, cold, from where
+    // that group surely ends.
+    const BackwardStretches plan(duration, 1, 1, 1, keys);
+    renderer->readyRunFrame(std::min(plan.first(key - 1, BackwardStretches::Start::cold).first, key - lag - 1));
 }
 
 const std::vector<std::int64_t>& PictureWorker::keyFrames(const Renderer& renderer) {

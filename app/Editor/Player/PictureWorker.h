@@ -85,6 +85,9 @@ private:
     // run is to stop.
     bool drawStretch(CompositionRenderer& renderer, const BackwardStretches::Stretch& stretch, std::stop_token stop,
                      const std::function<void(std::int64_t, Picture)>& keep);
+    // After a still at frame k just after a key picture far from the one before, has the run's
+    // decoder decode on to where backward play from k enters the group before.
+    void readyGoingBack(const Renderer& renderer, std::int64_t k);
     // The frames at which the renderer's key pictures show, read once for each renderer.
     const std::vector<std::int64_t>& keyFrames(const Renderer& renderer);
     // Hands on the pictures latest first, but for those the playhead has passed: the number

@@ -193,5 +193,52 @@ TEST(CompositionRenderer, FramesReadByLeapsEqualTheirStills) {
     }
 }
 
+// From a still, runs either way begin with the still's decoder, which keeps the pictures just
+// before its own (decoded whole, none passed over) and reads on after it: the frames of the first
+// stretch of backward play and of forward play open no decoder of their own, which would go back
+// to a key picture, and equal the stills of their frames. The source's key pictures are 0.4 s
+// apart, its B-pictures some referred to and some not.
+TEST(CompositionRenderer, RunsFromAStillTakeThePicturesItsDecoderHolds) {
+    const auto renderer = [](std::shared_ptr<DecoderCache> decoders) {
+        Composition composition;
+        VideoCompositionSettings settings;
+        const int track = composition.addTrack(TrackKind::picture);
+        const Ticks length = kTicksPerSecond * 3 / 2;
+        composition.insert(track, TestMedia::frames(), 0, length, 0);
+        settings.instructions.push_back(
+            std::make_shared<CompositionInstruction>(TickRange{0, length}, std::vector<int>{track}));
+        settings.frameDuration = {1, kRate};
+        settings.renderSize = {320, 240};
+        settings.compositor = [track](const FrameRequest& request) {
+            const auto source = request.sourceFrame(track);
+            if (!source) throw std::runtime_error("no source picture");
+            return *source;
+        };
+        return CompositionRenderer(std::move(composition), std::move(settings), std::nullopt, 2, std::move(decoders));
+    };
+    CompositionRenderer stills = renderer({});
+    const auto decoders = std::make_shared<DecoderCache>();
+    CompositionRenderer run = renderer(decoders);
+    // Frame 35 shows the source's picture at 1.16 s, 9 after its key picture at 0.8 s.
+    constexpr std::int64_t kStill = 35;
+    run.frame(kStill);
+    ASSERT_EQ(decoders->openCount(), 1);
+    // The pictures kept go back to the first after 0.8 s; the next one is not decoded yet.
+    EXPECT_TRUE(run.holds(kStill - 9));
+    EXPECT_FALSE(run.holds(kStill - 11));
+    EXPECT_FALSE(run.holds(kStill + 2));
+    std::vector<std::int64_t> drawn;
+    run.frames(kStill - 9, kStill, [&](std::int64_t k, graphics::PixelBuffer&& pixels) {
+        drawn.push_back(k);
+        EXPECT_EQ(pixels.pixels(), stills.frame(k).pixels()) << "frame " << k << " going back";
+    });
+    EXPECT_EQ(drawn.size(), 9U);
+    EXPECT_EQ(decoders->openCount(), 1) << "going back";
+    run.frame(kStill);
+    for (std::int64_t k = kStill + 1; k < kStill + 6; ++k)
+        EXPECT_EQ(run.runFrame(k, k + 1).pixels(), stills.frame(k).pixels()) << "frame " << k << " going on";
+    EXPECT_EQ(decoders->openCount(), 1) << "going on";
+}
+
 }  // namespace
 }  // namespace tarvi

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -90,6 +93,64 @@ TEST(DecodeAhead, ReadingByLeapsShowsThePictureOfEachTime) {
             EXPECT_EQ(frameIndexOf(*answer), n) << c.what;
             EXPECT_NEAR(answer->time, n / 25.0, 1e-3) << c.what;
         }
+    }
+}
+
+// The samples of a decoded 4:2:0 picture, plane by plane.
+std::vector<std::uint8_t> samplesOf(const DecodedPicture& picture) {
+    const AVFrame& frame = *picture.frame;
+    std::vector<std::uint8_t> samples;
+    for (int plane = 0; plane < 3; ++plane) {
+        const int width = plane == 0 ? frame.width : (frame.width + 1) / 2;
+        const int height = plane == 0 ? frame.height : (frame.height + 1) / 2;
+        for (int y = 0; y < height; ++y) {
+            const std::uint8_t* row = frame.data[plane] + static_cast<std::ptrdiff_t>(y) * frame.linesize[plane];
+            samples.insert(samples.end(), row, row + width);
+        }
+    }
+    return samples;
+}
+
+// A seek passes over the pictures no other picture refers to on its way to the one asked for,
+// while the codec decodes several pictures at once on its frame threads: each picture it shows
+// is, bit for bit, the picture a decode of every picture gives. The B-pictures form a pyramid,
+// the middle ones referred to by the others, over grain that makes every picture differ.
+TEST(DecodeAhead, APictureReachedPastUnseenOnesIsThePictureOfAWholeDecode) {
+    TemporaryFolder folder;
+    const auto file = folder.path() / "pyramid.mp4";
+    TestMedia::ffmpeg("-f lavfi -i testsrc2=size=320x240:rate=25:duration=4 -vf noise=alls=30:allf=t -c:v libx264 "
+                      "-preset veryfast -g 100 -bf 3 -x264-params b-pyramid=normal:b-adapt=0:scenecut=0 "
+                      "-pix_fmt yuv420p '" + file.string() + "'");
+    const auto time = [](int n) { return n / 25.0 + 0.01; };
+    DecodeAhead whole(file, VideoDecoder::Threading::frames);
+    std::vector<std::vector<std::uint8_t>> every;
+    for (int n = 0; n < 100; ++n) every.push_back(samplesOf(*whole.at(time(n))));
+    ASSERT_NE(every[61], every[62]);
+    for (const int n : {2, 37, 62, 63, 98, 99}) {
+        for (const auto threading : {VideoDecoder::Threading::frames, VideoDecoder::Threading::seeking}) {
+            DecodeAhead seeking(file, threading);
+            const auto picture = seeking.at(time(n));
+            ASSERT_TRUE(picture) << n;
+            EXPECT_TRUE(samplesOf(*picture) == every[static_cast<std::size_t>(n)]) << "picture " << n;
+        }
+    }
+}
+
+// A time readied is decoded on to while nobody waits, passing over what nobody sees, and a
+// reader asking for it or a little after it then reads on from there: nothing more to decode for
+// the picture readied, the right picture either way.
+TEST(DecodeAhead, ATimeReadiedIsDecodedWhileNobodyWaits) {
+    DecodeAhead pictures(TestMedia::frames());
+    const double readied = 38 / 25.0 + 0.01;
+    pictures.readyAt(readied);
+    // Bounded, as a busy machine may take a while; it decodes on its own thread.
+    for (int tries = 0; tries < 2000 && pictures.readOnTo(readied) != std::optional(0.0); ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(pictures.readOnTo(readied), std::optional(0.0));
+    for (const int n : {38, 39, 41}) {
+        const auto answer = pictures.at(n / 25.0 + 0.01);
+        ASSERT_TRUE(answer) << n;
+        EXPECT_EQ(frameIndexOf(*answer), n);
     }
 }
 

@@ -25,6 +25,9 @@ struct Machine {
     double draw;
     bool indexed = true;
     std::size_t budget = BackwardStretches::kBudget;
+    // What each frame between a key picture and the first frame drawn adds to reaching it, in
+    // decodes: a third where the pictures nobody refers to are passed over.
+    double reachShare = 1;
 };
 
 std::vector<std::int64_t> keysOf(const Machine& machine, std::int64_t frames) {
@@ -53,7 +56,7 @@ Played playBackward(const Machine& machine, std::int64_t from, double seconds) {
     BackwardStretches plan(kVideoFrame, 1, 1, kPictureBytes, keysOf(machine, from), machine.budget);
     Played played;
     std::deque<std::int64_t> queue;
-    std::optional<BackwardStretches::Stretch> drawing = plan.first(from - 1, false);
+    std::optional<BackwardStretches::Stretch> drawing = plan.first(from - 1, BackwardStretches::Start::cold);
     played.stretches.push_back(*drawing);
     BackwardStretches::Drawn drawn;
     double drawnAt = 0;
@@ -64,7 +67,7 @@ Played playBackward(const Machine& machine, std::int64_t from, double seconds) {
     const auto playhead = [&](double t) { return clockFrom ? anchor - (t - *clockFrom) / kVideoFrame : anchor; };
     const auto startDrawing = [&](double t) {
         const std::int64_t preroll = drawing->first % machine.keyEvery;
-        drawn.firstPicture = static_cast<double>(preroll + 1) * machine.decode + machine.draw;
+        drawn.firstPicture = (static_cast<double>(preroll) * machine.reachShare + 1) * machine.decode + machine.draw;
         drawn.seconds = drawn.firstPicture +
                         static_cast<double>(drawing->count() - 1) *
                             (static_cast<double>(drawing->step) * machine.decode + machine.draw);
@@ -107,11 +110,60 @@ double longestStand(const std::vector<Shown>& shown, double from, double until) 
     return longest;
 }
 
+// From rest the first stretch stays inside its key picture's group: reaching back into the group
+// before would decode that group whole before the first picture. Where the still's decoder keeps
+// the moment before its picture, the stretch is that moment, which costs nothing; cold, it is
+// short, so that the first picture comes soon.
+TEST(BackwardStretchesTest, FromRestTheFirstStretchStaysInItsGroup) {
+    using Start = BackwardStretches::Start;
+    struct Case {
+        const char* what;
+        std::vector<std::int64_t> keys;
+        double speed;
+        std::int64_t stride;
+        std::int64_t last;
+        Start start;
+        BackwardStretches::Stretch first;
+    };
+    const std::vector<Case> cases = {
+        {"kept, key pictures not known", {}, 1, 1, 299, Start::kept, {291, 299, 1}},
+        {"kept, far from its key picture", {0, 250, 500}, 1, 1, 299, Start::kept, {291, 299, 1}},
+        {"kept, six frames after a key picture", {0, 250, 500, 750}, 1, 1, 756, Start::kept, {750, 756, 1}},
+        {"kept, on a key picture", {0, 250, 500, 750}, 1, 1, 750, Start::kept, {750, 750, 1}},
+        {"kept, every second frame", {0, 250}, 2, 2, 299, Start::kept, {291, 299, 2}},
+        {"cold, far from its key picture", {0, 250, 500}, 1, 1, 299, Start::cold, {297, 299, 1}},
+        {"cold, a frame after a key picture", {0, 250, 500, 750}, 1, 1, 751, Start::cold, {750, 751, 1}},
+        {"after a turn, a second", {0, 250, 500}, 1, 1, 756, Start::turned, {727, 756, 1}},
+    };
+    for (const Case& c : cases) {
+        const BackwardStretches plan(kVideoFrame, c.speed, c.stride, kPictureBytes, c.keys);
+        EXPECT_EQ(plan.first(c.last, c.start), c.first) << c.what;
+    }
+}
+
+// With the pictures nobody refers to passed over, reaching a frame costs about a third of a
+// decode for each frame between it and its key picture. Started anywhere in a group of 250 at
+// 12 Mb/s, the picture stands once while the first stretch far from its key picture is reached;
+// from then on each stretch is long enough that the next is reached and drawn while it shows,
+// rather than standing again at every stretch.
+TEST(BackwardStretchesTest, OnlyTheFirstFarReachStands) {
+    const Machine machine{"12 Mb/s, a key picture every 250 frames", 250, 0.007, 0.008, true,
+                          BackwardStretches::kBudget, 0.35};
+    for (const std::int64_t from : {3010, 3100, 3250}) {
+        const Played played = playBackward(machine, from, 20);
+        ASSERT_GT(played.shown.size(), 2u) << from;
+        std::vector<double> stands;
+        for (std::size_t i = 1; i < played.shown.size(); ++i)
+            if (played.shown[i].at - played.shown[i - 1].at > 0.1) stands.push_back(played.shown[i].at - played.shown[i - 1].at);
+        EXPECT_LE(stands.size(), 1u) << "from " << from << ": " << testing::PrintToString(stands);
+    }
+}
+
 // Each stretch ends on the frame before the stretch shown before it begins: none is skipped and
 // none drawn twice while drawing keeps up, and the frames between stay evenly spaced.
 TEST(BackwardStretchesTest, TheStretchBeforeJoinsTheOneShowing) {
     BackwardStretches plan(kVideoFrame, 1, 1, kPictureBytes);
-    const BackwardStretches::Stretch first = plan.first(299, false);
+    const BackwardStretches::Stretch first = plan.first(299, BackwardStretches::Start::cold);
     EXPECT_EQ(first, (BackwardStretches::Stretch{297, 299, 1}));
     const auto before = plan.before(first, {0.05, 0.052}, 299);
     ASSERT_TRUE(before);

@@ -85,10 +85,13 @@ protected:
 
     FakeClock clock;
     std::vector<float> heard;
+    std::shared_ptr<DecoderCache> decoders = std::make_shared<DecoderCache>();
     std::shared_ptr<CompositionPlayer> player = std::make_shared<CompositionPlayer>(
-        clock, std::make_unique<SilentSoundOutput>(clock, [this](std::span<const float> samples) {
+        clock,
+        std::make_unique<SilentSoundOutput>(clock, [this](std::span<const float> samples) {
             heard.insert(heard.end(), samples.begin(), samples.end());
-        }));
+        }),
+        decoders);
     MemoryVolumeStore::Values stored;
     PreviewVolume volume{std::make_unique<MemoryVolumeStore>(stored)};
     Playback playback{player, clock, volume};
@@ -282,14 +285,65 @@ TEST_F(CompositionPlayerTest, BackwardPlayShowsFramesInFallingOrder) {
     EXPECT_NEAR(playback.time(), end, 0.05);
 }
 
+// Forward from rest, at normal speed (Space, L) and faster, play reads on from the decoder that
+// drew the still showing, which stands on its picture: it opens no decoder of its own, which
+// would go back to the key picture first, and shows the frames in order from the one at rest.
+TEST_F(CompositionPlayerTest, ForwardPlayFromRestReadsOnFromTheStill) {
+    for (const int presses : {1, 2}) {
+        // Frame 25 or 12 of the footage; after the first place, the still of the second is told
+        // from the paused picture of the first by its frame.
+        const int rest = presses == 1 ? 25 : 12;
+        load(Source{.path = TestMedia::frames().string()}, TimeRange{0, 2}, rest / 25.0);
+        ASSERT_TRUE(showing());
+        ASSERT_TRUE(waitFor([&] { return TestMedia::frameIndexOf(qRed(centre())) == rest; }));
+        const int open = decoders->openCount();
+        std::vector<int> shown;
+        const auto watching = QObject::connect(&playback, &Playback::frameChanged,
+                                               [&] { shown.push_back(TestMedia::frameIndexOf(qRed(centre()))); });
+        for (int press = 0; press < presses; ++press) playback.shuttle(true);
+        play(0.4);
+        playback.pause();
+        QObject::disconnect(watching);
+        EXPECT_EQ(decoders->openCount(), open) << presses;
+        ASSERT_GE(shown.size(), 4U) << presses;
+        EXPECT_GE(shown.front(), rest) << presses;
+        EXPECT_LE(shown.front(), rest + 2 * presses) << presses;
+        EXPECT_GT(shown.back(), rest + 3) << presses;
+        EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end())) << testing::PrintToString(shown);
+    }
+}
+
+// A still just after a key picture whose group before is long: backward play from it would need
+// that whole group decoded within the moment kept before the still, so the run's decoder decodes
+// on to its end while the player rests; backward play then shows frames in falling order across
+// the key picture.
+TEST_F(CompositionPlayerTest, AStillJustAfterAFarKeyPictureReadiesTheGroupBefore) {
+    TemporaryFolder folder;
+    const Path file = folder.path() / "far-keys.mp4";
+    // Key pictures at frames 0 and 60, 2.4 s apart.
+    TestMedia::ffmpeg("-f lavfi -i testsrc2=size=160x90:rate=25:duration=4 -c:v libx264 -preset ultrafast -g 60 "
+                      "-keyint_min 60 -x264-params scenecut=0 -pix_fmt yuv420p '" + file.string() + "'");
+    load(Source{.path = file.string()}, TimeRange{0, 4}, 66 / 25.0);
+    ASSERT_TRUE(showing());
+    // The still's decoder, then the run's.
+    EXPECT_TRUE(waitFor([&] { return decoders->openCount() == 2; }));
+    std::vector<double> shown;
+    QObject::connect(&playback, &Playback::frameChanged, [&] { shown.push_back(player->shownTime()); });
+    playback.shuttle(false);
+    play(0.3);
+    ASSERT_GE(shown.size(), 3U);
+    EXPECT_LT(shown.back(), 60 / 25.0);
+    EXPECT_TRUE(std::is_sorted(shown.rbegin(), shown.rend())) << testing::PrintToString(shown);
+}
+
 // While the first pictures of backward play wait to be shown, the stretch before them is drawn.
 TEST_F(CompositionPlayerTest, BackwardPlayDrawsTheStretchBeforeWhileOneShows) {
     load(Source{.path = TestMedia::frames().string()}, TimeRange{0, 2}, 1.9);
     ASSERT_TRUE(showing());
     playback.shuttle(false);
-    // The clock stands, so none of the first stretch's pictures (a tenth of a second, 3 at 25 a
-    // second) is shown: the pictures beyond them were drawn ahead.
-    EXPECT_TRUE(waitFor([&] { return player->bufferedFrames() > 3; }));
+    // The clock stands, so none of the first stretch's pictures (back to the key picture at frame
+    // 40, 7 of them) is shown: the pictures beyond them were drawn ahead.
+    EXPECT_TRUE(waitFor([&] { return player->bufferedFrames() > 8; }));
 }
 
 // A run starts its clock, or its sound, with its first picture: time spent drawing the first
