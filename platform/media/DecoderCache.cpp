@@ -50,6 +50,7 @@ std::shared_ptr<DecodeAhead> DecoderCache::acquire(std::uint64_t client, int tra
     entries_.push_front(
         {client, track, file, threading, deblocking, std::make_shared<DecodeAhead>(file, threading, deblocking)});
     mostOpen_ = std::max(mostOpen_, static_cast<int>(entries_.size()));
+    ++timesOpened_;
     return entries_.front().decoder;
 }
 
@@ -71,6 +72,11 @@ int DecoderCache::openCount() const {
 int DecoderCache::mostOpen() const {
     const std::lock_guard guard(lock_);
     return mostOpen_;
+}
+
+int DecoderCache::timesOpened() const {
+    const std::lock_guard guard(lock_);
+    return timesOpened_;
 }
 
 }  // namespace tarvi

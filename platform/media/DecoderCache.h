@@ -40,9 +40,11 @@ public:
     // Closes the client's decoders (a reader that is done).
     void release(std::uint64_t client);
 
-    // How many decoders are open now, and the most that were open at once.
+    // How many decoders are open now, the most that were open at once, and how many were opened
+    // in all.
     int openCount() const;
     int mostOpen() const;
+    int timesOpened() const;
 
 private:
     struct Entry {
@@ -63,6 +65,7 @@ private:
     mutable std::mutex lock_;
     std::list<Entry> entries_;  // the most recently used first
     int mostOpen_ = 0;
+    int timesOpened_ = 0;
 };
 
 }  // namespace tarvi

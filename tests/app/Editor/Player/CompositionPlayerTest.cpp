@@ -288,30 +288,32 @@ TEST_F(CompositionPlayerTest, BackwardPlayShowsFramesInFallingOrder) {
 // Forward from rest, at normal speed (Space, L) and faster, play reads on from the decoder that
 // drew the still showing, which stands on its picture: it opens no decoder of its own, which
 // would go back to the key picture first, and shows the frames in order from the one at rest.
-TEST_F(CompositionPlayerTest, ForwardPlayFromRestReadsOnFromTheStill) {
-    for (const int presses : {1, 2}) {
-        // Frame 25 or 12 of the footage; after the first place, the still of the second is told
-        // from the paused picture of the first by its frame.
-        const int rest = presses == 1 ? 25 : 12;
-        load(Source{.path = TestMedia::frames().string()}, TimeRange{0, 2}, rest / 25.0);
-        ASSERT_TRUE(showing());
-        ASSERT_TRUE(waitFor([&] { return TestMedia::frameIndexOf(qRed(centre())) == rest; }));
-        const int open = decoders->openCount();
-        std::vector<int> shown;
-        const auto watching = QObject::connect(&playback, &Playback::frameChanged,
-                                               [&] { shown.push_back(TestMedia::frameIndexOf(qRed(centre()))); });
-        for (int press = 0; press < presses; ++press) playback.shuttle(true);
-        play(0.4);
-        playback.pause();
-        QObject::disconnect(watching);
-        EXPECT_EQ(decoders->openCount(), open) << presses;
-        ASSERT_GE(shown.size(), 4U) << presses;
-        EXPECT_GE(shown.front(), rest) << presses;
-        EXPECT_LE(shown.front(), rest + 2 * presses) << presses;
-        EXPECT_GT(shown.back(), rest + 3) << presses;
-        EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end())) << testing::PrintToString(shown);
-    }
+// Each speed starts from a fresh player: a run stopped just before may still be drawing.
+class ForwardPlayFromRest : public CompositionPlayerTest, public testing::WithParamInterface<int> {};
+
+TEST_P(ForwardPlayFromRest, ReadsOnFromTheStill) {
+    const int presses = GetParam();
+    const int rest = presses == 1 ? 25 : 12;
+    load(Source{.path = TestMedia::frames().string()}, TimeRange{0, 2}, rest / 25.0);
+    ASSERT_TRUE(showing());
+    ASSERT_TRUE(waitFor([&] { return TestMedia::frameIndexOf(qRed(centre())) == rest; }));
+    const int opened = decoders->timesOpened();
+    std::vector<int> shown;
+    const auto watching = QObject::connect(&playback, &Playback::frameChanged,
+                                           [&] { shown.push_back(TestMedia::frameIndexOf(qRed(centre()))); });
+    for (int press = 0; press < presses; ++press) playback.shuttle(true);
+    play(0.4);
+    playback.pause();
+    QObject::disconnect(watching);
+    EXPECT_EQ(decoders->timesOpened(), opened);
+    ASSERT_GE(shown.size(), 4U);
+    EXPECT_GE(shown.front(), rest);
+    EXPECT_LE(shown.front(), rest + 2 * presses);
+    EXPECT_GT(shown.back(), rest + 3);
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end())) << testing::PrintToString(shown);
 }
+
+INSTANTIATE_TEST_SUITE_P(AtNormalSpeedAndFaster, ForwardPlayFromRest, testing::Values(1, 2));
 
 // A still just after a key picture whose group before is long: backward play from it would need
 // that whole group decoded within the moment kept before the still, so the run's decoder decodes
