@@ -54,6 +54,22 @@ TEST_F(EditorLooksTest, ASliderIsOneStepOneSaveAndNoReload) {
     EXPECT_EQ(h.videoPlayer().loads.size(), loads);
 }
 
+// The player reads no title: a rename of the open video (which may hold thousands of cuts and long
+// caption lines) is saved without a new plan, a redraw or a build.
+TEST_F(EditorLooksTest, RenamingTheOpenVideoLeavesThePlayerAlone) {
+    const auto drawn = plan();
+    const auto builds = h.builds.size();
+    const int saves = h.saves;
+    const int redraws = h.videoPlayer().redraws;
+    editor.rename(video().id, "A new title");
+    h.finishAll();
+    EXPECT_EQ(video().title, "A new title");
+    EXPECT_EQ(h.saves, saves + 1);
+    EXPECT_EQ(plan().get(), drawn.get());
+    EXPECT_EQ(h.videoPlayer().redraws, redraws);
+    EXPECT_EQ(h.builds.size(), builds);
+}
+
 TEST_F(EditorLooksTest, AFiftyChangeDragBuildsNoCompositionAndSavesNothing) {
     const auto builds = h.builds.size();
     const int saves = h.saves;
