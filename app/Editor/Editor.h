@@ -369,8 +369,9 @@ public:
     // The source and source time under the video player's playhead.
     std::optional<LookPlaces::SourcePlace> playheadOnSource() const;
     // The package's copy of a media file in "media/<folder>" (its absolute path without a
-    // package); nothing, after telling the user why, when it cannot be kept now.
-    std::optional<std::string> keepMedia(const Path& file, std::string_view folder);
+    // package), copied on a worker while the window draws on; nothing, after telling the user
+    // why, when it cannot be kept now, and nothing either when the editor went meanwhile.
+    QCoro::Task<std::optional<std::string>> keepMedia(Path file, std::string folder);
 
     // Shots (EditorShots.cpp).
     void changeShot(const Uuid& id, const std::string& name, const std::function<void(Shot&)>& body);
@@ -391,8 +392,9 @@ public:
     // Lays a playbook over the video at a video time (the playhead when absent); a layout
     // playbook becomes a shot instead.
     void addOverlay(const Book& book, std::optional<double> time = std::nullopt);
-    // Lays a picture or movie over the video at the playhead, through the stock picture playbook.
-    void addMedia(const Path& file);
+    // Lays a picture or movie over the video at the playhead, through the stock picture playbook,
+    // once kept (keepMedia); left out when another video was opened meanwhile.
+    QCoro::Task<> addMedia(Path file);
     // Moves an overlay to the library's current version of its playbook.
     void updateOverlay(const Uuid& id);
 
@@ -400,9 +402,10 @@ public:
     void changeSound(const Uuid& id, const std::string& name, const std::function<void(SoundCue&)>& body);
     void dragSound(const Uuid& id, std::optional<double> start, std::optional<double> length);
     void removeSound(const Uuid& id);
-    // Adds a sound effect or a song (`music`) at a video time (the playhead when absent);
-    // `folder` is the library folder the file was listed in.
-    void addSound(const Path& file, const std::string& folder, bool music, std::optional<double> time = std::nullopt);
+    // Adds a sound effect or a song (`music`) at a video time (the playhead when absent), once
+    // kept (keepMedia); left out when another video was opened meanwhile. `folder` is the library
+    // folder the file was listed in.
+    QCoro::Task<> addSound(Path file, std::string folder, bool music, std::optional<double> time = std::nullopt);
     // Mutes the cues, or unmutes them when every one is muted.
     void toggleMuteSounds(const std::vector<Uuid>& ids);
     // A change of the look's mutes, saved but not a step.

@@ -3,15 +3,38 @@
 
 #include <cmath>
 
+#include <QCoro/QCoroFuture>
+#include <QPointer>
+
 #include "app/Editor/Editor.h"
 #include "app/Editor/KeptMedia.h"
 #include "app/Editor/UiPort.h"
+#include "app/Editor/Workers.h"
 #include "app/Editor/Writable.h"
 #include "core/Playbooks/Playbooks.h"
 #include "core/Render/Plan.h"
 #include "platform/system/UserError.h"
 
 namespace tarvi {
+
+namespace {
+
+// The package's reference of a kept copy, or why there is none.
+struct KeptOrWhyNot {
+    std::optional<std::string> reference;
+    std::optional<std::string> why;
+};
+
+// KeptMedia::keep on a worker, its failure said in words. Blocks.
+KeptOrWhyNot keptOrWhyNot(const std::optional<Path>& package, const std::string& folder, const Path& file) {
+    try {
+        return {KeptMedia::keep(package, folder, file), std::nullopt};
+    } catch (const std::exception& error) {
+        return {std::nullopt, error.what()};
+    }
+}
+
+}  // namespace
 
 void Editor::refuse(const QString& message) {
     setToast(message);
@@ -91,13 +114,18 @@ std::optional<LookPlaces::SourcePlace> Editor::playheadOnSource() const {
     return LookPlaces::place(playback_->time(), open->cuts);
 }
 
-std::optional<std::string> Editor::keepMedia(const Path& file, std::string_view folder) {
-    try {
-        return KeptMedia::keep(package_, folder, file);
-    } catch (const UserError& error) {
-        refuse(QString::fromStdString(error.what()));
-        return std::nullopt;
+QCoro::Task<std::optional<std::string>> Editor::keepMedia(Path file, std::string folder) {
+    // One exit only, every local up front: GCC 12 mishandles locals around early co_returns.
+    const QPointer<Editor> self(this);
+    std::optional<std::string> reference;
+    // A chosen file may be gigabytes: copied on a worker, as the assistant's copies are.
+    auto keeping = Workers::run(keptOrWhyNot, package_, std::move(folder), std::move(file));
+    const KeptOrWhyNot kept = co_await keeping;
+    if (self) {
+        if (kept.why) refuse(QString::fromStdString(*kept.why));
+        reference = kept.reference;
     }
+    co_return reference;
 }
 
 }  // namespace tarvi

@@ -1,6 +1,8 @@
 // Overlays of the open video: the item commands, playbooks and pictures laid over the video, and
 // moving an overlay to its playbook's current version.
 
+#include <QPointer>
+
 #include "app/Editor/Editor.h"
 #include "app/Editor/LookItems.h"
 #include "core/Playbooks/Playbooks.h"
@@ -61,23 +63,33 @@ void Editor::addOverlay(const Book& book, std::optional<double> time) {
     placeOverlay("Add " + book.playbook.name, std::move(overlay));
 }
 
-void Editor::addMedia(const Path& file) {
-    const Video* open = video();
-    if (!open) {
-        refuseWithoutCuts();
-        return;
-    }
+QCoro::Task<> Editor::addMedia(Path file) {
+    // One exit only, every local up front: GCC 12 mishandles locals around early co_returns.
+    const QPointer<Editor> self(this);
+    const std::optional<Uuid> asked = openVideo_;
     const double at = playback_->time();
-    const auto place = placeToAdd(*open, at);
-    if (!place) return;
-    const double videoLength = open->length();
-    const auto book = Playbooks::find(pictureBook);
-    if (!book || !keepPlaybook(*book)) return;
-    const auto media = keepMedia(file, "pictures");
-    if (!media) return;
-    Overlay overlay = overlayOf(*book, *place, LookPlaces::overlayLength(book->playbook.length, videoLength, at));
-    overlay.values = std::map<std::string, std::string>{{"media", *media}};
-    placeOverlay("Add " + file.stem().string(), std::move(overlay));
+    const std::string step = "Add " + file.stem().string();
+    std::optional<LookPlaces::SourcePlace> place;
+    std::optional<Overlay> overlay;
+    std::optional<std::string> media;
+    if (const Video* open = video())
+        place = placeToAdd(*open, at);
+    else
+        refuseWithoutCuts();
+    if (place) {
+        const auto book = Playbooks::find(pictureBook);
+        if (book && keepPlaybook(*book))
+            overlay = overlayOf(*book, *place, LookPlaces::overlayLength(book->playbook.length, video()->length(), at));
+    }
+    if (overlay) {
+        // The place is where the person chose it; the copy may take a while.
+        auto keeping = keepMedia(std::move(file), "pictures");
+        media = co_await keeping;
+    }
+    if (self && media && openVideo_ == asked) {
+        overlay->values = std::map<std::string, std::string>{{"media", *media}};
+        placeOverlay(step, std::move(*overlay));
+    }
 }
 
 void Editor::updateOverlay(const Uuid& id) {

@@ -133,10 +133,12 @@ QCoro::Task<> TimelineDrop::dropSound(DraggedSound sound, double time) {
         return std::ranges::find(files, Library::AudioFile{sound.folder, sound.file}) != files.end();
     });
     const bool listed = co_await listing;
-    if (self) {
-        if (listed) self->editor_.addSound(sound.file, sound.folder, sound.music, time);
-        emit self->dispatched();
+    if (self && listed) {
+        // The copy into the package runs on a worker too; the drop is dispatched once it is added.
+        auto adding = self->editor_.addSound(sound.file, sound.folder, sound.music, time);
+        co_await adding;
     }
+    if (self) emit self->dispatched();
 }
 
 }  // namespace tarvi

@@ -137,13 +137,37 @@ TEST_F(EditorLooksTest, ThePlayheadIsPlacedOnTheSourceOfItsCut) {
 
 TEST_F(EditorLooksTest, MediaKeptInThePackageOrToldWhyNot) {
     const Path file = chosen("whoosh.wav", "bytes");
-    EXPECT_EQ(editor.keepMedia(file, "sounds"), "media/sounds/whoosh.wav");
+    EXPECT_EQ(QCoro::waitFor(editor.keepMedia(file, "sounds")), "media/sounds/whoosh.wav");
     EXPECT_EQ(h.ui.beeps, 0);
 
     CloudFiles::use(std::make_shared<AwayFiles>(std::set<std::string>{"rain.wav"}));
-    EXPECT_EQ(editor.keepMedia(chosen("rain.wav", "drops"), "sounds"), std::nullopt);
+    EXPECT_EQ(QCoro::waitFor(editor.keepMedia(chosen("rain.wav", "drops"), "sounds")), std::nullopt);
     EXPECT_EQ(editor.toast(), "“rain.wav” is still in iCloud. It is downloading now; try again in a moment.");
     EXPECT_EQ(h.ui.beeps, 1);
+}
+
+// A chosen file may be gigabytes: it is copied on a worker, the main thread free meanwhile, and the
+// sound or picture is added once the copy is done, to the video it was chosen for.
+TEST_F(EditorLooksTest, CopiesOfChosenFilesLeaveTheMainThreadFree) {
+    const Path whoosh = chosen("whoosh.wav", "swish");
+    const Path clip = chosen("clip.mov", "frames");
+    struct Case {
+        std::string step;
+        std::function<QCoro::Task<>()> start;
+    };
+    for (const auto& [step, start] : {Case{"Add Sound", [&] { return editor.addSound(whoosh, "", false); }},
+                                      Case{"Add clip", [&] { return editor.addMedia(clip); }}}) {
+        const auto before = steps().size();
+        auto adding = start();
+        EXPECT_EQ(steps().size(), before) << step << " copied on the main thread";
+        QCoro::waitFor(std::move(adding));
+        ASSERT_EQ(steps().size(), before + 1) << step;
+        EXPECT_EQ(steps().back(), step);
+    }
+    auto late = editor.addSound(whoosh, "", false);
+    editor.setOpenVideo(std::nullopt);
+    QCoro::waitFor(std::move(late));
+    EXPECT_EQ(steps().size(), 2u) << "the video was closed before the copy was done";
 }
 
 }  // namespace

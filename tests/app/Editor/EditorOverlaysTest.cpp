@@ -65,22 +65,22 @@ TEST_F(EditorOverlaysTest, ALayoutPlaybookBecomesAShotAtItsTime) {
 TEST_F(EditorOverlaysTest, NoCutsOrNoVideo) {
     editor.edit("Clear", [](Project& project) { project.videos[0].cuts.clear(); });
     editor.addOverlay(book(std::nullopt, 3), 1);
-    editor.addMedia(chosen("clip.mov", "frames"));
+    QCoro::waitFor(editor.addMedia(chosen("clip.mov", "frames")));
     EXPECT_EQ(editor.toast(), "Open a video with cuts first");
     EXPECT_EQ(h.ui.beeps, 2);
 
     editor.setOpenVideo(std::nullopt);
     editor.addOverlay(book(std::nullopt, 3), 1);
     EXPECT_EQ(h.ui.beeps, 2) << "without a video a playbook is dropped silently";
-    editor.addMedia(chosen("clip.mov", "frames"));
+    QCoro::waitFor(editor.addMedia(chosen("clip.mov", "frames")));
     EXPECT_EQ(h.ui.beeps, 3);
     EXPECT_EQ(steps(), std::vector<std::string>{"Clear"});
 }
 
 TEST_F(EditorOverlaysTest, APictureIsKeptAndDrawnByTheStockPicturePlaybook) {
     const Path clip = chosen("clip.mov", "frames");
-    editor.addMedia(clip);
-    editor.addMedia(clip);
+    QCoro::waitFor(editor.addMedia(clip));
+    QCoro::waitFor(editor.addMedia(clip));
     ASSERT_EQ(look().overlays.size(), 2u);
     for (const Overlay& overlay : look().overlays) {
         EXPECT_EQ(overlay.playbook, "stock.generator.picture");
