@@ -155,6 +155,8 @@ void toolCallOnLargeProject(benchmark::State& state) {
         const auto answer = exchange(host.serverPort(), request);
         if (!answer.startsWith("HTTP/1.1 200 OK") || answer.contains(R"("isError":true)"))
             state.SkipWithError("the call failed");
+        // What the call read shows in what it answers.
+        state.counters["answerBytes"] = static_cast<double>(answer.size());
     }
 }
 BENCHMARK(toolCallOnLargeProject)->ArgsProduct({benchmark::CreateDenseRange(0, 5, 1), {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
