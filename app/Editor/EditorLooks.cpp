@@ -34,6 +34,16 @@ KeptOrWhyNot keptOrWhyNot(const std::optional<Path>& package, const std::string&
     }
 }
 
+// Playbooks::copy on a worker: nothing, or why the copy failed. Blocks.
+std::optional<std::string> copiedOrWhyNot(const Book& book, const Path& package) {
+    try {
+        Playbooks::copy(book, package);
+        return std::nullopt;
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+}
+
 }  // namespace
 
 void Editor::refuse(const QString& message) {
@@ -50,15 +60,17 @@ std::optional<LookPlaces::SourcePlace> Editor::placeToAdd(const Video& open, dou
     return place;
 }
 
-bool Editor::keepPlaybook(const Book& book) {
-    if (!package_) return true;
-    try {
-        Playbooks::copy(book, *package_);
-        return true;
-    } catch (const UserError& error) {
-        refuse(QString::fromStdString(error.what()));
-        return false;
+QCoro::Task<bool> Editor::keepPlaybook(Book book) {
+    // One exit only, every local up front: GCC 12 mishandles locals around early co_returns.
+    const QPointer<Editor> self(this);
+    bool kept = true;
+    if (package_) {
+        auto copying = Workers::run(copiedOrWhyNot, std::move(book), *package_);
+        const std::optional<std::string> why = co_await copying;
+        if (self && why) refuse(QString::fromStdString(*why));
+        kept = self && !why;
     }
+    co_return kept;
 }
 
 std::optional<Look> Editor::changedLook(const std::function<void(Look&, const Video&)>& body) const {

@@ -146,8 +146,9 @@ TEST_F(EditorLooksTest, MediaKeptInThePackageOrToldWhyNot) {
     EXPECT_EQ(h.ui.beeps, 1);
 }
 
-// A chosen file may be gigabytes: it is copied on a worker, the main thread free meanwhile, and the
-// sound or picture is added once the copy is done, to the video it was chosen for.
+// A chosen file, or a playbook's assets, may be gigabytes: they are copied on a worker, the main
+// thread free meanwhile, and what they make is added once the copy is done, to the video it was
+// chosen for.
 TEST_F(EditorLooksTest, CopiesOfChosenFilesLeaveTheMainThreadFree) {
     const Path whoosh = chosen("whoosh.wav", "swish");
     const Path clip = chosen("clip.mov", "frames");
@@ -155,8 +156,11 @@ TEST_F(EditorLooksTest, CopiesOfChosenFilesLeaveTheMainThreadFree) {
         std::string step;
         std::function<QCoro::Task<>()> start;
     };
+    const Book solid = *Playbooks::find("stock.generator.solid");
     for (const auto& [step, start] : {Case{"Add Sound", [&] { return editor.addSound(whoosh, "", false); }},
-                                      Case{"Add clip", [&] { return editor.addMedia(clip); }}}) {
+                                      Case{"Add clip", [&] { return editor.addMedia(clip); }},
+                                      Case{"Add Solid Colour", [&] { return editor.addOverlay(solid); }},
+                                      Case{"Add Solid Colour", [&] { return editor.addGenerator(solid); }}}) {
         const auto before = steps().size();
         auto adding = start();
         EXPECT_EQ(steps().size(), before) << step << " copied on the main thread";
@@ -167,7 +171,7 @@ TEST_F(EditorLooksTest, CopiesOfChosenFilesLeaveTheMainThreadFree) {
     auto late = editor.addSound(whoosh, "", false);
     editor.setOpenVideo(std::nullopt);
     QCoro::waitFor(std::move(late));
-    EXPECT_EQ(steps().size(), 2u) << "the video was closed before the copy was done";
+    EXPECT_EQ(steps().size(), 4u) << "the video was closed before the copy was done";
 }
 
 }  // namespace
