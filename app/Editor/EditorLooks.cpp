@@ -13,7 +13,6 @@
 #include "app/Editor/Writable.h"
 #include "core/Playbooks/Playbooks.h"
 #include "core/Render/Plan.h"
-#include "platform/system/UserError.h"
 
 namespace tarvi {
 

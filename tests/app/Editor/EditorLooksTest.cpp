@@ -1,6 +1,9 @@
+#include <future>
 #include <limits>
+#include <memory>
 
 #include "app/Editor/LookEditorTest.h"
+#include "app/Editor/Workers.h"
 #include "support/AwayFiles.h"
 
 namespace tarvi {
@@ -152,6 +155,14 @@ TEST_F(EditorLooksTest, MediaKeptInThePackageOrToldWhyNot) {
 TEST_F(EditorLooksTest, CopiesOfChosenFilesLeaveTheMainThreadFree) {
     const Path whoosh = chosen("whoosh.wav", "swish");
     const Path clip = chosen("clip.mov", "frames");
+    // Every worker held until let go, so that no copy can be done before the test looks (a copy
+    // found done when it is awaited goes on at once, as it should).
+    const auto holdWorkers = [] {
+        auto let = std::make_shared<std::promise<void>>();
+        const std::shared_future<void> go = let->get_future().share();
+        for (int i = 0; i < Workers::pool().maxThreadCount(); ++i) Workers::run([go] { go.wait(); });
+        return let;
+    };
     struct Case {
         std::string step;
         std::function<QCoro::Task<>()> start;
@@ -162,14 +173,18 @@ TEST_F(EditorLooksTest, CopiesOfChosenFilesLeaveTheMainThreadFree) {
                                       Case{"Add Solid Colour", [&] { return editor.addOverlay(solid); }},
                                       Case{"Add Solid Colour", [&] { return editor.addGenerator(solid); }}}) {
         const auto before = steps().size();
+        const auto held = holdWorkers();
         auto adding = start();
         EXPECT_EQ(steps().size(), before) << step << " copied on the main thread";
+        held->set_value();
         QCoro::waitFor(std::move(adding));
         ASSERT_EQ(steps().size(), before + 1) << step;
         EXPECT_EQ(steps().back(), step);
     }
+    const auto held = holdWorkers();
     auto late = editor.addSound(whoosh, "", false);
     editor.setOpenVideo(std::nullopt);
+    held->set_value();
     QCoro::waitFor(std::move(late));
     EXPECT_EQ(steps().size(), 4u) << "the video was closed before the copy was done";
 }
