@@ -1,7 +1,8 @@
 // The MCP host's own cost: a whole ping exchange over a fresh loopback connection; a tool call
-// with the call log in view, against an empty log and a full one; tool calls on a project with
-// 3.6 MB of transcript text, each a whole exchange as the assistant's bridge makes it (changes
-// answered once the package holds them); and framing a large request that arrives in small pieces
+// with the call log in view, against an empty log and a full one; tool calls on two projects of
+// over 3 MB of text, one in 60,000 short lines, one in five long texts beside a video of 10,000 cuts,
+// each a whole exchange as the assistant's bridge makes it (changes answered once the package holds
+// them); and framing a large request that arrives in small pieces
 // against the same request arriving at once.
 
 #include <QCoreApplication>
@@ -109,14 +110,18 @@ void toolCall(benchmark::State& state) {
 }
 BENCHMARK(toolCall)->Arg(0)->Arg(30)->Arg(300)->Unit(benchmark::kMillisecond);
 
-// The large project with twenty bookmarks over its footage.
-Project bookmarkedProject() {
-    Project project = largeProject();
-    for (int i = 0; i < 20; ++i)
-        project.bookmarks.push_back(Bookmark{.number = i + 1,
-                                             .source = project.sources[static_cast<std::size_t>(i * 10)].id,
-                                             .at = 100.0 + i,
-                                             .note = "look here"});
+// The project of the shape with twenty more bookmarks over its footage: 0, 60,000 short lines; 1,
+// five long texts and a video of 10,000 cuts.
+Project bookmarkedProject(std::int64_t shape) {
+    Project project = shape == 0 ? largeProject() : longTextProject();
+    const auto first = project.lastBookmark;
+    for (std::int64_t i = 0; i < 20; ++i)
+        project.bookmarks.push_back(
+            Bookmark{.number = first + i + 1,
+                     .source = project.sources[static_cast<std::size_t>(i * 10) % project.sources.size()].id,
+                     .at = 100.0 + static_cast<double>(i),
+                     .note = "look here"});
+    project.lastBookmark = first + 20;
     return project;
 }
 
@@ -131,13 +136,14 @@ const std::pair<const char*, const char*> largeProjectCalls[] = {
     {"overview", "{}"},
 };
 
+// The tool state.range(0) on the project of shape state.range(1).
 void toolCallOnLargeProject(benchmark::State& state) {
-    BenchEditor bench(bookmarkedProject());
+    BenchEditor bench(bookmarkedProject(state.range(1)));
     MCPHost host(0, bench.folder.path() / "token", bench.clock, bench.preferences, [&bench] { return bench.editor.get(); });
     host.start();
     const auto token = QByteArray::fromStdString(Files::readText(bench.folder.path() / "token").substr(0, 64));
     const auto& [tool, arguments] = largeProjectCalls[state.range(0)];
-    state.SetLabel(tool);
+    state.SetLabel(std::string(tool) + (state.range(1) == 0 ? " on short lines" : " on long texts"));
     int round = 0;
     for (auto _ : state) {
         // Each rename gives a title of its own, so that every one is a change.
@@ -149,9 +155,11 @@ void toolCallOnLargeProject(benchmark::State& state) {
         const auto answer = exchange(host.serverPort(), request);
         if (!answer.startsWith("HTTP/1.1 200 OK") || answer.contains(R"("isError":true)"))
             state.SkipWithError("the call failed");
+        // What the call read shows in what it answers.
+        state.counters["answerBytes"] = static_cast<double>(answer.size());
     }
 }
-BENCHMARK(toolCallOnLargeProject)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(toolCallOnLargeProject)->ArgsProduct({benchmark::CreateDenseRange(0, 5, 1), {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 std::string largeRequest() {
     const std::string body(4'000'000, 'x');

@@ -331,9 +331,12 @@ void Editor::updatePlayer(const Video* old, const Project* before) {
         reloadVideo(playback_->time(), false);
         return;
     }
-    // A change elsewhere in the project (a clip renamed) leaves the picture as it is.
-    if (old && *old == *open && Plan::readsAlike(*before, project_)) return;
-    switch (open->playerChange(old)) {
+    const PlayerChange change = open->playerChange(old);
+    // A change elsewhere in the project (a clip renamed), or of what the player does not read (the
+    // video's title), leaves the picture as it is. Only a change with an old video is `none`.
+    if (change == PlayerChange::none && Plan::readsAlike(*before, project_)) return;
+    switch (change) {
+    case PlayerChange::none:
     case PlayerChange::redraw:
         // A plan swapped now would be replaced by the full load still being built.
         if (fullLoadPending_)

@@ -212,8 +212,9 @@ public:
     // The aspect of the last video made or changed, remembered in the user defaults.
     Video::Aspect lastAspect() const;
     void setLastAspect(Video::Aspect aspect);
-    // A cut drawn by the playbook, at a cut index or else at the playhead.
-    void addGenerator(const Book& book, std::optional<std::ptrdiff_t> index = std::nullopt);
+    // A cut drawn by the playbook, at a cut index or else at the playhead, once the playbook is
+    // kept (keepPlaybook); left out when another video was opened meanwhile.
+    QCoro::Task<> addGenerator(Book book, std::optional<std::ptrdiff_t> index = std::nullopt);
     void changeGenerator(const Uuid& cut, const std::string& name, const std::function<void(Generator&)>& change);
     // Live, inside a drag: the player's plan is swapped.
     void dragGenerator(const Uuid& cut, const std::function<void(Generator&)>& change);
@@ -369,8 +370,13 @@ public:
     // The source and source time under the video player's playhead.
     std::optional<LookPlaces::SourcePlace> playheadOnSource() const;
     // The package's copy of a media file in "media/<folder>" (its absolute path without a
-    // package); nothing, after telling the user why, when it cannot be kept now.
-    std::optional<std::string> keepMedia(const Path& file, std::string_view folder);
+    // package), copied on a worker while the window draws on; nothing, after telling the user
+    // why, when it cannot be kept now, and nothing either when the editor went meanwhile.
+    QCoro::Task<std::optional<std::string>> keepMedia(Path file, std::string folder);
+    // Copies a playbook and its assets into the package, when there is one, on a worker (they may
+    // hold a long movie); false, after telling the user why, when it cannot, or when the editor
+    // went meanwhile.
+    QCoro::Task<bool> keepPlaybook(Book book);
 
     // Shots (EditorShots.cpp).
     void changeShot(const Uuid& id, const std::string& name, const std::function<void(Shot&)>& body);
@@ -388,21 +394,23 @@ public:
     // Live: a new start (video time) and length, each when given; lengths are at least 0.2 s.
     void dragOverlay(const Uuid& id, std::optional<double> start, std::optional<double> length);
     void removeOverlay(const Uuid& id);
-    // Lays a playbook over the video at a video time (the playhead when absent); a layout
-    // playbook becomes a shot instead.
-    void addOverlay(const Book& book, std::optional<double> time = std::nullopt);
-    // Lays a picture or movie over the video at the playhead, through the stock picture playbook.
-    void addMedia(const Path& file);
-    // Moves an overlay to the library's current version of its playbook.
-    void updateOverlay(const Uuid& id);
+    // Lays a playbook over the video at a video time (the playhead when absent), once kept
+    // (keepPlaybook); a layout playbook becomes a shot instead.
+    QCoro::Task<> addOverlay(Book book, std::optional<double> time = std::nullopt);
+    // Lays a picture or movie over the video at the playhead, through the stock picture playbook,
+    // once kept (keepMedia); left out when another video was opened meanwhile.
+    QCoro::Task<> addMedia(Path file);
+    // Moves an overlay to the library's current version of its playbook, once that is kept.
+    QCoro::Task<> updateOverlay(Uuid id);
 
     // Sounds, music and the mix (EditorSounds.cpp). Sound commands search the sounds, then the music.
     void changeSound(const Uuid& id, const std::string& name, const std::function<void(SoundCue&)>& body);
     void dragSound(const Uuid& id, std::optional<double> start, std::optional<double> length);
     void removeSound(const Uuid& id);
-    // Adds a sound effect or a song (`music`) at a video time (the playhead when absent);
-    // `folder` is the library folder the file was listed in.
-    void addSound(const Path& file, const std::string& folder, bool music, std::optional<double> time = std::nullopt);
+    // Adds a sound effect or a song (`music`) at a video time (the playhead when absent), once
+    // kept (keepMedia); left out when another video was opened meanwhile. `folder` is the library
+    // folder the file was listed in.
+    QCoro::Task<> addSound(Path file, std::string folder, bool music, std::optional<double> time = std::nullopt);
     // Mutes the cues, or unmutes them when every one is muted.
     void toggleMuteSounds(const std::vector<Uuid>& ids);
     // A change of the look's mutes, saved but not a step.
@@ -578,9 +586,6 @@ private:
     // Where an item added at video time `at` goes on the open video's sources; nothing for a
     // time that is not finite, or, after saying so, on a video without cuts.
     std::optional<LookPlaces::SourcePlace> placeToAdd(const Video& open, double at);
-    // Copies a playbook into the package, when there is one; false, after telling the user
-    // why, when it cannot.
-    bool keepPlaybook(const Book& book);
     // Adds the overlay to the open video's look as one step and picks it.
     void placeOverlay(const std::string& name, Overlay overlay);
     // Changes the project default or the open video's own style in place; false, changing

@@ -3,15 +3,47 @@
 
 #include <cmath>
 
+#include <QCoro/QCoroFuture>
+#include <QPointer>
+
 #include "app/Editor/Editor.h"
 #include "app/Editor/KeptMedia.h"
 #include "app/Editor/UiPort.h"
+#include "app/Editor/Workers.h"
 #include "app/Editor/Writable.h"
 #include "core/Playbooks/Playbooks.h"
 #include "core/Render/Plan.h"
-#include "platform/system/UserError.h"
 
 namespace tarvi {
+
+namespace {
+
+// The package's reference of a kept copy, or why there is none.
+struct KeptOrWhyNot {
+    std::optional<std::string> reference;
+    std::optional<std::string> why;
+};
+
+// KeptMedia::keep on a worker, its failure said in words. Blocks.
+KeptOrWhyNot keptOrWhyNot(const std::optional<Path>& package, const std::string& folder, const Path& file) {
+    try {
+        return {KeptMedia::keep(package, folder, file), std::nullopt};
+    } catch (const std::exception& error) {
+        return {std::nullopt, error.what()};
+    }
+}
+
+// Playbooks::copy on a worker: nothing, or why the copy failed. Blocks.
+std::optional<std::string> copiedOrWhyNot(const Book& book, const Path& package) {
+    try {
+        Playbooks::copy(book, package);
+        return std::nullopt;
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+}
+
+}  // namespace
 
 void Editor::refuse(const QString& message) {
     setToast(message);
@@ -27,15 +59,17 @@ std::optional<LookPlaces::SourcePlace> Editor::placeToAdd(const Video& open, dou
     return place;
 }
 
-bool Editor::keepPlaybook(const Book& book) {
-    if (!package_) return true;
-    try {
-        Playbooks::copy(book, *package_);
-        return true;
-    } catch (const UserError& error) {
-        refuse(QString::fromStdString(error.what()));
-        return false;
+QCoro::Task<bool> Editor::keepPlaybook(Book book) {
+    // One exit only, every local up front: GCC 12 mishandles locals around early co_returns.
+    const QPointer<Editor> self(this);
+    bool kept = true;
+    if (package_) {
+        auto copying = Workers::run(copiedOrWhyNot, std::move(book), *package_);
+        const std::optional<std::string> why = co_await copying;
+        if (self && why) refuse(QString::fromStdString(*why));
+        kept = self && !why;
     }
+    co_return kept;
 }
 
 std::optional<Look> Editor::changedLook(const std::function<void(Look&, const Video&)>& body) const {
@@ -91,13 +125,18 @@ std::optional<LookPlaces::SourcePlace> Editor::playheadOnSource() const {
     return LookPlaces::place(playback_->time(), open->cuts);
 }
 
-std::optional<std::string> Editor::keepMedia(const Path& file, std::string_view folder) {
-    try {
-        return KeptMedia::keep(package_, folder, file);
-    } catch (const UserError& error) {
-        refuse(QString::fromStdString(error.what()));
-        return std::nullopt;
+QCoro::Task<std::optional<std::string>> Editor::keepMedia(Path file, std::string folder) {
+    // One exit only, every local up front: GCC 12 mishandles locals around early co_returns.
+    const QPointer<Editor> self(this);
+    std::optional<std::string> reference;
+    // A chosen file may be gigabytes: copied on a worker, as the assistant's copies are.
+    auto keeping = Workers::run(keptOrWhyNot, package_, std::move(folder), std::move(file));
+    const KeptOrWhyNot kept = co_await keeping;
+    if (self) {
+        if (kept.why) refuse(QString::fromStdString(*kept.why));
+        reference = kept.reference;
     }
+    co_return reference;
 }
 
 }  // namespace tarvi

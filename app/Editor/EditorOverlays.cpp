@@ -1,6 +1,8 @@
 // Overlays of the open video: the item commands, playbooks and pictures laid over the video, and
 // moving an overlay to its playbook's current version.
 
+#include <QPointer>
+
 #include "app/Editor/Editor.h"
 #include "app/Editor/LookItems.h"
 #include "core/Playbooks/Playbooks.h"
@@ -43,53 +45,73 @@ void Editor::placeOverlay(const std::string& name, Overlay overlay) {
     setPicked(Pick::overlay(id));
 }
 
-void Editor::addOverlay(const Book& book, std::optional<double> time) {
-    const Video* open = video();
-    if (!open) return;
+QCoro::Task<> Editor::addOverlay(Book book, std::optional<double> time) {
+    // One exit only, every local up front: GCC 12 mishandles locals around early co_returns.
+    const QPointer<Editor> self(this);
+    const std::optional<Uuid> asked = openVideo_;
     const double at = time.value_or(playback_->time());
-    const auto place = placeToAdd(*open, at);
-    if (!place) return;
-    if (book.playbook.kind == "layout") {
+    std::optional<Overlay> overlay;
+    bool kept = false;
+    const Video* open = video();
+    const auto place = open ? placeToAdd(*open, at) : std::nullopt;
+    if (place && book.playbook.kind == "layout") {
         if (time) playback_->seek(*time);
         cutTo(Shot::Layout::split, book);
-        return;
+    } else if (place) {
+        overlay = overlayOf(book, *place, LookPlaces::overlayLength(book.playbook.length, open->length(), at));
+        overlay->mute = book.playbook.mute;
+        auto keeping = keepPlaybook(book);
+        kept = co_await keeping;
     }
-    const double length = LookPlaces::overlayLength(book.playbook.length, open->length(), at);
-    if (!keepPlaybook(book)) return;
-    Overlay overlay = overlayOf(book, *place, length);
-    overlay.mute = book.playbook.mute;
-    placeOverlay("Add " + book.playbook.name, std::move(overlay));
+    if (self && kept && openVideo_ == asked) placeOverlay("Add " + book.playbook.name, std::move(*overlay));
 }
 
-void Editor::addMedia(const Path& file) {
-    const Video* open = video();
-    if (!open) {
-        refuseWithoutCuts();
-        return;
-    }
+QCoro::Task<> Editor::addMedia(Path file) {
+    // One exit only, every local up front: GCC 12 mishandles locals around early co_returns.
+    const QPointer<Editor> self(this);
+    const std::optional<Uuid> asked = openVideo_;
     const double at = playback_->time();
-    const auto place = placeToAdd(*open, at);
-    if (!place) return;
-    const double videoLength = open->length();
-    const auto book = Playbooks::find(pictureBook);
-    if (!book || !keepPlaybook(*book)) return;
-    const auto media = keepMedia(file, "pictures");
-    if (!media) return;
-    Overlay overlay = overlayOf(*book, *place, LookPlaces::overlayLength(book->playbook.length, videoLength, at));
-    overlay.values = std::map<std::string, std::string>{{"media", *media}};
-    placeOverlay("Add " + file.stem().string(), std::move(overlay));
+    const std::string step = "Add " + file.stem().string();
+    std::optional<LookPlaces::SourcePlace> place;
+    std::optional<Overlay> overlay;
+    bool keptBook = false;
+    std::optional<std::string> media;
+    if (const Video* open = video())
+        place = placeToAdd(*open, at);
+    else
+        refuseWithoutCuts();
+    const auto book = place ? Playbooks::find(pictureBook) : std::nullopt;
+    if (book) {
+        overlay = overlayOf(*book, *place, LookPlaces::overlayLength(book->playbook.length, video()->length(), at));
+        auto keeping = keepPlaybook(*book);
+        keptBook = co_await keeping;
+    }
+    if (self && keptBook) {
+        // The place is where the person chose it; the copy may take a while.
+        auto keeping = keepMedia(std::move(file), "pictures");
+        media = co_await keeping;
+    }
+    if (self && media && openVideo_ == asked) {
+        overlay->values = std::map<std::string, std::string>{{"media", *media}};
+        placeOverlay(step, std::move(*overlay));
+    }
 }
 
-void Editor::updateOverlay(const Uuid& id) {
-    const Video* open = video();
-    if (!open || !open->look) return;
-    const Overlay* overlay = LookItems::first(open->look->overlays, id);
-    if (!overlay) return;
-    const auto book = Playbooks::find(overlay->playbook);
-    if (!book || !keepPlaybook(*book)) return;
-    changeLook("Update Playbook", [&](Look& look, const Video&) {
-        if (Overlay* found = LookItems::first(look.overlays, id)) found->version = book->version();
-    });
+QCoro::Task<> Editor::updateOverlay(Uuid id) {
+    // One exit only, every local up front: GCC 12 mishandles locals around early co_returns.
+    const QPointer<Editor> self(this);
+    std::optional<Book> book;
+    bool kept = false;
+    if (const Video* open = video(); open && open->look)
+        if (const Overlay* overlay = LookItems::first(open->look->overlays, id)) book = Playbooks::find(overlay->playbook);
+    if (book) {
+        auto keeping = keepPlaybook(*book);
+        kept = co_await keeping;
+    }
+    if (self && kept)
+        changeLook("Update Playbook", [&](Look& look, const Video&) {
+            if (Overlay* found = LookItems::first(look.overlays, id)) found->version = book->version();
+        });
 }
 
 }  // namespace tarvi

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QPointer>
+
 #include "app/Editor/Editor.h"
 #include "app/Editor/Preferences.h"
 
@@ -150,14 +152,20 @@ Video::Aspect Editor::lastAspect() const {
 
 void Editor::setLastAspect(Video::Aspect aspect) { services_.preferences.set("lastAspect", rawValue(aspect)); }
 
-void Editor::addGenerator(const Book& book, std::optional<std::ptrdiff_t> index) {
-    const Batch batch(*this);
-    if (!keepPlaybook(book)) return;
-    Cut cut = Cut::generated(book.id(), book.version(), std::nullopt, book.playbook.naturalLength());
+QCoro::Task<> Editor::addGenerator(Book book, std::optional<std::ptrdiff_t> index) {
+    const QPointer<Editor> self(this);
+    const std::optional<Uuid> asked = openVideo_;
+    // Where the person asked for it; the copy may take a while.
     const double playhead = playback_->time();
-    put({std::move(cut)}, "Add " + book.playbook.name, [index, playhead](Video& video, Cut placed) {
-        return index ? video.insert(std::move(placed), *index) : video.insertAtTime(std::move(placed), playhead);
-    });
+    auto keeping = keepPlaybook(book);
+    const bool kept = co_await keeping;
+    if (self && kept && openVideo_ == asked) {
+        const Batch batch(*this);
+        Cut cut = Cut::generated(book.id(), book.version(), std::nullopt, book.playbook.naturalLength());
+        put({std::move(cut)}, "Add " + book.playbook.name, [index, playhead](Video& video, Cut placed) {
+            return index ? video.insert(std::move(placed), *index) : video.insertAtTime(std::move(placed), playhead);
+        });
+    }
 }
 
 void Editor::changeGenerator(const Uuid& cut, const std::string& name, const std::function<void(Generator&)>& change) {

@@ -61,7 +61,8 @@ void Editor::cutTo(Shot::Layout layout, const std::optional<Book>& playbook) {
             picked = look.shots.back().id;
         }
     });
-    // A copy that fails is told; the step stays, the shot naming the playbook's id and version.
+    // Copied on a worker, not awaited: a copy that fails is told; the step stays, the shot naming
+    // the playbook's id and version, which the library still holds.
     if (playbook) keepPlaybook(*playbook);
     if (picked) setPicked(Pick::shot(*picked));
 }

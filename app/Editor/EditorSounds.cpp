@@ -1,5 +1,7 @@
 // Sound effects and music of the open video: the item commands, adding cues, mutes and the mix.
 
+#include <QPointer>
+
 #include "app/Editor/Editor.h"
 #include "app/Editor/LookItems.h"
 #include "app/Editor/Writable.h"
@@ -33,19 +35,26 @@ void Editor::removeSound(const Uuid& id) {
     });
 }
 
-void Editor::addSound(const Path& file, const std::string& folder, bool music, std::optional<double> time) {
-    const Video* open = video();
-    if (!open) {
+QCoro::Task<> Editor::addSound(Path file, std::string folder, bool music, std::optional<double> time) {
+    // One exit only, every local up front: GCC 12 mishandles locals around early co_returns.
+    const QPointer<Editor> self(this);
+    const std::optional<Uuid> asked = openVideo_;
+    std::optional<LookPlaces::SourcePlace> place;
+    std::optional<std::string> kept;
+    if (const Video* open = video())
+        place = placeToAdd(*open, time.value_or(playback_->time()));
+    else
         refuseWithoutCuts();
-        return;
+    if (place) {
+        // The place is where the person chose it; the copy may take a while.
+        auto keeping = keepMedia(std::move(file), music ? "music" : "sounds");
+        kept = co_await keeping;
     }
-    const auto place = placeToAdd(*open, time.value_or(playback_->time()));
-    if (!place) return;
-    const auto kept = keepMedia(file, music ? "music" : "sounds");
-    if (!kept) return;
-    const SoundCue cue{.file = *kept, .source = place->source, .at = place->at, .from = folder};
-    changeLook(music ? "Add Song" : "Add Sound", [&](Look& look, const Video&) { (music ? look.music : look.sounds).push_back(cue); });
-    setPicked(music ? Pick::music(cue.id) : Pick::sound(cue.id));
+    if (self && kept && openVideo_ == asked) {
+        const SoundCue cue{.file = *kept, .source = place->source, .at = place->at, .from = folder};
+        changeLook(music ? "Add Song" : "Add Sound", [&](Look& look, const Video&) { (music ? look.music : look.sounds).push_back(cue); });
+        setPicked(music ? Pick::music(cue.id) : Pick::sound(cue.id));
+    }
 }
 
 void Editor::toggleMuteSounds(const std::vector<Uuid>& ids) {

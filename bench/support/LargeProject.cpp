@@ -9,11 +9,14 @@ namespace tarvi::bench {
 
 namespace {
 
-constexpr int sourceCount = 200;
-constexpr int clipCount = 2000;
-constexpr int linesPerSource = 300;
-constexpr int videoCount = 50;
-constexpr int cutsPerVideo = 12;
+// How many of each a project is made of.
+struct Counts {
+    int sources = 200;
+    int clips = 2000;
+    int linesPerSource = 300;
+    int videos = 50;
+    int cutsPerVideo = 12;
+};
 
 std::string words(std::mt19937& random, int count) {
     static const char* const vocabulary[] = {"okay", "so",    "this",  "is",     "the",   "moment", "where",
@@ -46,11 +49,11 @@ Look makeLook(std::mt19937& random, const std::vector<Cut>& cuts, const Transcri
     return look;
 }
 
-Project makeProject() {
+Project makeProject(const Counts& counts) {
     std::mt19937 random(7);
     Project project;
     project.groups.push_back(SourceGroup{.name = "Streams"});
-    for (int s = 0; s < sourceCount; ++s) {
+    for (int s = 0; s < counts.sources; ++s) {
         Source source{.group = project.groups[0].id,
                       .path = "/home/me/Videos/stream " + std::to_string(s) + ".mkv",
                       .bookmark = Bytes(64, 7),
@@ -60,14 +63,14 @@ Project makeProject() {
                       .stream = Source::Stream{.markersName = "markers.csv", .markers = std::string(2000, 'm')},
                       .framing = Framing{}};
         Transcript transcript;
-        for (int l = 0; l < linesPerSource; ++l)
+        for (int l = 0; l < counts.linesPerSource; ++l)
             transcript.lines.push_back(Line{.start = l * 10.0, .end = l * 10.0 + 8.5, .text = words(random, 12)});
         transcript.notes.push_back(Note{.start = 5, .end = 9, .text = "quiet stretch"});
         project.transcripts.emplace(source.id, std::move(transcript));
         project.sources.push_back(std::move(source));
     }
-    for (int c = 0; c < clipCount; ++c) {
-        const auto& source = project.sources[static_cast<std::size_t>(c % sourceCount)];
+    for (int c = 0; c < counts.clips; ++c) {
+        const auto& source = project.sources[static_cast<std::size_t>(c % counts.sources)];
         Clip clip{.number = c + 1, .source = source.id, .start = c * 1.5, .end = c * 1.5 + 40, .marks = {c * 1.5 + 3}};
         if (c % 2 == 0) {
             clip.summary = Clip::Summary{.title = words(random, 6), .summary = words(random, 40), .energy = "hype"};
@@ -76,25 +79,65 @@ Project makeProject() {
         if (c % 7 == 0) clip.rating = 1;
         project.clips.push_back(std::move(clip));
     }
-    project.lastClip = clipCount;
-    for (int v = 0; v < videoCount; ++v) {
+    project.lastClip = counts.clips;
+    for (int v = 0; v < counts.videos; ++v) {
         Video video{.number = v + 1, .title = words(random, 4), .aspect = Video::Aspect::vertical};
-        for (int c = 0; c < cutsPerVideo; ++c) {
-            const auto& clip = project.clips[static_cast<std::size_t>((v * cutsPerVideo + c) % clipCount)];
+        for (int c = 0; c < counts.cutsPerVideo; ++c) {
+            const auto& clip = project.clips[static_cast<std::size_t>((v * counts.cutsPerVideo + c) % counts.clips)];
             video.cuts.push_back(Cut{.source = clip.source, .start = clip.start, .end = clip.end, .role = "build"});
         }
         video.look = makeLook(random, video.cuts, *project.transcripts.at(video.cuts[0].source));
         project.videos.push_back(std::move(video));
     }
-    project.lastVideo = videoCount;
+    project.lastVideo = counts.videos;
     project.styles = {CaptionStyle::bold().over(CaptionStyle::pop())};
+    return project;
+}
+
+// 600 KB of text in several scripts, as long texts pasted from elsewhere are: most characters
+// take two to four bytes.
+std::string longText(std::string_view first) {
+    static constexpr std::string_view pieces[] = {"Ça grimpe encore, ", "ласточка над обрывом, ", "我们终于跳过去了，",
+                                                  "τίποτα δεν φαίνεται ", "🧗 ", "ünd dann? "};
+    std::string text(first);
+    text += ' ';
+    for (std::size_t i = 0; text.size() < 600'000; ++i) text += pieces[i % std::size(pieces)];
+    return text;
+}
+
+// A project of a few sources whose 3 MB of text are in five long texts: a transcript line, a
+// clip's summary, a bookmark's note, a video's title and an overlay's value on the first sources,
+// clips and videos; and 10,000 cuts in the first video.
+Project makeLongTextProject() {
+    Project project = makeProject(Counts{.sources = 10, .clips = 100, .linesPerSource = 60, .videos = 5});
+    const Uuid first = project.sources[0].id;
+    auto& said = project.transcripts.at(first).edit();
+    said.lines[1].text = longText("said");
+    project.clips[0].summary->summary = longText("summary");
+    project.bookmarks.push_back(Bookmark{.number = 1, .source = first, .at = 12, .note = longText("note")});
+    project.lastBookmark = 1;
+    project.videos[1].title = longText("title");
+    project.videos[0].look->overlays[0].values = {{{"title", longText("overlay")}}};
+    Video& longest = project.videos[0];
+    const std::vector<Cut> pattern = longest.cuts;
+    longest.cuts.clear();
+    for (std::size_t c = 0; c < 10'000; ++c) {
+        Cut cut = pattern[c % pattern.size()];
+        cut.id = Uuid::random();
+        longest.cuts.push_back(std::move(cut));
+    }
     return project;
 }
 
 }  // namespace
 
 const Project& largeProject() {
-    static const Project project = makeProject();
+    static const Project project = makeProject(Counts{});
+    return project;
+}
+
+const Project& longTextProject() {
+    static const Project project = makeLongTextProject();
     return project;
 }
 

@@ -9,6 +9,11 @@ namespace tarvi::bench {
 // transcript lines and 50 videos of 12 cuts with full looks. Made once, on first use.
 const Project& largeProject();
 
+// A project with 3 MB of text too, but in five texts of 600 KB, mostly outside ASCII (a transcript
+// line, a clip summary, a bookmark note, a video title, an overlay value), and 10,000 cuts in its
+// first video. Made once, on first use.
+const Project& longTextProject();
+
 // A full undo history on the large project: History::most steps, each renaming another clip.
 History fullHistory();
 

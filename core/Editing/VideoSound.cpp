@@ -102,6 +102,8 @@ Video::Muted Video::hasMuted() const {
 
 PlayerChange Video::playerChange(const Video* previous) const {
     if (!previous || previous->id != id) return PlayerChange::rebuild;
+    // Every field the player reads; the number, part, title and runs are only shown around it.
+    if (aspect == previous->aspect && cuts == previous->cuts && look == previous->look) return PlayerChange::none;
     if (normalised(*this) != normalised(*previous)) return PlayerChange::rebuild;
     if (mixOf(*this) != mixOf(*previous) || !sameCues(*this, *previous, &Look::sounds) ||
         !sameCues(*this, *previous, &Look::music) || !sameCutMutes(*this, *previous))

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <algorithm>
 #include <new>
+#include <string>
 
 #include "platform/media/MediaError.h"
 #include "platform/system/ProcessEnd.h"
@@ -22,6 +23,14 @@ constexpr int kBufferSize = 64 * 1024;
 constexpr std::int64_t kFreeOperations = 4096;
 constexpr std::int64_t kBytesPerOperation = 4096;
 
+// What a file that is not a regular file is, as a person would call it.
+std::string kindOf(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "a special file";
+}
+
 }  // namespace
 
 void MediaInput::ContextDeleter::operator()(AVIOContext* context) const {
@@ -30,7 +39,8 @@ void MediaInput::ContextDeleter::operator()(AVIOContext* context) const {
 }
 
 MediaInput::MediaInput(const std::filesystem::path& path, std::stop_token stop)
-    : file_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)), stop_(std::move(stop)) {
+    // Without O_NONBLOCK opening a named pipe waits for a writer that may never come.
+    : file_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)), stop_(std::move(stop)) {
     const auto failed = [&path](int error) {
         return MediaError(path, "opening failed (" + ffmpeg::errorText(AVERROR(error)) + ")");
     };
@@ -38,6 +48,10 @@ MediaInput::MediaInput(const std::filesystem::path& path, std::stop_token stop)
     struct stat info {};
     if (::fstat(file_.get(), &info) != 0) throw failed(errno);
     if (S_ISDIR(info.st_mode)) throw failed(EISDIR);
+    // A pipe, a device or a socket has no size to bound the work by, and its reads may never end.
+    if (!S_ISREG(info.st_mode)) throw MediaError(path, "it is " + kindOf(info.st_mode) + ", not a file");
+    const int flags = ::fcntl(file_.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(file_.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) throw failed(errno);
     mostOperations_ = kFreeOperations + std::max<std::int64_t>(info.st_size, 0) / kBytesPerOperation;
     auto* buffer = static_cast<std::uint8_t*>(av_malloc(kBufferSize));
     if (!buffer) throw std::bad_alloc();

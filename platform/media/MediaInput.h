@@ -22,7 +22,8 @@ public:
     // Why reading was refused.
     enum class Refusal { none, stopped, fruitless };
 
-    // Opens the file for reading; throws MediaError when it cannot be opened.
+    // Opens the file for reading; throws MediaError when it cannot be opened or is not a regular
+    // file (a named pipe, a device), without waiting for a pipe's writer.
     MediaInput(const std::filesystem::path& path, std::stop_token stop);
     MediaInput(const MediaInput&) = delete;
     MediaInput& operator=(const MediaInput&) = delete;

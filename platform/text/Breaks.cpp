@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tarvi::Breaks {
@@ -32,24 +33,36 @@ icu::BreakIterator* iteratorFor(Kind kind, const char* locale) {
     return slot.get();
 }
 
-std::vector<Unicode::Span> pieces(std::string_view text, Kind kind, const char* locale) {
-    std::vector<Unicode::Span> out;
-    if (text.empty()) return out;
+// Calls `visit` with each piece of the text in order, until it returns false: a caller wanting
+// only the first pieces of a long text pays only for those. Whether it went through them all.
+template <typename Visit>
+bool visitPieces(std::string_view text, Kind kind, const char* locale, Visit visit) {
+    if (text.empty()) return true;
     icu::BreakIterator* iterator = iteratorFor(kind, locale);
     UErrorCode status = U_ZERO_ERROR;
     const std::unique_ptr<UText, TextCloser> utext(
         utext_openUTF8(nullptr, text.data(), static_cast<std::int64_t>(text.size()), &status));
-    if (!iterator || U_FAILURE(status)) return {{0, text.size()}};
+    if (!iterator || U_FAILURE(status)) return visit(Unicode::Span{0, text.size()});
     iterator->setText(utext.get(), status);
-    if (U_FAILURE(status)) return {{0, text.size()}};
+    if (U_FAILURE(status)) return visit(Unicode::Span{0, text.size()});
+    // Leave no pointer into this text behind in the thread's iterator, however the walk ends.
+    const auto forget = [](icu::BreakIterator* used) { used->setText(icu::UnicodeString()); };
+    const std::unique_ptr<icu::BreakIterator, decltype(forget)> held(iterator, forget);
     // Over UTF-8 text the boundaries are byte offsets.
     std::int32_t start = iterator->first();
     for (std::int32_t end = iterator->next(); end != icu::BreakIterator::DONE; end = iterator->next()) {
-        out.push_back({static_cast<std::size_t>(start), static_cast<std::size_t>(end)});
+        if (!visit(Unicode::Span{static_cast<std::size_t>(start), static_cast<std::size_t>(end)})) return false;
         start = end;
     }
-    // Leave no pointer into this text behind in the thread's iterator.
-    iterator->setText(icu::UnicodeString());
+    return true;
+}
+
+std::vector<Unicode::Span> pieces(std::string_view text, Kind kind, const char* locale) {
+    std::vector<Unicode::Span> out;
+    visitPieces(text, kind, locale, [&out](const Unicode::Span& piece) {
+        out.push_back(piece);
+        return true;
+    });
     return out;
 }
 
@@ -69,6 +82,11 @@ bool visitAsciiCharacters(std::string_view text, Visit visit) {
         at = end;
     }
     return true;
+}
+
+template <typename Visit>
+bool visitCharacters(std::string_view text, Visit visit) {
+    return isAscii(text) ? visitAsciiCharacters(text, visit) : visitPieces(text, Kind::character, "root", visit);
 }
 
 }  // namespace
@@ -114,13 +132,18 @@ std::string_view shapedPrefix(std::string_view text, std::size_t most) {
     const std::size_t window = most > text.size() / longestCharacter ? text.size() : most * longestCharacter;
     std::size_t end = 0;
     std::size_t taken = 0;
-    for (const auto& character : characters(text.substr(0, scalarStart(window)))) {
-        if (taken == most) break;
-        if (character.size() > longestCharacter) return text.substr(0, scalarStart(character.begin + longestCharacter));
+    std::optional<std::size_t> cut;
+    visitCharacters(text.substr(0, scalarStart(window)), [&](const Unicode::Span& character) {
+        if (taken == most) return false;
+        if (character.size() > longestCharacter) {
+            cut = scalarStart(character.begin + longestCharacter);
+            return false;
+        }
         end = character.end;
         ++taken;
-    }
-    return text.substr(0, end);
+        return true;
+    });
+    return text.substr(0, cut.value_or(end));
 }
 
 std::vector<Unicode::Span> wordPieces(std::string_view text, const char* locale) {

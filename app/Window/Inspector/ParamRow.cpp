@@ -133,8 +133,12 @@ QCoro::Task<> ParamRow::chooseMedia() {
     // Held by name: GCC 12 destroys temporaries of an awaited expression twice.
     auto asking = editor_.ui().openPanel(std::move(request));
     const std::vector<Path> chosen = co_await asking;
-    if (self && !chosen.empty())
-        if (const auto kept = self->editor_.keepMedia(chosen.front(), "pictures")) self->hand(*kept, false);
+    std::optional<std::string> kept;
+    if (self && !chosen.empty()) {
+        auto keeping = self->editor_.keepMedia(chosen.front(), "pictures");
+        kept = co_await keeping;
+    }
+    if (self && kept) self->hand(*kept, false);
 }
 
 ParamRow* insertParamRow(QFormLayout& form, int position, ParamRow* row) {

@@ -127,15 +127,9 @@ void ShotInspector::pick(const QString& tag) {
         }
     const std::optional<Book> book = Playbooks::find(tag.toStdString());
     if (!book) return;
-    if (const auto& package = editor_.package()) {
-        try {
-            Playbooks::copy(*book, *package);
-        } catch (const std::exception& error) {
-            // The shot takes the playbook all the same: the library still holds it.
-            editor_.setToast(QString::fromUtf8(error.what()));
-            editor_.ui().beep();
-        }
-    }
+    // Copied on a worker, not awaited: the shot takes the playbook all the same, as the library
+    // still holds it; a copy that fails is told.
+    editor_.keepPlaybook(*book);
     change("Layout", [&book](Shot& shot) {
         shot.layout = Shot::Layout::split;
         shot.playbook = book->id();

@@ -73,7 +73,9 @@ bool TimelineDrop::perform(QPointF point, double scale, const QMimeData& data) {
 }
 
 void TimelineDrop::dispatch(const QString& text, std::size_t at, double time, bool onPicture) {
-    if (dropPlaybook(text, at, time, onPicture) || dropLayout(text, time)) {
+    if (std::optional<Book> book = playbookIn(text)) {
+        dropPlaybook(std::move(*book), at, time, onPicture);
+    } else if (dropLayout(text, time)) {
         emit dispatched();
     } else if (text.startsWith(QStringLiteral("sound:")) || text.startsWith(QStringLiteral("music:"))) {
         if (std::optional<DraggedSound> sound = DraggedSound::read(text))
@@ -86,16 +88,20 @@ void TimelineDrop::dispatch(const QString& text, std::size_t at, double time, bo
     }
 }
 
-bool TimelineDrop::dropPlaybook(const QString& text, std::size_t at, double time, bool onPicture) {
+std::optional<Book> TimelineDrop::playbookIn(const QString& text) {
     const QString prefix = QStringLiteral("playbook:");
-    if (!text.startsWith(prefix)) return false;
-    const std::optional<Book> book = Playbooks::find(text.mid(prefix.size()).toStdString());
-    if (!book) return false;
-    if (book->playbook.kind == "generator" && onPicture)
-        editor_.addGenerator(*book, static_cast<std::ptrdiff_t>(at));
-    else
-        editor_.addOverlay(*book, time);
-    return true;
+    if (!text.startsWith(prefix)) return std::nullopt;
+    return Playbooks::find(text.mid(prefix.size()).toStdString());
+}
+
+QCoro::Task<> TimelineDrop::dropPlaybook(Book book, std::size_t at, double time, bool onPicture) {
+    QPointer<TimelineDrop> self(this);
+    // The playbook is copied into the package on a worker; the drop is dispatched once it is added.
+    auto adding = book.playbook.kind == "generator" && onPicture
+                      ? editor_.addGenerator(book, static_cast<std::ptrdiff_t>(at))
+                      : editor_.addOverlay(book, time);
+    co_await adding;
+    if (self) emit self->dispatched();
 }
 
 bool TimelineDrop::dropLayout(const QString& text, double time) {
@@ -133,10 +139,12 @@ QCoro::Task<> TimelineDrop::dropSound(DraggedSound sound, double time) {
         return std::ranges::find(files, Library::AudioFile{sound.folder, sound.file}) != files.end();
     });
     const bool listed = co_await listing;
-    if (self) {
-        if (listed) self->editor_.addSound(sound.file, sound.folder, sound.music, time);
-        emit self->dispatched();
+    if (self && listed) {
+        // The copy into the package runs on a worker too; the drop is dispatched once it is added.
+        auto adding = self->editor_.addSound(sound.file, sound.folder, sound.music, time);
+        co_await adding;
     }
+    if (self) emit self->dispatched();
 }
 
 }  // namespace tarvi

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "app/Editor/TimelineRow.h"
+#include "core/Playbooks/Book.h"
 
 class QMimeData;
 
@@ -60,7 +61,10 @@ private:
     bool overPicture(double y) const;
     void setMarkers(std::optional<std::size_t> at, std::optional<double> moment);
     void dispatch(const QString& text, std::size_t at, double time, bool onPicture);
-    bool dropPlaybook(const QString& text, std::size_t at, double time, bool onPicture);
+    // The library's playbook a "playbook:<id>" text names, if any.
+    static std::optional<Book> playbookIn(const QString& text);
+    // Adds the playbook as a generated cut (a generator dropped on the picture row) or an overlay.
+    QCoro::Task<> dropPlaybook(Book book, std::size_t at, double time, bool onPicture);
     bool dropLayout(const QString& text, double time);
     void dropFootage(const QString& text, std::size_t at, bool onPicture);
     // Adds a sound or music file, only when the library it names lists it in that folder.

@@ -1,6 +1,9 @@
+#include <future>
 #include <limits>
+#include <memory>
 
 #include "app/Editor/LookEditorTest.h"
+#include "app/Editor/Workers.h"
 #include "support/AwayFiles.h"
 
 namespace tarvi {
@@ -52,6 +55,22 @@ TEST_F(EditorLooksTest, ASliderIsOneStepOneSaveAndNoReload) {
     EXPECT_EQ(h.saves, saves + 1);
     EXPECT_EQ(h.builds.size(), builds);
     EXPECT_EQ(h.videoPlayer().loads.size(), loads);
+}
+
+// The player reads no title: a rename of the open video (which may hold thousands of cuts and long
+// caption lines) is saved without a new plan, a redraw or a build.
+TEST_F(EditorLooksTest, RenamingTheOpenVideoLeavesThePlayerAlone) {
+    const auto drawn = plan();
+    const auto builds = h.builds.size();
+    const int saves = h.saves;
+    const int redraws = h.videoPlayer().redraws;
+    editor.rename(video().id, "A new title");
+    h.finishAll();
+    EXPECT_EQ(video().title, "A new title");
+    EXPECT_EQ(h.saves, saves + 1);
+    EXPECT_EQ(plan().get(), drawn.get());
+    EXPECT_EQ(h.videoPlayer().redraws, redraws);
+    EXPECT_EQ(h.builds.size(), builds);
 }
 
 TEST_F(EditorLooksTest, AFiftyChangeDragBuildsNoCompositionAndSavesNothing) {
@@ -121,13 +140,53 @@ TEST_F(EditorLooksTest, ThePlayheadIsPlacedOnTheSourceOfItsCut) {
 
 TEST_F(EditorLooksTest, MediaKeptInThePackageOrToldWhyNot) {
     const Path file = chosen("whoosh.wav", "bytes");
-    EXPECT_EQ(editor.keepMedia(file, "sounds"), "media/sounds/whoosh.wav");
+    EXPECT_EQ(QCoro::waitFor(editor.keepMedia(file, "sounds")), "media/sounds/whoosh.wav");
     EXPECT_EQ(h.ui.beeps, 0);
 
     CloudFiles::use(std::make_shared<AwayFiles>(std::set<std::string>{"rain.wav"}));
-    EXPECT_EQ(editor.keepMedia(chosen("rain.wav", "drops"), "sounds"), std::nullopt);
+    EXPECT_EQ(QCoro::waitFor(editor.keepMedia(chosen("rain.wav", "drops"), "sounds")), std::nullopt);
     EXPECT_EQ(editor.toast(), "“rain.wav” is still in iCloud. It is downloading now; try again in a moment.");
     EXPECT_EQ(h.ui.beeps, 1);
+}
+
+// A chosen file, or a playbook's assets, may be gigabytes: they are copied on a worker, the main
+// thread free meanwhile, and what they make is added once the copy is done, to the video it was
+// chosen for.
+TEST_F(EditorLooksTest, CopiesOfChosenFilesLeaveTheMainThreadFree) {
+    const Path whoosh = chosen("whoosh.wav", "swish");
+    const Path clip = chosen("clip.mov", "frames");
+    // Every worker held until let go, so that no copy can be done before the test looks (a copy
+    // found done when it is awaited goes on at once, as it should).
+    const auto holdWorkers = [] {
+        auto let = std::make_shared<std::promise<void>>();
+        const std::shared_future<void> go = let->get_future().share();
+        for (int i = 0; i < Workers::pool().maxThreadCount(); ++i) Workers::run([go] { go.wait(); });
+        return let;
+    };
+    struct Case {
+        std::string step;
+        std::function<QCoro::Task<>()> start;
+    };
+    const Book solid = *Playbooks::find("stock.generator.solid");
+    for (const auto& [step, start] : {Case{"Add Sound", [&] { return editor.addSound(whoosh, "", false); }},
+                                      Case{"Add clip", [&] { return editor.addMedia(clip); }},
+                                      Case{"Add Solid Colour", [&] { return editor.addOverlay(solid); }},
+                                      Case{"Add Solid Colour", [&] { return editor.addGenerator(solid); }}}) {
+        const auto before = steps().size();
+        const auto held = holdWorkers();
+        auto adding = start();
+        EXPECT_EQ(steps().size(), before) << step << " copied on the main thread";
+        held->set_value();
+        QCoro::waitFor(std::move(adding));
+        ASSERT_EQ(steps().size(), before + 1) << step;
+        EXPECT_EQ(steps().back(), step);
+    }
+    const auto held = holdWorkers();
+    auto late = editor.addSound(whoosh, "", false);
+    editor.setOpenVideo(std::nullopt);
+    held->set_value();
+    QCoro::waitFor(std::move(late));
+    EXPECT_EQ(steps().size(), 4u) << "the video was closed before the copy was done";
 }
 
 }  // namespace

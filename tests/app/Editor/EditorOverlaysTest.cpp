@@ -28,7 +28,7 @@ TEST_F(EditorOverlaysTest, APlaybookIsLaidOverTheRestOfTheVideo) {
     // The video is 18 s long.
     for (const auto& [own, time, length] :
          {Case{3, 17, 1}, Case{3, 17.9, 0.2}, Case{0.1, 2, 0.2}, Case{std::nullopt, 2, 3}}) {
-        editor.addOverlay(book(std::nullopt, own), time);
+        QCoro::waitFor(editor.addOverlay(book(std::nullopt, own), time));
         const Overlay& added = look().overlays.back();
         EXPECT_NEAR(added.length, length, 1e-9) << time;
         EXPECT_EQ(editor.picked(), Pick::overlay(added.id));
@@ -45,7 +45,7 @@ TEST_F(EditorOverlaysTest, APlaybookIsLaidOverTheRestOfTheVideo) {
 
 TEST_F(EditorOverlaysTest, GeneratorsAreLaidOverAndMuteIsKept) {
     editor.playback().seek(7);
-    editor.addOverlay(book("generator", 2, true));
+    QCoro::waitFor(editor.addOverlay(book("generator", 2, true)));
     const Overlay& added = look().overlays.at(0);
     EXPECT_EQ(added.source, source(1));
     EXPECT_DOUBLE_EQ(added.at, 11);
@@ -53,7 +53,7 @@ TEST_F(EditorOverlaysTest, GeneratorsAreLaidOverAndMuteIsKept) {
 }
 
 TEST_F(EditorOverlaysTest, ALayoutPlaybookBecomesAShotAtItsTime) {
-    editor.addOverlay(book("layout", std::nullopt), 12.5);
+    QCoro::waitFor(editor.addOverlay(book("layout", std::nullopt), 12.5));
     EXPECT_DOUBLE_EQ(editor.playback().time(), 12.5);
     EXPECT_EQ(steps(), std::vector<std::string>{"Cut to Flash"});
     EXPECT_TRUE(look().overlays.empty());
@@ -64,23 +64,23 @@ TEST_F(EditorOverlaysTest, ALayoutPlaybookBecomesAShotAtItsTime) {
 
 TEST_F(EditorOverlaysTest, NoCutsOrNoVideo) {
     editor.edit("Clear", [](Project& project) { project.videos[0].cuts.clear(); });
-    editor.addOverlay(book(std::nullopt, 3), 1);
-    editor.addMedia(chosen("clip.mov", "frames"));
+    QCoro::waitFor(editor.addOverlay(book(std::nullopt, 3), 1));
+    QCoro::waitFor(editor.addMedia(chosen("clip.mov", "frames")));
     EXPECT_EQ(editor.toast(), "Open a video with cuts first");
     EXPECT_EQ(h.ui.beeps, 2);
 
     editor.setOpenVideo(std::nullopt);
-    editor.addOverlay(book(std::nullopt, 3), 1);
+    QCoro::waitFor(editor.addOverlay(book(std::nullopt, 3), 1));
     EXPECT_EQ(h.ui.beeps, 2) << "without a video a playbook is dropped silently";
-    editor.addMedia(chosen("clip.mov", "frames"));
+    QCoro::waitFor(editor.addMedia(chosen("clip.mov", "frames")));
     EXPECT_EQ(h.ui.beeps, 3);
     EXPECT_EQ(steps(), std::vector<std::string>{"Clear"});
 }
 
 TEST_F(EditorOverlaysTest, APictureIsKeptAndDrawnByTheStockPicturePlaybook) {
     const Path clip = chosen("clip.mov", "frames");
-    editor.addMedia(clip);
-    editor.addMedia(clip);
+    QCoro::waitFor(editor.addMedia(clip));
+    QCoro::waitFor(editor.addMedia(clip));
     ASSERT_EQ(look().overlays.size(), 2u);
     for (const Overlay& overlay : look().overlays) {
         EXPECT_EQ(overlay.playbook, "stock.generator.picture");
@@ -123,9 +123,9 @@ TEST_F(EditorOverlaysTest, ItemStepsAndUpdates) {
     const Overlay gone{.playbook = "deleted.from.library", .version = 1, .source = source(0), .length = 3};
     const Overlay hearts{.playbook = "stock.hearts", .version = 0, .source = source(0), .length = 3};
     setLook(Look{.overlays = {gone, hearts}});
-    editor.updateOverlay(gone.id);
+    QCoro::waitFor(editor.updateOverlay(gone.id));
     EXPECT_TRUE(steps().empty()) << "a playbook no longer in the library";
-    editor.updateOverlay(hearts.id);
+    QCoro::waitFor(editor.updateOverlay(hearts.id));
     EXPECT_EQ(look().overlays[1].version, Playbooks::find("stock.hearts")->version());
     editor.changeOverlay(hearts.id, "Change Size", [](Overlay& overlay) { overlay.stretch = true; });
     editor.removeOverlay(gone.id);

@@ -1,5 +1,6 @@
 #include "app/Editor/LookEditorTest.h"
 #include "app/Editor/Preferences.h"
+#include "app/Support/WaitFor.h"
 
 namespace tarvi {
 namespace {
@@ -47,7 +48,8 @@ TEST_F(EditorShotsTest, CuttingToAPlaybookCopiesItAndABuiltInLayoutClearsIt) {
     EXPECT_DOUBLE_EQ(shot.at, 11);
     EXPECT_EQ(shot.playbook, "mine.corner");
     EXPECT_EQ(shot.version, 1);
-    EXPECT_TRUE(Files::exists(h.package / "playbooks" / "mine.corner@1.tvplay" / "playbook.json"));
+    // Copied on a worker, after the step.
+    EXPECT_TRUE(waitFor([&] { return Files::exists(h.package / "playbooks" / "mine.corner@1.tvplay" / "playbook.json"); }));
 
     editor.cutTo(Shot::Layout::face);
     shot = look().shots[0];
@@ -61,7 +63,7 @@ TEST_F(EditorShotsTest, APlaybookThatCannotBeCopiedIsToldAfterTheStep) {
     editor.cutTo(Shot::Layout::split, layoutBook("../escape", 2));
     EXPECT_EQ(steps(), std::vector<std::string>{"Cut to Corner Cam"});
     EXPECT_EQ(look().shots[0].playbook, "../escape");
-    EXPECT_EQ(h.ui.beeps, 1);
+    EXPECT_TRUE(waitFor([&] { return h.ui.beeps == 1; }));
     EXPECT_TRUE(editor.toast());
 }
 

@@ -11,10 +11,10 @@ using EditorSoundsTest = LookEditorTest;
 TEST_F(EditorSoundsTest, SoundsAndSongsAreKeptAndAddedAtThePlayhead) {
     const Path whoosh = chosen("whoosh.wav", "swish");
     editor.playback().seek(7);
-    editor.addSound(whoosh, "Hits", false);
+    QCoro::waitFor(editor.addSound(whoosh, "Hits", false));
     EXPECT_EQ(editor.picked(), Pick::sound(look().sounds.at(0).id));
-    editor.addSound(whoosh, "Hits", false, 13);
-    editor.addSound(chosen("theme.mp3", "tune"), "", true, 1);
+    QCoro::waitFor(editor.addSound(whoosh, "Hits", false, 13));
+    QCoro::waitFor(editor.addSound(chosen("theme.mp3", "tune"), "", true, 1));
     EXPECT_EQ(editor.picked(), Pick::music(look().music.at(0).id));
     EXPECT_EQ(steps(), (std::vector<std::string>{"Add Sound", "Add Sound", "Add Song"}));
 
@@ -33,7 +33,7 @@ TEST_F(EditorSoundsTest, SoundsAndSongsAreKeptAndAddedAtThePlayhead) {
 
 TEST_F(EditorSoundsTest, AddingWithoutCutsIsRefused) {
     editor.edit("Clear", [](Project& project) { project.videos[0].cuts.clear(); });
-    editor.addSound(chosen("whoosh.wav", "swish"), "", false);
+    QCoro::waitFor(editor.addSound(chosen("whoosh.wav", "swish"), "", false));
     EXPECT_EQ(editor.toast(), "Open a video with cuts first");
     EXPECT_EQ(h.ui.beeps, 1);
     EXPECT_FALSE(Files::exists(h.package / "media"));

@@ -120,8 +120,9 @@ TEST(VideoSound, PlayerChangeSaysHowMuchToRedo) {
         PlayerChange expected;
     };
     for (const auto& [name, change, expected] : std::vector<Case>{
-             {"nothing", [](Video&) {}, PlayerChange::redraw},
-             {"rename", [](Video& v) { v.title = "New"; }, PlayerChange::redraw},
+             {"nothing", [](Video&) {}, PlayerChange::none},
+             {"rename", [](Video& v) { v.title = "New"; }, PlayerChange::none},
+             {"a kit's run", [](Video& v) { v.ran(KitId::look, tarvi::Run{.at = Date{1}, .by = tarvi::Run::By::app}); }, PlayerChange::none},
              {"move a shot", [](Video& v) { v.look->shots[0].at = 1; }, PlayerChange::redraw},
              {"captions", [](Video& v) { v.look->captions.on = false; }, PlayerChange::redraw},
              {"playbook cut values", [](Video& v) { v.cuts[2].generator->values.reset(); }, PlayerChange::redraw},

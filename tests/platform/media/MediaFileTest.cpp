@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <future>
 
 #include <cstdint>
 #include <fstream>
@@ -11,6 +16,7 @@
 #include "platform/media/MediaFile.h"
 #include "platform/media/PcmReader.h"
 #include "platform/system/Cancelled.h"
+#include "platform/system/FileDescriptor.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestMedia.h"
 
@@ -57,6 +63,31 @@ TEST(MediaFile, ReadingStopsWhenTold) {
     later.request_stop();
     const ffmpeg::PacketPtr packet = ffmpeg::makePacket();
     EXPECT_THROW(file.readPacket(packet.get()), Cancelled);
+}
+
+// Opening a named pipe for reading waits for a writer, and reading one may never end: it is
+// refused before FFmpeg sees it, as is a device.
+TEST(MediaFile, APipeOrADeviceIsRefusedWithoutWaiting) {
+    TemporaryFolder folder;
+    const auto pipe = folder.path() / "footage.mp4";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const auto& [file, detail] : {std::pair{pipe, "it is a named pipe, not a file"},
+                                       std::pair{std::filesystem::path("/dev/zero"), "it is a device, not a file"}}) {
+        auto opening = std::async(std::launch::async, [&file] {
+            try {
+                MediaFile opened(file);
+                return std::string("opened");
+            } catch (const MediaError& error) {
+                return error.detail();
+            }
+        });
+        // A reader stuck in its open is let go by a writer coming and going, so that the fault is
+        // told rather than hung.
+        const bool waited = opening.wait_for(std::chrono::seconds(5)) != std::future_status::ready;
+        if (waited) FileDescriptor(::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+        EXPECT_FALSE(waited) << file << " was opened only once a writer came";
+        EXPECT_EQ(opening.get(), detail) << file;
+    }
 }
 
 TEST(MediaFile, AMissingFileOrAFolderIsNamedInTheError) {

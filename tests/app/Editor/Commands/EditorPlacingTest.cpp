@@ -152,7 +152,7 @@ TEST_F(EditorPlacingTest, AGeneratorCutLastsThePlaybooksLengthAtLeastAFifth) {
         book.playbook.name = "Title Card";
         book.playbook.kind = "generator";
         book.playbook.length = each.length;
-        editor.addGenerator(book, 0);
+        QCoro::waitFor(editor.addGenerator(book, 0));
         const Cut& made = open().cuts.front();
         ASSERT_TRUE(made.generator);
         EXPECT_EQ(made.generator->playbook, "title-card");
@@ -166,7 +166,7 @@ TEST_F(EditorPlacingTest, AGeneratorDragIsOneStepWhenClosed) {
     Book book;
     book.playbook.id = "title-card";
     book.playbook.name = "Title Card";
-    editor.addGenerator(book, 0);
+    QCoro::waitFor(editor.addGenerator(book, 0));
     const Uuid cut = open().cuts.front().id;
     const std::size_t steps = editor.history().past().size();
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/Editor/LookEditorTest.h"
+#include "app/Support/WaitFor.h"
 #include "app/Window/Controls/DraggedNumber.h"
 #include "app/Window/Inspector/ParamRow.h"
 #include "app/Window/Inspector/SliderRow.h"
@@ -77,7 +78,8 @@ TEST_F(ParamRowTest, MediaIsChosenThroughThePanelAndKeptInThePackage) {
     media->findChild<QPushButton*>()->click();
     ASSERT_EQ(h.ui.openRequests.size(), 1u);
     EXPECT_TRUE(h.ui.openRequests.front().extensions.contains("png"));
-    ASSERT_EQ(heard.size(), 1u);
+    // Kept in the package on a worker, then handed to the row.
+    ASSERT_TRUE(waitFor([&] { return heard.size() == 1u; }));
     EXPECT_NE(heard.front().find("cat"), std::string::npos);
     h.ui.openAnswer = {};
     media->findChild<QPushButton*>()->click();

@@ -154,7 +154,8 @@ TEST_F(PlaybookCardsTest, MenusOfStockAndLibraryCards) {
 
     editor.setOpenVideo(std::nullopt);
     trigger(*libraryMenu, "Add to End");
-    ASSERT_NE(editor.video(), nullptr) << "a new video is made for the generator";
+    // Added once the playbook is kept in the package, on a worker.
+    ASSERT_TRUE(waitFor([&] { return editor.video() != nullptr; })) << "a new video is made for the generator";
     EXPECT_EQ(editor.video()->cuts.size(), 1u);
 
     auto layouts = page(Kind::layouts);

@@ -184,7 +184,8 @@ TEST_F(SoundBrowserTest, RowsListenFromTheClickedPointAndAddAtThePlayhead) {
     editor.playback().seek(7);
     const QPoint name = LibrarySound::parts(sounds->list().visualRect(row)).line.center().toPoint();
     QTest::mouseDClick(sounds->list().viewport(), Qt::LeftButton, {}, name);
-    ASSERT_EQ(look().sounds.size(), 1u);
+    // Kept in the package on a worker, then added.
+    ASSERT_TRUE(waitFor([&] { return look().sounds.size() == 1u; }));
     EXPECT_EQ(look().sounds[0].from, "Drums");
 
     std::unique_ptr<QMimeData> dragged(sounds->rows().mimeData({row}));
