@@ -112,6 +112,23 @@ protected:
         return {window, newWindowWithTheKeys({window})};
     }
 
+    // Starts the editor on a new project and opens a second, "Other", by File > Open… with its
+    // name typed into the dialog: the two project windows, each empty where it did not come with
+    // the keys.
+    std::pair<QString, QString> twoProjectWindows() {
+        makeProject();
+        if (runTarvi(folder.path(), {"--new", (folder.path() / "Other.tvproj").string()}).status != 0) return {};
+        start();
+        const QString first = projectWindow();
+        if (first.isEmpty()) return {};
+        key("ctrl+o");
+        const QString dialog = newWindowWithTheKeys({first});
+        if (dialog.isEmpty()) return {first, {}};
+        xdotool({"type", "--delay", "20", "Other.tvproj"});
+        key("Return");
+        return {first, newWindowWithTheKeys({first, dialog})};
+    }
+
     QString newWindowWithTheKeys(const QStringList& known) const {
         QString focused;
         waitFor([&] {

@@ -186,19 +186,9 @@ TEST_F(PrivateDisplay, AltFAndF10OpenTheMenusFromTheKeyboard) {
 
 TEST_F(PrivateDisplay, ClosingASheetGivesTheKeysToItsOwnProjectAfterAVisitToAnother) {
     if (std::getenv("TARVI_WINDOW_MANAGER") == nullptr) GTEST_SKIP() << "Alt+Tab is the window manager's";
-    makeProject();
-    ASSERT_EQ(runTarvi(folder.path(), {"--new", (folder.path() / "Other.tvproj").string()}).status, 0);
-    start();
-    const QString first = projectWindow();
+    const auto [first, second] = twoProjectWindows();
     ASSERT_FALSE(first.isEmpty()) << "no project window with the keys";
-    // The other project by File > Open…, its name typed into the dialog.
-    key("ctrl+o");
-    const QString dialog = newWindowWithTheKeys({first});
-    ASSERT_FALSE(dialog.isEmpty()) << "Ctrl+O did not bring the open dialog with the keys";
-    xdotool({"type", "--delay", "20", "Other.tvproj"});
-    key("Return");
-    const QString second = newWindowWithTheKeys({first, dialog});
-    ASSERT_FALSE(second.isEmpty()) << "the other project did not open with the keys: " << shown();
+    ASSERT_FALSE(second.isEmpty()) << "the other project did not open by Ctrl+O with the keys: " << shown();
     ASSERT_EQ(nameOf(second), "Other");
     key("alt+Tab");
     ASSERT_TRUE(focusReaches(first)) << "Alt+Tab did not return to the first project: " << shown();

@@ -39,6 +39,31 @@ const QPoint kAskBox(520, 180);
 // The real-window tests of lists, menus and Tab: a suite of their own, run as its own test.
 class PrivateDisplayLists : public PrivateDisplay {
 protected:
+    // With a clip picked, Shift+F10 and the menu's third item, New Video from Clip, walked to by
+    // Down: the project once the new video of one cut is saved (it may be saved before its cut
+    // is), none where a step failed, told as a failure.
+    std::optional<Project> newVideoFromClipByItsMenu(const QString& window, const char* noMenu) {
+        if (!openMenu("shift+F10", window)) {
+            ADD_FAILURE() << noMenu << ": " << shown();
+            return std::nullopt;
+        }
+        for (int item = 1; item <= 2; ++item) {
+            if (!keyChangesTheScreen("Down")) {
+                ADD_FAILURE() << "Down " << item << " moved nothing in the menu";
+                return std::nullopt;
+            }
+        }
+        key("Return");
+        Project saved;
+        if (!waitFor([&] {
+                saved = ProjectPackage::read(package);
+                return saved.videos.size() == 2 && saved.videos[1].cuts.size() == 1;
+            })) {
+            ADD_FAILURE() << "New Video from Clip made no video of one cut";
+            return std::nullopt;
+        }
+        return saved;
+    }
     // Clips of the project's one source, 4 s each, 5 s apart.
     void addClips(int count) {
         Project project = ProjectPackage::read(package);
@@ -137,17 +162,9 @@ TEST_F(PrivateDisplayLists, AClipPickedByKeysOpensItsMenuByKeysAndMakesANewVideo
     key("Escape");
     ASSERT_TRUE(waitFor([&] { return windows() == QStringList{window}; })) << "Escape did not close the menu: " << shown();
     // Shift+F10 opens it again: Add to End, then New Video from Clip.
-    ASSERT_TRUE(openMenu("shift+F10", window)) << "Shift+F10 opened no menu: " << shown();
-    for (int item = 1; item <= 2; ++item)
-        ASSERT_TRUE(keyChangesTheScreen("Down")) << "Down " << item << " moved nothing in the menu";
-    key("Return");
-    // The new video may be saved before its cut is.
-    Project saved;
-    ASSERT_TRUE(waitFor([&] {
-        saved = ProjectPackage::read(package);
-        return saved.videos.size() == 2 && saved.videos[1].cuts.size() == 1;
-    })) << "New Video from Clip made no video of one cut";
-    EXPECT_EQ(saved.videos[1].cuts[0].start, 5) << "the new video is not of the second clip";
+    const std::optional<Project> saved = newVideoFromClipByItsMenu(window, "Shift+F10 opened no menu");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->videos[1].cuts[0].start, 5) << "the new video is not of the second clip";
 }
 
 TEST_F(PrivateDisplayLists, TheSourceCardsAreWalkedByKeysAndACardsMenuOpensByKeys) {
@@ -173,16 +190,9 @@ TEST_F(PrivateDisplayLists, TheSourceCardsAreWalkedByKeysAndACardsMenuOpensByKey
     ASSERT_TRUE(waitFor([&] { return shownPart(window, kBrowserCards) != sources; })) << "Show Clips showed no clips";
     // Its clips page has the keys: the last card picked by End, New Video from Clip by its menu.
     ASSERT_TRUE(keyChanges("End", window, kBrowserCards)) << "End picked no clip on the clips page";
-    ASSERT_TRUE(openMenu("shift+F10", window)) << "Shift+F10 opened no clip menu: " << shown();
-    for (int item = 1; item <= 2; ++item)
-        ASSERT_TRUE(keyChangesTheScreen("Down")) << "Down " << item << " moved nothing in the menu";
-    key("Return");
-    Project saved;
-    ASSERT_TRUE(waitFor([&] {
-        saved = ProjectPackage::read(package);
-        return saved.videos.size() == 2 && saved.videos[1].cuts.size() == 1;
-    })) << "New Video from Clip made no video of one cut";
-    EXPECT_EQ(saved.videos[1].cuts[0].source, saved.sources[0].id) << "the new video is not of take.mp4";
+    const std::optional<Project> saved = newVideoFromClipByItsMenu(window, "Shift+F10 opened no clip menu");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->videos[1].cuts[0].source, saved->sources[0].id) << "the new video is not of take.mp4";
 }
 
 TEST_F(PrivateDisplayLists, TabAndShiftTabLeaveTheAskBox) {
