@@ -41,6 +41,29 @@ CompositionRenderer greyFrames(int frames, int threads) {
     return CompositionRenderer(std::move(composition), std::move(settings), std::nullopt, threads);
 }
 
+// The frames movie in one picture track, its parts (source start, length) laid end to end,
+// drawn at 320 × 240 as the source shows them, by two threads.
+CompositionRenderer framesMovieParts(const std::vector<std::pair<Ticks, Ticks>>& parts,
+                                     std::shared_ptr<DecoderCache> decoders = {}) {
+    Composition composition;
+    VideoCompositionSettings settings;
+    const int track = composition.addTrack(TrackKind::picture);
+    Ticks at = 0;
+    for (const auto& [sourceStart, length] : parts) {
+        composition.insert(track, TestMedia::frames(), sourceStart, length, at);
+        at += length;
+    }
+    settings.instructions.push_back(std::make_shared<CompositionInstruction>(TickRange{0, at}, std::vector<int>{track}));
+    settings.frameDuration = {1, kRate};
+    settings.renderSize = {320, 240};
+    settings.compositor = [track](const FrameRequest& request) {
+        const auto source = request.sourceFrame(track);
+        if (!source) throw std::runtime_error("no source picture");
+        return *source;
+    };
+    return CompositionRenderer(std::move(composition), std::move(settings), std::nullopt, 2, std::move(decoders));
+}
+
 TEST(CompositionRenderer, FramesReachTheCallerInOrderUnderManyThreads) {
     constexpr int kFrames = 30;
     CompositionRenderer renderer = greyFrames(kFrames, 16);
@@ -162,24 +185,8 @@ TEST(CompositionRenderer, ManySourcesReadWithABoundedNumberOfDecodersGiveTheSame
 // other picture refers to. Over a source with B-pictures, some referred to and some not, in two
 // cuts, the second further on in the source, every frame it shows equals the still of that frame.
 TEST(CompositionRenderer, FramesReadByLeapsEqualTheirStills) {
-    const auto cutTwice = [] {
-        Composition composition;
-        VideoCompositionSettings settings;
-        const int track = composition.addTrack(TrackKind::picture);
-        const Ticks second = kTicksPerSecond;
-        composition.insert(track, TestMedia::frames(), 0, second * 3 / 4, 0);
-        composition.insert(track, TestMedia::frames(), second, second * 3 / 4, second * 3 / 4);
-        settings.instructions.push_back(
-            std::make_shared<CompositionInstruction>(TickRange{0, second * 3 / 2}, std::vector<int>{track}));
-        settings.frameDuration = {1, kRate};
-        settings.renderSize = {320, 240};
-        settings.compositor = [track](const FrameRequest& request) {
-            const auto source = request.sourceFrame(track);
-            if (!source) throw std::runtime_error("no source picture");
-            return *source;
-        };
-        return CompositionRenderer(std::move(composition), std::move(settings), std::nullopt, 2);
-    };
+    const Ticks second = kTicksPerSecond;
+    const auto cutTwice = [second] { return framesMovieParts({{0, second * 3 / 4}, {second, second * 3 / 4}}); };
     CompositionRenderer stills = cutTwice();
     std::vector<graphics::PixelBuffer::Words> still;
     for (std::int64_t k = 0; k < stills.frameCount(); ++k) still.push_back(stills.frame(k).pixels());
@@ -200,21 +207,7 @@ TEST(CompositionRenderer, FramesReadByLeapsEqualTheirStills) {
 // apart, its B-pictures some referred to and some not.
 TEST(CompositionRenderer, RunsFromAStillTakeThePicturesItsDecoderHolds) {
     const auto renderer = [](std::shared_ptr<DecoderCache> decoders) {
-        Composition composition;
-        VideoCompositionSettings settings;
-        const int track = composition.addTrack(TrackKind::picture);
-        const Ticks length = kTicksPerSecond * 3 / 2;
-        composition.insert(track, TestMedia::frames(), 0, length, 0);
-        settings.instructions.push_back(
-            std::make_shared<CompositionInstruction>(TickRange{0, length}, std::vector<int>{track}));
-        settings.frameDuration = {1, kRate};
-        settings.renderSize = {320, 240};
-        settings.compositor = [track](const FrameRequest& request) {
-            const auto source = request.sourceFrame(track);
-            if (!source) throw std::runtime_error("no source picture");
-            return *source;
-        };
-        return CompositionRenderer(std::move(composition), std::move(settings), std::nullopt, 2, std::move(decoders));
+        return framesMovieParts({{0, kTicksPerSecond * 3 / 2}}, std::move(decoders));
     };
     CompositionRenderer stills = renderer({});
     const auto decoders = std::make_shared<DecoderCache>();

@@ -60,7 +60,7 @@ graphics::Image greyDecodedPicture(int width, int height) {
     for (int plane = 0; plane < 3; ++plane)
         for (int y = 0; y < (plane == 0 ? height : (height + 1) / 2); ++y)
             std::fill_n(frame->data[plane] + static_cast<std::ptrdiff_t>(y) * frame->linesize[plane],
-                        plane == 0 ? width : (width + 1) / 2, std::uint8_t{plane == 0 ? 126 : 128});
+                        plane == 0 ? width : (width + 1) / 2, static_cast<std::uint8_t>(plane == 0 ? 126 : 128));
     return imageOf(std::make_shared<const DecodedPicture>(DecodedPicture{std::move(frame), 0}));
 }
 
