@@ -105,8 +105,7 @@ protected:
                 const QRect area = onScreen(window) & screen.rect();
                 ring = ringFrame(ringOn(screen.copy(area))).translated(area.topLeft());
                 return !ring.isEmpty();
-            },
-            5000);
+            });
         keep(screen, name);
         return shows ? ring : QRect();
     }
