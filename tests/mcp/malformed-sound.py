@@ -14,8 +14,6 @@ import json
 import os
 import signal
 import struct
-import subprocess
-import time
 
 from tarvi_host import Editor, call, new_id, run, video_record
 
@@ -69,15 +67,7 @@ def one_end(tarvi, sent, megabytes):
             problems.append("set_sounds went unanswered")
         elif answer["isError"]:
             problems.append(f"set_sounds was answered {answer['content'][0]['text']!r}")
-        sent_at = time.monotonic()
-        editor.process.send_signal(sent)
-        try:
-            status = editor.process.wait(timeout=ENDS_WITHIN)
-            print(f"{sent.name}: ended {time.monotonic() - sent_at:.2f} s after the signal", flush=True)
-            if status != 0:
-                problems.append(f"exit status {status}")
-        except subprocess.TimeoutExpired:
-            problems.append(f"still running {ENDS_WITHIN} s after the signal")
+        problems += editor.end_by(sent, ENDS_WITHIN)
         return problems
     finally:
         editor.close()

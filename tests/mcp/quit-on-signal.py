@@ -39,10 +39,7 @@ def one_quit(tarvi, sent):
             renamed = call(editor.token, "rename_video", {"video": "V1", "title": title})
             if renamed is None or renamed["isError"]:
                 problems.append(f"renaming to {title} failed")
-        editor.process.send_signal(sent)
-        status = editor.process.wait(timeout=60)
-        if status != 0:
-            problems.append(f"exit status {status}")
+        problems += editor.end_by(sent, 60)
         history = os.path.join(package, "undo.json")
         steps = len(json.load(open(history))["past"]) if os.path.exists(history) else 0
         if steps != 3:

@@ -19,7 +19,6 @@ import json
 import os
 import signal
 import subprocess
-import time
 
 from tarvi_host import SKIPPED, Editor, call, run, video_record
 
@@ -73,15 +72,7 @@ def one_end(tarvi, sent):
             read = call(editor.token, tool, arguments)
             if read is None or read["isError"]:
                 problems.append(f"{tool} after the refused save was answered {read!r}")
-        sent_at = time.monotonic()
-        editor.process.send_signal(sent)
-        try:
-            status = editor.process.wait(timeout=ENDS_WITHIN)
-            print(f"{sent.name}: ended {time.monotonic() - sent_at:.2f} s after the signal", flush=True)
-            if status != 0:
-                problems.append(f"exit status {status}")
-        except subprocess.TimeoutExpired:
-            problems.append(f"still running {ENDS_WITHIN} s after the signal")
+        problems += editor.end_by(sent, ENDS_WITHIN)
         stored = json.load(open(editor.defaults)).get("openProjects")
         if stored != [os.path.realpath(package)]:
             problems.append(f"openProjects is {stored!r}")

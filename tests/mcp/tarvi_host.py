@@ -187,6 +187,18 @@ class Editor:
     def pid(self):
         return self.process.pid
 
+    def end_by(self, sent, within):
+        """Sends the signal and waits for the editor to end: the problems seen, none when it ended
+        with status 0 within that many seconds."""
+        sent_at = time.monotonic()
+        self.process.send_signal(sent)
+        try:
+            status = self.process.wait(timeout=within)
+        except subprocess.TimeoutExpired:
+            return [f"still running {within} s after the signal"]
+        print(f"{sent.name}: ended {time.monotonic() - sent_at:.2f} s after the signal", flush=True)
+        return [f"exit status {status}"] if status != 0 else []
+
     def kill(self):
         """Ends the editor with SIGKILL if it still runs."""
         if self.process is not None:
