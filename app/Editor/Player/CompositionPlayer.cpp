@@ -147,7 +147,10 @@ void CompositionPlayer::setScale(double scale) {
     scale = std::min(scale, 1.0);
     if (scale == scale_) return;
     scale_ = scale;
-    if (content_ && readiness_ == Readiness::ready) pictureWorker_.open(item_, *content_, scale_);
+    // Loading too: a viewer lays itself out as its video opens, and the item opening was asked
+    // for at the size before.
+    if (content_ && (readiness_ == Readiness::ready || readiness_ == Readiness::loading))
+        pictureWorker_.open(item_, *content_, scale_);
 }
 
 void CompositionPlayer::endRun() {

@@ -434,6 +434,13 @@ TEST_F(CompositionPlayerTest, ANewPreviewScaleRedrawsTheMomentAtThatSize) {
     EXPECT_EQ(playback.frame().size(), QSize(80, 60));
     EXPECT_EQ(TestMedia::frameIndexOf(qRed(centre())), 20);
     EXPECT_EQ(playback.time(), 0.8);
+
+    // A viewer lays itself out as its video opens, while the player is still loading it.
+    load(Source{.path = TestMedia::frames().string()}, TimeRange{0, 2}, 0.4);
+    playback.setPreviewScale(0.5);
+    ASSERT_TRUE(showing());
+    EXPECT_TRUE(waitFor([&] { return playback.frame().size() == QSize(160, 120); }));
+    EXPECT_EQ(TestMedia::frameIndexOf(qRed(centre())), 10);
 }
 
 TEST_F(CompositionPlayerTest, AFileThatCannotBeReadFails) {
