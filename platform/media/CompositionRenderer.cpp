@@ -233,6 +233,11 @@ void CompositionRenderer::stopReadying() {
     for (auto& [track, pictures] : pictures_) pictures->stopReadying();
 }
 
+bool CompositionRenderer::awaitReadied(std::stop_token stop) {
+    return std::all_of(pictures_.begin(), pictures_.end(),
+                       [&stop](const auto& track) { return track.second->awaitReadied(stop); });
+}
+
 void CompositionRenderer::frames(std::int64_t first, std::int64_t end,
                                  const std::function<void(std::int64_t, graphics::PixelBuffer&&)>& deliver,
                                  std::stop_token stop) {

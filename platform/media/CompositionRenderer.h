@@ -71,6 +71,8 @@ public:
     void readyRunFrame(std::int64_t k);
     // Stops the decoding readyRunFrame() started where it has not ended.
     void stopReadying();
+    // Waits until the decoding readyRunFrame() started has ended; false when `stop` came first.
+    bool awaitReadied(std::stop_token stop);
     // Frames first … end − 1 drawn in parallel and handed to `deliver` in order, on the calling
     // thread, their sources read on a thread of their own. Throws Cancelled when stopped, or the
     // first failure of a frame.

@@ -129,6 +129,12 @@ void DecodeAhead::readyAt(double seconds) {
 void DecodeAhead::stopReadying() {
     std::lock_guard guard(lock_);
     readying_.reset();
+    changed_.notify_all();
+}
+
+bool DecodeAhead::awaitReadied(std::stop_token stop) {
+    std::unique_lock guard(lock_);
+    return changed_.wait(guard, stop, [this] { return !readying_ || ended_; });
 }
 
 DecodeAhead::Way DecodeAhead::wayTo(double earliest, double readOn) const {

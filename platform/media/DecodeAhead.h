@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <thread>
 
 #include "platform/media/DecodedPicture.h"
@@ -52,6 +53,9 @@ public:
     // with that picture, with stopReadying(), or with the next at().
     void readyAt(double seconds);
     void stopReadying();
+    // Waits until the decoding readyAt() started has ended: the picture readied, readying stopped
+    // or the track ended. False when `stop` came first.
+    bool awaitReadied(std::stop_token stop);
 
     // The seconds of pictures at() would decode on for the picture showing at `seconds` without
     // going back to a key picture: 0 when it is decoded or kept already; none when at() would go

@@ -71,6 +71,16 @@ void TrackPictures::stopReadying() {
     readying_.reset();
 }
 
+bool TrackPictures::awaitReadied(std::stop_token stop) {
+    std::shared_ptr<DecodeAhead> decoder;
+    {
+        // Not held while waiting: a reader of the track would wait as long.
+        std::lock_guard guard(lock_);
+        decoder = readying_.lock();
+    }
+    return !decoder || decoder->awaitReadied(stop);
+}
+
 std::shared_ptr<DecodeAhead> TrackPictures::decoderFor(const std::filesystem::path& file, double sourceTime,
                                                       VideoDecoder::Threading threading,
                                                       VideoDecoder::Deblocking deblocking) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 
 #include "platform/graphics/Image.h"
 #include "platform/media/Composition.h"
@@ -41,6 +42,8 @@ public:
     void readyAt(double time, VideoDecoder::Threading threading, VideoDecoder::Deblocking deblocking);
     // Stops decoding toward a time readied.
     void stopReadying();
+    // Waits until decoding toward the time readied has ended; false when `stop` came first.
+    bool awaitReadied(std::stop_token stop);
 
 private:
     // The decoder that gives the file's picture at the source time with that threading.

@@ -47,6 +47,8 @@ public:
     double bufferedSound();
     // Pictures drawn ahead and not yet shown, while playing.
     std::size_t bufferedFrames() const { return frames_.size(); }
+    // Pictures drawn while paused for backward play from the moment showing.
+    int readiedPictures() const { return pictureWorker_.readiedPictures(); }
 
     // How often pictures are put up and sound handed on while playing.
     static constexpr double kPumpInterval = 1.0 / 120.0;

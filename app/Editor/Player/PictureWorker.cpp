@@ -92,12 +92,25 @@ std::shared_ptr<const graphics::PixelBuffer> runFrameOf(CompositionRenderer& ren
 
 std::size_t bytesOf(const graphics::PixelBuffer& picture) { return picture.pixels().size() * sizeof(std::uint32_t); }
 
-// A still this near after a key picture, whose group before is this long or longer, has the run's
-// decoder decode on to the end of that group while the player rests: backward play from the
-// still reaches it within the moment kept before the still, far too soon for that whole group to
-// decode. Once, bounded by a group, and stopped by any other request that needs the cores.
-constexpr double kReadiedFromKey = 0.3;
-constexpr double kReadiedGroup = 2;
+// The bytes of one picture the renderer draws.
+std::size_t pictureBytesOf(const CompositionRenderer& renderer) {
+    const PixelSize size = renderer.settings().renderSize;
+    return static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * sizeof(std::uint32_t);
+}
+
+double secondsBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+// After a still, the stretch backward play from it shows after the moment kept before the still
+// is drawn while the player rests, where its pictures lie this far or further from their key
+// picture: reaching them would take longer than the kept moment shows (at 1080p on two cores
+// about a tenth of a second for each second of pictures passed over). Once, bounded by a group's
+// decoding and the seconds drawn, and stopped by any other request.
+constexpr double kReadiedReach = 1.5;
+// Seconds of pictures readied: while they show, the stretch before them is reached from its key
+// picture and drawn.
+constexpr double kReadiedSpan = 1;
 
 // Bytes of the pictures a forward run keeps for a turn back: a second at a small viewer's size.
 constexpr std::size_t kRecentBytes = 64u << 20;
@@ -121,6 +134,7 @@ void PictureWorker::open(std::uint64_t item, PlayerItem content, double scale) {
         opening_ = Opening{item, std::move(content), scale};
         drawing_.reset();
         halted_ = true;
+        resting_.request_stop();
     }
     wake_.notify_all();
 }
@@ -130,6 +144,7 @@ void PictureWorker::draw(std::uint64_t request, Renderer renderer, double time, 
         std::lock_guard guard(lock_);
         drawing_ = Drawing{request, std::move(renderer), time, rate, tolerance};
         halted_ = true;
+        resting_.request_stop();
         queued_ = 0;
     }
     wake_.notify_all();
@@ -140,6 +155,7 @@ void PictureWorker::halt() {
         std::lock_guard guard(lock_);
         drawing_.reset();
         halted_ = true;
+        resting_.request_stop();
     }
     wake_.notify_all();
 }
@@ -173,6 +189,7 @@ void PictureWorker::loop(std::stop_token stop) {
 }
 
 void PictureWorker::openNow(Opening opening) {
+    forgetReadied();
     Renderer renderer;
     try {
         renderer = rendererOf(std::move(opening.content), opening.scale, decoders_);
@@ -195,6 +212,7 @@ void PictureWorker::drawNow(const Drawing& drawing, std::stop_token stop) {
         // A still means another place or another plan: pictures of the run before are stale, and
         // what was readied for going back from the place before is not wanted.
         forgetRecent();
+        forgetReadied();
         renderer.stopReadying();
         const bool nearEnough =
             lastRenderer_.lock() == drawing.renderer && std::abs(lastTime_ - drawing.time) <= drawing.tolerance;
@@ -203,7 +221,7 @@ void PictureWorker::drawNow(const Drawing& drawing, std::stop_token stop) {
         lastTime_ = stillTime(renderer, k, drawing.time);
         drawn_(drawing.request, lastTime_, stillOf(renderer, lastTime_, drawing.tolerance));
         // A place a skim passes is not one play starts from.
-        if (drawing.tolerance == 0) readyGoingBack(drawing.renderer, k);
+        if (drawing.tolerance == 0) readyGoingBack(drawing.renderer, k, stop);
         return;
     }
     const double duration = renderer.settings().frameDuration.seconds();
@@ -214,6 +232,7 @@ void PictureWorker::drawNow(const Drawing& drawing, std::stop_token stop) {
         // the next frame: the frame's start may not show yet what begins at the moment (a shot
         // put at the playhead), and would flash the picture back for a frame.
         renderer.stopReadying();
+        forgetReadied();
         const bool inside = stillTime(renderer, k, drawing.time) > renderer.frameTime(k);
         drawForward(drawing, inside ? std::min(k + 1, renderer.frameCount() - 1) : k, stride, stop);
     } else {
@@ -292,9 +311,7 @@ void PictureWorker::drawForward(const Drawing& drawing, std::int64_t from, std::
 void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std::int64_t stride, std::stop_token stop) {
     CompositionRenderer& renderer = *drawing.renderer;
     const double duration = renderer.settings().frameDuration.seconds();
-    const PixelSize size = renderer.settings().renderSize;
-    const std::size_t pictureBytes = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4;
-    BackwardStretches plan(duration, std::abs(static_cast<double>(drawing.rate)), stride, pictureBytes,
+    BackwardStretches plan(duration, std::abs(static_cast<double>(drawing.rate)), stride, pictureBytesOf(renderer),
                            keyFrames(drawing.renderer));
     // After a turn back the pictures just shown going forward come first, so that the picture
     // turns at once rather than after a stretch is drawn; from rest the picture at `from` is
@@ -305,11 +322,11 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
     const std::int64_t before = (turned ? shown.front().first : from) - stride;
     if (!handOnAll(drawing, std::move(shown), stop) || before < 0) return;
     // From rest the first stretch is long where the still's decoder keeps the pictures before it,
-    // which cost nothing, and short where they must be decoded.
+    // which cost nothing, and short where they must be decoded; drawn at rest where they were.
     using Start = BackwardStretches::Start;
-    const bool kept = !turned && renderer.holds(plan.first(before, Start::kept).first);
-    std::optional<BackwardStretches::Stretch> stretch =
-        plan.first(before, turned ? Start::turned : kept ? Start::kept : Start::cold);
+    std::optional<BackwardStretches::Stretch> stretch = readiedEndingAt(drawing.renderer, before, stride);
+    const bool kept = !stretch && !turned && renderer.holds(plan.first(before, Start::kept).first);
+    if (!stretch) stretch = plan.first(before, turned ? Start::turned : kept ? Start::kept : Start::cold);
     // Kept pictures draw in no time and say nothing of what decoding costs: the stretch after
     // them is planned as a cold first one, whose drawing does.
     bool costless = kept;
@@ -319,45 +336,101 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
         const std::int64_t room = std::clamp<std::int64_t>(plan.held() - stretch->count(), 0,
                                                             std::numeric_limits<int>::max());
         if (!shownDownTo(static_cast<int>(room), stop)) return;
-        const auto started = std::chrono::steady_clock::now();
-        const auto since = [started] {
-            return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        };
-        std::optional<double> firstPicture;
-        Frames pictures;
-        const bool whole = drawStretch(renderer, *stretch, stop, [&](std::int64_t k, Picture picture) {
-            if (!firstPicture) firstPicture = since();
-            pictures.emplace_back(k, std::move(picture));
-        });
-        if (!whole) return;
-        const BackwardStretches::Drawn drawn{firstPicture.value_or(0), since()};
+        BackwardStretches::Drawn drawn;
+        std::optional<Frames> pictures = picturesOf(drawing, *stretch, stop, drawn);
         // It goes on behind those not yet shown, which it was drawn while.
-        if (!handOnAll(drawing, std::move(pictures), stop)) return;
-        if (costless && stretch->first - stretch->step < 0) return;
-        stretch = costless ? plan.first(stretch->first - stretch->step, Start::cold)
-                           : plan.before(*stretch, drawn, frameAt(renderer, playhead_));
+        if (!pictures || !handOnAll(drawing, std::move(*pictures), stop)) return;
+        const std::int64_t next = stretch->first - stretch->step;
+        if (costless && next < 0) return;
+        if (auto readied = readiedEndingAt(drawing.renderer, next, stretch->step))
+            stretch = readied;
+        else
+            stretch = costless ? plan.first(next, Start::cold) : plan.before(*stretch, drawn, frameAt(renderer, playhead_));
         costless = false;
     }
 }
 
-void PictureWorker::readyGoingBack(const Renderer& renderer, std::int64_t k) {
+std::optional<PictureWorker::Frames> PictureWorker::picturesOf(const Drawing& drawing,
+                                                              const BackwardStretches::Stretch& stretch,
+                                                              std::stop_token stop, BackwardStretches::Drawn& drawn) {
+    CompositionRenderer& renderer = *drawing.renderer;
+    if (readiedEndingAt(drawing.renderer, stretch.last, stretch.step) == stretch) {
+        if (!drawReadied(renderer, stop)) return std::nullopt;
+        drawn = readied_->drawn;
+        Frames pictures;
+        for (auto& [k, picture] : readied_->pictures)
+            if ((stretch.last - k) % stretch.step == 0) pictures.emplace_back(k, std::move(picture));
+        forgetReadied();
+        return pictures;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    const auto since = [started] { return secondsBetween(started, std::chrono::steady_clock::now()); };
+    std::optional<double> firstPicture;
+    Frames pictures;
+    const bool whole = drawStretch(renderer, stretch, stop, [&](std::int64_t k, Picture picture) {
+        if (!firstPicture) firstPicture = since();
+        pictures.emplace_back(k, std::move(picture));
+    });
+    if (!whole) return std::nullopt;
+    drawn = {firstPicture.value_or(0), since()};
+    return pictures;
+}
+
+void PictureWorker::readyGoingBack(const Renderer& renderer, std::int64_t k, std::stop_token stop) {
     const std::vector<std::int64_t>& keys = keyFrames(renderer);
     const double duration = renderer->settings().frameDuration.seconds();
-    if (!(duration > 0)) return;
-    // A key picture may show up to its lag earlier than its frame says: a still that near before
-    // one may be on it.
-    const auto lag = static_cast<std::int64_t>(std::ceil(kKeyFrameLag / duration));
-    const auto after = std::upper_bound(keys.begin(), keys.end(), k + lag);
-    if (after == keys.begin() || std::prev(after) == keys.begin()) return;
-    const std::int64_t key = *std::prev(after);
-    const std::int64_t keyBefore = *std::prev(after, 2);
-    const double fromKey = static_cast<double>(k - key) * duration;
-    const double groupBefore = static_cast<double>(key - keyBefore) * duration;
-    if (fromKey > kReadiedFromKey || groupBefore < kReadiedGroup) return;
-    // The stretch that backward play from here draws first in the group before, cold, from where
-    // that group surely ends.
-    const BackwardStretches plan(duration, 1, 1, 1, keys);
-    renderer->readyRunFrame(std::min(plan.first(key - 1, BackwardStretches::Start::cold).first, key - lag - 1));
+    if (!(duration > 0) || k <= 0) return;
+    // Backward play from k first shows the moment a still's decoder keeps before it, where it
+    // keeps one, and then the stretch readied here, as long as one stretch may be.
+    const BackwardStretches plan(duration, 1, 1, pictureBytesOf(*renderer), keys);
+    const BackwardStretches::Stretch kept = plan.first(k - 1, BackwardStretches::Start::kept);
+    const std::int64_t last = renderer->holds(kept.first) ? kept.first - 1 : k - 1;
+    const auto count = std::min(plan.most(), static_cast<std::int64_t>(std::ceil(kReadiedSpan / duration)));
+    const std::int64_t first = std::max<std::int64_t>(0, last - count + 1);
+    const auto key = std::upper_bound(keys.begin(), keys.end(), first);
+    if (last < 0 || key == keys.begin() || static_cast<double>(first - *std::prev(key)) * duration < kReadiedReach)
+        return;
+    readied_ = Readied{renderer, {first, last, 1}, {}, std::chrono::steady_clock::now(), {}};
+    renderer->readyRunFrame(first);
+    // Its decoder reaches the first picture on a thread of its own; the wait for it ends with
+    // the next request, which the drawing after it leaves after a picture.
+    std::stop_source resting;
+    {
+        std::lock_guard guard(lock_);
+        if (halted_) return;
+        resting_ = resting;
+    }
+    const std::stop_callback ending(stop, [&resting] { resting.request_stop(); });
+    if (renderer->awaitReadied(resting.get_token())) drawReadied(*renderer, stop);
+}
+
+bool PictureWorker::drawReadied(CompositionRenderer& renderer, std::stop_token stop) {
+    Readied& readied = *readied_;
+    const std::int64_t from = readied.pictures.empty() ? readied.stretch.first : readied.pictures.back().first + 1;
+    if (from > readied.stretch.last) return !interrupted(stop);
+    // Time spent between the rest and a run drawing the rest of it is not drawing time.
+    auto previous = std::chrono::steady_clock::now();
+    return drawStretch(renderer, {from, readied.stretch.last, 1}, stop, [&](std::int64_t k, Picture picture) {
+        const auto now = std::chrono::steady_clock::now();
+        if (readied.pictures.empty())
+            readied.drawn.firstPicture = readied.drawn.seconds = secondsBetween(readied.since, now);
+        else
+            readied.drawn.seconds += secondsBetween(previous, now);
+        previous = now;
+        readied.pictures.emplace_back(k, std::move(picture));
+        readiedPictures_ = static_cast<int>(readied.pictures.size());
+    });
+}
+
+std::optional<BackwardStretches::Stretch> PictureWorker::readiedEndingAt(const Renderer& renderer, std::int64_t last,
+                                                                         std::int64_t step) const {
+    if (!readied_ || readied_->stretch.last != last || readied_->renderer.lock() != renderer) return std::nullopt;
+    return BackwardStretches::Stretch{last - (last - readied_->stretch.first) / step * step, last, step};
+}
+
+void PictureWorker::forgetReadied() {
+    readied_.reset();
+    readiedPictures_ = 0;
 }
 
 const std::vector<std::int64_t>& PictureWorker::keyFrames(const Renderer& renderer) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -53,6 +55,8 @@ public:
     static constexpr int kQueued = 3;
     // The main thread took a drawn frame off its queue (or dropped it).
     void taken();
+    // The pictures drawn while the player rests for backward play to cross a far key picture with.
+    int readiedPictures() const { return readiedPictures_; }
 
 private:
     struct Opening {
@@ -85,9 +89,20 @@ private:
     // run is to stop.
     bool drawStretch(CompositionRenderer& renderer, const BackwardStretches::Stretch& stretch, std::stop_token stop,
                      const std::function<void(std::int64_t, Picture)>& keep);
-    // After a still at frame k just after a key picture far from the one before, has the run's
-    // decoder decode on to where backward play from k enters the group before.
-    void readyGoingBack(const Renderer& renderer, std::int64_t k);
+    // After a still at frame k, draws the stretch backward play from k needs first from its
+    // decoder while the player rests, where that stretch lies far from its key picture (see
+    // Readied); stops at the next request.
+    void readyGoingBack(const Renderer& renderer, std::int64_t k, std::stop_token stop);
+    // Draws the readied pictures not yet drawn; false when the run is to stop.
+    bool drawReadied(CompositionRenderer& renderer, std::stop_token stop);
+    // The readied stretch as a stretch of that step ending at frame `last`, where it ends there.
+    std::optional<BackwardStretches::Stretch> readiedEndingAt(const Renderer& renderer, std::int64_t last,
+                                                              std::int64_t step) const;
+    // The pictures of a stretch of backward play: drawn now, or readied at rest and finished now;
+    // none when the run is to stop. `drawn` says what drawing took.
+    std::optional<Frames> picturesOf(const Drawing& drawing, const BackwardStretches::Stretch& stretch,
+                                     std::stop_token stop, BackwardStretches::Drawn& drawn);
+    void forgetReadied();
     // The frames at which the renderer's key pictures show, read once for each renderer.
     const std::vector<std::int64_t>& keyFrames(const Renderer& renderer);
     // Hands on the pictures latest first, but for those the playhead has passed: the number
@@ -117,6 +132,25 @@ private:
     // at once while the frames before them are drawn. Only the worker's thread uses them.
     std::deque<std::pair<std::int64_t, std::shared_ptr<const graphics::PixelBuffer>>> recent_;
     std::size_t recentBytes_ = 0;
+    // The stretch before the moment a still's decoder keeps before the still, drawn while the
+    // player rests where its pictures lie far from their key picture (the end of a long group just
+    // before the key picture the still follows, or a place deep in a group): backward play from
+    // the still reaches it within the moment kept, far too soon to decode it from its key picture.
+    // Only the worker's thread uses it.
+    struct Readied {
+        std::weak_ptr<CompositionRenderer> renderer;
+        BackwardStretches::Stretch stretch;
+        // Drawn so far, oldest first, from the stretch's first frame on.
+        Frames pictures;
+        // When its decoder began to read toward it, and what reaching and drawing it took since.
+        std::chrono::steady_clock::time_point since;
+        BackwardStretches::Drawn drawn;
+    };
+    std::optional<Readied> readied_;
+    std::atomic<int> readiedPictures_ = 0;
+    // Stopped by every request, so that waiting for the readied pictures' decoder never holds
+    // one up. Under lock_.
+    std::stop_source resting_;
     // The key frames of the renderer backward play ran on last. Only the worker's thread uses them.
     std::weak_ptr<CompositionRenderer> keyed_;
     std::vector<std::int64_t> keyFrames_;

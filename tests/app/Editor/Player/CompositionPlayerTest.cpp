@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -315,27 +317,36 @@ TEST_P(ForwardPlayFromRest, ReadsOnFromTheStill) {
 
 INSTANTIATE_TEST_SUITE_P(AtNormalSpeedAndFaster, ForwardPlayFromRest, testing::Values(1, 2));
 
-// A still just after a key picture whose group before is long: backward play from it would need
-// that whole group decoded within the moment kept before the still, so the run's decoder decodes
-// on to its end while the player rests; backward play then shows frames in falling order across
-// the key picture.
-TEST_F(CompositionPlayerTest, AStillJustAfterAFarKeyPictureReadiesTheGroupBefore) {
+// A still whose backward play soon needs pictures far from their key picture (here the end of a
+// group of 3 s, just before the key picture the still follows): reaching them would take longer
+// than the moment kept before the still shows, so the stretch after that moment is drawn while
+// the player rests, and backward play shows it without decoding, even once nothing more can be
+// read from the file.
+TEST_F(CompositionPlayerTest, AStillFarFromTheKeyPictureBeforeHasTheStretchBackwardPlayNeedsDrawnAtRest) {
     TemporaryFolder folder;
     const Path file = folder.path() / "far-keys.mp4";
-    // Key pictures at frames 0 and 60, 2.4 s apart.
-    TestMedia::ffmpeg("-f lavfi -i testsrc2=size=160x90:rate=25:duration=4 -c:v libx264 -preset ultrafast -g 60 "
-                      "-keyint_min 60 -x264-params scenecut=0 -pix_fmt yuv420p '" + file.string() + "'");
-    load(Source{.path = file.string()}, TimeRange{0, 4}, 66 / 25.0);
+    // Picture n of luma 16 + 2n, with noise in its blue difference (which red does not show) that
+    // makes the file too large for the reader to hold whole; key pictures at frames 0 and 75.
+    TestMedia::ffmpeg("-f lavfi -i \"color=gray:s=320x180:r=25:d=4,format=yuv420p,"
+                      "geq=lum='16+N*2':cb='96+64*random(1)':cr=128\" "
+                      "-c:v libx264 -qp 4 -g 75 -keyint_min 75 -x264-params scenecut=0 -pix_fmt yuv420p '" +
+                      file.string() + "'");
+    const auto shownIndex = [this] { return static_cast<int>(std::lround(qRed(centre()) * 219.0 / 255.0 / 2.0)); };
+    load(Source{.path = file.string()}, TimeRange{0, 4}, 81 / 25.0);
     ASSERT_TRUE(showing());
-    // The still's decoder, then the run's.
-    EXPECT_TRUE(waitFor([&] { return decoders->openCount() == 2; }));
-    std::vector<double> shown;
-    QObject::connect(&playback, &Playback::frameChanged, [&] { shown.push_back(player->shownTime()); });
+    // The still shows frame 81; frames 75 to 80 are its decoder's, the second before them is drawn.
+    ASSERT_TRUE(waitFor([&] { return player->readiedPictures() == 25; }));
+    std::filesystem::resize_file(file, 0);
+    std::vector<int> shown;
+    QObject::connect(&playback, &Playback::frameChanged, [&] { shown.push_back(shownIndex()); });
     playback.shuttle(false);
-    play(0.3);
-    ASSERT_GE(shown.size(), 3U);
-    EXPECT_LT(shown.back(), 60 / 25.0);
-    EXPECT_TRUE(std::is_sorted(shown.rbegin(), shown.rend())) << testing::PrintToString(shown);
+    ASSERT_TRUE(waitFor([&] { return player->bufferedFrames() >= 31; }));
+    play(1.1);
+    // From the frame before the still's, down across the key picture to the second before it.
+    std::vector<int> falling(25);
+    std::iota(falling.rbegin(), falling.rend(), 56);
+    ASSERT_GE(shown.size(), falling.size()) << testing::PrintToString(shown);
+    EXPECT_EQ(std::vector<int>(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(falling.size())), falling);
 }
 
 // While the first pictures of backward play wait to be shown, the stretch before them is drawn.
