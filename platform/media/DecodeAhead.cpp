@@ -39,8 +39,19 @@ void DecodeAhead::decode(std::stop_token stop) {
             const double to = *seekTo_;
             seekTo_.reset();
             guard.unlock();
-            decoder_.seek(to);
+            std::exception_ptr failure;
+            try {
+                decoder_.seek(to);
+            } catch (...) {
+                // Refused as a read is (the process ending, a damaged file): the reader is told.
+                failure = std::current_exception();
+            }
             guard.lock();
+            if (failure && !seekTo_) {
+                ended_ = true;
+                failure_ = failure;
+                changed_.notify_all();
+            }
             continue;
         }
         const double passOverBefore = passOverBefore_;

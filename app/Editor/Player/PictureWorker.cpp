@@ -392,8 +392,8 @@ void PictureWorker::readyGoingBack(const Renderer& renderer, std::int64_t k, std
         return;
     readied_ = Readied{renderer, {first, last, 1}, {}, std::chrono::steady_clock::now(), {}};
     renderer->readyRunFrame(first);
-    // Its decoder reaches the first picture on a thread of its own; the wait for it ends with
-    // the next request, which the drawing after it leaves after a picture.
+    // Its decoder reaches the first picture on a thread of its own; the wait for it, and the
+    // drawing after it, end at once with the next request.
     std::stop_source resting;
     {
         std::lock_guard guard(lock_);
@@ -401,7 +401,7 @@ void PictureWorker::readyGoingBack(const Renderer& renderer, std::int64_t k, std
         resting_ = resting;
     }
     const std::stop_callback ending(stop, [&resting] { resting.request_stop(); });
-    if (renderer->awaitReadied(resting.get_token())) drawReadied(*renderer, stop);
+    if (renderer->awaitReadied(resting.get_token())) drawReadied(*renderer, resting.get_token());
 }
 
 bool PictureWorker::drawReadied(CompositionRenderer& renderer, std::stop_token stop) {

@@ -5,11 +5,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "platform/system/Cancelled.h"
+#include "platform/system/ProcessEnd.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestMedia.h"
 
@@ -176,6 +179,25 @@ TEST(DecodeAhead, SkippedDeblockingDecodesOtherPictures) {
     const auto full = lumaAt(VideoDecoder::Deblocking::full);
     EXPECT_EQ(lumaAt(VideoDecoder::Deblocking::full), full);
     EXPECT_NE(lumaAt(VideoDecoder::Deblocking::skipped), full);
+}
+
+// A seek refused as the process ends (a still or a readying asked for just before Quit) fails
+// the reader's call, as a refused read does, rather than ending the program on the decoding
+// thread. The end of the process is for good: the case runs in a process of its own.
+TEST(DecodeAheadDeathTest, ASeekRefusedAsTheProcessEndsFailsTheCallNotTheProgram) {
+    EXPECT_EXIT(
+        {
+            DecodeAhead pictures(TestMedia::frames());
+            static_cast<void>(pictures.at(1.2));
+            ProcessEnd::begin();
+            try {
+                static_cast<void>(pictures.at(0.1));
+            } catch (const Cancelled&) {
+                std::_Exit(0);
+            }
+            std::_Exit(1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
