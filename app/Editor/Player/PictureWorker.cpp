@@ -406,20 +406,24 @@ void PictureWorker::readyGoingBack(const Renderer& renderer, std::int64_t k, std
 
 bool PictureWorker::drawReadied(CompositionRenderer& renderer, std::stop_token stop) {
     Readied& readied = *readied_;
-    const std::int64_t from = readied.pictures.empty() ? readied.stretch.first : readied.pictures.back().first + 1;
-    if (from > readied.stretch.last) return !interrupted(stop);
-    // Time spent between the rest and a run drawing the rest of it is not drawing time.
-    auto previous = std::chrono::steady_clock::now();
-    return drawStretch(renderer, {from, readied.stretch.last, 1}, stop, [&](std::int64_t k, Picture picture) {
+    // A picture at a time, so that its decoder stands on the last one drawn when a request stops
+    // it: a run goes on from there, where drawing frames ahead would have taken the decoder past
+    // it and sent it back to the key picture.
+    for (std::int64_t k = readied.pictures.empty() ? readied.stretch.first : readied.pictures.back().first + 1;
+         k <= readied.stretch.last; ++k) {
+        if (interrupted(stop)) return false;
+        // Time between the rest and a run drawing the rest of it is not drawing time.
+        const auto started = std::chrono::steady_clock::now();
+        Picture picture = runFrameOf(renderer, k, k + 1);
         const auto now = std::chrono::steady_clock::now();
         if (readied.pictures.empty())
             readied.drawn.firstPicture = readied.drawn.seconds = secondsBetween(readied.since, now);
         else
-            readied.drawn.seconds += secondsBetween(previous, now);
-        previous = now;
+            readied.drawn.seconds += secondsBetween(started, now);
         readied.pictures.emplace_back(k, std::move(picture));
         readiedPictures_ = static_cast<int>(readied.pictures.size());
-    });
+    }
+    return !interrupted(stop);
 }
 
 std::optional<BackwardStretches::Stretch> PictureWorker::readiedEndingAt(const Renderer& renderer, std::int64_t last,
