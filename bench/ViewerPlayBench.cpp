@@ -16,7 +16,7 @@
 //   painted picture stood still), firstMs (the key to that first picture), each the worst of
 //   five places in the video.
 // - BM_BackwardAcrossFarKeys/<busy processes beside it>: J from rest at a place just shown, on
-//   12 Mb/s footage with key pictures 250 frames apart, 10 s back across two of them, the viewer
+//   12 Mb/s footage with key pictures up to 250 frames apart, 10 s back across two of them, the viewer
 //   looked at every 0.1 s: changedOf100 (looks that found a new picture), stillMs (the longest
 //   the painted picture stood still), firstMs (J to the first picture going back), pausedMs (K to
 //   the last picture painted), and over 3 runs firstMedianMs.
@@ -312,7 +312,8 @@ private:
     std::vector<std::unique_ptr<QProcess>> processes_;
 };
 
-// Backward play from frame 757 over 10 s, across the key pictures at frames 750 and 500.
+// Backward play from frame 757 over 10 s, across the key pictures before it: x264 adds key
+// pictures where it finds a change of scene, and this footage has them at frames 643 and 517.
 void BM_BackwardAcrossFarKeys(benchmark::State& state) {
     constexpr double kWatched = 10;
     constexpr double kPlace = 757 * kFrame;

@@ -55,7 +55,7 @@ public:
     static constexpr int kQueued = 3;
     // The main thread took a drawn frame off its queue (or dropped it).
     void taken();
-    // The pictures drawn while the player rests for backward play to cross a far key picture with.
+    // The pictures drawn while the player rests for backward play from the moment showing.
     int readiedPictures() const { return readiedPictures_; }
 
 private:
