@@ -11,7 +11,7 @@ CompositionPlayer::CompositionPlayer(Clock& clock, std::unique_ptr<SoundOutput> 
     : clock_(clock),
       sound_(std::move(sound)),
       pictureWorker_(
-          decoders ? std::move(decoders) : std::make_shared<DecoderCache>(),
+          clock, decoders ? std::move(decoders) : std::make_shared<DecoderCache>(),
           [this](std::uint64_t item, PictureWorker::Renderer renderer) {
               QMetaObject::invokeMethod(
                   &mainThread_,

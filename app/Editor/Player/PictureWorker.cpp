@@ -1,7 +1,6 @@
 #include "app/Editor/Player/PictureWorker.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -98,10 +97,6 @@ std::size_t pictureBytesOf(const CompositionRenderer& renderer) {
     return static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * sizeof(std::uint32_t);
 }
 
-double secondsBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
-    return std::chrono::duration<double>(to - from).count();
-}
-
 // After a still, the stretch backward play from it shows after the moment kept before the still
 // is drawn while the player rests, where its pictures lie this far or further from their key
 // picture: reaching them would take longer than the kept moment shows (at 1080p on two cores
@@ -117,8 +112,9 @@ constexpr std::size_t kRecentBytes = 64u << 20;
 
 }  // namespace
 
-PictureWorker::PictureWorker(std::shared_ptr<DecoderCache> decoders, Opened opened, Drawn drawn)
-    : decoders_(std::move(decoders)),
+PictureWorker::PictureWorker(const Clock& clock, std::shared_ptr<DecoderCache> decoders, Opened opened, Drawn drawn)
+    : clock_(clock),
+      decoders_(std::move(decoders)),
       opened_(std::move(opened)),
       drawn_(std::move(drawn)),
       thread_([this](std::stop_token stop) { loop(stop); }) {}
@@ -363,8 +359,8 @@ std::optional<PictureWorker::Frames> PictureWorker::picturesOf(const Drawing& dr
         forgetReadied();
         return pictures;
     }
-    const auto started = std::chrono::steady_clock::now();
-    const auto since = [started] { return secondsBetween(started, std::chrono::steady_clock::now()); };
+    const double started = clock_.now();
+    const auto since = [this, started] { return clock_.now() - started; };
     std::optional<double> firstPicture;
     Frames pictures;
     const bool whole = drawStretch(renderer, stretch, stop, [&](std::int64_t k, Picture picture) {
@@ -390,7 +386,7 @@ void PictureWorker::readyGoingBack(const Renderer& renderer, std::int64_t k, std
     const auto key = std::upper_bound(keys.begin(), keys.end(), first);
     if (last < 0 || key == keys.begin() || static_cast<double>(first - *std::prev(key)) * duration < kReadiedReach)
         return;
-    readied_ = Readied{renderer, {first, last, 1}, {}, std::chrono::steady_clock::now(), {}};
+    readied_ = Readied{renderer, {first, last, 1}, {}, clock_.now(), {}};
     renderer->readyRunFrame(first);
     // Its decoder reaches the first picture on a thread of its own; the wait for it, and the
     // drawing after it, end at once with the next request.
@@ -413,13 +409,13 @@ bool PictureWorker::drawReadied(CompositionRenderer& renderer, std::stop_token s
          k <= readied.stretch.last; ++k) {
         if (interrupted(stop)) return false;
         // Time between the rest and a run drawing the rest of it is not drawing time.
-        const auto started = std::chrono::steady_clock::now();
+        const double started = clock_.now();
         Picture picture = runFrameOf(renderer, k, k + 1);
-        const auto now = std::chrono::steady_clock::now();
+        const double now = clock_.now();
         if (readied.pictures.empty())
-            readied.drawn.firstPicture = readied.drawn.seconds = secondsBetween(readied.since, now);
+            readied.drawn.firstPicture = readied.drawn.seconds = now - readied.since;
         else
-            readied.drawn.seconds += secondsBetween(started, now);
+            readied.drawn.seconds += now - started;
         readied.pictures.emplace_back(k, std::move(picture));
         readiedPictures_ = static_cast<int>(readied.pictures.size());
     }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -13,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/Editor/Clock.h"
 #include "app/Editor/Player/BackwardStretches.h"
 #include "app/Editor/Player/PlayerItem.h"
 #include "platform/graphics/PixelBuffer.h"
@@ -32,8 +32,10 @@ public:
     // A picture drawn for a request, with its composition time.
     using Drawn = std::function<void(std::uint64_t request, double time, std::shared_ptr<const graphics::PixelBuffer>)>;
 
-    // Items open with decoders from the cache, which may be shared with other players.
-    PictureWorker(std::shared_ptr<DecoderCache> decoders, Opened opened, Drawn drawn);
+    // Items open with decoders from the cache, which may be shared with other players. Drawing
+    // times are read on the player's clock, which moves the playhead they are weighed against;
+    // it is read from the worker's thread.
+    PictureWorker(const Clock& clock, std::shared_ptr<DecoderCache> decoders, Opened opened, Drawn drawn);
     ~PictureWorker();
     PictureWorker(const PictureWorker&) = delete;
     PictureWorker& operator=(const PictureWorker&) = delete;
@@ -115,6 +117,7 @@ private:
     Frames recall(std::int64_t last, std::int64_t stretch);
     void forgetRecent();
 
+    const Clock& clock_;
     std::shared_ptr<DecoderCache> decoders_;
     Opened opened_;
     Drawn drawn_;
@@ -143,7 +146,7 @@ private:
         // Drawn so far, oldest first, from the stretch's first frame on.
         Frames pictures;
         // When its decoder began to read toward it, and what reaching and drawing it took since.
-        std::chrono::steady_clock::time_point since;
+        double since = 0;
         BackwardStretches::Drawn drawn;
     };
     std::optional<Readied> readied_;

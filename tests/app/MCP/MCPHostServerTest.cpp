@@ -149,7 +149,7 @@ TEST_F(MCPHostServerTest, ConnectionsStillSendingCostTheMainThreadNothing) {
     // Connections that sent nothing, part of a head, or a head with the token whose body never comes.
     const std::string unfinished = request("POST", std::string(100, 'x'));
     std::vector<std::unique_ptr<LoopbackClient>> waiting;
-    for (const std::string sent : {std::string(), std::string("POST / HTTP/1.1\r\nHo"), unfinished.substr(0, unfinished.size() - 99)})
+    for (const std::string& sent : {std::string(), std::string("POST / HTTP/1.1\r\nHo"), unfinished.substr(0, unfinished.size() - 99)})
         for (int i = 0; i < 20; ++i) {
             waiting.push_back(std::make_unique<LoopbackClient>(port));
             if (!sent.empty()) waiting.back()->send(sent);

@@ -8,12 +8,12 @@ void FakeClock::advance(double seconds) {
     const double target = now_ + seconds;
     while (!timers_.empty() && timers_.begin()->first.first <= target) {
         auto first = timers_.begin();
-        now_ = std::max(now_, first->first.first);
+        now_ = std::max(now_.load(), first->first.first);
         auto fire = std::move(first->second);
         timers_.erase(first);
         fire();
     }
-    now_ = std::max(now_, target);
+    now_ = std::max(now_.load(), target);
 }
 
 void FakeClock::advance(double seconds, int steps) {

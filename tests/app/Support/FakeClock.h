@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -16,6 +17,7 @@ class FakeClock final : public Clock {
 public:
     explicit FakeClock(double start = 0) : now_(start) {}
 
+    // Readable from any thread, as players' workers read it; advanced on the test's.
     double now() const override { return now_; }
 
     void advance(double seconds);
@@ -27,7 +29,7 @@ public:
 private:
     void schedule(double seconds, std::function<void()> fire) override;
 
-    double now_;
+    std::atomic<double> now_;
     std::uint64_t sequence_ = 0;
     std::map<std::pair<double, std::uint64_t>, std::function<void()>> timers_;
 };

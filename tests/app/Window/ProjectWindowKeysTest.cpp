@@ -377,8 +377,12 @@ TEST_F(ProjectWindowKeysTest, AFocusedControlKeepsTheKeysItUsesAndTheViewsLeaveT
         release(each.key);
         const bool acted = each.key == Qt::Key_Space ? editor.playback().rate() != 0 : editor.playback().time() != 6;
         EXPECT_EQ(acted, each.editorActs) << label;
-        if (each.focused == &sidebar && each.key == Qt::Key_Down) EXPECT_NE(editor.sidebar(), pick) << label;
-        if (each.focused == button) EXPECT_EQ(presses - pressesBefore, each.editorActs ? 0 : 1) << label;
+        if (each.focused == &sidebar && each.key == Qt::Key_Down) {
+            EXPECT_NE(editor.sidebar(), pick) << label;
+        }
+        if (each.focused == button) {
+            EXPECT_EQ(presses - pressesBefore, each.editorActs ? 0 : 1) << label;
+        }
     }
 }
 

@@ -283,7 +283,7 @@ TEST_F(CompositionPlayerTest, BackwardPlayShowsFramesInFallingOrder) {
     // Frame 37 shows at rest; the run starts from the frame before it, shown at once.
     EXPECT_EQ(shown.front(), 36);
     const double end = 36.0 / 25 - 0.6;
-    EXPECT_NEAR(shown.back(), end * 25, 2);
+    EXPECT_NEAR(shown.back(), end * 25, 2) << testing::PrintToString(shown);
     EXPECT_NEAR(playback.time(), end, 0.05);
 }
 
