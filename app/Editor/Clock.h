@@ -44,7 +44,8 @@ public:
 
     virtual ~Clock() = default;
 
-    // Seconds on a steady clock whose origin is of no meaning; only differences count.
+    // Seconds on a steady clock whose origin is of no meaning; only differences count. Callable
+    // from any thread: players' workers weigh their drawing times with it.
     virtual double now() const = 0;
 
     // Runs `action` once, `seconds` from now (at once, on the next turn, when not positive).
