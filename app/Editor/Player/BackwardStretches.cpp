@@ -83,17 +83,22 @@ std::optional<BackwardStretches::Stretch> BackwardStretches::before(const Stretc
     const double pictureSeconds = static_cast<double>(step) * perFrame();
     const std::int64_t longest = pictures(std::ceil(kLongest / pictureSeconds), most_);
     std::int64_t least = std::min({longest, 2 * count, pictures(std::ceil(1.0 / pictureSeconds), most_)});
-    const double fits = nextPerPicture > 0 ? (kKeepUp * showing - firstPicture) / nextPerPicture + 1 : 1e9;
+    // The stretch before reaches its first picture as `shown` did, unless it can begin at its key
+    // picture, where nothing is decoded before its first picture: a long reach to `shown` (the
+    // first far from its key picture) would otherwise put it further back than it needs to be.
+    const std::optional<std::int64_t> keyedJoining = fromKey(shown.first - step, step);
+    const double reach = keyedJoining && *keyedJoining <= longest ? std::min(firstPicture, nextPerPicture) : firstPicture;
+    const double fits = nextPerPicture > 0 ? (kKeepUp * showing - reach) / nextPerPicture + 1 : 1e9;
     // Where reaching the stretch before will outlast the pictures waiting, as reaching this one
     // did, the picture stands whatever its length: it is long enough that while it shows, one as
     // costly to reach can be drawn, so that the stand is not repeated stretch after stretch.
     // Only where drawing is well ahead of showing, else a longer stretch stands longer.
     const double gained = static_cast<double>(step) * perFrame() - nextPerPicture;
-    if (firstPicture > kKeepUp * showing && gained > static_cast<double>(step) * perFrame() / 2)
-        least = std::max(least, pictures(std::ceil(firstPicture / gained), longest));
+    if (reach > kKeepUp * showing && gained > static_cast<double>(step) * perFrame() / 2)
+        least = std::max(least, pictures(std::ceil(reach / gained), longest));
     std::int64_t next = std::clamp(pictures(fits, longest), least, longest);
     // Where the playhead will be once it is drawn, should drawing have fallen behind.
-    const double drawing = firstPicture + static_cast<double>(next - 1) * nextPerPicture;
+    const double drawing = reach + static_cast<double>(next - 1) * nextPerPicture;
     const double reached = static_cast<double>(playhead) - drawing / perFrame();
     std::int64_t last = shown.first - step;
     if (reached < static_cast<double>(last)) last = static_cast<std::int64_t>(std::floor(std::max(reached, -1.0)));

@@ -4,11 +4,17 @@
 #include <cmath>
 #include <deque>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 #include "app/Editor/Player/BackwardStretches.h"
 
 namespace tarvi {
+
+void PrintTo(const BackwardStretches::Stretch& stretch, std::ostream* out) {
+    *out << stretch.first << ".." << stretch.last << " every " << stretch.step;
+}
+
 namespace {
 
 constexpr double kVideoFrame = 1.0 / 30;
@@ -178,6 +184,17 @@ TEST(BackwardStretchesTest, TheStretchBeforeJoinsTheOneShowing) {
     EXPECT_NEAR(static_cast<double>(fitted->count()), 61, 1);
     // Nothing is left before frame 0.
     EXPECT_FALSE(plan.before(BackwardStretches::Stretch{0, 20, 1}, {0.1, 0.3}, 20));
+}
+
+// Only a stretch that must decode frames before its first picture pays the reach the one showing
+// paid: the stretch before one reached far from its key picture, when it can begin at its own key
+// picture, joins the one showing rather than being put further back for a reach it does not have.
+TEST(BackwardStretchesTest, AStretchFromItsKeyPictureJoinsTheOneShowingAfterAFarReach) {
+    BackwardStretches plan(kVideoFrame, 1, 1, kPictureBytes, {517, 643});
+    // Reached 75 frames from key picture 643 in 0.58 s, then 16 ms a picture.
+    const auto before = plan.before(BackwardStretches::Stretch{718, 747, 1}, {0.584, 0.584 + 29 * 0.016}, 741);
+    ASSERT_TRUE(before);
+    EXPECT_EQ(*before, (BackwardStretches::Stretch{643, 717, 1}));
 }
 
 // A stretch that took longer than the playhead allowed goes on from where the playhead will be
