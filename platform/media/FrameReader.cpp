@@ -27,7 +27,7 @@ std::optional<VideoFrame> FrameReader::frame(double seconds) {
     const double latest = seconds + options_.toleranceAfter + slack;
     bool haveEarlier = false;
     double earlierTime = 0;
-    for (AVFrame* picture = seekBefore(seconds + options_.toleranceAfter, latest); picture;
+    for (AVFrame* picture = seekBefore(seconds + options_.toleranceAfter, earliest, latest); picture;
          picture = decoder_.next()) {
         const double time = decoder_.timeOf(picture);
         if (time >= earliest && time <= latest) return scaler_.convert(*picture, time);
@@ -46,13 +46,15 @@ std::optional<VideoFrame> FrameReader::frame(double seconds) {
     return std::nullopt;
 }
 
-AVFrame* FrameReader::seekBefore(double target, double latest) {
+AVFrame* FrameReader::seekBefore(double target, double earliest, double latest) {
     // The latest key picture not after the target: when it lies inside the window it is the
     // answer at the cost of one picture. Containers without an index (transport streams) place
     // a seek by searching, which can land after the window or past the last key picture; then
     // step back further, doubling the step, down to the start.
     for (double back = 0;; back = std::max(1.0, back * 2)) {
         decoder_.seek(target - back);
+        // Far from its key picture the window is reached for a fraction of the decoding.
+        decoder_.skipUnseenBefore(earliest);
         AVFrame* first = decoder_.next();
         if ((first && decoder_.timeOf(first) <= latest) || !(target - back > 0)) return first;
     }

@@ -31,8 +31,9 @@ public:
 
 private:
     // Seeks so that the first picture pulled starts no later than `latest` when the track has
-    // one; answers that first picture.
-    AVFrame* seekBefore(double target, double latest);
+    // one; answers that first picture. Pictures nobody refers to that end before `earliest` are
+    // not decoded on the way.
+    AVFrame* seekBefore(double target, double earliest, double latest);
 
     VideoDecoder decoder_;
     FrameScaler scaler_;
