@@ -19,7 +19,9 @@
 //   12 Mb/s footage with key pictures up to 250 frames apart, 10 s back across two of them, the viewer
 //   looked at every 0.1 s: changedOf100 (looks that found a new picture), stillMs (the longest
 //   the painted picture stood still), firstMs (J to the first picture going back), pausedMs (K to
-//   the last picture painted), and over 3 runs firstMedianMs.
+//   the last picture painted), and over 3 runs firstMedianMs; laterChangedOf100 and laterStillMs
+//   leave out the first run, which starts while the viewer is still making its scrub strip's
+//   stills and the player's decoders are new.
 // Run pinned to two cores (taskset -c 0,1), alone and with a busy process on one of them
 // (taskset -c 1 sh -c 'while :; do :; done'), under tests/support/private-sound for a sound
 // device; soundDevice says whether it had one.
@@ -321,8 +323,8 @@ void BM_BackwardAcrossFarKeys(benchmark::State& state) {
     for (auto _ : state) {
         const BusyProcesses busy(static_cast<int>(state.range(0)));
         Watching watching(250, 12);
-        int changed = 100;
-        double still = 0;
+        std::vector<int> changed;
+        std::vector<double> still;
         std::vector<double> firsts;
         double paused = 0;
         for (int run = 0; run < 3; ++run) {
@@ -365,16 +367,19 @@ void BM_BackwardAcrossFarKeys(benchmark::State& state) {
                 if (look != shown) ++newLooks;
                 shown = look;
             }
-            changed = std::min(changed, newLooks);
+            changed.push_back(newLooks);
+            double longest = 0;
             double before = from;
             for (std::size_t i = firstIndex; i < watching.painted.size() && watching.painted[i].at <= until; ++i) {
-                still = std::max(still, watching.painted[i].at - before);
+                longest = std::max(longest, watching.painted[i].at - before);
                 before = watching.painted[i].at;
             }
-            still = std::max(still, until - before);
+            still.push_back(std::max(longest, until - before) * 1000);
         }
-        state.counters["changedOf100"] = changed;
-        state.counters["stillMs"] = still * 1000;
+        state.counters["changedOf100"] = *std::min_element(changed.begin(), changed.end());
+        state.counters["stillMs"] = *std::max_element(still.begin(), still.end());
+        state.counters["laterChangedOf100"] = *std::min_element(changed.begin() + 1, changed.end());
+        state.counters["laterStillMs"] = *std::max_element(still.begin() + 1, still.end());
         state.counters["firstMs"] = *std::max_element(firsts.begin(), firsts.end());
         state.counters["firstMedianMs"] = percentile(firsts, 0.5);
         state.counters["pausedMs"] = paused;
