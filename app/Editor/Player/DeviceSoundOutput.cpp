@@ -51,9 +51,9 @@ std::size_t DeviceSoundOutput::write(std::span<const float> samples) {
 
 double DeviceSoundOutput::played() const {
     if (feed_ == nullptr) return 0;
-    // What the sink handed on, less what still waits in its buffer.
-    const double processed = static_cast<double>(sink_->processedUSecs()) / 1e6;
-    const double heard = std::max(0.0, processed - queued());
+    // The sink counts what its sound server has played out, the device's own delay taken off:
+    // the sound still waiting in the stream is not in it.
+    const double heard = static_cast<double>(sink_->processedUSecs()) / 1e6;
     return std::max(heard, clock_.now() - startedAt_ - kStallSlack);
 }
 

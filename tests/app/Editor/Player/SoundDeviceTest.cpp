@@ -1,12 +1,15 @@
 #include <QElapsedTimer>
+#include <QMediaDevices>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "app/Editor/Player/CompositionPlayer.h"
 #include "app/Editor/Player/DeviceSoundOutput.h"
 #include "app/Editor/Player/Playback.h"
 #include "app/Editor/QtClock.h"
+#include "app/Support/FakeClock.h"
 #include "app/Support/MemoryVolumeStore.h"
 #include "app/Support/WaitFor.h"
 #include "support/TestMedia.h"
@@ -52,6 +55,27 @@ TEST_F(PrivateSound, AtNormalSpeedTheDeviceKeepsTime) {
     EXPECT_GT(frames, 10);
     playback.pause();
     EXPECT_EQ(playback.rate(), 0);
+}
+
+// The time heard is the sound played out: sound handed to the device is either heard or still
+// waiting in it, never counted as waiting twice, which would hold the picture behind the sound by
+// the device's buffer and start play only once the clock carries it. The clock stands still, so
+// that only the device moves the time.
+TEST_F(PrivateSound, SoundHandedOnIsHeardOrWaiting) {
+    FakeClock clock;
+    DeviceSoundOutput output(QMediaDevices::defaultAudioOutput(), clock);
+    output.start();
+    const std::vector<float> tenMilliseconds(SoundOutput::kChannels * SoundOutput::kRate / 100, 0.0f);
+    std::size_t handed = 0;
+    ASSERT_TRUE(waitFor([&] {
+        handed += output.write(tenMilliseconds);
+        return output.played() >= 0.3;
+    }, 10000));
+    const double seconds = static_cast<double>(handed) / (SoundOutput::kChannels * SoundOutput::kRate);
+    // Less what the sound server reads ahead of the device and the device's own delay (about
+    // 0.11 s with the private null sink), short of the stream's buffer as well (about 0.15 s).
+    EXPECT_GE(output.played(), seconds - output.queued() - 0.15) << "handed " << seconds << " s";
+    EXPECT_LE(output.played(), seconds + 0.01);
 }
 
 }  // namespace
