@@ -21,8 +21,8 @@ QAudioFormat DeviceSoundOutput::format() {
 
 DeviceSoundOutput::DeviceSoundOutput(const QAudioDevice& device, const Clock& clock)
     : clock_(clock), sink_(std::make_unique<QAudioSink>(device, format())) {
-    // A quarter of a second buffered keeps the sound whole through a busy moment on the main
-    // thread without delaying the picture by much.
+    // A quarter of a second asked for (the server may grant less) keeps the sound whole through a
+    // busy moment on the main thread; the picture follows the sound played out, not the buffer.
     sink_->setBufferSize(kRate / 4 * kFrameBytes);
 }
 
