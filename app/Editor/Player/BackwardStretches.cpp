@@ -83,11 +83,16 @@ std::optional<BackwardStretches::Stretch> BackwardStretches::before(const Stretc
     const double pictureSeconds = static_cast<double>(step) * perFrame();
     const std::int64_t longest = pictures(std::ceil(kLongest / pictureSeconds), most_);
     std::int64_t least = std::min({longest, 2 * count, pictures(std::ceil(1.0 / pictureSeconds), most_)});
+    // The pictures from the key picture at or before `end` on, when one stretch holds them all.
+    const auto wholeFromKey = [&](std::int64_t end) -> std::optional<std::int64_t> {
+        const std::optional<std::int64_t> keyed = fromKey(end, step);
+        return keyed && *keyed <= longest ? keyed : std::nullopt;
+    };
+    const std::int64_t joining = shown.first - step;
     // The stretch before reaches its first picture as `shown` did, unless it can begin at its key
     // picture, where nothing is decoded before its first picture: a long reach to `shown` (the
     // first far from its key picture) would otherwise put it further back than it needs to be.
-    const std::optional<std::int64_t> keyedJoining = fromKey(shown.first - step, step);
-    const double reach = keyedJoining && *keyedJoining <= longest ? std::min(firstPicture, nextPerPicture) : firstPicture;
+    const double reach = wholeFromKey(joining) ? std::min(firstPicture, nextPerPicture) : firstPicture;
     const double fits = nextPerPicture > 0 ? (kKeepUp * showing - reach) / nextPerPicture + 1 : 1e9;
     // Where reaching the stretch before will outlast the pictures waiting, as reaching this one
     // did, the picture stands whatever its length: it is long enough that while it shows, one as
@@ -100,13 +105,12 @@ std::optional<BackwardStretches::Stretch> BackwardStretches::before(const Stretc
     // Where the playhead will be once it is drawn, should drawing have fallen behind.
     const double drawing = reach + static_cast<double>(next - 1) * nextPerPicture;
     const double reached = static_cast<double>(playhead) - drawing / perFrame();
-    std::int64_t last = shown.first - step;
+    std::int64_t last = joining;
     if (reached < static_cast<double>(last)) last = static_cast<std::int64_t>(std::floor(std::max(reached, -1.0)));
     if (last < 0) return std::nullopt;
     // From the key picture whenever the memory holds that many: a stretch from a key picture
     // decodes nothing it does not show, so that its pictures cost the least they can.
-    const std::optional<std::int64_t> keyed = fromKey(last, step);
-    if (keyed && *keyed <= longest) next = *keyed;
+    if (const std::optional<std::int64_t> keyed = wholeFromKey(last)) next = *keyed;
     return ending(last, next, step);
 }
 
