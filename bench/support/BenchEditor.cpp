@@ -11,7 +11,7 @@
 namespace tarvi::bench {
 
 void settle() {
-    Workers::pool().waitForDone();
+    Workers::waitForDone();
     QCoreApplication::processEvents();
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/media/PlaybackFirst.h"
+
 namespace tarvi {
 
 namespace {
@@ -28,7 +30,7 @@ std::optional<VideoFrame> FrameReader::frame(double seconds) {
     bool haveEarlier = false;
     double earlierTime = 0;
     for (AVFrame* picture = seekBefore(seconds + options_.toleranceAfter, earliest, latest); picture;
-         picture = decoder_.next()) {
+         picture = nextPicture()) {
         const double time = decoder_.timeOf(picture);
         if (time >= earliest && time <= latest) return scaler_.convert(*picture, time);
         if (time > latest) {
@@ -55,9 +57,14 @@ AVFrame* FrameReader::seekBefore(double target, double earliest, double latest) 
         decoder_.seek(target - back);
         // Far from its key picture the window is reached for a fraction of the decoding.
         decoder_.skipUnseenBefore(earliest);
-        AVFrame* first = decoder_.next();
+        AVFrame* first = nextPicture();
         if ((first && decoder_.timeOf(first) <= latest) || !(target - back > 0)) return first;
     }
+}
+
+AVFrame* FrameReader::nextPicture() {
+    PlaybackFirst::giveWay();
+    return decoder_.next();
 }
 
 }  // namespace tarvi

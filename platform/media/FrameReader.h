@@ -11,7 +11,8 @@ namespace tarvi {
 // Single pictures of a file's first picture track at chosen source times, as plain frames. With a
 // tolerance it answers the first picture it meets within it (often a key picture, so little is
 // decoded); without one, the picture showing at the time. One reader belongs to one thread at a
-// time; make one per thread for parallel work.
+// time; make one per thread for parallel work. On a thread marked PlaybackFirst::GivingWay it waits
+// between two pictures while a player claims the cores.
 class FrameReader {
 public:
     struct Options {
@@ -34,6 +35,8 @@ private:
     // one; answers that first picture. Pictures nobody refers to that end before `earliest` are
     // not decoded on the way.
     AVFrame* seekBefore(double target, double earliest, double latest);
+    // The decoder's next picture, once play that comes first lets this thread go on.
+    AVFrame* nextPicture();
 
     VideoDecoder decoder_;
     FrameScaler scaler_;

@@ -8,6 +8,7 @@
 #include "app/Editor/Player/KeyFrames.h"
 #include "app/Editor/Player/RunPacer.h"
 #include "app/Editor/Player/SourceComposition.h"
+#include "platform/media/PlaybackFirst.h"
 
 namespace tarvi {
 
@@ -232,6 +233,9 @@ void PictureWorker::drawNow(const Drawing& drawing, std::stop_token stop) {
         const bool inside = stillTime(renderer, k, drawing.time) > renderer.frameTime(k);
         drawForward(drawing, inside ? std::min(k + 1, renderer.frameCount() - 1) : k, stride, stop);
     } else {
+        // Backward play decodes each stretch forward from its key picture while another shows:
+        // the strips' stills wait meanwhile.
+        const PlaybackFirst::Claim playing;
         drawBackward(drawing, k, stride, stop);
     }
 }
@@ -386,6 +390,8 @@ void PictureWorker::readyGoingBack(const Renderer& renderer, std::int64_t k, std
     const auto key = std::upper_bound(keys.begin(), keys.end(), first);
     if (last < 0 || key == keys.begin() || static_cast<double>(first - *std::prev(key)) * duration < kReadiedReach)
         return;
+    // Readying is what lets backward play start at once: the strips' stills wait for it.
+    const PlaybackFirst::Claim readying;
     readied_ = Readied{renderer, {first, last, 1}, {}, clock_.now(), {}};
     renderer->readyRunFrame(first);
     // Its decoder reaches the first picture on a thread of its own; the wait for it, and the

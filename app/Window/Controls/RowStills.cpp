@@ -31,7 +31,7 @@ QImage filled(const QImage& still) {
 std::optional<QFuture<QImage>> loadFromFilmstrip(Editor& editor, const Uuid& source, std::int64_t second) {
     std::shared_ptr<Filmstrip> strip = editor.filmstrip(source);
     if (!strip) return std::nullopt;
-    return Workers::run([strip = std::move(strip), second] {
+    return Workers::runGivingWay([strip = std::move(strip), second] {
         try {
             return filled(StillPicture::image(strip->make(second)));
         } catch (const std::exception&) {

@@ -102,7 +102,7 @@ QCoro::Task<> ScrubStrip::load(std::uint64_t run, std::vector<Job> jobs) {
     for (const Job& job : jobs) {
         if (self && run == run_) {
             QFuture<Filmstrip::Still> making =
-                Workers::run([strip = job.strip, second = job.second] { return strip->make(second); });
+                Workers::runGivingWay([strip = job.strip, second = job.second] { return strip->make(second); });
             const Filmstrip::Still made = co_await making;
             if (self && run == run_) store(job.cell, made);
         }

@@ -239,7 +239,7 @@ TEST_F(EditorConversationTest, StopPressedAsTheAnswerArrivesAppliesNothing) {
     editor.setPickedClips({editor.project().clips[0].id, editor.project().clips[1].id});
     QCoro::waitFor(editor.findIdeas(QString(), Video::Aspect::vertical));
     // The answer is in; Stop comes before the editor has seen it.
-    Workers::pool().waitForDone();
+    Workers::waitForDone();
     editor.work().stop();
     finish();
     const auto records = Activity::read(h.package);

@@ -154,7 +154,7 @@ TEST_F(EditorLookAndSoundTest, StopAppliesNothingEvenWithTheAnswerIn) {
     OpenRouterStandIn ai({OpenRouterStandIn::completion(R"({"shots":[{"at":"C01.01","layout":"face"}]})"),
                           Reply{.hold = true}});
     QCoro::waitFor(editor.lookByAI());
-    Workers::pool().waitForDone();
+    Workers::waitForDone();
     editor.work().stop();
     finish();
 

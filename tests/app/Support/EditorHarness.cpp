@@ -100,7 +100,7 @@ EditorHarness::~EditorHarness() {
 void EditorHarness::settle() {
     // The worker hands its result over through a queued signal; a few turns carry it through.
     for (int i = 0; i < 3; ++i) {
-        Workers::pool().waitForDone();
+        Workers::waitForDone();
         QCoreApplication::processEvents();
     }
 }

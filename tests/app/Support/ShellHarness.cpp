@@ -70,7 +70,7 @@ void ShellHarness::end() {
     shell_->terminate();
     shell_.reset();
     // The program's process waits for its workers as it ends; what they leave is what a person finds.
-    Workers::pool().waitForDone();
+    Workers::waitForDone();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

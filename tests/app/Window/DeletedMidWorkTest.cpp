@@ -30,19 +30,22 @@
 namespace tarvi {
 namespace {
 
-// Holds every thread of the workers' pool until released: the work the views ask for meanwhile
+// Holds every thread of the workers' pools until released: the work the views ask for meanwhile
 // queues behind it, and once released finishes all at once, while the views that asked for it
 // are being deleted.
 class HeldPool {
 public:
     HeldPool() {
-        const int threads = Workers::pool().maxThreadCount();
-        for (int i = 0; i < threads; ++i)
-            Workers::pool().start([gate = gate_] {
-                gate->holding.fetch_add(1);
-                gate->holding.notify_all();
-                gate->open.wait(false);
-            });
+        int threads = 0;
+        for (QThreadPool* pool : {&Workers::pool(), &Workers::givingWayPool()}) {
+            threads += pool->maxThreadCount();
+            for (int i = 0; i < pool->maxThreadCount(); ++i)
+                pool->start([gate = gate_] {
+                    gate->holding.fetch_add(1);
+                    gate->holding.notify_all();
+                    gate->open.wait(false);
+                });
+        }
         for (int held = gate_->holding.load(); held < threads; held = gate_->holding.load()) gate_->holding.wait(held);
     }
     HeldPool(const HeldPool&) = delete;
@@ -67,7 +70,7 @@ private:
 // object deleted meanwhile is used here, if anywhere.
 void settle() {
     for (int turn = 0; turn < 3; ++turn) {
-        Workers::pool().waitForDone();
+        Workers::waitForDone();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }

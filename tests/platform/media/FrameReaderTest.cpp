@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <optional>
+#include <thread>
 
 #include "platform/media/FrameReader.h"
 #include "platform/media/MediaError.h"
+#include "platform/media/PlaybackFirst.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestMedia.h"
 
@@ -62,6 +67,38 @@ TEST(FrameReader, ToleranceAcceptsANearbyPicture) {
         EXPECT_LE(std::abs(frame->time - time), 0.5 + 1e-6) << time;
         EXPECT_EQ(indexAt(*frame), static_cast<int>(std::lround(frame->time * 25))) << time;
     }
+}
+
+// Play a person watches comes first: while a player claims the cores, a reader on a thread that
+// gives way (the strips' stills) waits between pictures and reads on once the claim ends; any
+// other reader (a skimmed still, a playbook's footage) goes on.
+TEST(FrameReader, OnlyAThreadGivingWayWaitsWhilePlayClaimsTheCores) {
+    std::optional<PlaybackFirst::Claim> playing(std::in_place);
+    const auto reading = [](bool givesWay, std::atomic<int>& made) {
+        return std::jthread([givesWay, &made] {
+            std::optional<PlaybackFirst::GivingWay> forLater;
+            if (givesWay) forLater.emplace();
+            FrameReader reader(TestMedia::frames(), {});
+            const auto picture = reader.frame(1.0);
+            made = picture ? indexAt(*picture) : -2;
+        });
+    };
+    const auto before = [](std::chrono::seconds wait, const auto& done) {
+        const auto deadline = std::chrono::steady_clock::now() + wait;
+        while (!done() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+        return done();
+    };
+    std::atomic<int> now = -1;
+    std::atomic<int> later = -1;
+    std::jthread elsewhere = reading(false, now);
+    std::jthread forLater = reading(true, later);
+    EXPECT_TRUE(before(std::chrono::seconds(20), [&] { return now != -1 && PlaybackFirst::waiting() == 1; }));
+    EXPECT_EQ(now, 25);
+    EXPECT_EQ(later, -1);
+    // Released at every end, so that no failure above leaves a reader waiting.
+    playing.reset();
+    forLater.join();
+    EXPECT_EQ(later, 25);
 }
 
 TEST(FrameReader, NothingPastTheEnd) {

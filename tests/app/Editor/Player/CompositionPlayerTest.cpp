@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <numeric>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -14,6 +16,8 @@
 #include "app/Support/MemoryVolumeStore.h"
 #include "app/Support/WaitFor.h"
 #include "core/Render/VideoComposition.h"
+#include "platform/media/FrameReader.h"
+#include "platform/media/PlaybackFirst.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestMedia.h"
 
@@ -357,6 +361,28 @@ TEST_F(CompositionPlayerTest, BackwardPlayDrawsTheStretchBeforeWhileOneShows) {
     // The clock stands, so none of the first stretch's pictures (back to the key picture at frame
     // 40, 7 of them) is shown: the pictures beyond them were drawn ahead.
     EXPECT_TRUE(waitFor([&] { return player->bufferedFrames() > 8; }));
+}
+
+// Backward play decodes about twice what it shows: while it runs, pictures made for later (the
+// strips' stills, on threads that give way) wait, and go on once it stops.
+TEST_F(CompositionPlayerTest, PicturesForLaterWaitWhileBackwardPlayDraws) {
+    load(Source{.path = TestMedia::frames().string()}, TimeRange{0, 2}, 1.9);
+    ASSERT_TRUE(showing());
+    playback.shuttle(false);
+    // The clock stands, so the run draws ahead and then waits for its pictures to show.
+    ASSERT_TRUE(waitFor([&] { return player->bufferedFrames() > 0; }));
+    std::atomic<int> made = -1;
+    std::jthread forLater([&made] {
+        const PlaybackFirst::GivingWay givingWay;
+        FrameReader reader(TestMedia::frames(), {});
+        const std::optional<VideoFrame> picture = reader.frame(1.0);
+        made = picture ? TestMedia::frameIndexOf(picture->row(picture->height / 2)[picture->width / 2 * 4 + 2]) : -2;
+    });
+    ASSERT_TRUE(waitFor([] { return PlaybackFirst::waiting() == 1; }));
+    EXPECT_EQ(made, -1);
+    playback.pause();
+    ASSERT_TRUE(waitFor([&made] { return made != -1; }));
+    EXPECT_EQ(made, 25);
 }
 
 // A run starts its clock, or its sound, with its first picture: time spent drawing the first

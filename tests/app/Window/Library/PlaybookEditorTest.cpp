@@ -36,7 +36,7 @@ protected:
         return QString::fromUtf8(reinterpret_cast<const char*>(text.data()), static_cast<qsizetype>(text.size()));
     }
     static void settle() {
-        Workers::pool().waitForDone();
+        Workers::waitForDone();
         QCoreApplication::processEvents();
     }
 

@@ -272,7 +272,7 @@ TEST_F(ExportSheetTest, ClosingTheSheetStopsTheExport) {
     exportTo(*shown, harness.folder.path() / "talk.mp4");
     shown.reset();
     // The export ends by the stop alone; its ending and a late report reach nothing.
-    Workers::pool().waitForDone();
+    Workers::waitForDone();
     exporter.reportLate(0.8);
     QCoreApplication::processEvents();
     EXPECT_TRUE(harness.ui.revealed.empty());
