@@ -16,8 +16,15 @@ constexpr double kFirstFromKept = 0.3;
 // The share of a stretch's showing time the drawing of the one before it may take, the rest
 // riding over a slower stretch.
 constexpr double kKeepUp = 0.8;
-// Drawing this much faster than the pictures show draws more of them again.
-constexpr double kRoomToSpare = 0.3;
+// Drawing with this share of the showing time to spare at half the step draws more of them again;
+// below `kKeepUp`, so that the step does not swing back and forth.
+constexpr double kRoomToSpare = 0.7;
+// What each frame between two pictures drawn adds to a picture's cost, as a share of the picture:
+// the pictures nobody refers to are passed over, and the rest decode without being drawn.
+constexpr double kBetweenShare = 0.3;
+
+// What a picture costs drawn every `step` frames, in pictures drawn every frame.
+double costOf(std::int64_t step) { return 1 + kBetweenShare * static_cast<double>(std::max<std::int64_t>(0, step - 1)); }
 
 // A count of pictures from a double, at least one and at most `most`.
 std::int64_t pictures(double count, std::int64_t most) {
@@ -64,35 +71,37 @@ std::optional<BackwardStretches::Stretch> BackwardStretches::before(const Stretc
     const double seconds = std::max(firstPicture, nonNegative(drawn.seconds));
     // Drawing time per picture once decoding has found its place; a single picture is all place.
     const double perPicture = count > 1 ? (seconds - firstPicture) / static_cast<double>(count - 1) : seconds;
+    const auto perPictureAt = [&](std::int64_t every) { return perPicture * costOf(every) / costOf(shown.step); };
+    const auto longestAt = [&](std::int64_t every) {
+        return pictures(std::ceil(kLongest / (static_cast<double>(every) * perFrame())), most_);
+    };
+    // The pictures from the key picture at or before `end` on, when one stretch holds them all.
+    const auto wholeFromKey = [&](std::int64_t end, std::int64_t every) -> std::optional<std::int64_t> {
+        const std::optional<std::int64_t> keyed = fromKey(end, every);
+        return keyed && *keyed <= longestAt(every) ? keyed : std::nullopt;
+    };
     // Frames are skipped evenly, more of them while drawing falls behind the pictures showing,
-    // fewer again once it draws with room to spare.
+    // fewer again once drawing half as far apart would still leave room to spare.
     const double showsFor = static_cast<double>(shown.step) * perFrame();
     std::int64_t skipped = std::max<std::int64_t>(1, shown.step / stride_);
     if (perPicture > kKeepUp * showsFor)
         skipped = std::min(2 * skipped, kMostSkipped);
-    else if (skipped > 1 && perPicture < kRoomToSpare * showsFor)
+    else if (skipped > 1 && perPictureAt(skipped / 2 * stride_) < kRoomToSpare * showsFor / 2)
         skipped /= 2;
     const std::int64_t step = skipped * stride_;
-    // More frames between two pictures take longer to decode; fewer take no longer.
-    const double nextPerPicture =
-        perPicture * std::max(1.0, static_cast<double>(step) / static_cast<double>(shown.step));
+    const double nextPerPicture = perPictureAt(step);
     // As many pictures as can be drawn before the playhead reaches them (through `shown` and what
     // waits after it), at least twice as many as `shown` holds up to a second's worth, as a
     // longer stretch decodes from its key picture less often.
     const double showing = std::max(0.0, static_cast<double>(playhead - shown.first) * perFrame()) + showsFor;
-    const double pictureSeconds = static_cast<double>(step) * perFrame();
-    const std::int64_t longest = pictures(std::ceil(kLongest / pictureSeconds), most_);
-    std::int64_t least = std::min({longest, 2 * count, pictures(std::ceil(1.0 / pictureSeconds), most_)});
-    // The pictures from the key picture at or before `end` on, when one stretch holds them all.
-    const auto wholeFromKey = [&](std::int64_t end) -> std::optional<std::int64_t> {
-        const std::optional<std::int64_t> keyed = fromKey(end, step);
-        return keyed && *keyed <= longest ? keyed : std::nullopt;
-    };
+    const std::int64_t longest = longestAt(step);
+    std::int64_t least = std::min(
+        {longest, 2 * count, pictures(std::ceil(1.0 / (static_cast<double>(step) * perFrame())), most_)});
     const std::int64_t joining = shown.first - step;
     // The stretch before reaches its first picture as `shown` did, unless it can begin at its key
     // picture, where nothing is decoded before its first picture: a long reach to `shown` (the
     // first far from its key picture) would otherwise put it further back than it needs to be.
-    const double reach = wholeFromKey(joining) ? std::min(firstPicture, nextPerPicture) : firstPicture;
+    const double reach = wholeFromKey(joining, step) ? std::min(firstPicture, nextPerPicture) : firstPicture;
     const double fits = nextPerPicture > 0 ? (kKeepUp * showing - reach) / nextPerPicture + 1 : 1e9;
     // Where reaching the stretch before will outlast the pictures waiting, as reaching this one
     // did, the picture stands whatever its length: it is long enough that while it shows, one as
@@ -102,16 +111,28 @@ std::optional<BackwardStretches::Stretch> BackwardStretches::before(const Stretc
     if (reach > kKeepUp * showing && gained > static_cast<double>(step) * perFrame() / 2)
         least = std::max(least, pictures(std::ceil(reach / gained), longest));
     std::int64_t next = std::clamp(pictures(fits, longest), least, longest);
-    // Where the playhead will be once it is drawn, should drawing have fallen behind.
-    const double drawing = reach + static_cast<double>(next - 1) * nextPerPicture;
-    const double reached = static_cast<double>(playhead) - drawing / perFrame();
+    // Where the playhead will be once `drawing` pictures costing `each` are drawn.
+    const auto reachedAfter = [&](std::int64_t drawing, double each) {
+        return static_cast<double>(playhead) - (reach + static_cast<double>(drawing - 1) * each) / perFrame();
+    };
+    // Should drawing have fallen behind, it goes on from where the playhead will be.
+    const double reached = reachedAfter(next, nextPerPicture);
     std::int64_t last = joining;
     if (reached < static_cast<double>(last)) last = static_cast<std::int64_t>(std::floor(std::max(reached, -1.0)));
     if (last < 0) return std::nullopt;
     // From the key picture whenever the memory holds that many: a stretch from a key picture
-    // decodes nothing it does not show, so that its pictures cost the least they can.
-    if (const std::optional<std::int64_t> keyed = wholeFromKey(last)) next = *keyed;
-    return ending(last, next, step);
+    // decodes nothing it does not show, so that its pictures cost the least they can. Where
+    // drawing them all would let the playhead pass the stretch that fits, every second frame
+    // from the key picture is drawn instead, if that ends in time.
+    const std::optional<std::int64_t> keyed = wholeFromKey(last, step);
+    if (!keyed) return ending(last, next, step);
+    if (last == joining && *keyed > next && reachedAfter(*keyed, nextPerPicture) < static_cast<double>(last) &&
+        2 * step <= kMostSkipped * stride_) {
+        const std::optional<std::int64_t> sparse = wholeFromKey(last, 2 * step);
+        if (sparse && reachedAfter(*sparse, perPictureAt(2 * step)) >= static_cast<double>(last))
+            return ending(last, *sparse, 2 * step);
+    }
+    return ending(last, *keyed, step);
 }
 
 }  // namespace tarvi

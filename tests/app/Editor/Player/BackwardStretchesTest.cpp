@@ -31,8 +31,9 @@ struct Machine {
     double draw;
     bool indexed = true;
     std::size_t budget = BackwardStretches::kBudget;
-    // What each frame between a key picture and the first frame drawn adds to reaching it, in
-    // decodes: a third where the pictures nobody refers to are passed over.
+    // What each frame between a key picture and the first frame drawn, or between two frames
+    // drawn, adds to reaching it, in decodes: a third where the pictures nobody refers to are
+    // passed over.
     double reachShare = 1;
 };
 
@@ -76,7 +77,8 @@ Played playBackward(const Machine& machine, std::int64_t from, double seconds) {
         drawn.firstPicture = (static_cast<double>(preroll) * machine.reachShare + 1) * machine.decode + machine.draw;
         drawn.seconds = drawn.firstPicture +
                         static_cast<double>(drawing->count() - 1) *
-                            (static_cast<double>(drawing->step) * machine.decode + machine.draw);
+                            ((1 + static_cast<double>(drawing->step - 1) * machine.reachShare) * machine.decode +
+                             machine.draw);
         drawnAt = t + drawn.seconds;
     };
     startDrawing(0);
@@ -189,12 +191,36 @@ TEST(BackwardStretchesTest, TheStretchBeforeJoinsTheOneShowing) {
 // Only a stretch that must decode frames before its first picture pays the reach the one showing
 // paid: the stretch before one reached far from its key picture, when it can begin at its own key
 // picture, joins the one showing rather than being put further back for a reach it does not have.
+// Where drawing every frame from the key picture would not end before the playhead reaches it,
+// every second frame is drawn from there instead.
 TEST(BackwardStretchesTest, AStretchFromItsKeyPictureJoinsTheOneShowingAfterAFarReach) {
+    struct Case {
+        double perPicture;
+        std::int64_t playhead;
+        BackwardStretches::Stretch before;
+    };
+    // Shown 718..747, reached 75 frames from key picture 643 in 0.58 s.
+    const std::vector<Case> cases = {
+        {0.010, 747, {643, 717, 1}},
+        {0.016, 741, {643, 717, 2}},
+    };
     BackwardStretches plan(kVideoFrame, 1, 1, kPictureBytes, {517, 643});
-    // Reached 75 frames from key picture 643 in 0.58 s, then 16 ms a picture.
-    const auto before = plan.before(BackwardStretches::Stretch{718, 747, 1}, {0.584, 0.584 + 29 * 0.016}, 741);
+    for (const Case& c : cases) {
+        const auto before =
+            plan.before(BackwardStretches::Stretch{718, 747, 1}, {0.584, 0.584 + 29 * c.perPicture}, c.playhead);
+        ASSERT_TRUE(before) << c.perPicture;
+        EXPECT_EQ(*before, c.before) << c.perPicture;
+    }
+}
+
+// A frame between two pictures drawn costs much less than a picture drawn, so drawing every
+// second frame at well under the showing time of two frames draws every frame again.
+TEST(BackwardStretchesTest, FramesDrawnSparselyWithTimeToSpareAreAllDrawnAgain) {
+    BackwardStretches plan(kVideoFrame, 1, 1, kPictureBytes);
+    const auto before = plan.before(BackwardStretches::Stretch{600, 658, 2}, {0.022, 0.022 * 30}, 658);
     ASSERT_TRUE(before);
-    EXPECT_EQ(*before, (BackwardStretches::Stretch{643, 717, 1}));
+    EXPECT_EQ(before->step, 1);
+    EXPECT_EQ(before->last, 599);
 }
 
 // A stretch that took longer than the playhead allowed goes on from where the playhead will be
