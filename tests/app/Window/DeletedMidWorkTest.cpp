@@ -16,6 +16,7 @@
 #include "app/Editor/LookEditorTest.h"
 #include "app/Editor/Workers.h"
 #include "app/Support/FakeListenerBackend.h"
+#include "app/Support/HeldPool.h"
 #include "app/Window/Browser/BrowserView.h"
 #include "app/Window/Browser/SourceCards.h"
 #include "app/Window/Browser/VideoList.h"
@@ -29,42 +30,6 @@
 
 namespace tarvi {
 namespace {
-
-// Holds every thread of the workers' pools until released: the work the views ask for meanwhile
-// queues behind it, and once released finishes all at once, while the views that asked for it
-// are being deleted.
-class HeldPool {
-public:
-    HeldPool() {
-        int threads = 0;
-        for (QThreadPool* pool : {&Workers::pool(), &Workers::givingWayPool()}) {
-            threads += pool->maxThreadCount();
-            for (int i = 0; i < pool->maxThreadCount(); ++i)
-                pool->start([gate = gate_] {
-                    gate->holding.fetch_add(1);
-                    gate->holding.notify_all();
-                    gate->open.wait(false);
-                });
-        }
-        for (int held = gate_->holding.load(); held < threads; held = gate_->holding.load()) gate_->holding.wait(held);
-    }
-    HeldPool(const HeldPool&) = delete;
-    HeldPool& operator=(const HeldPool&) = delete;
-    ~HeldPool() { release(); }
-
-    void release() {
-        gate_->open.store(true);
-        gate_->open.notify_all();
-    }
-
-private:
-    // Shared with the holding jobs, which may still be leaving it after the pool is gone.
-    struct Gate {
-        std::atomic<int> holding{0};
-        std::atomic<bool> open{false};
-    };
-    std::shared_ptr<Gate> gate_ = std::make_shared<Gate>();
-};
 
 // Lets every piece of work finish and everything it handed back arrive: a result handed to an
 // object deleted meanwhile is used here, if anywhere.

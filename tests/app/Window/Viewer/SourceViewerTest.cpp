@@ -4,6 +4,8 @@
 #include <QTest>
 
 #include "app/Support/EditorHarness.h"
+#include "app/Support/HeldPool.h"
+#include "app/Support/WaitFor.h"
 #include "app/Window/Viewer/FramingBoxes.h"
 #include "app/Window/Viewer/FramingButton.h"
 #include "app/Window/Viewer/PickedClips.h"
@@ -173,21 +175,27 @@ TEST_F(SourceViewerTest, ThePictureSizeIsTheUprightSizeOfTheLoadedFile) {
     open(project);
     EXPECT_EQ(viewer->pictureSize(), QSizeF(16, 9));
     editor().setMissing({});
+    // A size read the worker finishes before it is awaited arrives within the hold itself, so
+    // the signals are counted rather than waited for.
     QSignalSpy read(viewer.get(), &SourceViewer::pictureSizeRead);
     editor().hold(clip(0).id);
-    ASSERT_TRUE(read.wait(5000));
+    ASSERT_TRUE(waitFor([&] { return read.count() == 1; }));
     // Stored 160 × 90 with a quarter turn: the picture stands 90 wide and 160 high.
     EXPECT_EQ(viewer->pictureSize(), QSizeF(90, 160));
 
     editor().holdSource(editor().project().sources[1].id);
-    ASSERT_TRUE(read.wait(5000));
+    ASSERT_TRUE(waitFor([&] { return read.count() == 2; }));
     EXPECT_EQ(viewer->pictureSize(), QSizeF(320, 240));
 
-    // A newer load wins over one still reading: the phone clip's size never arrives.
+    // A newer load wins over one still reading: the phone clip's size never arrives. The workers
+    // are held so that the first read is still waiting when the second load comes.
     read.clear();
-    editor().hold(clip(0).id);
-    editor().holdSource(editor().project().sources[1].id);
-    ASSERT_TRUE(read.wait(5000));
+    {
+        HeldPool held;
+        editor().hold(clip(0).id);
+        editor().holdSource(editor().project().sources[1].id);
+    }
+    ASSERT_TRUE(waitFor([&] { return read.count() == 1; }));
     EditorHarness::settle();
     EXPECT_EQ(read.count(), 1);
     EXPECT_EQ(viewer->pictureSize(), QSizeF(320, 240));
@@ -204,7 +212,7 @@ TEST_F(SourceViewerTest, TheSourceIsDrawnNoLargerThanItIsShown) {
         viewer->resize(size);
         if (read.isEmpty()) {
             editor().holdSource(editor().project().sources[1].id);
-            ASSERT_TRUE(read.wait(5000));
+            ASSERT_TRUE(waitFor([&] { return !read.isEmpty(); }));
         }
         const double shown = PlayerLayerView::fitted(QSizeF(320, 240), QRectF(viewer->pictureArea().rect())).width() *
                              viewer->devicePixelRatioF();
