@@ -24,7 +24,9 @@ constexpr double kRoomToSpare = 0.7;
 constexpr double kBetweenShare = 0.3;
 
 // What a picture costs drawn every `step` frames, in pictures drawn every frame.
-double costOf(std::int64_t step) { return 1 + kBetweenShare * static_cast<double>(std::max<std::int64_t>(0, step - 1)); }
+double costOf(std::int64_t step) {
+    return 1 + kBetweenShare * static_cast<double>(std::max<std::int64_t>(0, step - 1));
+}
 
 // A count of pictures from a double, at least one and at most `most`.
 std::int64_t pictures(double count, std::int64_t most) {
@@ -110,7 +112,7 @@ std::optional<BackwardStretches::Stretch> BackwardStretches::before(const Stretc
     const double gained = static_cast<double>(step) * perFrame() - nextPerPicture;
     if (reach > kKeepUp * showing && gained > static_cast<double>(step) * perFrame() / 2)
         least = std::max(least, pictures(std::ceil(reach / gained), longest));
-    std::int64_t next = std::clamp(pictures(fits, longest), least, longest);
+    const std::int64_t next = std::clamp(pictures(fits, longest), least, longest);
     // Where the playhead will be once `drawing` pictures costing `each` are drawn.
     const auto reachedAfter = [&](std::int64_t drawing, double each) {
         return static_cast<double>(playhead) - (reach + static_cast<double>(drawing - 1) * each) / perFrame();
