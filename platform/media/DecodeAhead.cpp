@@ -86,7 +86,7 @@ void DecodeAhead::decode(std::stop_token stop) {
     }
 }
 
-void DecodeAhead::restart(double seconds, double needFrom, bool exact) {
+void DecodeAhead::restart(double seconds, double needFrom, bool keepMoment) {
     ahead_.clear();
     current_.reset();
     behind_.clear();
@@ -97,7 +97,7 @@ void DecodeAhead::restart(double seconds, double needFrom, bool exact) {
     seekTo_ = seconds;
     readying_.reset();
     readied_.reset();
-    passOverBefore_ = keepsBehind_ && exact ? needFrom - kKeptSpan : needFrom;
+    passOverBefore_ = keepsBehind_ && keepMoment ? needFrom - kKeptSpan : needFrom;
     wholeFrom_ = passOverBefore_;
     keepShowing_.reset();
     promisedFrom_.reset();
@@ -212,7 +212,9 @@ std::shared_ptr<const DecodedPicture> DecodeAhead::at(double seconds, double tol
         return current_;
     }
     switch (wayTo(earliest, window > 0 ? window : kReadOnLimit)) {
-        case Way::seek: restart(seconds + window, earliest, window == 0); break;
+        // A skim keeps the moment before its picture as a still does: the pointer that skimmed
+        // to a place often clicks there next, and that still reads on from the skim's picture.
+        case Way::seek: restart(seconds + window, earliest, true); break;
         case Way::back: goBack(earliest); break;
         case Way::on: readingOn_ = true; break;
     }

@@ -80,9 +80,9 @@ private:
     void takeAhead();
     void decode(std::stop_token stop);
     // Drops what was decoded and has the thread go on from the key picture before `seconds`,
-    // passing over what shows only before `needFrom`, and for an exact picture (`exact`) of a
-    // still maker's decoder only what shows before the moment kept behind it.
-    void restart(double seconds, double needFrom, bool exact);
+    // passing over what shows only before `needFrom`, and where `keepMoment` asks it of a still
+    // maker's decoder only what shows before the moment kept behind it.
+    void restart(double seconds, double needFrom, bool keepMoment);
     // Takes the caller's promise, with its call for `earliest`, that its next call asks for no
     // time before `nextFrom` (none: no promise).
     void promise(double earliest, std::optional<double> nextFrom);

@@ -99,6 +99,25 @@ TEST(DecodeAhead, ReadingByLeapsShowsThePictureOfEachTime) {
     }
 }
 
+// A still maker's decoder keeps the moment before the picture it shows, so that backward play
+// from there decodes nothing: also where the pointer skimmed to the place before the still, and
+// the still read on from the skim's picture rather than seeking.
+TEST(DecodeAhead, AStillKeepsTheMomentBeforeItsPicture) {
+    const std::vector<Case> cases = {
+        {"a still", {{1.06, 0}}, 1.04},
+        {"a skim to the place and then a still there", {{1.06, 0.1}, {1.06, 0}}, 1.04},
+    };
+    for (const Case& c : cases) {
+        DecodeAhead pictures(TestMedia::frames(), VideoDecoder::Threading::seeking);
+        std::shared_ptr<const DecodedPicture> answer;
+        for (const auto& [seconds, tolerance] : c.asked) answer = pictures.at(seconds, tolerance);
+        ASSERT_TRUE(answer) << c.what;
+        EXPECT_NEAR(answer->time, c.shown, 1e-3) << c.what;
+        // Back to the key picture at 0.8 s, the moment before is kept.
+        EXPECT_EQ(pictures.readOnTo(0.81), std::optional(0.0)) << c.what;
+    }
+}
+
 // The samples of a decoded 4:2:0 picture, plane by plane.
 std::vector<std::uint8_t> samplesOf(const DecodedPicture& picture) {
     const AVFrame& frame = *picture.frame;
