@@ -18,7 +18,7 @@ constexpr double kFirstFromKept = 0.3;
 constexpr double kKeepUp = 0.8;
 // Drawing with this share of the showing time to spare at half the step draws more of them again;
 // below `kKeepUp`, so that the step does not swing back and forth.
-constexpr double kRoomToSpare = 0.7;
+constexpr double kRoomToSpare = 0.6;
 // What each frame between two pictures drawn adds to a picture's cost, as a share of the picture:
 // the pictures nobody refers to are passed over, and the rest decode without being drawn.
 constexpr double kBetweenShare = 0.3;

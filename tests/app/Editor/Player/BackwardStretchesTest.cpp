@@ -214,13 +214,24 @@ TEST(BackwardStretchesTest, AStretchFromItsKeyPictureJoinsTheOneShowingAfterAFar
 }
 
 // A frame between two pictures drawn costs much less than a picture drawn, so drawing every
-// second frame at well under the showing time of two frames draws every frame again.
+// second frame at well under the showing time of two frames draws every frame again; where it
+// takes near the showing time of one (a loaded machine), every second frame goes on being drawn
+// rather than swinging back and forth.
 TEST(BackwardStretchesTest, FramesDrawnSparselyWithTimeToSpareAreAllDrawnAgain) {
+    struct Case {
+        double perPicture;
+        std::int64_t step;
+        std::int64_t last;
+    };
+    const std::vector<Case> cases = {{0.022, 1, 599}, {0.029, 2, 598}};
     BackwardStretches plan(kVideoFrame, 1, 1, kPictureBytes);
-    const auto before = plan.before(BackwardStretches::Stretch{600, 658, 2}, {0.022, 0.022 * 30}, 658);
-    ASSERT_TRUE(before);
-    EXPECT_EQ(before->step, 1);
-    EXPECT_EQ(before->last, 599);
+    for (const Case& c : cases) {
+        const BackwardStretches::Drawn drawn{c.perPicture, c.perPicture * 30};
+        const auto before = plan.before(BackwardStretches::Stretch{600, 658, 2}, drawn, 658);
+        ASSERT_TRUE(before) << c.perPicture;
+        EXPECT_EQ(before->step, c.step) << c.perPicture;
+        EXPECT_EQ(before->last, c.last) << c.perPicture;
+    }
 }
 
 // A stretch that took longer than the playhead allowed goes on from where the playhead will be
