@@ -16,8 +16,8 @@ constexpr double kFirstFromKept = 0.3;
 // The share of a stretch's showing time the drawing of the one before it may take, the rest
 // riding over a slower stretch.
 constexpr double kKeepUp = 0.8;
-// Drawing with this share of the showing time to spare at half the step draws more of them again;
-// below `kKeepUp`, so that the step does not swing back and forth.
+// Where drawing at half the step would take under this share of the pictures' showing time, more
+// of them are drawn again; well below `kKeepUp`, so that the step does not swing back and forth.
 constexpr double kRoomToSpare = 0.6;
 // What each frame between two pictures drawn adds to a picture's cost, as a share of the picture:
 // the pictures nobody refers to are passed over, and the rest decode without being drawn.
