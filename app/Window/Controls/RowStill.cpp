@@ -36,7 +36,8 @@ QCoro::Task<> RowStill::load(std::uint64_t run, Uuid source, std::optional<std::
         !second || editor_.missing().contains(source) ? nullptr : editor_.filmstrip(source);
     if (strip) {
         QPointer<RowStill> self(this);
-        QFuture<Filmstrip::Still> making = Workers::runGivingWay([strip, second = *second] { return strip->make(second); });
+        QFuture<Filmstrip::Still> making =
+            Workers::runGivingWay([strip, second = *second] { return strip->make(second); });
         const Filmstrip::Still made = co_await making;
         // A newer moment asked for meanwhile wins; its own load shows it.
         if (self && run == run_) {

@@ -45,7 +45,9 @@ QCoro::Task<> StillLoader::run(std::uint64_t job, std::vector<Wanted> wanted) {
             self->store(key, known);
         } else {
             QFuture<Filmstrip::Still> making =
-                Workers::runGivingWay([filmstrip = one.filmstrip, second = one.second] { return filmstrip->make(second); });
+                Workers::runGivingWay([filmstrip = one.filmstrip, second = one.second] {
+                    return filmstrip->make(second);
+                });
             const Filmstrip::Still made = co_await making;
             if (self) self->store(key, made);
         }
