@@ -289,6 +289,9 @@ void TimelineTrack::mouseReleaseEvent(QMouseEvent* event) {
         captionDrag_.reset();
         drag.released(event->position().x() - pressed_.x());
     }
+    // A drag is over: the blade and the skimmer come to the pointer, which may rest where it was
+    // let go, rather than stay where the press found them.
+    if (event->buttons() == Qt::NoButton && event->position() != pressed_) hoverAt(event->position());
 }
 
 void TimelineTrack::pressPicture(double x) {

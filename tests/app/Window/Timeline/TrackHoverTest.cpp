@@ -7,6 +7,7 @@
 
 #include "app/Support/WaitFor.h"
 #include "app/Window/Theme.h"
+#include "app/Window/Timeline/Ruler.h"
 #include "platform/graphics/Jpeg.h"
 #include "tests/app/Window/Timeline/TrackFixture.h"
 
@@ -87,6 +88,15 @@ TEST_F(TrackHoverTest, SkimmingShowsFramesAndLeavingReturnsThePlayer) {
     leave();
     EXPECT_DOUBLE_EQ(player.seeks.back().time, 0);
     EXPECT_DOUBLE_EQ(editor().playback().time(), 0);
+}
+
+// A drag along the ruler seeks; let go, the skimmer line stands at the pointer, not where the
+// drag began, though the pointer does not move again.
+TEST_F(TrackHoverTest, LetGoAfterADragTheSkimmerStandsAtThePointer) {
+    hover(100);
+    drag(QPoint(100, Ruler::height / 2), QPoint(400, Ruler::height / 2));
+    EXPECT_DOUBLE_EQ(editor().playback().time(), 4);
+    EXPECT_EQ(bladeX(), 400);
 }
 
 TEST_F(TrackHoverTest, NoSkimWhileEitherPlayerPlays) {
