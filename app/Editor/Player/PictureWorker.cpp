@@ -338,6 +338,9 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
         if (!shownDownTo(static_cast<int>(room), stop)) return;
         BackwardStretches::Drawn drawn;
         std::optional<Frames> pictures = picturesOf(drawing, *stretch, stop, drawn);
+        // A readied stretch taken over late ends where the playhead had passed it; the next
+        // stretch is planned from what was drawn of it.
+        if (pictures && !pictures->empty()) stretch->last = std::min(stretch->last, pictures->back().first);
         // It goes on behind those not yet shown, which it was drawn while.
         if (!pictures || !handOnAll(drawing, std::move(*pictures), stop)) return;
         const std::int64_t next = stretch->first - stretch->step;
@@ -355,7 +358,7 @@ std::optional<PictureWorker::Frames> PictureWorker::picturesOf(const Drawing& dr
                                                               std::stop_token stop, BackwardStretches::Drawn& drawn) {
     CompositionRenderer& renderer = *drawing.renderer;
     if (readiedEndingAt(drawing.renderer, stretch.last, stretch.step) == stretch) {
-        if (!drawReadied(renderer, stop)) return std::nullopt;
+        if (!drawReadied(renderer, stop, true)) return std::nullopt;
         drawn = readied_->drawn;
         Frames pictures;
         for (auto& [k, picture] : readied_->pictures)
@@ -406,7 +409,7 @@ void PictureWorker::readyGoingBack(const Renderer& renderer, std::int64_t k, std
     if (renderer->awaitReadied(resting.get_token())) drawReadied(*renderer, resting.get_token());
 }
 
-bool PictureWorker::drawReadied(CompositionRenderer& renderer, std::stop_token stop) {
+bool PictureWorker::drawReadied(CompositionRenderer& renderer, std::stop_token stop, bool playing) {
     Readied& readied = *readied_;
     // A picture at a time, so that its decoder stands on the last one drawn when a request stops
     // it: a run goes on from there, where drawing frames ahead would have taken the decoder past
@@ -414,6 +417,9 @@ bool PictureWorker::drawReadied(CompositionRenderer& renderer, std::stop_token s
     for (std::int64_t k = readied.pictures.empty() ? readied.stretch.first : readied.pictures.back().first + 1;
          k <= readied.stretch.last; ++k) {
         if (interrupted(stop)) return false;
+        // Under load the playhead may pass the rest of the stretch while its reach is drawn:
+        // those pictures would only be dropped, and the ones still to show wait for them.
+        if (playing && !readied.pictures.empty() && passedGoingBack(renderer, k)) break;
         // Time between the rest and a run drawing the rest of it is not drawing time.
         const double started = clock_.now();
         Picture picture = runFrameOf(renderer, k, k + 1);
@@ -473,13 +479,15 @@ bool PictureWorker::drawStretch(CompositionRenderer& renderer, const BackwardStr
     return !interrupted(stop);
 }
 
+bool PictureWorker::passedGoingBack(const CompositionRenderer& renderer, std::int64_t k) const {
+    return renderer.frameTime(k) - playhead_ > renderer.settings().frameDuration.seconds();
+}
+
 std::optional<int> PictureWorker::handOnAll(const Drawing& drawing, Frames pictures, std::stop_token stop) {
     int handed = 0;
     for (auto picture = pictures.rbegin(); picture != pictures.rend(); ++picture) {
         if (interrupted(stop)) return std::nullopt;
-        // Frames the playhead has already passed going back are dropped here.
-        if (drawing.renderer->frameTime(picture->first) - playhead_ > drawing.renderer->settings().frameDuration.seconds())
-            continue;
+        if (passedGoingBack(*drawing.renderer, picture->first)) continue;
         handOn(drawing, picture->first, std::move(picture->second));
         ++handed;
     }

@@ -95,8 +95,9 @@ private:
     // decoder while the player rests, where that stretch lies far from its key picture (see
     // Readied); stops at the next request.
     void readyGoingBack(const Renderer& renderer, std::int64_t k, std::stop_token stop);
-    // Draws the readied pictures not yet drawn; false when the run is to stop.
-    bool drawReadied(CompositionRenderer& renderer, std::stop_token stop);
+    // Draws the readied pictures not yet drawn; false when the run is to stop. A run taking them
+    // over (`playing`) draws none the playhead has passed.
+    bool drawReadied(CompositionRenderer& renderer, std::stop_token stop, bool playing = false);
     // The readied stretch as a stretch of that step ending at frame `last`, where it ends there.
     std::optional<BackwardStretches::Stretch> readiedEndingAt(const Renderer& renderer, std::int64_t last,
                                                               std::int64_t step) const;
@@ -107,6 +108,8 @@ private:
     void forgetReadied();
     // The frames at which the renderer's key pictures show, read once for each renderer.
     const std::vector<std::int64_t>& keyFrames(const Renderer& renderer);
+    // Whether backward play has passed frame k: it lies more than a frame after the playhead.
+    bool passedGoingBack(const CompositionRenderer& renderer, std::int64_t k) const;
     // Hands on the pictures latest first, but for those the playhead has passed: the number
     // handed on, none when the run is to stop.
     std::optional<int> handOnAll(const Drawing& drawing, Frames pictures, std::stop_token stop);

@@ -4,6 +4,11 @@
 
 namespace tarvi {
 
+double FakeClock::now() const {
+    if (otherThreadsReading_ && std::this_thread::get_id() != owner_) otherThreadsReading_();
+    return now_;
+}
+
 void FakeClock::advance(double seconds) {
     const double target = now_ + seconds;
     while (!timers_.empty() && timers_.begin()->first.first <= target) {

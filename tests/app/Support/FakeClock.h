@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <thread>
 #include <utility>
 
 #include "app/Editor/Clock.h"
@@ -18,7 +19,12 @@ public:
     explicit FakeClock(double start = 0) : now_(start) {}
 
     // Readable from any thread, as players' workers read it; advanced on the test's.
-    double now() const override { return now_; }
+    double now() const override;
+
+    // Called before each reading of the clock by a thread other than the one that made it, so
+    // that a test can hold a worker at its next reading, or see how far it has got. Set before
+    // another thread reads the clock.
+    void onOtherThreadsReading(std::function<void()> hook) { otherThreadsReading_ = std::move(hook); }
 
     void advance(double seconds);
     // Advances in equal steps, so that a test can look between them.
@@ -30,6 +36,8 @@ private:
     void schedule(double seconds, std::function<void()> fire) override;
 
     std::atomic<double> now_;
+    const std::thread::id owner_ = std::this_thread::get_id();
+    std::function<void()> otherThreadsReading_;
     std::uint64_t sequence_ = 0;
     std::map<std::pair<double, std::uint64_t>, std::function<void()>> timers_;
 };

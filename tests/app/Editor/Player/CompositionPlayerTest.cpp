@@ -3,11 +3,17 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <numeric>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include <QScopeGuard>
 
 #include "app/Editor/Player/CompositionPlayer.h"
 #include "app/Editor/Player/Playback.h"
@@ -45,6 +51,73 @@ VideoComposition redThenBlue(const Path& folder) {
     }
     return VideoComposition::make(video, project, {}, "", std::nullopt, 30.0);
 }
+
+// 4 s at 25 frames a second, picture n of luma 16 + 2n, with noise in its blue difference (which
+// red does not show) that makes the file too large for the reader to hold whole; key pictures at
+// frames 0 and 75.
+Path farKeysFootage(const Path& folder) {
+    const Path file = folder / "far-keys.mp4";
+    TestMedia::ffmpeg("-f lavfi -i \"color=gray:s=320x180:r=25:d=4,format=yuv420p,"
+                      "geq=lum='16+N*2':cb='96+64*random(1)':cr=128\" "
+                      "-c:v libx264 -qp 4 -g 75 -keyint_min 75 -x264-params scenecut=0 -pix_fmt yuv420p '" +
+                      file.string() + "'");
+    return file;
+}
+
+// The frame of farKeysFootage a shown colour is.
+int farKeysFrameOf(QRgb colour) { return static_cast<int>(std::lround(qRed(colour) * 219.0 / 255.0 / 2.0)); }
+
+// Holds a player's picture worker at its next reading of the clock once it has readied a given
+// number of pictures for backward play, and notes the most it had readied at any reading. Lives
+// as long as the clock that calls it; once disarmed it no longer asks the player.
+class ReadyingGate {
+public:
+    explicit ReadyingGate(std::function<int()> readied) : readied_(std::move(readied)) {}
+
+    // On the worker's thread, at each reading of the clock.
+    void reading() {
+        std::unique_lock guard(lock_);
+        if (!armed_) return;
+        const int readied = readied_();
+        most_ = std::max(most_, readied);
+        if (readied != holdAt_) return;
+        held_ = true;
+        changed_.wait(guard, [&] { return !armed_ || holdAt_ != readied; });
+    }
+    void holdAt(int readied) {
+        {
+            const std::lock_guard guard(lock_);
+            holdAt_ = readied;
+            held_ = false;
+        }
+        changed_.notify_all();
+    }
+    void release() { holdAt(-1); }
+    void disarm() {
+        {
+            const std::lock_guard guard(lock_);
+            armed_ = false;
+        }
+        changed_.notify_all();
+    }
+    bool held() const {
+        const std::lock_guard guard(lock_);
+        return held_;
+    }
+    int most() const {
+        const std::lock_guard guard(lock_);
+        return most_;
+    }
+
+private:
+    std::function<int()> readied_;
+    mutable std::mutex lock_;
+    std::condition_variable changed_;
+    bool armed_ = true;
+    int holdAt_ = -1;
+    bool held_ = false;
+    int most_ = 0;
+};
 
 class CompositionPlayerTest : public testing::Test {
 protected:
@@ -328,21 +401,14 @@ INSTANTIATE_TEST_SUITE_P(AtNormalSpeedAndFaster, ForwardPlayFromRest, testing::V
 // read from the file.
 TEST_F(CompositionPlayerTest, AStillFarFromTheKeyPictureBeforeHasTheStretchBackwardPlayNeedsDrawnAtRest) {
     TemporaryFolder folder;
-    const Path file = folder.path() / "far-keys.mp4";
-    // Picture n of luma 16 + 2n, with noise in its blue difference (which red does not show) that
-    // makes the file too large for the reader to hold whole; key pictures at frames 0 and 75.
-    TestMedia::ffmpeg("-f lavfi -i \"color=gray:s=320x180:r=25:d=4,format=yuv420p,"
-                      "geq=lum='16+N*2':cb='96+64*random(1)':cr=128\" "
-                      "-c:v libx264 -qp 4 -g 75 -keyint_min 75 -x264-params scenecut=0 -pix_fmt yuv420p '" +
-                      file.string() + "'");
-    const auto shownIndex = [this] { return static_cast<int>(std::lround(qRed(centre()) * 219.0 / 255.0 / 2.0)); };
+    const Path file = farKeysFootage(folder.path());
     load(Source{.path = file.string()}, TimeRange{0, 4}, 81 / 25.0);
     ASSERT_TRUE(showing());
     // The still shows frame 81; frames 75 to 80 are its decoder's, the second before them is drawn.
     ASSERT_TRUE(waitFor([&] { return player->readiedPictures() == 25; }));
     std::filesystem::resize_file(file, 0);
     std::vector<int> shown;
-    QObject::connect(&playback, &Playback::frameChanged, [&] { shown.push_back(shownIndex()); });
+    QObject::connect(&playback, &Playback::frameChanged, [&] { shown.push_back(farKeysFrameOf(centre())); });
     playback.shuttle(false);
     ASSERT_TRUE(waitFor([&] { return player->bufferedFrames() >= 31; }));
     play(1.1);
@@ -351,6 +417,42 @@ TEST_F(CompositionPlayerTest, AStillFarFromTheKeyPictureBeforeHasTheStretchBackw
     std::iota(falling.rbegin(), falling.rend(), 56);
     ASSERT_GE(shown.size(), falling.size()) << testing::PrintToString(shown);
     EXPECT_EQ(std::vector<int>(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(falling.size())), falling);
+}
+
+// Under load the playhead can pass pictures of the stretch readied at rest before the run that
+// took it over has drawn them. The run draws none it has passed: they would only be dropped,
+// and the pictures still to show, and the stretch before them, would wait for them.
+TEST_F(CompositionPlayerTest, ARunTakingOverTheReadiedStretchDrawsNoPictureThePlayheadPassed) {
+    TemporaryFolder folder;
+    const Path file = farKeysFootage(folder.path());
+    auto gate = std::make_shared<ReadyingGate>([this] { return player->readiedPictures(); });
+    clock.onOtherThreadsReading([gate] { gate->reading(); });
+    // Lets the worker go however the test ends, so that the player can stop it.
+    const auto disarming = qScopeGuard([gate] { gate->disarm(); });
+    // At rest on frame 81 the stretch 51..75 is readied; the worker is held after 5 pictures.
+    gate->holdAt(5);
+    load(Source{.path = file.string()}, TimeRange{0, 4}, 81 / 25.0);
+    ASSERT_TRUE(showing());
+    ASSERT_TRUE(waitFor([&] { return gate->held(); }));
+    std::vector<int> shown;
+    QObject::connect(&playback, &Playback::frameChanged, [&] { shown.push_back(farKeysFrameOf(centre())); });
+    playback.shuttle(false);
+    // The run hands on the moment kept before the still (76..80) and takes the readying over
+    // where it stands; it is held again before its seventh picture, frame 57. The playhead goes
+    // on meanwhile, into frame 59.
+    gate->holdAt(7);
+    ASSERT_TRUE(waitFor([&] { return gate->held(); }));
+    while (player->currentTime() > 60 / 25.0) {
+        QCoreApplication::processEvents();
+        clock.advance(CompositionPlayer::kPumpInterval);
+    }
+    ASSERT_EQ(shown, std::vector<int>({80, 79, 78, 77, 76}));
+    gate->release();
+    play(0.5);
+    EXPECT_LE(gate->most(), 12) << "of 25, the pictures for frames 51 to 61 at most";
+    for (int frame = 58; frame >= 52; --frame)
+        EXPECT_NE(std::find(shown.begin(), shown.end(), frame), shown.end())
+            << frame << " in " << testing::PrintToString(shown);
 }
 
 // While the first pictures of backward play wait to be shown, the stretch before them is drawn.
