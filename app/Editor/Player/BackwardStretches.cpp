@@ -19,6 +19,10 @@ constexpr double kKeepUp = 0.8;
 // Where drawing at half the step would take under this share of the pictures' showing time, more
 // of them are drawn again; well below `kKeepUp`, so that the step does not swing back and forth.
 constexpr double kRoomToSpare = 0.6;
+// After a reach longer than this, where drawing every frame from a key picture would leave the
+// picture standing longer than this too, every second frame is drawn instead if that stands at
+// most half as long, though it too ends late.
+constexpr double kLongStand = 0.25;
 // What each frame between two pictures drawn adds to a picture's cost, as a share of the picture:
 // the pictures nobody refers to are passed over, and the rest decode without being drawn.
 constexpr double kBetweenShare = 0.3;
@@ -125,13 +129,17 @@ std::optional<BackwardStretches::Stretch> BackwardStretches::before(const Stretc
     // From the key picture whenever the memory holds that many: a stretch from a key picture
     // decodes nothing it does not show, so that its pictures cost the least they can. Where
     // drawing them all would let the playhead pass the stretch that fits, every second frame
-    // from the key picture is drawn instead, if that ends in time.
+    // from the key picture is drawn instead, if that ends in time, or after a long reach where it
+    // stands much shorter: frames drop evenly rather than the picture standing again.
     const std::optional<std::int64_t> keyed = wholeFromKey(last, step);
     if (!keyed) return ending(last, next, step);
-    if (last == joining && *keyed > next && reachedAfter(*keyed, nextPerPicture) < static_cast<double>(last) &&
-        2 * step <= kMostSkipped * stride_) {
+    const double passedBy = static_cast<double>(last) - reachedAfter(*keyed, nextPerPicture);
+    if (*keyed > next && passedBy > 0 && 2 * step <= kMostSkipped * stride_) {
         const std::optional<std::int64_t> sparse = wholeFromKey(last, 2 * step);
-        if (sparse && reachedAfter(*sparse, perPictureAt(2 * step)) >= static_cast<double>(last))
+        const double sparseBy =
+            sparse ? static_cast<double>(last) - reachedAfter(*sparse, perPictureAt(2 * step)) : passedBy;
+        const bool standsAgain = firstPicture > kLongStand && passedBy * perFrame() > kLongStand;
+        if (sparse && (sparseBy <= 0 || (standsAgain && sparseBy <= passedBy / 2)))
             return ending(last, *sparse, 2 * step);
     }
     return ending(last, *keyed, step);

@@ -192,22 +192,30 @@ TEST(BackwardStretchesTest, TheStretchBeforeJoinsTheOneShowing) {
 // paid: the stretch before one reached far from its key picture, when it can begin at its own key
 // picture, joins the one showing rather than being put further back for a reach it does not have.
 // Where drawing every frame from the key picture would not end before the playhead reaches it,
-// every second frame is drawn from there instead.
+// every second frame is drawn from there instead: where that ends in time, and, after a reach this
+// long, also where it does not but stands less than half as long, there or where drawing that
+// fell behind goes on.
 TEST(BackwardStretchesTest, AStretchFromItsKeyPictureJoinsTheOneShowingAfterAFarReach) {
     struct Case {
+        BackwardStretches::Stretch shown;
+        double reach;
         double perPicture;
         std::int64_t playhead;
         BackwardStretches::Stretch before;
     };
-    // Shown 718..747, reached 75 frames from key picture 643 in 0.58 s.
+    // Shown from 718, reached 75 frames from key picture 643.
     const std::vector<Case> cases = {
-        {0.010, 747, {643, 717, 1}},
-        {0.016, 741, {643, 717, 2}},
+        {{718, 747, 1}, 0.584, 0.010, 747, {643, 717, 1}},
+        {{718, 747, 1}, 0.584, 0.016, 741, {643, 717, 2}},
+        // Neither ends in time.
+        {{718, 747, 1}, 0.584, 0.026, 741, {643, 717, 2}},
+        // Drawing fell behind: the playhead will have passed 717.
+        {{718, 734, 1}, 0.914, 0.022, 733, {643, 713, 2}},
     };
     BackwardStretches plan(kVideoFrame, 1, 1, kPictureBytes, {517, 643});
     for (const Case& c : cases) {
-        const auto before =
-            plan.before(BackwardStretches::Stretch{718, 747, 1}, {0.584, 0.584 + 29 * c.perPicture}, c.playhead);
+        const double drawing = c.reach + static_cast<double>(c.shown.count() - 1) * c.perPicture;
+        const auto before = plan.before(c.shown, {c.reach, drawing}, c.playhead);
         ASSERT_TRUE(before) << c.perPicture;
         EXPECT_EQ(*before, c.before) << c.perPicture;
     }
