@@ -131,13 +131,33 @@ std::optional<BackwardStretches::Stretch> BackwardStretches::before(const Stretc
     // drawing them all would let the playhead pass the stretch that fits, every second frame
     // from the key picture is drawn instead, if that ends in time, or after a long reach where it
     // stands much shorter: frames drop evenly rather than the picture standing again.
-    const std::optional<std::int64_t> keyed = wholeFromKey(last, step);
+    std::optional<std::int64_t> keyed = wholeFromKey(last, step);
     if (!keyed) return ending(last, next, step);
-    const double passedBy = static_cast<double>(last) - reachedAfter(*keyed, nextPerPicture);
+    // Where the playhead will be once `drawing` pictures from a key picture are drawn: such a
+    // stretch reaches nothing before its first picture.
+    const auto reachedFromKeyAfter = [&](std::int64_t drawing, double each) {
+        const double firstOne = std::min(firstPicture, each);
+        return static_cast<double>(playhead) - (firstOne + static_cast<double>(drawing - 1) * each) / perFrame();
+    };
+    if (last < joining) {
+        // Drawing fell behind, and `last` is where the playhead will be after a reach like the
+        // last one: from its key picture the stretch ends where the playhead meets it once it
+        // alone is drawn, `moves` frames of the video passing while a frame of it is drawn.
+        const std::int64_t begin = last - (*keyed - 1) * step;
+        const double moves = nextPerPicture / perFrame() / static_cast<double>(step);
+        const double meets = (static_cast<double>(playhead) - std::min(firstPicture, nextPerPicture) / perFrame() +
+                              static_cast<double>(begin) * moves) /
+                             (1 + moves);
+        const std::int64_t furthest = std::min(joining, begin + (longest - 1) * step);
+        const double bounded = std::clamp(std::floor(meets), static_cast<double>(last), static_cast<double>(furthest));
+        last = begin + (static_cast<std::int64_t>(bounded) - begin) / step * step;
+        keyed = (last - begin) / step + 1;
+    }
+    const double passedBy = static_cast<double>(last) - reachedFromKeyAfter(*keyed, nextPerPicture);
     if (*keyed > next && passedBy > 0 && 2 * step <= kMostSkipped * stride_) {
         const std::optional<std::int64_t> sparse = wholeFromKey(last, 2 * step);
         const double sparseBy =
-            sparse ? static_cast<double>(last) - reachedAfter(*sparse, perPictureAt(2 * step)) : passedBy;
+            sparse ? static_cast<double>(last) - reachedFromKeyAfter(*sparse, perPictureAt(2 * step)) : passedBy;
         const bool standsAgain = firstPicture > kLongStand && passedBy * perFrame() > kLongStand;
         if (sparse && (sparseBy <= 0 || (standsAgain && sparseBy <= passedBy / 2)))
             return ending(last, *sparse, 2 * step);

@@ -243,13 +243,22 @@ TEST(BackwardStretchesTest, FramesDrawnSparselyWithTimeToSpareAreAllDrawnAgain) 
 }
 
 // A stretch that took longer than the playhead allowed goes on from where the playhead will be
-// once the next is drawn, not from frames already past.
+// once the next is drawn, not from frames already past. One from its key picture reaches nothing
+// first: it ends where the playhead meets it once it is drawn, not where a reach like the last
+// would have left the playhead.
 TEST(BackwardStretchesTest, DrawingThatFellBehindGoesOnWhereThePlayheadWillBe) {
     BackwardStretches plan(kVideoFrame, 1, 1, kPictureBytes);
     const auto before = plan.before(BackwardStretches::Stretch{200, 229, 1}, {0.1, 0.4}, 150);
     ASSERT_TRUE(before);
     EXPECT_LT(before->last, 150);
     EXPECT_GT(before->last, 100);
+
+    // Traced beside busy processes: three frames reached 168 frames from key picture 2001 in
+    // 1.55 s, the playhead at 2132 by then; 90 pictures from 2001 at 15 ms end as it meets 2090.
+    BackwardStretches keyed(kVideoFrame, 1, 1, kPictureBytes, {1751, 2001});
+    const auto fromKey = keyed.before(BackwardStretches::Stretch{2169, 2171, 1}, {1.554, 1.584}, 2132);
+    ASSERT_TRUE(fromKey);
+    EXPECT_EQ(*fromKey, (BackwardStretches::Stretch{2001, 2090, 1}));
 }
 
 // A stretch holds at most half the budget, and the pictures held stay within it, whatever the
