@@ -442,7 +442,7 @@ TEST_F(CompositionPlayerTest, ARunTakingOverTheReadiedStretchDrawsNoPictureThePl
     // on meanwhile, into frame 59.
     gate->holdAt(7);
     ASSERT_TRUE(waitFor([&] { return gate->held(); }));
-    while (player->currentTime() > 60 / 25.0) {
+    for (double moved = 0; player->currentTime() > 60 / 25.0 && moved < 5; moved += CompositionPlayer::kPumpInterval) {
         QCoreApplication::processEvents();
         clock.advance(CompositionPlayer::kPumpInterval);
     }
