@@ -107,7 +107,8 @@ std::optional<BackwardStretches::Stretch> BackwardStretches::before(const Stretc
     // The stretch before reaches its first picture as `shown` did, unless it can begin at its key
     // picture, where nothing is decoded before its first picture: a long reach to `shown` (the
     // first far from its key picture) would otherwise put it further back than it needs to be.
-    const double reach = wholeFromKey(joining, step) ? std::min(firstPicture, nextPerPicture) : firstPicture;
+    const double fromKeyReach = std::min(firstPicture, nextPerPicture);
+    const double reach = wholeFromKey(joining, step) ? fromKeyReach : firstPicture;
     const double fits = nextPerPicture > 0 ? (kKeepUp * showing - reach) / nextPerPicture + 1 : 1e9;
     // Where reaching the stretch before will outlast the pictures waiting, as reaching this one
     // did, the picture stands whatever its length: it is long enough that while it shows, one as
@@ -145,9 +146,9 @@ std::optional<BackwardStretches::Stretch> BackwardStretches::before(const Stretc
         // alone is drawn, `moves` frames of the video passing while a frame of it is drawn.
         const std::int64_t begin = last - (*keyed - 1) * step;
         const double moves = nextPerPicture / perFrame() / static_cast<double>(step);
-        const double meets = (static_cast<double>(playhead) - std::min(firstPicture, nextPerPicture) / perFrame() +
-                              static_cast<double>(begin) * moves) /
-                             (1 + moves);
+        const double meets =
+            (static_cast<double>(playhead) - fromKeyReach / perFrame() + static_cast<double>(begin) * moves) /
+            (1 + moves);
         const std::int64_t furthest = std::min(joining, begin + (longest - 1) * step);
         const double bounded = std::clamp(std::floor(meets), static_cast<double>(last), static_cast<double>(furthest));
         last = begin + (static_cast<std::int64_t>(bounded) - begin) / step * step;
