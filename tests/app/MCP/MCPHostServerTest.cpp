@@ -211,6 +211,28 @@ TEST_F(MCPHostServerTest, TheSystemHoldsAFloodOfConnectionsUntilTheHostAcceptsTh
     EXPECT_EQ(connectedWhileNotAccepting(port, flood), flood);
 }
 
+// What the bridge writes out for one line sent to the host on `port`; the host answers on this
+// thread while the bridge waits on its own. The bridge sends its request as it connects, as the
+// assistants' bridge does: a client that waits before sending is, in a flood, one of the quietest.
+std::vector<std::string> throughTheBridge(std::uint16_t port, const std::string& line) {
+    std::vector<std::string> out;
+    std::atomic<bool> finished = false;
+    std::thread bridge([&] {
+        std::istringstream input(line + "\n");
+        MCPBridge::loop(
+            input,
+            [&](const std::string& written) {
+                out.push_back(written);
+                return true;
+            },
+            "http://127.0.0.1:" + std::to_string(port) + "/mcp");
+        finished = true;
+    });
+    LoopbackClient::runUntil([&] { return finished.load(); });
+    bridge.join();
+    return out;
+}
+
 // A client without the token on a thread of its own: holds `held` connections to the port open
 // and opens another each time the host closes one, for at most `longest` or until it goes.
 class Flood {
@@ -252,8 +274,9 @@ TEST_F(MCPHostServerTest, TheTokenHoldersRequestIsAnsweredWhileAFloodGoesOn) {
     // every moment.
     Flood flood(port, 700, std::chrono::seconds(20));
     ASSERT_TRUE(LoopbackClient::runUntil([&] { return flood.closed() > 1'000; }));
-    const std::string ping = request("POST", R"({"jsonrpc":"2.0","id":1,"method":"ping"})");
-    EXPECT_EQ(LoopbackClient::exchange(port, ping), okAnswer(R"({"id":1,"jsonrpc":"2.0","result":{}})"));
+    const auto out = throughTheBridge(port, R"({"jsonrpc":"2.0","id":1,"method":"ping"})");
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(json::parse(out[0]), json::parse(R"({"id":1,"jsonrpc":"2.0","result":{}})"));
     EXPECT_TRUE(flood.going());
 }
 
@@ -310,22 +333,7 @@ TEST_F(MCPHostServerTest, AnUnwritableTokenStopsTheListener) {
 }
 
 TEST_F(MCPHostServerTest, TheBridgeRelaysACallWithTheToken) {
-    std::vector<std::string> out;
-    std::atomic<bool> finished = false;
-    std::thread bridge([&] {
-        std::istringstream input(R"({"jsonrpc":"2.0","id":9,"method":"tools/call","params":{"name":"nope"}})" "\n");
-        MCPBridge::loop(
-            input,
-            [&](const std::string& line) {
-                out.push_back(line);
-                return true;
-            },
-            "http://127.0.0.1:" + std::to_string(port) + "/mcp");
-        finished = true;
-    });
-    // The host answers on this thread while the bridge waits on its own.
-    LoopbackClient::runUntil([&] { return finished.load(); });
-    bridge.join();
+    const auto out = throughTheBridge(port, R"({"jsonrpc":"2.0","id":9,"method":"tools/call","params":{"name":"nope"}})");
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(json::parse(out[0]),
               MCPServer::result(MCPServer::text("Tarvi has no tool called nope.", true), 9));
