@@ -15,6 +15,14 @@ constexpr double kReadOnLimit = 2.0;
 // Picture times are rationals turned into doubles; this absorbs the rounding.
 constexpr double kSlack = 1e-6;
 
+// The bytes a decoded picture holds.
+std::size_t bytesOf(const AVFrame& frame) {
+    std::size_t bytes = 0;
+    for (const AVBufferRef* buffer : frame.buf)
+        if (buffer != nullptr) bytes += buffer->size;
+    return bytes;
+}
+
 }  // namespace
 
 DecodeAhead::DecodeAhead(const std::filesystem::path& file, VideoDecoder::Threading threading,
@@ -62,7 +70,8 @@ void DecodeAhead::decode(std::stop_token stop) {
         try {
             decoder_.skipUnseenBefore(passOverBefore, keepShowing);
             if (AVFrame* next = decoder_.next()) {
-                picture = std::make_shared<DecodedPicture>(DecodedPicture{ffmpeg::makeFrame(), decoder_.timeOf(next)});
+                picture = std::make_shared<DecodedPicture>(
+                    DecodedPicture{ffmpeg::makeFrame(), decoder_.timeOf(next), decoder_.durationOf(next)});
                 av_frame_move_ref(picture->frame.get(), next);
             }
         } catch (...) {
@@ -90,6 +99,8 @@ void DecodeAhead::restart(double seconds, double needFrom, bool keepMoment) {
     ahead_.clear();
     current_.reset();
     behind_.clear();
+    sparse_.clear();
+    sparseBytes_ = 0;
     ended_ = false;
     failure_ = nullptr;
     started_ = true;
@@ -99,6 +110,8 @@ void DecodeAhead::restart(double seconds, double needFrom, bool keepMoment) {
     readied_.reset();
     passOverBefore_ = keepsBehind_ && keepMoment ? needFrom - kKeptSpan : needFrom;
     wholeFrom_ = passOverBefore_;
+    sparseFrom_.reset();
+    if (keepsBehind_ && keepMoment) sparseFrom_ = passOverBefore_ - kSparseSpan;
     keepShowing_.reset();
     promisedFrom_.reset();
     changed_.notify_all();
@@ -180,6 +193,7 @@ void DecodeAhead::takeAhead() {
             if (behind_.size() > kKeptBehind) behind_.pop_front();
         } else {
             behind_.clear();
+            keepSparsely(std::move(current_));
         }
     }
     current_ = std::move(ahead_.front());
@@ -187,8 +201,28 @@ void DecodeAhead::takeAhead() {
     changed_.notify_all();
 }
 
+void DecodeAhead::keepSparsely(std::shared_ptr<const DecodedPicture> picture) {
+    if (!sparseFrom_ || picture->time < *sparseFrom_ - kSlack) return;
+    sparseBytes_ += bytesOf(*picture->frame);
+    sparse_.push_back(std::move(picture));
+    while (sparseBytes_ > kSparseBytes) {
+        sparseBytes_ -= bytesOf(*sparse_.front()->frame);
+        sparse_.pop_front();
+    }
+}
+
+std::shared_ptr<const DecodedPicture> DecodeAhead::keptSparselyAt(double seconds) const {
+    // Only a picture known to show until past the time: another the decoder passed over may
+    // start between two kept.
+    const auto kept = std::ranges::find_if(sparse_, [seconds](const auto& picture) {
+        return picture->time <= seconds + kSlack && seconds + kSlack < picture->time + picture->duration;
+    });
+    return kept != sparse_.end() ? *kept : nullptr;
+}
+
 std::optional<double> DecodeAhead::readOnTo(double seconds) {
     std::lock_guard guard(lock_);
+    if (keptSparselyAt(seconds)) return 0.0;
     const Way way = wayTo(seconds, kReadOnLimit);
     if (way == Way::seek) return std::nullopt;
     // Toward a time readied with nothing decoded yet, its key picture may lie as far back as
@@ -207,6 +241,9 @@ std::shared_ptr<const DecodedPicture> DecodeAhead::at(double seconds, double tol
     const double earliest = seconds - window;
     // The caller reads from here on: what was readied is reached or left.
     readying_.reset();
+    // Taking a picture kept sparsely leaves the decoder where it is, on the moment after it.
+    if (window == 0)
+        if (auto kept = keptSparselyAt(seconds)) return kept;
     if (window > 0 && current_ && within(*current_)) {
         promise(earliest, nextFrom);
         return current_;

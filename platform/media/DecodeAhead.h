@@ -22,7 +22,10 @@ namespace tarvi {
 // seeking threading) also decodes every picture of the last moment before the one a seek is for
 // and keeps the pictures of that moment once handed out, so that going back a little from a
 // picture shown (a step back, backward play from rest) decodes nothing: at most kKeptBehind
-// pictures (about 31 MB at 1080p).
+// pictures (about 31 MB at 1080p). Of the second before that moment it keeps too the pictures it
+// decodes on its way anyway, those other pictures refer to (every second or fourth frame of most
+// files), so that backward play from rest has something to show while it decodes the pictures
+// before: at most kSparseBytes of them.
 // Pictures come as stored (not turned upright). Thread-safe: at() may be called from any thread;
 // calls are taken one at a time.
 class DecodeAhead {
@@ -66,6 +69,10 @@ public:
     // before the picture a seek is for that it decodes whole for them.
     static constexpr std::size_t kKeptBehind = 10;
     static constexpr double kKeptSpan = 0.35;
+    // The seconds before that moment whose pictures, decoded on the way to it, are kept sparsely,
+    // and the most bytes they hold (16 pictures at 1080p).
+    static constexpr double kSparseSpan = 1.0;
+    static constexpr std::size_t kSparseBytes = 48u << 20;
 
 private:
     // How at() gets to the picture showing at a time: from the pictures kept behind the one
@@ -83,6 +90,11 @@ private:
     // passing over what shows only before `needFrom`, and where `keepMoment` asks it of a still
     // maker's decoder only what shows before the moment kept behind it.
     void restart(double seconds, double needFrom, bool keepMoment);
+    // Keeps the picture, passed on the way to the moment kept whole, when it falls in the span
+    // kept sparsely; the oldest go beyond kSparseBytes.
+    void keepSparsely(std::shared_ptr<const DecodedPicture> picture);
+    // The picture kept sparsely that shows at `seconds`; none where another shows then.
+    std::shared_ptr<const DecodedPicture> keptSparselyAt(double seconds) const;
     // Takes the caller's promise, with its call for `earliest`, that its next call asks for no
     // time before `nextFrom` (none: no promise).
     void promise(double earliest, std::optional<double> nextFrom);
@@ -120,6 +132,11 @@ private:
     std::shared_ptr<const DecodedPicture> current_;
     // Pictures handed out before current_, oldest first (a still maker's decoder only).
     std::deque<std::shared_ptr<const DecodedPicture>> behind_;
+    // Where the span kept sparsely begins, when the last seek keeps one.
+    std::optional<double> sparseFrom_;
+    // Pictures kept sparsely since the last seek, oldest first, and their bytes.
+    std::deque<std::shared_ptr<const DecodedPicture>> sparse_;
+    std::size_t sparseBytes_ = 0;
     const bool keepsBehind_;
     bool started_ = false;
     double readTo_ = 0;

@@ -8,11 +8,13 @@
 
 namespace tarvi {
 
-// A picture as the decoder made it (its planes shared by reference, never copied) and its
-// source time in seconds. Immutable once made; shared between threads.
+// A picture as the decoder made it (its planes shared by reference, never copied), its source
+// time in seconds and how long it shows (0 when the file does not say). Immutable once made;
+// shared between threads.
 struct DecodedPicture {
     ffmpeg::FramePtr frame;
     double time = 0;
+    double duration = 0;
 };
 
 // The picture as an image with extent (0, 0, width, height), stored orientation. Only the part a

@@ -106,4 +106,8 @@ double VideoDecoder::timeOf(const AVFrame* frame) const {
     return static_cast<double>(stamp) * av_q2d(stream_->time_base) - file_.origin();
 }
 
+double VideoDecoder::durationOf(const AVFrame* frame) const {
+    return frame->pkt_duration > 0 ? static_cast<double>(frame->pkt_duration) * av_q2d(stream_->time_base) : 0;
+}
+
 }  // namespace tarvi

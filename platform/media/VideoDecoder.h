@@ -51,6 +51,8 @@ public:
 
     // The source time of a picture returned by next().
     double timeOf(const AVFrame* frame) const;
+    // The seconds it shows, as its packet says; 0 when the file does not say.
+    double durationOf(const AVFrame* frame) const;
 
 private:
     bool sendNextPacket();

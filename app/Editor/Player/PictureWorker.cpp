@@ -90,6 +90,27 @@ std::shared_ptr<const graphics::PixelBuffer> runFrameOf(CompositionRenderer& ren
     return drawnOrBlack(renderer, [&] { return renderer.runFrame(k, next); });
 }
 
+// The most frames between two pictures a still's decoder keeps sparsely, in strides: its file's
+// pictures that others refer to, every second frame in most files, every fourth in some.
+constexpr std::int64_t kMostSparseStep = 4;
+
+// The pictures a still's decoder kept sparsely before the moment it keeps whole, from frame
+// `last` back (or from the one before it that it kept), as a stretch of every `step` frames it
+// keeps, `step` a whole number of strides; none where it keeps fewer than two.
+std::optional<BackwardStretches::Stretch> keptSparselyBefore(CompositionRenderer& renderer, std::int64_t last,
+                                                            std::int64_t stride) {
+    const auto held = [&renderer](std::int64_t k) { return k >= 0 && renderer.holds(k); };
+    std::int64_t end = last;
+    while (end > last - kMostSparseStep * stride && !held(end)) --end;
+    if (!held(end)) return std::nullopt;
+    std::int64_t step = stride;
+    while (step <= kMostSparseStep * stride && !held(end - step)) step += stride;
+    if (step > kMostSparseStep * stride) return std::nullopt;
+    std::int64_t first = end - step;
+    while (held(first - step)) first -= step;
+    return BackwardStretches::Stretch{first, end, step};
+}
+
 std::size_t bytesOf(const graphics::PixelBuffer& picture) { return picture.pixels().size() * sizeof(std::uint32_t); }
 
 // The bytes of one picture the renderer draws.
@@ -327,8 +348,9 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
     std::optional<BackwardStretches::Stretch> stretch = readiedEndingAt(drawing.renderer, before, stride);
     const bool kept = !stretch && !turned && renderer.holds(plan.first(before, Start::kept).first);
     if (!stretch) stretch = plan.first(before, turned ? Start::turned : kept ? Start::kept : Start::cold);
-    // Kept pictures draw in no time and say nothing of what decoding costs: the stretch after
-    // them is planned as a cold first one, whose drawing does.
+    // Kept pictures draw in no time and say nothing of what decoding costs: after them come those
+    // it kept sparsely, which show while the stretch before them is reached, and then a stretch
+    // planned as a cold first one, whose drawing does.
     bool costless = kept;
     while (stretch) {
         // Drawn once the pictures not yet shown leave room for it, so that the pictures held
@@ -345,11 +367,15 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
         if (!pictures || !handOnAll(drawing, std::move(*pictures), stop)) return;
         const std::int64_t next = stretch->first - stretch->step;
         if (costless && next < 0) return;
-        if (auto readied = readiedEndingAt(drawing.renderer, next, stretch->step))
+        if (auto readied = readiedEndingAt(drawing.renderer, next, stretch->step)) {
             stretch = readied;
-        else
+            costless = false;
+        } else if (auto sparse = costless ? keptSparselyBefore(renderer, next, stride) : std::nullopt) {
+            stretch = sparse;
+        } else {
             stretch = costless ? plan.first(next, Start::cold) : plan.before(*stretch, drawn, frameAt(renderer, playhead_));
-        costless = false;
+            costless = false;
+        }
     }
 }
 

@@ -216,9 +216,11 @@ TEST(CompositionRenderer, RunsFromAStillTakeThePicturesItsDecoderHolds) {
     constexpr std::int64_t kStill = 35;
     run.frame(kStill);
     ASSERT_EQ(decoders->openCount(), 1);
-    // The pictures kept go back to the first after 0.8 s; the next one is not decoded yet.
+    // The pictures kept whole go back to the first after 0.8 s, and the key picture met on the
+    // way is kept too; the one before it and the next one are not decoded.
     EXPECT_TRUE(run.holds(kStill - 9));
-    EXPECT_FALSE(run.holds(kStill - 11));
+    EXPECT_TRUE(run.holds(kStill - 11));
+    EXPECT_FALSE(run.holds(kStill - 12));
     EXPECT_FALSE(run.holds(kStill + 2));
     std::vector<std::int64_t> drawn;
     run.frames(kStill - 9, kStill, [&](std::int64_t k, graphics::PixelBuffer&& pixels) {

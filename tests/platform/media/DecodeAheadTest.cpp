@@ -158,6 +158,36 @@ TEST(DecodeAhead, APictureReachedPastUnseenOnesIsThePictureOfAWholeDecode) {
     }
 }
 
+// Of the second before the moment a still keeps whole, the pictures its decoder met on the way,
+// those others refer to, are kept too, and are the pictures a whole decode gives; the pictures
+// between them, passed over, are not claimed, and taking the kept ones leaves the moment kept.
+TEST(DecodeAhead, AStillKeepsTheReferredPicturesOfTheSecondBeforeItsMoment) {
+    TemporaryFolder folder;
+    const auto file = folder.path() / "pyramid.mp4";
+    TestMedia::ffmpeg("-f lavfi -i testsrc2=size=320x240:rate=25:duration=4 -vf noise=alls=30:allf=t -c:v libx264 "
+                      "-preset veryfast -g 100 -bf 3 -x264-params b-pyramid=normal:b-adapt=0:scenecut=0 "
+                      "-pix_fmt yuv420p '" + file.string() + "'");
+    const auto time = [](int n) { return n / 25.0 + 0.01; };
+    DecodeAhead whole(file, VideoDecoder::Threading::frames);
+    std::vector<std::vector<std::uint8_t>> every;
+    for (int n = 0; n < 100; ++n) every.push_back(samplesOf(*whole.at(time(n))));
+
+    DecodeAhead still(file, VideoDecoder::Threading::seeking);
+    ASSERT_TRUE(still.at(time(90)));
+    // The moment kept whole reaches 0.35 s back, to frame 82; the second before it, to frame 57.
+    // Of that second, the pyramid's P and middle B pictures (every second frame) are kept.
+    std::vector<int> kept;
+    for (int n = 50; n < 81; ++n)
+        if (still.readOnTo(time(n)) == std::optional(0.0)) kept.push_back(n);
+    EXPECT_EQ(kept, (std::vector<int>{58, 60, 62, 64, 66, 68, 70, 72, 74, 76, 78, 80}));
+    for (auto n = kept.rbegin(); n != kept.rend(); ++n) {
+        const auto picture = still.at(time(*n), 0, time(*n + 2));
+        ASSERT_TRUE(picture) << *n;
+        EXPECT_TRUE(samplesOf(*picture) == every[static_cast<std::size_t>(*n)]) << "picture " << *n;
+    }
+    EXPECT_EQ(still.readOnTo(time(82)), std::optional(0.0));
+}
+
 // A time readied is decoded on to while nobody waits, passing over what nobody sees, and a
 // reader asking for it or a little after it then reads on from there: nothing more to decode for
 // the picture readied, the right picture either way.

@@ -54,12 +54,14 @@ VideoComposition redThenBlue(const Path& folder) {
 
 // 4 s at 25 frames a second, picture n of luma 16 + 2n, with noise in its blue difference (which
 // red does not show) that makes the file too large for the reader to hold whole; key pictures at
-// frames 0 and 75.
+// frames 0 and 75, and between them the B-pictures in a pyramid: every second frame is one that
+// others refer to.
 Path farKeysFootage(const Path& folder) {
     const Path file = folder / "far-keys.mp4";
     TestMedia::ffmpeg("-f lavfi -i \"color=gray:s=320x180:r=25:d=4,format=yuv420p,"
                       "geq=lum='16+N*2':cb='96+64*random(1)':cr=128\" "
-                      "-c:v libx264 -qp 4 -g 75 -keyint_min 75 -x264-params scenecut=0 -pix_fmt yuv420p '" +
+                      "-c:v libx264 -qp 4 -g 75 -keyint_min 75 -bf 3 -x264-params scenecut=0:b-adapt=0:b-pyramid=normal "
+                      "-pix_fmt yuv420p '" +
                       file.string() + "'");
     return file;
 }
@@ -415,6 +417,32 @@ TEST_F(CompositionPlayerTest, AStillFarFromTheKeyPictureBeforeHasTheStretchBackw
     // From the frame before the still's, down across the key picture to the second before it.
     std::vector<int> falling(25);
     std::iota(falling.rbegin(), falling.rend(), 56);
+    ASSERT_GE(shown.size(), falling.size()) << testing::PrintToString(shown);
+    EXPECT_EQ(std::vector<int>(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(falling.size())), falling);
+}
+
+// Where nothing was readied at rest (the machine busy, play asked for at once), backward play
+// from a still shows the moment kept before it and then, every second frame, the pictures its
+// decoder met on the way there, while it reaches the stretch before them: here it can read
+// nothing more from the file, and they show all the same.
+TEST_F(CompositionPlayerTest, BackwardPlayFromAStillShowsThePicturesItsDecoderMetOnTheWay) {
+    TemporaryFolder folder;
+    const Path file = farKeysFootage(folder.path());
+    load(Source{.path = file.string()}, TimeRange{0, 4}, 60 / 25.0);
+    ASSERT_TRUE(showing());
+    std::filesystem::resize_file(file, 0);
+    std::vector<int> shown;
+    QObject::connect(&playback, &Playback::frameChanged, [&] { shown.push_back(farKeysFrameOf(centre())); });
+    playback.shuttle(false);
+    // The moment kept whole (51..59), then the second before it sparsely, back to frame 28.
+    std::vector<int> falling(9);
+    std::iota(falling.rbegin(), falling.rend(), 51);
+    for (int frame = 50; frame >= 28; frame -= 2) falling.push_back(frame);
+    // Each picture waited for a little: past frame 28 none can come.
+    for (double moved = 0; shown.size() < falling.size() && moved < 2; moved += CompositionPlayer::kPumpInterval) {
+        waitFor([&] { return player->bufferedFrames() > 0; }, 200);
+        clock.advance(CompositionPlayer::kPumpInterval);
+    }
     ASSERT_GE(shown.size(), falling.size()) << testing::PrintToString(shown);
     EXPECT_EQ(std::vector<int>(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(falling.size())), falling);
 }
