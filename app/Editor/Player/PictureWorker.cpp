@@ -90,6 +90,17 @@ std::shared_ptr<const graphics::PixelBuffer> runFrameOf(CompositionRenderer& ren
     return drawnOrBlack(renderer, [&] { return renderer.runFrame(k, next); });
 }
 
+// Has the renderer's run decoders decode on toward frame k; false where a file cannot be opened,
+// which drawing the frame then shows as it does any frame that cannot be drawn.
+bool startReadying(CompositionRenderer& renderer, std::int64_t k) {
+    try {
+        renderer.readyRunFrame(k);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 // The most frames between two pictures a still's decoder keeps sparsely, in strides: its file's
 // pictures that others refer to, every second frame in most files, every fourth in some.
 constexpr std::int64_t kMostSparseStep = 4;
@@ -347,11 +358,16 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
     using Start = BackwardStretches::Start;
     std::optional<BackwardStretches::Stretch> stretch = readiedEndingAt(drawing.renderer, before, stride);
     const bool kept = !stretch && !turned && renderer.holds(plan.first(before, Start::kept).first);
-    if (!stretch) stretch = plan.first(before, turned ? Start::turned : kept ? Start::kept : Start::cold);
-    // Kept pictures draw in no time and say nothing of what decoding costs: after them come those
-    // it kept sparsely, which show while the stretch before them is reached, and then a stretch
-    // planned as a cold first one, whose drawing does.
-    bool costless = kept;
+    std::deque<BackwardStretches::Stretch> costless;
+    if (kept) costless = keptGoingBack(drawing.renderer, plan, before, stride);
+    if (!stretch && !costless.empty()) {
+        stretch = costless.front();
+        costless.pop_front();
+    }
+    if (!stretch) stretch = plan.first(before, turned ? Start::turned : Start::cold);
+    // Kept pictures draw in no time and say nothing of what decoding costs: the stretch after
+    // them is planned as a cold first one, whose drawing does.
+    bool afterKept = kept;
     while (stretch) {
         // Drawn once the pictures not yet shown leave room for it, so that the pictures held
         // stay within the budget.
@@ -366,17 +382,31 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
         // It goes on behind those not yet shown, which it was drawn while.
         if (!pictures || !handOnAll(drawing, std::move(*pictures), stop)) return;
         const std::int64_t next = stretch->first - stretch->step;
-        if (costless && next < 0) return;
-        if (auto readied = readiedEndingAt(drawing.renderer, next, stretch->step)) {
+        if (afterKept && next < 0) return;
+        if (!costless.empty()) {
+            stretch = costless.front();
+            costless.pop_front();
+        } else if (auto readied = readiedEndingAt(drawing.renderer, next, stretch->step)) {
             stretch = readied;
-            costless = false;
-        } else if (auto sparse = costless ? keptSparselyBefore(renderer, next, stride) : std::nullopt) {
-            stretch = sparse;
+            afterKept = false;
         } else {
-            stretch = costless ? plan.first(next, Start::cold) : plan.before(*stretch, drawn, frameAt(renderer, playhead_));
-            costless = false;
+            stretch = afterKept ? plan.first(next, Start::cold) : plan.before(*stretch, drawn, frameAt(renderer, playhead_));
+            afterKept = false;
         }
     }
+}
+
+std::deque<BackwardStretches::Stretch> PictureWorker::keptGoingBack(const Renderer& renderer,
+                                                                    const BackwardStretches& plan, std::int64_t last,
+                                                                    std::int64_t stride) const {
+    std::deque<BackwardStretches::Stretch> kept{plan.first(last, BackwardStretches::Start::kept)};
+    const auto next = [&kept] { return kept.back().first - kept.back().step; };
+    if (next() < 0 || readiedEndingAt(renderer, next(), kept.back().step)) return kept;
+    while (const auto sparse = keptSparselyBefore(*renderer, next(), stride)) kept.push_back(*sparse);
+    // Reaching the stretch after them from its key picture is what backward play waits for next:
+    // the run's decoder sets out while the kept pictures are drawn and shown.
+    if (next() >= 0) startReadying(*renderer, plan.first(next(), BackwardStretches::Start::cold).first);
+    return kept;
 }
 
 std::optional<PictureWorker::Frames> PictureWorker::picturesOf(const Drawing& drawing,
@@ -421,8 +451,8 @@ void PictureWorker::readyGoingBack(const Renderer& renderer, std::int64_t k, std
         return;
     // Readying is what lets backward play start at once: the strips' stills wait for it.
     const PlaybackFirst::Claim readying;
+    if (!startReadying(*renderer, first)) return;
     readied_ = Readied{renderer, {first, last, 1}, {}, clock_.now(), {}};
-    renderer->readyRunFrame(first);
     // Its decoder reaches the first picture on a thread of its own; the wait for it, and the
     // drawing after it, end at once with the next request.
     std::stop_source resting;

@@ -447,6 +447,24 @@ TEST_F(CompositionPlayerTest, BackwardPlayFromAStillShowsThePicturesItsDecoderMe
     EXPECT_EQ(std::vector<int>(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(falling.size())), falling);
 }
 
+// The stretch after the pictures a still's decoder keeps must be reached from its key picture:
+// the run's decoder sets out for it before the first kept picture is drawn, not once they are.
+TEST_F(CompositionPlayerTest, BackwardPlayFromAStillReachesOnWhileItsKeptPicturesAreDrawn) {
+    TemporaryFolder folder;
+    load(Source{.path = farKeysFootage(folder.path()).string()}, TimeRange{0, 4}, 60 / 25.0);
+    ASSERT_TRUE(showing());
+    ASSERT_EQ(decoders->openCount(), 1);
+    // The decoders open when the worker first reads the clock going back, as it starts drawing.
+    auto openAtFirstReading = std::make_shared<std::atomic<int>>(-1);
+    clock.onOtherThreadsReading([openAtFirstReading, decoders = decoders] {
+        int none = -1;
+        openAtFirstReading->compare_exchange_strong(none, decoders->openCount());
+    });
+    playback.shuttle(false);
+    ASSERT_TRUE(waitFor([&] { return *openAtFirstReading >= 0; }));
+    EXPECT_EQ(*openAtFirstReading, 2) << "the still's decoder and the run's";
+}
+
 // Under load the playhead can pass pictures of the stretch readied at rest before the run that
 // took it over has drawn them. The run draws none it has passed: they would only be dropped,
 // and the pictures still to show, and the stretch before them, would wait for them.
