@@ -68,9 +68,10 @@ public:
     // The most pictures held at once, drawn and not yet shown or being drawn.
     std::int64_t held() const { return 2 * most_; }
 
-private:
     // Seconds of play a frame of the video takes going back.
     double perFrame() const { return frame_ / speed_; }
+
+private:
     Stretch ending(std::int64_t last, std::int64_t count, std::int64_t step) const;
     // The pictures from the key picture at or before frame `last` on, when one is known.
     std::optional<std::int64_t> fromKey(std::int64_t last, std::int64_t step) const;

@@ -398,11 +398,25 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
 
 std::deque<BackwardStretches::Stretch> PictureWorker::keptGoingBack(const Renderer& renderer,
                                                                     const BackwardStretches& plan, std::int64_t last,
-                                                                    std::int64_t stride) const {
+                                                                    std::int64_t stride) {
     std::deque<BackwardStretches::Stretch> kept{plan.first(last, BackwardStretches::Start::kept)};
     const auto next = [&kept] { return kept.back().first - kept.back().step; };
-    if (next() < 0 || readiedEndingAt(renderer, next(), kept.back().step)) return kept;
+    const std::int64_t afterMoment = next();
+    if (afterMoment < 0) return kept;
+    const bool readied = readiedEndingAt(renderer, afterMoment, kept.back().step).has_value();
+    // Pictures readied at rest are every frame: once one is drawn, they come next.
+    if (readied && !readied_->pictures.empty()) return kept;
     while (const auto sparse = keptSparselyBefore(*renderer, next(), stride)) kept.push_back(*sparse);
+    if (kept.size() == 1) return kept;
+    if (readied) {
+        // Its decoder is still reaching it: it is drawn sooner than the pictures kept sparsely end
+        // where it set out longer ago than they show; else it is dropped for them.
+        if (clock_.now() - readied_->since >= static_cast<double>(afterMoment - next()) * plan.perFrame()) {
+            kept.resize(1);
+            return kept;
+        }
+        forgetReadied();
+    }
     // Reaching the stretch after them from its key picture is what backward play waits for next:
     // the run's decoder sets out while the kept pictures are drawn and shown.
     if (next() >= 0) startReadying(*renderer, plan.first(next(), BackwardStretches::Start::cold).first);

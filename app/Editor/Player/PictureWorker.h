@@ -99,11 +99,11 @@ private:
     // over (`playing`) draws none the playhead has passed.
     bool drawReadied(CompositionRenderer& renderer, std::stop_token stop, bool playing = false);
     // The stretches backward play from rest shows first from frame `last` back, where a still's
-    // decoder keeps their pictures: the moment it keeps whole, and then, unless a stretch readied
-    // at rest follows that moment, those it kept sparsely before it, while the run's decoder
-    // reaches the stretch after them.
+    // decoder keeps their pictures: the moment it keeps whole, and then, unless the stretch
+    // readied at rest after that moment comes sooner, those it kept sparsely before it, while the
+    // run's decoder reaches the stretch after them.
     std::deque<BackwardStretches::Stretch> keptGoingBack(const Renderer& renderer, const BackwardStretches& plan,
-                                                         std::int64_t last, std::int64_t stride) const;
+                                                         std::int64_t last, std::int64_t stride);
     // The readied stretch as a stretch of that step ending at frame `last`, where it ends there.
     std::optional<BackwardStretches::Stretch> readiedEndingAt(const Renderer& renderer, std::int64_t last,
                                                               std::int64_t step) const;

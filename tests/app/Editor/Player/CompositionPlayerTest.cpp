@@ -465,6 +465,56 @@ TEST_F(CompositionPlayerTest, BackwardPlayFromAStillReachesOnWhileItsKeptPicture
     EXPECT_EQ(*openAtFirstReading, 2) << "the still's decoder and the run's";
 }
 
+// A still far from its key picture has the stretch after the moment its decoder keeps readied at
+// rest, every frame, which takes a while to reach. Where backward play starts before any of it
+// is drawn, it shows the pictures the still's decoder kept sparsely instead, unless the readying
+// set out longer ago than those would show.
+struct SoonAfterAStill {
+    const char* what;
+    double readyingFor;  // seconds the readying has gone on when play starts
+    int step;            // frames between the pictures shown after the moment kept whole
+};
+
+class BackwardPlaySoonAfterAStill : public CompositionPlayerTest,
+                                    public testing::WithParamInterface<SoonAfterAStill> {};
+
+TEST_P(BackwardPlaySoonAfterAStill, ShowsThePicturesKeptSparselyWhereTheReadiedOnesComeLater) {
+    TemporaryFolder folder;
+    const Path file = farKeysFootage(folder.path());
+    // The worker's readings of the clock with the run's decoder open and nothing readied: the
+    // first as the readying sets out, which it notes, the next as play decides what to show.
+    auto readings = std::make_shared<std::atomic<int>>(0);
+    auto gate = std::make_shared<ReadyingGate>([this, readings, decoders = decoders] {
+        return decoders->openCount() == 2 && player->readiedPictures() == 0 ? ++*readings : 0;
+    });
+    clock.onOtherThreadsReading([gate] { gate->reading(); });
+    const auto disarming = qScopeGuard([gate] { gate->disarm(); });
+    gate->holdAt(1);
+    load(Source{.path = file.string()}, TimeRange{0, 4}, 74 / 25.0);
+    ASSERT_TRUE(showing());
+    ASSERT_TRUE(waitFor([&] { return gate->held(); }));
+    std::vector<int> shown;
+    QObject::connect(&playback, &Playback::frameChanged, [&] { shown.push_back(farKeysFrameOf(centre())); });
+    // Play comes before the readying has drawn anything.
+    playback.shuttle(false);
+    gate->holdAt(2);
+    ASSERT_TRUE(waitFor([&] { return gate->held(); }));
+    clock.advance(GetParam().readyingFor);
+    gate->release();
+    play(0.8);
+    // The moment kept whole (65..73), then from frame 64 on every frame readied, or every second
+    // frame kept sparsely.
+    std::vector<int> expected(9);
+    std::iota(expected.rbegin(), expected.rend(), 65);
+    for (int frame = 64; expected.size() < 14; frame -= GetParam().step) expected.push_back(frame);
+    ASSERT_GE(shown.size(), expected.size()) << testing::PrintToString(shown);
+    EXPECT_EQ(std::vector<int>(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(expected.size())), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Readying, BackwardPlaySoonAfterAStill,
+                         testing::Values(SoonAfterAStill{"JustSetOut", 0, 2}, SoonAfterAStill{"LongUnderWay", 1.5, 1}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
 // Under load the playhead can pass pictures of the stretch readied at rest before the run that
 // took it over has drawn them. The run draws none it has passed: they would only be dropped,
 // and the pictures still to show, and the stretch before them, would wait for them.
