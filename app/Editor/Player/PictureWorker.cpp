@@ -358,15 +358,12 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
     using Start = BackwardStretches::Start;
     std::optional<BackwardStretches::Stretch> stretch = readiedEndingAt(drawing.renderer, before, stride);
     const bool kept = !stretch && !turned && renderer.holds(plan.first(before, Start::kept).first);
-    std::deque<BackwardStretches::Stretch> costless;
-    if (kept) costless = keptGoingBack(drawing.renderer, plan, before, stride);
-    if (!stretch && !costless.empty()) {
-        stretch = costless.front();
-        costless.pop_front();
-    }
-    if (!stretch) stretch = plan.first(before, turned ? Start::turned : Start::cold);
+    if (!stretch) stretch = plan.first(before, turned ? Start::turned : kept ? Start::kept : Start::cold);
     // Kept pictures draw in no time and say nothing of what decoding costs: the stretch after
-    // them is planned as a cold first one, whose drawing does.
+    // them is planned as a cold first one, whose drawing does. Those kept sparsely are looked for
+    // as each kept stretch is drawn: drawing one may take the decoder past the pictures kept
+    // before it.
+    const bool sparse = kept && showsKeptSparsely(drawing.renderer, plan, *stretch, stride);
     bool afterKept = kept;
     while (stretch) {
         // Drawn once the pictures not yet shown leave room for it, so that the pictures held
@@ -383,12 +380,11 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
         if (!pictures || !handOnAll(drawing, std::move(*pictures), stop)) return;
         const std::int64_t next = stretch->first - stretch->step;
         if (afterKept && next < 0) return;
-        if (!costless.empty()) {
-            stretch = costless.front();
-            costless.pop_front();
-        } else if (auto readied = readiedEndingAt(drawing.renderer, next, stretch->step)) {
+        if (auto readied = readiedEndingAt(drawing.renderer, next, stretch->step)) {
             stretch = readied;
             afterKept = false;
+        } else if (auto more = sparse && afterKept ? keptSparselyBefore(renderer, next, stride) : std::nullopt) {
+            stretch = more;
         } else {
             stretch = afterKept ? plan.first(next, Start::cold) : plan.before(*stretch, drawn, frameAt(renderer, playhead_));
             afterKept = false;
@@ -396,31 +392,26 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
     }
 }
 
-std::deque<BackwardStretches::Stretch> PictureWorker::keptGoingBack(const Renderer& renderer,
-                                                                    const BackwardStretches& plan, std::int64_t last,
-                                                                    std::int64_t stride) {
-    std::deque<BackwardStretches::Stretch> kept{plan.first(last, BackwardStretches::Start::kept)};
-    const auto next = [&kept] { return kept.back().first - kept.back().step; };
-    const std::int64_t afterMoment = next();
-    if (afterMoment < 0) return kept;
-    const bool readied = readiedEndingAt(renderer, afterMoment, kept.back().step).has_value();
+bool PictureWorker::showsKeptSparsely(const Renderer& renderer, const BackwardStretches& plan,
+                                      const BackwardStretches::Stretch& kept, std::int64_t stride) {
+    const std::int64_t afterMoment = kept.first - kept.step;
+    if (afterMoment < 0) return false;
+    const bool readied = readiedEndingAt(renderer, afterMoment, kept.step).has_value();
     // Pictures readied at rest are every frame: once one is drawn, they come next.
-    if (readied && !readied_->pictures.empty()) return kept;
-    while (const auto sparse = keptSparselyBefore(*renderer, next(), stride)) kept.push_back(*sparse);
-    if (kept.size() == 1) return kept;
+    if (readied && !readied_->pictures.empty()) return false;
+    std::int64_t next = afterMoment;
+    while (const auto sparse = keptSparselyBefore(*renderer, next, stride)) next = sparse->first - sparse->step;
+    if (next == afterMoment) return false;
     if (readied) {
         // Its decoder is still reaching it: it is drawn sooner than the pictures kept sparsely end
         // where it set out longer ago than they show; else it is dropped for them.
-        if (clock_.now() - readied_->since >= static_cast<double>(afterMoment - next()) * plan.perFrame()) {
-            kept.resize(1);
-            return kept;
-        }
+        if (clock_.now() - readied_->since >= static_cast<double>(afterMoment - next) * plan.perFrame()) return false;
         forgetReadied();
     }
     // Reaching the stretch after them from its key picture is what backward play waits for next:
     // the run's decoder sets out while the kept pictures are drawn and shown.
-    if (next() >= 0) startReadying(*renderer, plan.first(next(), BackwardStretches::Start::cold).first);
-    return kept;
+    if (next >= 0) startReadying(*renderer, plan.first(next, BackwardStretches::Start::cold).first);
+    return true;
 }
 
 std::optional<PictureWorker::Frames> PictureWorker::picturesOf(const Drawing& drawing,

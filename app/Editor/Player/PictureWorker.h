@@ -98,12 +98,12 @@ private:
     // Draws the readied pictures not yet drawn; false when the run is to stop. A run taking them
     // over (`playing`) draws none the playhead has passed.
     bool drawReadied(CompositionRenderer& renderer, std::stop_token stop, bool playing = false);
-    // The stretches backward play from rest shows first from frame `last` back, where a still's
-    // decoder keeps their pictures: the moment it keeps whole, and then, unless the stretch
-    // readied at rest after that moment comes sooner, those it kept sparsely before it, while the
-    // run's decoder reaches the stretch after them.
-    std::deque<BackwardStretches::Stretch> keptGoingBack(const Renderer& renderer, const BackwardStretches& plan,
-                                                         std::int64_t last, std::int64_t stride);
+    // Whether backward play from rest shows, after the `kept` stretch of the moment a still's
+    // decoder keeps whole, the pictures it kept sparsely before it: not where the stretch readied
+    // at rest after that moment comes sooner. Where it shows them, the run's decoder sets out for
+    // the stretch after them.
+    bool showsKeptSparsely(const Renderer& renderer, const BackwardStretches& plan,
+                           const BackwardStretches::Stretch& kept, std::int64_t stride);
     // The readied stretch as a stretch of that step ending at frame `last`, where it ends there.
     std::optional<BackwardStretches::Stretch> readiedEndingAt(const Renderer& renderer, std::int64_t last,
                                                               std::int64_t step) const;
