@@ -386,7 +386,8 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
         } else if (auto more = sparse && afterKept ? keptSparselyBefore(renderer, next, stride) : std::nullopt) {
             stretch = more;
         } else {
-            stretch = afterKept ? plan.first(next, Start::cold) : plan.before(*stretch, drawn, frameAt(renderer, playhead_));
+            stretch = afterKept ? plan.first(next, Start::cold)
+                                : plan.before(*stretch, drawn, frameAt(renderer, playhead_));
             afterKept = false;
         }
     }

@@ -333,7 +333,8 @@ TEST_F(MCPHostServerTest, AnUnwritableTokenStopsTheListener) {
 }
 
 TEST_F(MCPHostServerTest, TheBridgeRelaysACallWithTheToken) {
-    const auto out = throughTheBridge(port, R"({"jsonrpc":"2.0","id":9,"method":"tools/call","params":{"name":"nope"}})");
+    const auto out =
+        throughTheBridge(port, R"({"jsonrpc":"2.0","id":9,"method":"tools/call","params":{"name":"nope"}})");
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(json::parse(out[0]),
               MCPServer::result(MCPServer::text("Tarvi has no tool called nope.", true), 9));

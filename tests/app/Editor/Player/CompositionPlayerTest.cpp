@@ -60,8 +60,8 @@ Path farKeysFootage(const Path& folder) {
     const Path file = folder / "far-keys.mp4";
     TestMedia::ffmpeg("-f lavfi -i \"color=gray:s=320x180:r=25:d=4,format=yuv420p,"
                       "geq=lum='16+N*2':cb='96+64*random(1)':cr=128\" "
-                      "-c:v libx264 -qp 4 -g 75 -keyint_min 75 -bf 3 -x264-params scenecut=0:b-adapt=0:b-pyramid=normal "
-                      "-pix_fmt yuv420p '" +
+                      "-c:v libx264 -qp 4 -g 75 -keyint_min 75 -bf 3 "
+                      "-x264-params scenecut=0:b-adapt=0:b-pyramid=normal -pix_fmt yuv420p '" +
                       file.string() + "'");
     return file;
 }
