@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -133,27 +134,38 @@ std::vector<std::uint8_t> samplesOf(const DecodedPicture& picture) {
     return samples;
 }
 
+// 4 s at 25 frames a second over grain that makes every picture differ, a key picture every 100,
+// the B-pictures in a pyramid (the middle ones referred to by the others); and the samples of
+// each picture as a decode of every picture gives them.
+struct PyramidFootage {
+    PyramidFootage() {
+        TestMedia::ffmpeg("-f lavfi -i testsrc2=size=320x240:rate=25:duration=4 -vf noise=alls=30:allf=t "
+                          "-c:v libx264 -preset veryfast -g 100 -bf 3 "
+                          "-x264-params b-pyramid=normal:b-adapt=0:scenecut=0 -pix_fmt yuv420p '" +
+                          file.string() + "'");
+        DecodeAhead whole(file, VideoDecoder::Threading::frames);
+        for (int n = 0; n < 100; ++n) every.push_back(samplesOf(*whole.at(time(n))));
+    }
+    // A time inside picture n.
+    static double time(int n) { return n / 25.0 + 0.01; }
+
+    TemporaryFolder folder;
+    std::filesystem::path file = folder.path() / "pyramid.mp4";
+    std::vector<std::vector<std::uint8_t>> every;
+};
+
 // A seek passes over the pictures no other picture refers to on its way to the one asked for,
 // while the codec decodes several pictures at once on its frame threads: each picture it shows
-// is, bit for bit, the picture a decode of every picture gives. The B-pictures form a pyramid,
-// the middle ones referred to by the others, over grain that makes every picture differ.
+// is, bit for bit, the picture a decode of every picture gives.
 TEST(DecodeAhead, APictureReachedPastUnseenOnesIsThePictureOfAWholeDecode) {
-    TemporaryFolder folder;
-    const auto file = folder.path() / "pyramid.mp4";
-    TestMedia::ffmpeg("-f lavfi -i testsrc2=size=320x240:rate=25:duration=4 -vf noise=alls=30:allf=t -c:v libx264 "
-                      "-preset veryfast -g 100 -bf 3 -x264-params b-pyramid=normal:b-adapt=0:scenecut=0 "
-                      "-pix_fmt yuv420p '" + file.string() + "'");
-    const auto time = [](int n) { return n / 25.0 + 0.01; };
-    DecodeAhead whole(file, VideoDecoder::Threading::frames);
-    std::vector<std::vector<std::uint8_t>> every;
-    for (int n = 0; n < 100; ++n) every.push_back(samplesOf(*whole.at(time(n))));
-    ASSERT_NE(every[61], every[62]);
+    const PyramidFootage footage;
+    ASSERT_NE(footage.every[61], footage.every[62]);
     for (const int n : {2, 37, 62, 63, 98, 99}) {
         for (const auto threading : {VideoDecoder::Threading::frames, VideoDecoder::Threading::seeking}) {
-            DecodeAhead seeking(file, threading);
-            const auto picture = seeking.at(time(n));
+            DecodeAhead seeking(footage.file, threading);
+            const auto picture = seeking.at(PyramidFootage::time(n));
             ASSERT_TRUE(picture) << n;
-            EXPECT_TRUE(samplesOf(*picture) == every[static_cast<std::size_t>(n)]) << "picture " << n;
+            EXPECT_TRUE(samplesOf(*picture) == footage.every[static_cast<std::size_t>(n)]) << "picture " << n;
         }
     }
 }
@@ -162,17 +174,9 @@ TEST(DecodeAhead, APictureReachedPastUnseenOnesIsThePictureOfAWholeDecode) {
 // those others refer to, are kept too, and are the pictures a whole decode gives; the pictures
 // between them, passed over, are not claimed, and taking the kept ones leaves the moment kept.
 TEST(DecodeAhead, AStillKeepsTheReferredPicturesOfTheSecondBeforeItsMoment) {
-    TemporaryFolder folder;
-    const auto file = folder.path() / "pyramid.mp4";
-    TestMedia::ffmpeg("-f lavfi -i testsrc2=size=320x240:rate=25:duration=4 -vf noise=alls=30:allf=t -c:v libx264 "
-                      "-preset veryfast -g 100 -bf 3 -x264-params b-pyramid=normal:b-adapt=0:scenecut=0 "
-                      "-pix_fmt yuv420p '" + file.string() + "'");
-    const auto time = [](int n) { return n / 25.0 + 0.01; };
-    DecodeAhead whole(file, VideoDecoder::Threading::frames);
-    std::vector<std::vector<std::uint8_t>> every;
-    for (int n = 0; n < 100; ++n) every.push_back(samplesOf(*whole.at(time(n))));
-
-    DecodeAhead still(file, VideoDecoder::Threading::seeking);
+    const PyramidFootage footage;
+    const auto time = PyramidFootage::time;
+    DecodeAhead still(footage.file, VideoDecoder::Threading::seeking);
     ASSERT_TRUE(still.at(time(90)));
     // The moment kept whole reaches 0.35 s back, to frame 82; the second before it, to frame 57.
     // Of that second, the pyramid's P and middle B pictures (every second frame) are kept.
@@ -183,7 +187,7 @@ TEST(DecodeAhead, AStillKeepsTheReferredPicturesOfTheSecondBeforeItsMoment) {
     for (auto n = kept.rbegin(); n != kept.rend(); ++n) {
         const auto picture = still.at(time(*n), 0, time(*n + 2));
         ASSERT_TRUE(picture) << *n;
-        EXPECT_TRUE(samplesOf(*picture) == every[static_cast<std::size_t>(*n)]) << "picture " << *n;
+        EXPECT_TRUE(samplesOf(*picture) == footage.every[static_cast<std::size_t>(*n)]) << "picture " << *n;
     }
     EXPECT_EQ(still.readOnTo(time(82)), std::optional(0.0));
 }
