@@ -26,6 +26,9 @@ constexpr double kLongStand = 0.25;
 // What each frame between two pictures drawn adds to a picture's cost, as a share of the picture:
 // the pictures nobody refers to are passed over, and the rest decode without being drawn.
 constexpr double kBetweenShare = 0.3;
+// The frames from one picture to the next of a stretch drawn from its key picture on the way to
+// a place (see fromItsKey), in strides.
+constexpr std::int64_t kFromItsKeyStep = 2;
 
 // What a picture costs drawn every `step` frames, in pictures drawn every frame.
 double costOf(std::int64_t step) {
@@ -68,6 +71,18 @@ BackwardStretches::Stretch BackwardStretches::first(std::int64_t last, Start sta
     std::int64_t count = pictures(std::ceil(seconds / frame_ / static_cast<double>(stride_)), most_);
     if (const std::optional<std::int64_t> keyed = fromKey(last, stride_)) count = std::min(count, *keyed);
     return ending(last, count, stride_);
+}
+
+BackwardStretches::Stretch BackwardStretches::fromItsKey(std::int64_t last) const {
+    last = std::max<std::int64_t>(0, last);
+    const std::int64_t step = kFromItsKeyStep * stride_;
+    const std::optional<std::int64_t> keyed = fromKey(last, step);
+    if (!keyed) return first(last, Start::cold);
+    if (*keyed > most_) return ending(last, most_, step);
+    // From the key picture itself, which costs the least of all to draw; `last` may then be
+    // passed over, as every other frame between is.
+    const std::int64_t key = *std::prev(std::upper_bound(keys_.begin(), keys_.end(), last));
+    return Stretch{key, key + (*keyed - 1) * step, step};
 }
 
 std::optional<BackwardStretches::Stretch> BackwardStretches::before(const Stretch& shown, Drawn drawn,

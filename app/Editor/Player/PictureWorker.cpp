@@ -360,9 +360,9 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
     const bool kept = !stretch && !turned && renderer.holds(plan.first(before, Start::kept).first);
     if (!stretch) stretch = plan.first(before, turned ? Start::turned : kept ? Start::kept : Start::cold);
     // Kept pictures draw in no time and say nothing of what decoding costs: the stretch after
-    // them is planned as a cold first one, whose drawing does. Those kept sparsely are looked for
-    // as each kept stretch is drawn: drawing one may take the decoder past the pictures kept
-    // before it.
+    // them is planned as a cold first one, whose drawing does, or after those kept sparsely as
+    // one from their key picture. Those kept sparsely are looked for as each kept stretch is
+    // drawn: drawing one may take the decoder past the pictures kept before it.
     const bool sparse = kept && showsKeptSparsely(drawing.renderer, plan, *stretch, stride);
     bool afterKept = kept;
     while (stretch) {
@@ -386,8 +386,9 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
         } else if (auto more = sparse && afterKept ? keptSparselyBefore(renderer, next, stride) : std::nullopt) {
             stretch = more;
         } else {
-            stretch = afterKept ? plan.first(next, Start::cold)
-                                : plan.before(*stretch, drawn, frameAt(renderer, playhead_));
+            stretch = !afterKept ? plan.before(*stretch, drawn, frameAt(renderer, playhead_))
+                      : sparse   ? plan.fromItsKey(next)
+                                 : plan.first(next, Start::cold);
             afterKept = false;
         }
     }
@@ -409,9 +410,9 @@ bool PictureWorker::showsKeptSparsely(const Renderer& renderer, const BackwardSt
         if (clock_.now() - readied_->since >= static_cast<double>(afterMoment - next) * plan.perFrame()) return false;
         forgetReadied();
     }
-    // Reaching the stretch after them from its key picture is what backward play waits for next:
-    // the run's decoder sets out while the kept pictures are drawn and shown.
-    if (next >= 0) startReadying(*renderer, plan.first(next, BackwardStretches::Start::cold).first);
+    // The stretch after them is drawn from their key picture on, every second frame: its decoder
+    // must reach them from there anyway. It sets out while the kept pictures are drawn and shown.
+    if (next >= 0) startReadying(*renderer, plan.fromItsKey(next).first);
     return true;
 }
 

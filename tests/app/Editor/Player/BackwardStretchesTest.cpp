@@ -149,6 +149,32 @@ TEST(BackwardStretchesTest, FromRestTheFirstStretchStaysInItsGroup) {
     }
 }
 
+// After the pictures a still's decoder kept, the run's decoder reaches the frames before them
+// from their key picture: every second frame it meets on the way is drawn, from the key picture
+// itself, rather than reached again for the stretch before.
+TEST(BackwardStretchesTest, AfterTheKeptPicturesTheStretchRunsFromItsKeyPicture) {
+    struct Case {
+        const char* what;
+        std::vector<std::int64_t> keys;
+        std::int64_t stride;
+        std::int64_t last;
+        BackwardStretches::Stretch stretch;
+    };
+    const std::vector<Case> cases = {
+        {"an even number of frames after the key picture", {0, 250}, 1, 136, {0, 136, 2}},
+        {"an odd number: the last frame is passed over", {0, 250}, 1, 137, {0, 136, 2}},
+        {"from a later key picture", {0, 250, 500}, 1, 381, {250, 380, 2}},
+        {"fast play, every second stride", {0, 250}, 2, 137, {0, 136, 4}},
+        {"more than a stretch holds: as many as it does", {0, 250}, 1, 240, {50, 240, 2}},
+        {"key pictures not known: a cold first stretch", {}, 1, 137, {135, 137, 1}},
+    };
+    for (const Case& c : cases) {
+        const BackwardStretches plan(kVideoFrame, static_cast<double>(c.stride), c.stride, kPictureBytes, c.keys);
+        ASSERT_EQ(plan.most(), 96) << "the budget's pictures";
+        EXPECT_EQ(plan.fromItsKey(c.last), c.stretch) << c.what;
+    }
+}
+
 // With the pictures nobody refers to passed over, reaching a frame costs about a third of a
 // decode for each frame between it and its key picture. Started anywhere in a group of 250 at
 // 12 Mb/s, the picture stands once while the first stretch far from its key picture is reached;

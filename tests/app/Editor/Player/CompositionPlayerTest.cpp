@@ -423,29 +423,41 @@ TEST_F(CompositionPlayerTest, AStillFarFromTheKeyPictureBeforeHasTheStretchBackw
 
 // Where nothing was readied at rest (the machine busy, play asked for at once), backward play
 // from a still shows the moment kept before it and then, every second frame, the pictures its
-// decoder met on the way there, while it reaches the stretch before them: here it can read
-// nothing more from the file, and they show all the same.
-TEST_F(CompositionPlayerTest, BackwardPlayFromAStillShowsThePicturesItsDecoderMetOnTheWay) {
+// decoder met on the way there, without reading the file (cut to nothing here). The frames
+// before them, reached from their key picture, follow every second frame from that picture on,
+// drawn as the run's decoder meets them rather than reached again.
+struct MetOnTheWay {
+    const char* what;
+    bool fileCut;
+};
+
+class BackwardPlayFromAStill : public CompositionPlayerTest, public testing::WithParamInterface<MetOnTheWay> {};
+
+TEST_P(BackwardPlayFromAStill, ShowsThePicturesItsDecoderMetOnTheWay) {
     TemporaryFolder folder;
     const Path file = farKeysFootage(folder.path());
     load(Source{.path = file.string()}, TimeRange{0, 4}, 60 / 25.0);
     ASSERT_TRUE(showing());
-    std::filesystem::resize_file(file, 0);
+    if (GetParam().fileCut) std::filesystem::resize_file(file, 0);
     std::vector<int> shown;
     QObject::connect(&playback, &Playback::frameChanged, [&] { shown.push_back(farKeysFrameOf(centre())); });
     playback.shuttle(false);
-    // The moment kept whole (51..59), then the second before it sparsely, back to frame 28.
+    // The moment kept whole (51..59), then the second before it sparsely back to frame 28, then
+    // from the key picture, which shows at frame 1 (the pictures before it show first), to 25.
     std::vector<int> falling(9);
     std::iota(falling.rbegin(), falling.rend(), 51);
     for (int frame = 50; frame >= 28; frame -= 2) falling.push_back(frame);
-    // Each picture waited for a little: past frame 28 none can come.
-    for (double moved = 0; shown.size() < falling.size() && moved < 2; moved += CompositionPlayer::kPumpInterval) {
-        waitFor([&] { return player->bufferedFrames() > 0; }, 200);
+    for (int frame = 25; frame >= 1 && !GetParam().fileCut; frame -= 2) falling.push_back(frame);
+    // Each picture waited for: the playhead moves only while one is there to show.
+    while (shown.size() < falling.size() && waitFor([&] { return player->bufferedFrames() > 0; }, 2000))
         clock.advance(CompositionPlayer::kPumpInterval);
-    }
     ASSERT_GE(shown.size(), falling.size()) << testing::PrintToString(shown);
     EXPECT_EQ(std::vector<int>(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(falling.size())), falling);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sparse, BackwardPlayFromAStill,
+                         testing::Values(MetOnTheWay{"FileCut", true}, MetOnTheWay{"FileWhole", false}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 // The stretch after the pictures a still's decoder keeps must be reached from its key picture:
 // the run's decoder sets out for it before the first kept picture is drawn, not once they are.
