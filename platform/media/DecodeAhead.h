@@ -22,7 +22,7 @@ namespace tarvi {
 // seeking threading) also decodes every picture of the last moment before the one a seek is for
 // and keeps the pictures of that moment once handed out, so that going back a little from a
 // picture shown (a step back, backward play from rest) decodes nothing: at most kKeptBehind
-// pictures (about 31 MB at 1080p). Of the second before that moment it keeps too the pictures it
+// pictures (about 31 MB at 1080p). Of the two seconds before that moment it keeps too the pictures it
 // decodes on its way anyway, those other pictures refer to (every second or fourth frame of most
 // files), so that backward play from rest has something to show while it decodes the pictures
 // before: at most kSparseBytes of them.
@@ -70,9 +70,10 @@ public:
     static constexpr std::size_t kKeptBehind = 10;
     static constexpr double kKeptSpan = 0.35;
     // The seconds before that moment whose pictures, decoded on the way to it, are kept sparsely,
-    // and the most bytes they hold (16 pictures at 1080p).
-    static constexpr double kSparseSpan = 1.0;
-    static constexpr std::size_t kSparseBytes = 48u << 20;
+    // and the most bytes they hold (32 pictures at 1080p). Backward play from rest shows them
+    // while it reaches the pictures before them: the longer they show, the sooner it catches up.
+    static constexpr double kSparseSpan = 2.0;
+    static constexpr std::size_t kSparseBytes = 96u << 20;
 
 private:
     // How at() gets to the picture showing at a time: from the pictures kept behind the one

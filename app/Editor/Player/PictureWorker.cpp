@@ -107,16 +107,23 @@ constexpr std::int64_t kMostSparseStep = 4;
 
 // The pictures a still's decoder kept sparsely before the moment it keeps whole, from frame
 // `last` back (or from the one before it that it kept), as a stretch of every `step` frames it
-// keeps, `step` a whole number of strides; none where it keeps fewer than two.
+// keeps, `step` a whole number of strides; none where it keeps fewer than two. Every second frame
+// where it can: where the file's pictures refer to the one before, that still shows them moving,
+// at half the drawing; every frame only to join that rhythm (at the end of the moment kept whole).
 std::optional<BackwardStretches::Stretch> keptSparselyBefore(CompositionRenderer& renderer, std::int64_t last,
                                                             std::int64_t stride) {
     const auto held = [&renderer](std::int64_t k) { return k >= 0 && renderer.holds(k); };
     std::int64_t end = last;
     while (end > last - kMostSparseStep * stride && !held(end)) --end;
     if (!held(end)) return std::nullopt;
-    std::int64_t step = stride;
-    while (step <= kMostSparseStep * stride && !held(end - step)) step += stride;
-    if (step > kMostSparseStep * stride) return std::nullopt;
+    std::int64_t step = 0;
+    for (const std::int64_t strides : {2, 1, 3, 4}) {
+        if (held(end - strides * stride)) {
+            step = strides * stride;
+            break;
+        }
+    }
+    if (step == 0) return std::nullopt;
     std::int64_t first = end - step;
     while (held(first - step)) first -= step;
     return BackwardStretches::Stretch{first, end, step};

@@ -170,20 +170,22 @@ TEST(DecodeAhead, APictureReachedPastUnseenOnesIsThePictureOfAWholeDecode) {
     }
 }
 
-// Of the second before the moment a still keeps whole, the pictures its decoder met on the way,
+// Of the two seconds before the moment a still keeps whole, the pictures its decoder met on the way,
 // those others refer to, are kept too, and are the pictures a whole decode gives; the pictures
 // between them, passed over, are not claimed, and taking the kept ones leaves the moment kept.
-TEST(DecodeAhead, AStillKeepsTheReferredPicturesOfTheSecondBeforeItsMoment) {
+TEST(DecodeAhead, AStillKeepsTheReferredPicturesOfTheTwoSecondsBeforeItsMoment) {
     const PyramidFootage footage;
     const auto time = PyramidFootage::time;
     DecodeAhead still(footage.file, VideoDecoder::Threading::seeking);
     ASSERT_TRUE(still.at(time(90)));
-    // The moment kept whole reaches 0.35 s back, to frame 82; the second before it, to frame 57.
-    // Of that second, the pyramid's P and middle B pictures (every second frame) are kept.
+    // The moment kept whole reaches 0.35 s back, to frame 82; the two seconds before it, to frame
+    // 32. Of those, the pyramid's P and middle B pictures (every second frame) are kept.
     std::vector<int> kept;
-    for (int n = 50; n < 81; ++n)
+    for (int n = 20; n < 81; ++n)
         if (still.readOnTo(time(n)) == std::optional(0.0)) kept.push_back(n);
-    EXPECT_EQ(kept, (std::vector<int>{58, 60, 62, 64, 66, 68, 70, 72, 74, 76, 78, 80}));
+    std::vector<int> everySecond;
+    for (int n = 32; n <= 80; n += 2) everySecond.push_back(n);
+    EXPECT_EQ(kept, everySecond);
     for (auto n = kept.rbegin(); n != kept.rend(); ++n) {
         const auto picture = still.at(time(*n), 0, time(*n + 2));
         ASSERT_TRUE(picture) << *n;

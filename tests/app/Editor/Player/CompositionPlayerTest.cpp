@@ -56,13 +56,14 @@ VideoComposition redThenBlue(const Path& folder) {
 // red does not show) that makes the file too large for the reader to hold whole; key pictures at
 // frames 0 and 75, and between them the B-pictures in a pyramid: every second frame is one that
 // others refer to.
-Path farKeysFootage(const Path& folder) {
+Path farKeysFootage(const Path& folder, bool bPictures = true) {
     const Path file = folder / "far-keys.mp4";
     TestMedia::ffmpeg("-f lavfi -i \"color=gray:s=320x180:r=25:d=4,format=yuv420p,"
                       "geq=lum='16+N*2':cb='96+64*random(1)':cr=128\" "
-                      "-c:v libx264 -qp 4 -g 75 -keyint_min 75 -bf 3 "
-                      "-x264-params scenecut=0:b-adapt=0:b-pyramid=normal -pix_fmt yuv420p '" +
-                      file.string() + "'");
+                      "-c:v libx264 -qp 4 -g 75 -keyint_min 75 " +
+                      std::string(bPictures ? "-bf 3 -x264-params scenecut=0:b-adapt=0:b-pyramid=normal "
+                                            : "-bf 0 -x264-params scenecut=0 ") +
+                      "-pix_fmt yuv420p '" + file.string() + "'");
     return file;
 }
 
@@ -429,25 +430,32 @@ TEST_F(CompositionPlayerTest, AStillFarFromTheKeyPictureBeforeHasTheStretchBackw
 struct MetOnTheWay {
     const char* what;
     bool fileCut;
+    // Without them every picture is one the next refers to: every second frame shows all the same.
+    bool bPictures;
+    // Every second frame shown from `sparseFrom` to `sparseTo`, then from `keyTo` to the key
+    // picture at frame 1 (none where 0).
+    int sparseFrom;
+    int sparseTo;
+    int keyTo;
 };
 
 class BackwardPlayFromAStill : public CompositionPlayerTest, public testing::WithParamInterface<MetOnTheWay> {};
 
 TEST_P(BackwardPlayFromAStill, ShowsThePicturesItsDecoderMetOnTheWay) {
     TemporaryFolder folder;
-    const Path file = farKeysFootage(folder.path());
-    load(Source{.path = file.string()}, TimeRange{0, 4}, 60 / 25.0);
+    const Path file = farKeysFootage(folder.path(), GetParam().bPictures);
+    load(Source{.path = file.string()}, TimeRange{0, 4}, 74 / 25.0);
     ASSERT_TRUE(showing());
     if (GetParam().fileCut) std::filesystem::resize_file(file, 0);
     std::vector<int> shown;
     QObject::connect(&playback, &Playback::frameChanged, [&] { shown.push_back(farKeysFrameOf(centre())); });
     playback.shuttle(false);
-    // The moment kept whole (51..59), then the second before it sparsely back to frame 28, then
-    // from the key picture, which shows at frame 1 (the pictures before it show first), to 25.
+    // The moment kept whole (65..73), then the two seconds before it sparsely, then from the key
+    // picture, which shows at frame 1 with B-pictures (the pictures before it show first).
     std::vector<int> falling(9);
-    std::iota(falling.rbegin(), falling.rend(), 51);
-    for (int frame = 50; frame >= 28; frame -= 2) falling.push_back(frame);
-    for (int frame = 25; frame >= 1 && !GetParam().fileCut; frame -= 2) falling.push_back(frame);
+    std::iota(falling.rbegin(), falling.rend(), 65);
+    for (int frame = GetParam().sparseFrom; frame >= GetParam().sparseTo; frame -= 2) falling.push_back(frame);
+    for (int frame = GetParam().keyTo; frame >= 1; frame -= 2) falling.push_back(frame);
     // Each picture waited for: the playhead moves only while one is there to show.
     while (shown.size() < falling.size() && waitFor([&] { return player->bufferedFrames() > 0; }, 2000))
         clock.advance(CompositionPlayer::kPumpInterval);
@@ -456,7 +464,9 @@ TEST_P(BackwardPlayFromAStill, ShowsThePicturesItsDecoderMetOnTheWay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sparse, BackwardPlayFromAStill,
-                         testing::Values(MetOnTheWay{"FileCut", true}, MetOnTheWay{"FileWhole", false}),
+                         testing::Values(MetOnTheWay{"FileCut", true, true, 64, 16, 0},
+                                         MetOnTheWay{"FileWhole", false, true, 64, 16, 13},
+                                         MetOnTheWay{"NoBPictures", true, false, 63, 17, 0}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 // The stretch after the pictures a still's decoder keeps must be reached from its key picture:
@@ -524,7 +534,7 @@ TEST_P(BackwardPlaySoonAfterAStill, ShowsThePicturesKeptSparselyWhereTheReadiedO
 }
 
 INSTANTIATE_TEST_SUITE_P(Readying, BackwardPlaySoonAfterAStill,
-                         testing::Values(SoonAfterAStill{"JustSetOut", 0, 2}, SoonAfterAStill{"LongUnderWay", 1.5, 1}),
+                         testing::Values(SoonAfterAStill{"JustSetOut", 0, 2}, SoonAfterAStill{"LongUnderWay", 2.5, 1}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 // Under load the playhead can pass pictures of the stretch readied at rest before the run that
