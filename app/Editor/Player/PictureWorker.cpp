@@ -255,7 +255,12 @@ void PictureWorker::drawNow(const Drawing& drawing, std::stop_token stop) {
         if (drawing.tolerance > 0 && nearEnough) return;
         lastRenderer_ = drawing.renderer;
         lastTime_ = stillTime(renderer, k, drawing.time);
-        drawn_(drawing.request, lastTime_, stillOf(renderer, lastTime_, drawing.tolerance));
+        {
+            // A person waits for it, and one far from its key picture decodes a long way: the
+            // strips' stills wait meanwhile.
+            const PlaybackFirst::Claim watched;
+            drawn_(drawing.request, lastTime_, stillOf(renderer, lastTime_, drawing.tolerance));
+        }
         // A place a skim passes is not one play starts from.
         if (drawing.tolerance == 0) readyGoingBack(drawing.renderer, k, stop);
         return;
