@@ -26,9 +26,9 @@ constexpr double kLongStand = 0.25;
 // What each frame between two pictures drawn adds to a picture's cost, as a share of the picture:
 // the pictures nobody refers to are passed over, and the rest decode without being drawn.
 constexpr double kBetweenShare = 0.3;
-// The frames from one picture to the next of a stretch drawn from its key picture on the way to
-// a place (see fromItsKey), in strides.
-constexpr std::int64_t kFromItsKeyStep = 2;
+// The share of the time left that drawing every frame from a key picture on the way to a place
+// may take (see fromItsKey); decoding them takes about as much again.
+constexpr double kFromItsKeyDrawing = 0.5;
 
 // What a picture costs drawn every `step` frames, in pictures drawn every frame.
 double costOf(std::int64_t step) {
@@ -73,11 +73,13 @@ BackwardStretches::Stretch BackwardStretches::first(std::int64_t last, Start sta
     return ending(last, count, stride_);
 }
 
-BackwardStretches::Stretch BackwardStretches::fromItsKey(std::int64_t last) const {
+BackwardStretches::Stretch BackwardStretches::fromItsKey(std::int64_t last, double perPicture, double seconds) const {
     last = std::max<std::int64_t>(0, last);
-    const std::int64_t step = kFromItsKeyStep * stride_;
+    const std::optional<std::int64_t> every = fromKey(last, stride_);
+    if (!every) return first(last, Start::cold);
+    const double drawing = nonNegative(perPicture) * static_cast<double>(std::min(*every, most_));
+    const std::int64_t step = drawing <= kFromItsKeyDrawing * nonNegative(seconds) ? stride_ : 2 * stride_;
     const std::optional<std::int64_t> keyed = fromKey(last, step);
-    if (!keyed) return first(last, Start::cold);
     if (*keyed > most_) return ending(last, most_, step);
     // From the key picture itself, which costs the least of all to draw; `last` may then be
     // passed over, as every other frame between is.

@@ -371,12 +371,15 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
     std::optional<BackwardStretches::Stretch> stretch = readiedEndingAt(drawing.renderer, before, stride);
     const bool kept = !stretch && !turned && renderer.holds(plan.first(before, Start::kept).first);
     if (!stretch) stretch = plan.first(before, turned ? Start::turned : kept ? Start::kept : Start::cold);
-    // Kept pictures draw in no time and say nothing of what decoding costs: the stretch after
-    // them is planned as a cold first one, whose drawing does, or after those kept sparsely as
-    // one from their key picture. Those kept sparsely are looked for as each kept stretch is
-    // drawn: drawing one may take the decoder past the pictures kept before it.
+    // Kept pictures cost only their drawing and say nothing of what decoding costs: the stretch
+    // after them is planned as a cold first one, whose drawing does, or after those kept sparsely
+    // as one from their key picture, weighed by what drawing them took. Those kept sparsely are
+    // looked for as each kept stretch is drawn: drawing one may take the decoder past the
+    // pictures kept before it.
     const bool sparse = kept && showsKeptSparsely(drawing.renderer, plan, *stretch, stride);
     bool afterKept = kept;
+    double keptSeconds = 0;
+    std::int64_t keptPictures = 0;
     while (stretch) {
         // Drawn once the pictures not yet shown leave room for it, so that the pictures held
         // stay within the budget.
@@ -388,6 +391,10 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
         // A readied stretch taken over late ends where the playhead had passed it; the next
         // stretch is planned from what was drawn of it.
         if (pictures && !pictures->empty()) stretch->last = std::min(stretch->last, pictures->back().first);
+        if (afterKept && pictures) {
+            keptSeconds += drawn.seconds;
+            keptPictures += static_cast<std::int64_t>(pictures->size());
+        }
         // It goes on behind those not yet shown, which it was drawn while.
         if (!pictures || !handOnAll(drawing, std::move(*pictures), stop)) return;
         const std::int64_t next = stretch->first - stretch->step;
@@ -398,8 +405,11 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
         } else if (auto more = sparse && afterKept ? keptSparselyBefore(renderer, next, stride) : std::nullopt) {
             stretch = more;
         } else {
-            stretch = !afterKept ? plan.before(*stretch, drawn, frameAt(renderer, playhead_))
-                      : sparse   ? plan.fromItsKey(next)
+            const std::int64_t playhead = frameAt(renderer, playhead_);
+            const double keptEach = keptSeconds / static_cast<double>(std::max<std::int64_t>(1, keptPictures));
+            const double left = static_cast<double>(playhead - next) * plan.perFrame();
+            stretch = !afterKept ? plan.before(*stretch, drawn, playhead)
+                      : sparse   ? plan.fromItsKey(next, keptEach, left)
                                  : plan.first(next, Start::cold);
             afterKept = false;
         }
@@ -424,7 +434,7 @@ bool PictureWorker::showsKeptSparsely(const Renderer& renderer, const BackwardSt
     }
     // The stretch after them is drawn from their key picture on, every second frame: its decoder
     // must reach them from there anyway. It sets out while the kept pictures are drawn and shown.
-    if (next >= 0) startReadying(*renderer, plan.fromItsKey(next).first);
+    if (next >= 0) startReadying(*renderer, plan.fromItsKey(next, 0, 1).first);
     return true;
 }
 

@@ -425,15 +425,15 @@ TEST_F(CompositionPlayerTest, AStillFarFromTheKeyPictureBeforeHasTheStretchBackw
 // Where nothing was readied at rest (the machine busy, play asked for at once), backward play
 // from a still shows the moment kept before it and then, every second frame, the pictures its
 // decoder met on the way there, without reading the file (cut to nothing here). The frames
-// before them, reached from their key picture, follow every second frame from that picture on,
-// drawn as the run's decoder meets them rather than reached again.
+// before them, reached from their key picture, follow from that picture on, drawn as the run's
+// decoder meets them rather than reached again.
 struct MetOnTheWay {
     const char* what;
     bool fileCut;
     // Without them every picture is one the next refers to: every second frame shows all the same.
     bool bPictures;
-    // Every second frame shown from `sparseFrom` to `sparseTo`, then from `keyTo` to the key
-    // picture at frame 1 (none where 0).
+    // Every second frame shown from `sparseFrom` to `sparseTo`, then every frame from `keyTo` to
+    // the key picture at frame 1 (none where 0): drawing takes no time on the test's clock.
     int sparseFrom;
     int sparseTo;
     int keyTo;
@@ -455,7 +455,7 @@ TEST_P(BackwardPlayFromAStill, ShowsThePicturesItsDecoderMetOnTheWay) {
     std::vector<int> falling(9);
     std::iota(falling.rbegin(), falling.rend(), 65);
     for (int frame = GetParam().sparseFrom; frame >= GetParam().sparseTo; frame -= 2) falling.push_back(frame);
-    for (int frame = GetParam().keyTo; frame >= 1; frame -= 2) falling.push_back(frame);
+    for (int frame = GetParam().keyTo; frame >= 1; --frame) falling.push_back(frame);
     // Each picture waited for: the playhead moves only while one is there to show.
     while (shown.size() < falling.size() && waitFor([&] { return player->bufferedFrames() > 0; }, 2000))
         clock.advance(CompositionPlayer::kPumpInterval);
@@ -465,7 +465,7 @@ TEST_P(BackwardPlayFromAStill, ShowsThePicturesItsDecoderMetOnTheWay) {
 
 INSTANTIATE_TEST_SUITE_P(Sparse, BackwardPlayFromAStill,
                          testing::Values(MetOnTheWay{"FileCut", true, true, 64, 16, 0},
-                                         MetOnTheWay{"FileWhole", false, true, 64, 16, 13},
+                                         MetOnTheWay{"FileWhole", false, true, 64, 16, 14},
                                          MetOnTheWay{"NoBPictures", true, false, 63, 17, 0}),
                          [](const auto& info) { return std::string(info.param.what); });
 
