@@ -22,10 +22,10 @@ namespace tarvi {
 // seeking threading) also decodes every picture of the last moment before the one a seek is for
 // and keeps the pictures of that moment once handed out, so that going back a little from a
 // picture shown (a step back, backward play from rest) decodes nothing: at most kKeptBehind
-// pictures (about 31 MB at 1080p). Of the two seconds before that moment it keeps too the pictures it
-// decodes on its way anyway, those other pictures refer to (every second or fourth frame of most
-// files), so that backward play from rest has something to show while it decodes the pictures
-// before: at most kSparseBytes of them.
+// pictures (about 31 MB at 1080p). Of the two seconds before that moment it keeps too the
+// pictures it decodes on its way anyway, those other pictures refer to (every second or fourth
+// frame of most files), so that backward play from rest has something to show while it decodes
+// the pictures before: at most kSparseBytes of them.
 // Pictures come as stored (not turned upright). Thread-safe: at() may be called from any thread;
 // calls are taken one at a time.
 class DecodeAhead {

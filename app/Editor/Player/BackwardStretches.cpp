@@ -27,7 +27,7 @@ constexpr double kLongStand = 0.25;
 // the pictures nobody refers to are passed over, and the rest decode without being drawn.
 constexpr double kBetweenShare = 0.3;
 // The share of the time left that drawing every frame from a key picture on the way to a place
-// may take (see fromItsKey); decoding them takes about as much again.
+// may take (see afterKeptSparsely); decoding them takes about as much again.
 constexpr double kFromItsKeyDrawing = 0.5;
 
 // What a picture costs drawn every `step` frames, in pictures drawn every frame.
@@ -58,10 +58,16 @@ BackwardStretches::Stretch BackwardStretches::ending(std::int64_t last, std::int
     return Stretch{first >= 0 ? first : last % step, last, step};
 }
 
-std::optional<std::int64_t> BackwardStretches::fromKey(std::int64_t last, std::int64_t step) const {
-    const auto after = std::upper_bound(keys_.begin(), keys_.end(), last);
+std::optional<std::int64_t> BackwardStretches::keyOf(std::int64_t frame) const {
+    const auto after = std::upper_bound(keys_.begin(), keys_.end(), frame);
     if (after == keys_.begin()) return std::nullopt;
-    return (last - *std::prev(after)) / step + 1;
+    return *std::prev(after);
+}
+
+std::optional<std::int64_t> BackwardStretches::fromKey(std::int64_t last, std::int64_t step) const {
+    const std::optional<std::int64_t> key = keyOf(last);
+    if (!key) return std::nullopt;
+    return (last - *key) / step + 1;
 }
 
 BackwardStretches::Stretch BackwardStretches::first(std::int64_t last, Start start) const {
@@ -73,17 +79,18 @@ BackwardStretches::Stretch BackwardStretches::first(std::int64_t last, Start sta
     return ending(last, count, stride_);
 }
 
-BackwardStretches::Stretch BackwardStretches::fromItsKey(std::int64_t last, double perPicture, double seconds) const {
+BackwardStretches::Stretch BackwardStretches::afterKeptSparsely(std::int64_t still, std::int64_t last,
+                                                                double perPicture, double seconds) const {
     last = std::max<std::int64_t>(0, last);
     const std::optional<std::int64_t> every = fromKey(last, stride_);
-    if (!every) return first(last, Start::cold);
+    if (!every || keyOf(last) != keyOf(still)) return first(last, Start::cold);
     const double drawing = nonNegative(perPicture) * static_cast<double>(std::min(*every, most_));
     const std::int64_t step = drawing <= kFromItsKeyDrawing * nonNegative(seconds) ? stride_ : 2 * stride_;
     const std::optional<std::int64_t> keyed = fromKey(last, step);
     if (*keyed > most_) return ending(last, most_, step);
     // From the key picture itself, which costs the least of all to draw; `last` may then be
     // passed over, as every other frame between is.
-    const std::int64_t key = *std::prev(std::upper_bound(keys_.begin(), keys_.end(), last));
+    const std::int64_t key = *keyOf(last);
     return Stretch{key, key + (*keyed - 1) * step, step};
 }
 

@@ -60,14 +60,16 @@ public:
     // group decodes; kept the moment before the still, which decodes nothing. After a turn a
     // second, drawn while the pictures shown going forward show again.
     Stretch first(std::int64_t last, Start start) const;
-    // The frames from the key picture at or before `last` to `last` (as many as a stretch holds),
-    // where a decoder must reach `last` from its key picture anyway and what decoding costs is not
-    // known yet (after the pictures a still's decoder kept): the pictures it passes on the way
-    // show too, rather than be reached again for the stretch before. Every frame where drawing
-    // them alone, at `perPicture` seconds each, takes at most half the `seconds` left before the
-    // playhead reaches `last` (decoding them costs about as much again); else every second frame.
-    // The first stretch from cold where no key picture is known.
-    Stretch fromItsKey(std::int64_t last, double perPicture, double seconds) const;
+    // The stretch ending at `last` after the pictures a still's decoder kept sparsely before
+    // frame `still`, what decoding costs not known yet. A decoder must reach `last` from the key
+    // picture the still's decoder set out from: the frames from that key picture to `last` (as
+    // many as a stretch holds), so that the pictures it passes on the way show too, rather than
+    // be reached again for the stretch before. Every frame where drawing them alone, at
+    // `perPicture` seconds each, takes at most half the `seconds` left before the playhead
+    // reaches `last` (decoding them costs about as much again); else every second frame. Where
+    // the kept pictures reach back to that key picture, `last` ends the group before, far from
+    // its own: the first stretch from cold, as where no key picture is known.
+    Stretch afterKeptSparsely(std::int64_t still, std::int64_t last, double perPicture, double seconds) const;
     // The stretch before `shown`, to be drawn before the playhead, now at frame `playhead`, reaches
     // it: `drawn` says how long `shown` took to draw. None once frame 0 is drawn.
     std::optional<Stretch> before(const Stretch& shown, Drawn drawn, std::int64_t playhead) const;
@@ -81,6 +83,8 @@ public:
 
 private:
     Stretch ending(std::int64_t last, std::int64_t count, std::int64_t step) const;
+    // The key picture at or before `frame`, when one is known.
+    std::optional<std::int64_t> keyOf(std::int64_t frame) const;
     // The pictures from the key picture at or before frame `last` on, when one is known.
     std::optional<std::int64_t> fromKey(std::int64_t last, std::int64_t step) const;
 

@@ -409,7 +409,7 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
             const double keptEach = keptSeconds / static_cast<double>(std::max<std::int64_t>(1, keptPictures));
             const double left = static_cast<double>(playhead - next) * plan.perFrame();
             stretch = !afterKept ? plan.before(*stretch, drawn, playhead)
-                      : sparse   ? plan.fromItsKey(next, keptEach, left)
+                      : sparse   ? plan.afterKeptSparsely(before, next, keptEach, left)
                                  : plan.first(next, Start::cold);
             afterKept = false;
         }
@@ -432,9 +432,9 @@ bool PictureWorker::showsKeptSparsely(const Renderer& renderer, const BackwardSt
         if (clock_.now() - readied_->since >= static_cast<double>(afterMoment - next) * plan.perFrame()) return false;
         forgetReadied();
     }
-    // The stretch after them is drawn from their key picture on, every second frame: its decoder
-    // must reach them from there anyway. It sets out while the kept pictures are drawn and shown.
-    if (next >= 0) startReadying(*renderer, plan.fromItsKey(next, 0, 1).first);
+    // The run's decoder sets out for the first picture of the stretch after them while the kept
+    // ones are drawn.
+    if (next >= 0) startReadying(*renderer, plan.afterKeptSparsely(kept.last, next, 0, 1).first);
     return true;
 }
 

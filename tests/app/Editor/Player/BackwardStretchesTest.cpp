@@ -149,34 +149,38 @@ TEST(BackwardStretchesTest, FromRestTheFirstStretchStaysInItsGroup) {
     }
 }
 
-// After the pictures a still's decoder kept, the run's decoder reaches the frames before them
-// from their key picture: the frames it meets on the way are drawn, from the key picture itself,
-// rather than reached again for the stretch before; every frame where drawing them (at what the
-// kept pictures took each) leaves the time left over for decoding them, else every second frame.
-TEST(BackwardStretchesTest, AfterTheKeptPicturesTheStretchRunsFromItsKeyPicture) {
+// After the pictures a still's decoder kept sparsely, the run's decoder reaches the frames before
+// them from the key picture the still's decoder set out from: the frames it meets on the way are
+// drawn, from the key picture itself, rather than reached again for the stretch before; every
+// frame where drawing them (at what the kept pictures took each) leaves the time left over for
+// decoding them, else every second frame. Where the kept pictures reach back to that key picture,
+// the frames before end the group before: a cold first stretch, as from rest.
+TEST(BackwardStretchesTest, AfterThePicturesKeptSparselyTheStretchRunsFromTheirKeyPicture) {
     struct Case {
         const char* what;
         std::vector<std::int64_t> keys;
         std::int64_t stride;
+        std::int64_t still;
         std::int64_t last;
         double perPicture;  // seconds a kept picture took to draw
         double seconds;     // left before the playhead reaches `last`
         BackwardStretches::Stretch stretch;
     };
     const std::vector<Case> cases = {
-        {"drawing them all takes under half the time left", {0, 250}, 1, 80, 0.01, 2, {0, 80, 1}},
-        {"drawing them all takes over half of it", {0, 250}, 1, 80, 0.02, 2, {0, 80, 2}},
-        {"an odd number of frames: the last is passed over", {0, 250}, 1, 137, 0.02, 2, {0, 136, 2}},
-        {"from a later key picture", {0, 250, 500}, 1, 381, 0.02, 2, {250, 380, 2}},
-        {"fast play, every second stride", {0, 250}, 2, 137, 0.02, 1, {0, 136, 4}},
-        {"more than a stretch holds: as many as it does", {0, 250}, 1, 240, 0.02, 2, {50, 240, 2}},
-        {"the playhead already past it", {0, 250}, 1, 80, 0.001, -0.5, {0, 80, 2}},
-        {"key pictures not known: a cold first stretch", {}, 1, 137, 0.01, 2, {135, 137, 1}},
+        {"drawing them all takes under half the time left", {0, 250}, 1, 150, 80, 0.01, 2, {0, 80, 1}},
+        {"drawing them all takes over half of it", {0, 250}, 1, 150, 80, 0.02, 2, {0, 80, 2}},
+        {"an odd number of frames: the last is passed over", {0, 250}, 1, 200, 137, 0.02, 2, {0, 136, 2}},
+        {"from a later key picture", {0, 250, 500}, 1, 440, 381, 0.02, 2, {250, 380, 2}},
+        {"fast play, every second stride", {0, 250}, 2, 200, 137, 0.02, 1, {0, 136, 4}},
+        {"more than a stretch holds: as many as it does", {0, 250}, 1, 249, 240, 0.02, 2, {50, 240, 2}},
+        {"the playhead already past it", {0, 250}, 1, 150, 80, 0.001, -0.5, {0, 80, 2}},
+        {"the kept pictures reach back to their key picture", {0, 250}, 1, 285, 248, 0.001, 2, {246, 248, 1}},
+        {"key pictures not known: a cold first stretch", {}, 1, 200, 137, 0.01, 2, {135, 137, 1}},
     };
     for (const Case& c : cases) {
         const BackwardStretches plan(kVideoFrame, static_cast<double>(c.stride), c.stride, kPictureBytes, c.keys);
         ASSERT_EQ(plan.most(), 96) << "the budget's pictures";
-        EXPECT_EQ(plan.fromItsKey(c.last, c.perPicture, c.seconds), c.stretch) << c.what;
+        EXPECT_EQ(plan.afterKeptSparsely(c.still, c.last, c.perPicture, c.seconds), c.stretch) << c.what;
     }
 }
 
