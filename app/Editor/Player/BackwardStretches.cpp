@@ -29,6 +29,9 @@ constexpr double kBetweenShare = 0.3;
 // The share of the time left that drawing every frame from a key picture on the way to a place
 // may take (see afterKeptSparsely); decoding them takes about as much again.
 constexpr double kFromItsKeyDrawing = 0.5;
+// The share of its showing time beyond which drawing a picture leaves too little for decoding
+// every frame: the machine is busy, and frames must drop.
+constexpr double kBusyDrawing = 0.6;
 
 // What a picture costs drawn every `step` frames, in pictures drawn every frame.
 double costOf(std::int64_t step) {
@@ -85,7 +88,12 @@ BackwardStretches::Stretch BackwardStretches::afterKeptSparsely(std::int64_t sti
     const std::optional<std::int64_t> every = fromKey(last, stride_);
     if (!every || keyOf(last) != keyOf(still)) return first(last, Start::cold);
     const double drawing = nonNegative(perPicture) * static_cast<double>(std::min(*every, most_));
-    const std::int64_t step = drawing <= kFromItsKeyDrawing * nonNegative(seconds) ? stride_ : 2 * stride_;
+    const bool whole = drawing <= kFromItsKeyDrawing * nonNegative(seconds);
+    // Where drawing keeps up with every frame, the stretches before are planned as usual: each
+    // reach from the key picture then costs less than the frames every second one would drop.
+    if (!whole && nonNegative(perPicture) <= kBusyDrawing * static_cast<double>(stride_) * perFrame())
+        return first(last, Start::cold);
+    const std::int64_t step = whole ? stride_ : 2 * stride_;
     const std::optional<std::int64_t> keyed = fromKey(last, step);
     if (*keyed > most_) return ending(last, most_, step);
     // From the key picture itself, which costs the least of all to draw; `last` may then be

@@ -66,9 +66,11 @@ public:
     // many as a stretch holds), so that the pictures it passes on the way show too, rather than
     // be reached again for the stretch before. Every frame where drawing them alone, at
     // `perPicture` seconds each, takes at most half the `seconds` left before the playhead
-    // reaches `last` (decoding them costs about as much again); else every second frame. Where
-    // the kept pictures reach back to that key picture, `last` ends the group before, far from
-    // its own: the first stretch from cold, as where no key picture is known.
+    // reaches `last` (decoding them costs about as much again); else, where drawing a picture
+    // takes most of the time it shows (a busy machine, which cannot keep up with every frame),
+    // every second frame. Otherwise the first stretch from cold, as where no key picture is
+    // known: also where the kept pictures reach back to that key picture, so that `last` ends the
+    // group before, far from its own.
     Stretch afterKeptSparsely(std::int64_t still, std::int64_t last, double perPicture, double seconds) const;
     // The stretch before `shown`, to be drawn before the playhead, now at frame `playhead`, reaches
     // it: `drawn` says how long `shown` took to draw. None once frame 0 is drawn.
