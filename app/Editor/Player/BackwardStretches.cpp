@@ -29,9 +29,9 @@ constexpr double kBetweenShare = 0.3;
 // The share of the time left that drawing every frame from a key picture on the way to a place
 // may take (see afterKeptSparsely); decoding them takes about as much again.
 constexpr double kFromItsKeyDrawing = 0.5;
-// The share of its showing time beyond which drawing a picture leaves too little for decoding
-// every frame: the machine is busy, and frames must drop.
-constexpr double kBusyDrawing = 0.6;
+// The share of the time left beyond which reaching a place from its key picture makes it worth
+// drawing every second frame on the way rather than reaching it again for each stretch before.
+constexpr double kLongReach = 0.6;
 
 // What a picture costs drawn every `step` frames, in pictures drawn every frame.
 double costOf(std::int64_t step) {
@@ -83,16 +83,17 @@ BackwardStretches::Stretch BackwardStretches::first(std::int64_t last, Start sta
 }
 
 BackwardStretches::Stretch BackwardStretches::afterKeptSparsely(std::int64_t still, std::int64_t last,
-                                                                double perPicture, double seconds) const {
+                                                                KeptCosts costs, double seconds) const {
     last = std::max<std::int64_t>(0, last);
     const std::optional<std::int64_t> every = fromKey(last, stride_);
     if (!every || keyOf(last) != keyOf(still)) return first(last, Start::cold);
-    const double drawing = nonNegative(perPicture) * static_cast<double>(std::min(*every, most_));
-    const bool whole = drawing <= kFromItsKeyDrawing * nonNegative(seconds);
-    // Where drawing keeps up with every frame, the stretches before are planned as usual: each
-    // reach from the key picture then costs less than the frames every second one would drop.
-    if (!whole && nonNegative(perPicture) <= kBusyDrawing * static_cast<double>(stride_) * perFrame())
-        return first(last, Start::cold);
+    seconds = nonNegative(seconds);
+    const double drawing = nonNegative(costs.drawEach) * static_cast<double>(std::min(*every, most_));
+    const bool whole = drawing <= kFromItsKeyDrawing * seconds;
+    // Where reaching it is quick, the stretches before are planned as usual: reaching each from
+    // the key picture then costs less than the frames every second one would drop.
+    const double reach = nonNegative(costs.reachEach) * static_cast<double>(last - *keyOf(last));
+    if (!whole && reach <= kLongReach * seconds) return first(last, Start::cold);
     const std::int64_t step = whole ? stride_ : 2 * stride_;
     const std::optional<std::int64_t> keyed = fromKey(last, step);
     if (*keyed > most_) return ending(last, most_, step);

@@ -60,18 +60,25 @@ public:
     // group decodes; kept the moment before the still, which decodes nothing. After a turn a
     // second, drawn while the pictures shown going forward show again.
     Stretch first(std::int64_t last, Start start) const;
+    // What the pictures a still's decoder kept tell of the frames before them: the seconds one
+    // of them took to draw, and the seconds a frame took the still's decoder to reach from its
+    // key picture.
+    struct KeptCosts {
+        double drawEach = 0;
+        double reachEach = 0;
+    };
     // The stretch ending at `last` after the pictures a still's decoder kept sparsely before
-    // frame `still`, what decoding costs not known yet. A decoder must reach `last` from the key
-    // picture the still's decoder set out from: the frames from that key picture to `last` (as
-    // many as a stretch holds), so that the pictures it passes on the way show too, rather than
-    // be reached again for the stretch before. Every frame where drawing them alone, at
-    // `perPicture` seconds each, takes at most half the `seconds` left before the playhead
-    // reaches `last` (decoding them costs about as much again); else, where drawing a picture
-    // takes most of the time it shows (a busy machine, which cannot keep up with every frame),
-    // every second frame. Otherwise the first stretch from cold, as where no key picture is
-    // known: also where the kept pictures reach back to that key picture, so that `last` ends the
-    // group before, far from its own.
-    Stretch afterKeptSparsely(std::int64_t still, std::int64_t last, double perPicture, double seconds) const;
+    // frame `still`, what drawing and decoding a run costs not known yet. A decoder must reach
+    // `last` from the key picture the still's decoder set out from: the frames from that key
+    // picture to `last` (as many as a stretch holds), so that the pictures it passes on the way
+    // show too, rather than be reached again for the stretch before. Every frame where drawing
+    // them alone takes at most half the `seconds` left before the playhead reaches `last`
+    // (decoding them costs about as much again); else every second frame where reaching `last`
+    // takes a good share of those seconds, as reaching it again for each stretch before would
+    // stand. Otherwise the first stretch from cold, as where no key picture is known: also where
+    // the kept pictures reach back to that key picture, so that `last` ends the group before, far
+    // from its own.
+    Stretch afterKeptSparsely(std::int64_t still, std::int64_t last, KeptCosts costs, double seconds) const;
     // The stretch before `shown`, to be drawn before the playhead, now at frame `playhead`, reaches
     // it: `drawn` says how long `shown` took to draw. None once frame 0 is drawn.
     std::optional<Stretch> before(const Stretch& shown, Drawn drawn, std::int64_t playhead) const;

@@ -255,12 +255,14 @@ void PictureWorker::drawNow(const Drawing& drawing, std::stop_token stop) {
         if (drawing.tolerance > 0 && nearEnough) return;
         lastRenderer_ = drawing.renderer;
         lastTime_ = stillTime(renderer, k, drawing.time);
+        const double started = clock_.now();
         {
             // A person waits for it, and one far from its key picture decodes a long way: the
             // strips' stills wait meanwhile.
             const PlaybackFirst::Claim watched;
             drawn_(drawing.request, lastTime_, stillOf(renderer, lastTime_, drawing.tolerance));
         }
+        stillReachEach_ = reachEach(drawing.renderer, k, clock_.now() - started);
         // A place a skim passes is not one play starts from.
         if (drawing.tolerance == 0) readyGoingBack(drawing.renderer, k, stop);
         return;
@@ -409,7 +411,7 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
             const double keptEach = keptSeconds / static_cast<double>(std::max<std::int64_t>(1, keptPictures));
             const double left = static_cast<double>(playhead - next) * plan.perFrame();
             stretch = !afterKept ? plan.before(*stretch, drawn, playhead)
-                      : sparse   ? plan.afterKeptSparsely(before, next, keptEach, left)
+                      : sparse   ? plan.afterKeptSparsely(before, next, {keptEach, stillReachEach_}, left)
                                  : plan.first(next, Start::cold);
             afterKept = false;
         }
@@ -434,7 +436,7 @@ bool PictureWorker::showsKeptSparsely(const Renderer& renderer, const BackwardSt
     }
     // The run's decoder sets out for the first picture of the stretch after them while the kept
     // ones are drawn.
-    if (next >= 0) startReadying(*renderer, plan.afterKeptSparsely(kept.last, next, 0, 1).first);
+    if (next >= 0) startReadying(*renderer, plan.afterKeptSparsely(kept.last, next, {0, stillReachEach_}, 1).first);
     return true;
 }
 
@@ -528,6 +530,13 @@ std::optional<BackwardStretches::Stretch> PictureWorker::readiedEndingAt(const R
 void PictureWorker::forgetReadied() {
     readied_.reset();
     readiedPictures_ = 0;
+}
+
+double PictureWorker::reachEach(const Renderer& renderer, std::int64_t k, double seconds) {
+    const std::vector<std::int64_t>& keys = keyFrames(renderer);
+    const auto after = std::upper_bound(keys.begin(), keys.end(), k);
+    const std::int64_t reached = after == keys.begin() ? k : k - *std::prev(after);
+    return reached > 0 && seconds > 0 ? seconds / static_cast<double>(reached) : 0;
 }
 
 const std::vector<std::int64_t>& PictureWorker::keyFrames(const Renderer& renderer) {

@@ -112,6 +112,9 @@ private:
     std::optional<Frames> picturesOf(const Drawing& drawing, const BackwardStretches::Stretch& stretch,
                                      std::stop_token stop, BackwardStretches::Drawn& drawn);
     void forgetReadied();
+    // The seconds each frame of a still at frame k, drawn in `seconds`, took to reach from its key
+    // picture (little where it was read on from a picture near it).
+    double reachEach(const Renderer& renderer, std::int64_t k, double seconds);
     // The frames at which the renderer's key pictures show, read once for each renderer.
     const std::vector<std::int64_t>& keyFrames(const Renderer& renderer);
     // Whether backward play has passed frame k: it lies more than a frame after the playhead.
@@ -140,6 +143,9 @@ private:
     // The renderer and time of the picture drawn last, for draws within a tolerance.
     std::weak_ptr<CompositionRenderer> lastRenderer_;
     double lastTime_ = 0;
+    // What the still drawn last took a frame to reach from its key picture: what reaching the
+    // frames before it from there will take. Only the worker's thread uses it.
+    double stillReachEach_ = 0;
     // The pictures the present forward run handed on last, oldest first: a turn back shows them
     // at once while the frames before them are drawn. Only the worker's thread uses them.
     std::deque<std::pair<std::int64_t, std::shared_ptr<const graphics::PixelBuffer>>> recent_;

@@ -153,9 +153,9 @@ TEST(BackwardStretchesTest, FromRestTheFirstStretchStaysInItsGroup) {
 // them from the key picture the still's decoder set out from: the frames it meets on the way are
 // drawn, from the key picture itself, rather than reached again for the stretch before; every
 // frame where drawing them (at what the kept pictures took each) leaves the time left over for
-// decoding them, else every second frame where the machine cannot draw every frame anyway. Where
-// it can, or where the kept pictures reach back to that key picture (the frames before end the
-// group before), a cold first stretch, as from rest.
+// decoding them, else every second frame where reaching them (at what the still took a frame)
+// takes a good share of that time. Where it does not, or where the kept pictures reach back to
+// that key picture (the frames before end the group before), a cold first stretch, as from rest.
 TEST(BackwardStretchesTest, AfterThePicturesKeptSparselyTheStretchRunsFromTheirKeyPicture) {
     struct Case {
         const char* what;
@@ -163,26 +163,26 @@ TEST(BackwardStretchesTest, AfterThePicturesKeptSparselyTheStretchRunsFromTheirK
         std::int64_t stride;
         std::int64_t still;
         std::int64_t last;
-        double perPicture;  // seconds a kept picture took to draw
-        double seconds;     // left before the playhead reaches `last`
+        BackwardStretches::KeptCosts costs;
+        double seconds;  // left before the playhead reaches `last`
         BackwardStretches::Stretch stretch;
     };
     const std::vector<Case> cases = {
-        {"drawing them all takes under half the time left", {0, 250}, 1, 150, 80, 0.01, 2, {0, 80, 1}},
-        {"over half of it, the machine busy", {0, 250}, 1, 150, 80, 0.025, 2, {0, 80, 2}},
-        {"over half of it, drawing keeping up", {0, 250}, 1, 150, 80, 0.015, 1, {78, 80, 1}},
-        {"an odd number of frames: the last is passed over", {0, 250}, 1, 200, 137, 0.025, 2, {0, 136, 2}},
-        {"from a later key picture", {0, 250, 500}, 1, 440, 381, 0.025, 2, {250, 380, 2}},
-        {"fast play, every second stride", {0, 250}, 2, 200, 137, 0.05, 1, {0, 136, 4}},
-        {"more than a stretch holds: as many as it does", {0, 250}, 1, 249, 240, 0.025, 2, {50, 240, 2}},
-        {"the playhead already past it", {0, 250}, 1, 150, 80, 0.025, -0.5, {0, 80, 2}},
-        {"the kept pictures reach back to their key picture", {0, 250}, 1, 285, 248, 0.001, 2, {246, 248, 1}},
-        {"key pictures not known: a cold first stretch", {}, 1, 200, 137, 0.01, 2, {135, 137, 1}},
+        {"drawing them all takes under half the time left", {0, 250}, 1, 150, 80, {0.01, 0.004}, 2, {0, 80, 1}},
+        {"over half of it, reaching them most of it", {0, 250}, 1, 150, 80, {0.025, 0.01}, 1, {0, 80, 2}},
+        {"over half of it, reaching them quick", {0, 250}, 1, 150, 80, {0.025, 0.004}, 1, {78, 80, 1}},
+        {"an odd number of frames: the last is passed over", {0, 250}, 1, 200, 137, {0.025, 0.01}, 1, {0, 136, 2}},
+        {"from a later key picture", {0, 250, 500}, 1, 440, 381, {0.025, 0.01}, 1, {250, 380, 2}},
+        {"fast play, every second stride", {0, 250}, 2, 200, 137, {0.025, 0.01}, 1, {0, 136, 4}},
+        {"more than a stretch holds: as many as it does", {0, 250}, 1, 249, 240, {0.025, 0.01}, 2, {50, 240, 2}},
+        {"the playhead already past it", {0, 250}, 1, 150, 80, {0.001, 0.001}, -0.5, {0, 80, 2}},
+        {"the kept pictures reach back to their key picture", {0, 250}, 1, 285, 248, {0.001, 0.01}, 2, {246, 248, 1}},
+        {"key pictures not known: a cold first stretch", {}, 1, 200, 137, {0.01, 0.01}, 2, {135, 137, 1}},
     };
     for (const Case& c : cases) {
         const BackwardStretches plan(kVideoFrame, static_cast<double>(c.stride), c.stride, kPictureBytes, c.keys);
         ASSERT_EQ(plan.most(), 96) << "the budget's pictures";
-        EXPECT_EQ(plan.afterKeptSparsely(c.still, c.last, c.perPicture, c.seconds), c.stretch) << c.what;
+        EXPECT_EQ(plan.afterKeptSparsely(c.still, c.last, c.costs, c.seconds), c.stretch) << c.what;
     }
 }
 
