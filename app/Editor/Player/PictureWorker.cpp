@@ -435,8 +435,13 @@ bool PictureWorker::showsKeptSparsely(const Renderer& renderer, const BackwardSt
         forgetReadied();
     }
     // The run's decoder sets out for the first picture of the stretch after them while the kept
-    // ones are drawn.
-    if (next >= 0) startReadying(*renderer, plan.afterKeptSparsely(kept.last, next, {0, stillReachEach_}, 1).first);
+    // ones are drawn. What drawing costs is not known yet: taken as too much to draw every frame
+    // whole, the reach alone decides between every second frame from the key picture and a cold
+    // first stretch.
+    constexpr double kDrawingNotKnown = 1;
+    const double showing = static_cast<double>(kept.last - next) * plan.perFrame();
+    const BackwardStretches::KeptCosts costs{kDrawingNotKnown, stillReachEach_};
+    if (next >= 0) startReadying(*renderer, plan.afterKeptSparsely(kept.last, next, costs, showing).first);
     return true;
 }
 
