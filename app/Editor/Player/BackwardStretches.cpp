@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <utility>
+
+#include "app/Editor/Player/KeyFrames.h"
 
 namespace tarvi {
 
@@ -61,14 +62,8 @@ BackwardStretches::Stretch BackwardStretches::ending(std::int64_t last, std::int
     return Stretch{first >= 0 ? first : last % step, last, step};
 }
 
-std::optional<std::int64_t> BackwardStretches::keyOf(std::int64_t frame) const {
-    const auto after = std::upper_bound(keys_.begin(), keys_.end(), frame);
-    if (after == keys_.begin()) return std::nullopt;
-    return *std::prev(after);
-}
-
 std::optional<std::int64_t> BackwardStretches::fromKey(std::int64_t last, std::int64_t step) const {
-    const std::optional<std::int64_t> key = keyOf(last);
+    const std::optional<std::int64_t> key = keyFrameAtOrBefore(keys_, last);
     if (!key) return std::nullopt;
     return (last - *key) / step + 1;
 }
@@ -85,22 +80,22 @@ BackwardStretches::Stretch BackwardStretches::first(std::int64_t last, Start sta
 BackwardStretches::Stretch BackwardStretches::afterKeptSparsely(std::int64_t still, std::int64_t last,
                                                                 KeptCosts costs, double seconds) const {
     last = std::max<std::int64_t>(0, last);
-    const std::optional<std::int64_t> every = fromKey(last, stride_);
-    if (!every || keyOf(last) != keyOf(still)) return first(last, Start::cold);
+    const std::optional<std::int64_t> key = keyFrameAtOrBefore(keys_, last);
+    if (!key || key != keyFrameAtOrBefore(keys_, still)) return first(last, Start::cold);
     seconds = nonNegative(seconds);
-    const double drawing = nonNegative(costs.drawEach) * static_cast<double>(std::min(*every, most_));
+    const std::int64_t frames = last - *key;
+    const double drawing = nonNegative(costs.drawEach) * static_cast<double>(std::min(frames / stride_ + 1, most_));
     const bool whole = drawing <= kFromItsKeyDrawing * seconds;
     // Where reaching it is quick, the stretches before are planned as usual: reaching each from
     // the key picture then costs less than the frames every second one would drop.
-    const double reach = nonNegative(costs.reachEach) * static_cast<double>(last - *keyOf(last));
-    if (!whole && reach <= kLongReach * seconds) return first(last, Start::cold);
+    if (!whole && nonNegative(costs.reachEach) * static_cast<double>(frames) <= kLongReach * seconds)
+        return first(last, Start::cold);
     const std::int64_t step = whole ? stride_ : 2 * stride_;
-    const std::optional<std::int64_t> keyed = fromKey(last, step);
-    if (*keyed > most_) return ending(last, most_, step);
+    const std::int64_t count = frames / step + 1;
+    if (count > most_) return ending(last, most_, step);
     // From the key picture itself, which costs the least of all to draw; `last` may then be
     // passed over, as every other frame between is.
-    const std::int64_t key = *keyOf(last);
-    return Stretch{key, key + (*keyed - 1) * step, step};
+    return Stretch{*key, *key + (count - 1) * step, step};
 }
 
 std::optional<BackwardStretches::Stretch> BackwardStretches::before(const Stretch& shown, Drawn drawn,

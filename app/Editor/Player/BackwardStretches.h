@@ -92,8 +92,6 @@ public:
 
 private:
     Stretch ending(std::int64_t last, std::int64_t count, std::int64_t step) const;
-    // The key picture at or before `frame`, when one is known.
-    std::optional<std::int64_t> keyOf(std::int64_t frame) const;
     // The pictures from the key picture at or before frame `last` on, when one is known.
     std::optional<std::int64_t> fromKey(std::int64_t last, std::int64_t step) const;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 
 #include "platform/media/MediaFile.h"
@@ -57,6 +58,12 @@ std::vector<std::int64_t> keyFramesOf(const CompositionRenderer& renderer) {
     std::sort(frames.begin(), frames.end());
     frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
     return frames;
+}
+
+std::optional<std::int64_t> keyFrameAtOrBefore(const std::vector<std::int64_t>& keys, std::int64_t k) {
+    const auto after = std::upper_bound(keys.begin(), keys.end(), k);
+    if (after == keys.begin()) return std::nullopt;
+    return *std::prev(after);
 }
 
 }  // namespace tarvi

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/media/CompositionRenderer.h"
@@ -17,5 +18,8 @@ constexpr double kKeyFrameLag = 0.1;
 // the files' indexes without decoding; a file without an index (or one that cannot be read)
 // gives none. Blocks on the files: call it on a worker.
 std::vector<std::int64_t> keyFramesOf(const CompositionRenderer& renderer);
+
+// The frame of the key picture at or before frame k among `keys` (rising), when there is one.
+std::optional<std::int64_t> keyFrameAtOrBefore(const std::vector<std::int64_t>& keys, std::int64_t k);
 
 }  // namespace tarvi

@@ -482,9 +482,8 @@ void PictureWorker::readyGoingBack(const Renderer& renderer, std::int64_t k, std
     const std::int64_t last = renderer->holds(kept.first) ? kept.first - 1 : k - 1;
     const auto count = std::min(plan.most(), static_cast<std::int64_t>(std::ceil(kReadiedSpan / duration)));
     const std::int64_t first = std::max<std::int64_t>(0, last - count + 1);
-    const auto key = std::upper_bound(keys.begin(), keys.end(), first);
-    if (last < 0 || key == keys.begin() || static_cast<double>(first - *std::prev(key)) * duration < kReadiedReach)
-        return;
+    const std::optional<std::int64_t> key = keyFrameAtOrBefore(keys, first);
+    if (last < 0 || !key || static_cast<double>(first - *key) * duration < kReadiedReach) return;
     // Readying is what lets backward play start at once: the strips' stills wait for it.
     const PlaybackFirst::Claim readying;
     if (!startReadying(*renderer, first)) return;
@@ -538,9 +537,7 @@ void PictureWorker::forgetReadied() {
 }
 
 double PictureWorker::reachEach(const Renderer& renderer, std::int64_t k, double seconds) {
-    const std::vector<std::int64_t>& keys = keyFrames(renderer);
-    const auto after = std::upper_bound(keys.begin(), keys.end(), k);
-    const std::int64_t reached = after == keys.begin() ? k : k - *std::prev(after);
+    const std::int64_t reached = k - keyFrameAtOrBefore(keyFrames(renderer), k).value_or(0);
     return reached > 0 && seconds > 0 ? seconds / static_cast<double>(reached) : 0;
 }
 
