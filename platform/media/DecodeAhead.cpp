@@ -10,6 +10,8 @@ namespace {
 // Pictures decoded ahead of the one showing: enough to ride over a slow picture, few enough that
 // a full-HD source holds a dozen megabytes.
 constexpr std::size_t kAhead = 4;
+// The pictures a codec holds while it decodes: those it refers to, those its threads decode.
+constexpr std::size_t kCodecHolds = 8;
 // Far enough ahead that decoding on costs more than a seek.
 constexpr double kReadOnLimit = 2.0;
 // Picture times are rationals turned into doubles; this absorbs the rounding.
@@ -37,12 +39,19 @@ void DecodeAhead::decode(std::stop_token stop) {
         // After a seek only the pictures a caller waits for are decoded: a still needs nothing
         // more, and decoding on would only hold up the next still. Reading on decodes ahead, up
         // to the picture after a promised time: beyond it, the next promise may pass over more.
-        changed_.wait(guard, stop, [this] {
-            const bool pastPromise = promisedFrom_ && !ahead_.empty() && ahead_.back()->time > *promisedFrom_ + kSlack;
-            return seekTo_ || (started_ && !ended_ && ahead_.size() < kAhead &&
-                               (readingOn_ || waiting_ || readying_) && !pastPromise);
-        });
+        // With nothing to decode, a still maker's decoder makes the memory of what it will keep.
+        changed_.wait(guard, stop, [this] { return seekTo_ || pictureWanted() || memoryToMake(); });
         if (stop.stop_requested()) return;
+        if (!seekTo_ && !pictureWanted()) {
+            guard.unlock();
+            const auto made = decoder_.memory().reserve(picturesHeld(), [this] {
+                std::lock_guard interrupting(lock_);
+                return seekTo_ || pictureWanted();
+            });
+            guard.lock();
+            if (made == DecodingMemory::Reserved::all) memoryMade_ = true;
+            continue;
+        }
         if (seekTo_) {
             const double to = *seekTo_;
             seekTo_.reset();
@@ -94,6 +103,31 @@ void DecodeAhead::decode(std::stop_token stop) {
         changed_.notify_all();
     }
 }
+
+bool DecodeAhead::pictureWanted() const {
+    const bool pastPromise = promisedFrom_ && !ahead_.empty() && ahead_.back()->time > *promisedFrom_ + kSlack;
+    return started_ && !ended_ && ahead_.size() < kAhead && (readingOn_ || waiting_ || readying_) && !pastPromise;
+}
+
+bool DecodeAhead::memoryToMake() {
+    return keepsBehind_ && !memoryMade_ && decoder_.memory().pictureBytes() > 0;
+}
+
+std::size_t DecodeAhead::picturesHeld() {
+    // Kept sparsely: as many as the span holds, every picture at most, as far as their bytes go.
+    std::size_t sparse = kSparseBytes / std::max<std::size_t>(1, decoder_.memory().pictureBytes());
+    const double rate = decoder_.track().nominalFrameRate;
+    if (std::isfinite(rate) && rate > 0)
+        sparse = std::min(sparse, static_cast<std::size_t>(std::ceil(kSparseSpan * std::min(rate, 1000.0))) + 1);
+    return kKeptBehind + 1 + kAhead + sparse + kCodecHolds;
+}
+
+bool DecodeAhead::memoryMade() {
+    std::lock_guard guard(lock_);
+    return memoryMade_;
+}
+
+std::size_t DecodeAhead::picturesMade() { return decoder_.memory().picturesMade(); }
 
 void DecodeAhead::restart(double seconds, double needFrom, bool keepMoment) {
     ahead_.clear();

@@ -65,6 +65,12 @@ public:
     // back to a key picture.
     std::optional<double> readOnTo(double seconds);
 
+    // Whether a still maker's decoder has made the memory of the pictures it may keep at once,
+    // which it does while nobody waits once it knows their size; and the pictures whose memory
+    // it has made in all.
+    bool memoryMade();
+    std::size_t picturesMade();
+
     // The most pictures a still maker's decoder keeps behind the one showing, and the moment
     // before the picture a seek is for that it decodes whole for them.
     static constexpr std::size_t kKeptBehind = 10;
@@ -99,6 +105,15 @@ private:
     // Takes the caller's promise, with its call for `earliest`, that its next call asks for no
     // time before `nextFrom` (none: no promise).
     void promise(double earliest, std::optional<double> nextFrom);
+    // Whether the thread is to decode a picture now.
+    bool pictureWanted() const;
+    // Whether a still maker's decoder has memory to make for the pictures it keeps: once it knows
+    // their size, it makes it while nobody waits, so that the first still far from its key picture
+    // costs no fresh memory (as much as decoding, picture for picture). Only the thread calls it.
+    bool memoryToMake();
+    // The most pictures a still maker's decoder holds at once: those kept, the one showing, those
+    // decoded ahead and the codec's own.
+    std::size_t picturesHeld();
     // Waits until a picture is decoded ahead or the track has ended.
     void waitForAhead(std::unique_lock<std::mutex>& guard);
 
@@ -127,6 +142,8 @@ private:
     std::optional<double> readied_;
     bool ended_ = false;
     std::exception_ptr failure_;
+    // Whether the memory for the pictures a still maker keeps is made.
+    bool memoryMade_ = false;
     // The caller's side, under lock_ too: the picture showing, whether reading has begun, and
     // the time reading went up to last: the picture showing is the one showing then, and what
     // was passed over before that time lies behind it.

@@ -1,5 +1,7 @@
 #include "platform/media/MediaFile.h"
 
+#include "platform/media/DecodingMemory.h"
+
 #include "platform/media/MediaError.h"
 #include "platform/system/Cancelled.h"
 #include "platform/system/Processors.h"
@@ -82,7 +84,7 @@ void MediaFile::keepOnly(int index) {
     }
 }
 
-ffmpeg::CodecContextPtr MediaFile::openDecoder(int index, int threadType, int threads) const {
+ffmpeg::CodecContextPtr MediaFile::openDecoder(int index, int threadType, int threads, DecodingMemory* pictures) const {
     const AVCodecParameters* parameters = stream(index)->codecpar;
     const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
     if (!codec) fail(std::string("no decoder for ") + avcodec_get_name(parameters->codec_id));
@@ -94,6 +96,7 @@ ffmpeg::CodecContextPtr MediaFile::openDecoder(int index, int threadType, int th
     decoder->pkt_timebase = stream(index)->time_base;
     decoder->thread_count = threads > 0 ? threads : Processors::usable();
     decoder->thread_type = threadType;
+    if (pictures != nullptr) pictures->serve(*decoder);
     if (const int code = avcodec_open2(decoder.get(), codec, nullptr); code < 0) fail("opening the decoder", code);
     return decoder;
 }

@@ -10,6 +10,8 @@
 
 namespace tarvi {
 
+class DecodingMemory;
+
 // One opened media file: the demuxer with its streams probed. Readers each open their own, since
 // a demuxer has one read position and is not thread-safe. Not thread-safe itself.
 // Reading stops when the process ends or `stop` is triggered (throwing Cancelled), and a request
@@ -36,8 +38,10 @@ public:
     void keepOnly(int index);
 
     // A decoder opened for the stream, spreading its work over at most `threads` threads (0: one
-    // per processor the process may use); throws MediaError when the codec is unknown.
-    ffmpeg::CodecContextPtr openDecoder(int index, int threadType, int threads = 0) const;
+    // per processor the process may use), decoding its pictures into `pictures` when given (which
+    // must outlive it); throws MediaError when the codec is unknown.
+    ffmpeg::CodecContextPtr openDecoder(int index, int threadType, int threads = 0,
+                                        DecodingMemory* pictures = nullptr) const;
 
     // av_read_frame() and av_seek_frame() on the file, each a request of its own; they throw
     // Cancelled or MediaError when reading was refused.

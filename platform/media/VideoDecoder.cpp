@@ -22,9 +22,9 @@ VideoDecoder::VideoDecoder(const std::filesystem::path& file, Threading threadin
     const int frameThreads = std::min(4, processors);
     const int seekingThreads = std::min(2, processors);
     switch (threading) {
-        case Threading::slices: codec_ = file_.openDecoder(*index, FF_THREAD_SLICE); break;
-        case Threading::seeking: codec_ = file_.openDecoder(*index, FF_THREAD_FRAME, seekingThreads); break;
-        case Threading::frames: codec_ = file_.openDecoder(*index, FF_THREAD_FRAME, frameThreads); break;
+        case Threading::slices: codec_ = file_.openDecoder(*index, FF_THREAD_SLICE, 0, &memory_); break;
+        case Threading::seeking: codec_ = file_.openDecoder(*index, FF_THREAD_FRAME, seekingThreads, &memory_); break;
+        case Threading::frames: codec_ = file_.openDecoder(*index, FF_THREAD_FRAME, frameThreads, &memory_); break;
     }
     // The frame threads take it from here with each packet, as they take skip_frame.
     if (deblocking == Deblocking::skipped) codec_->skip_loop_filter = AVDISCARD_ALL;

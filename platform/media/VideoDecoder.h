@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/media/Asset.h"
+#include "platform/media/DecodingMemory.h"
 #include "platform/media/FFmpeg.h"
 #include "platform/media/MediaFile.h"
 
@@ -54,12 +55,17 @@ public:
     // The seconds it shows, as its packet says; 0 when the file does not say.
     double durationOf(const AVFrame* frame) const;
 
+    // The memory the pictures are decoded into.
+    DecodingMemory& memory() { return memory_; }
+
 private:
     bool sendNextPacket();
 
     MediaFile file_;
     Asset asset_;
     AVStream* stream_ = nullptr;
+    // Before the codec, which draws on it to the end.
+    DecodingMemory memory_;
     ffmpeg::CodecContextPtr codec_;
     ffmpeg::PacketPtr packet_ = ffmpeg::makePacket();
     ffmpeg::FramePtr frame_ = ffmpeg::makeFrame();

@@ -194,6 +194,28 @@ TEST(DecodeAhead, AStillKeepsTheReferredPicturesOfTheTwoSecondsBeforeItsMoment) 
     EXPECT_EQ(still.readOnTo(time(82)), std::optional(0.0));
 }
 
+// Fresh memory costs about what decoding does, picture for picture: once its first still shows,
+// a still maker's decoder makes, while nobody waits, the memory of all it may keep, and a still
+// far from its key picture then takes none, nor does going back over the pictures it kept. Here
+// every picture is referred to by the next, so that it keeps the most: every one of two seconds.
+TEST(DecodeAhead, AStillFarFromItsKeyPictureTakesTheMemoryMadeWhileIdle) {
+    const TemporaryFolder folder;
+    const auto file = folder.path() / "chain.mp4";
+    TestMedia::ffmpeg("-f lavfi -i testsrc2=size=320x240:rate=25:duration=4 -c:v libx264 -preset veryfast -g 100 "
+                      "-bf 0 '" + file.string() + "'");
+    const auto time = PyramidFootage::time;
+    DecodeAhead still(file, VideoDecoder::Threading::seeking);
+    ASSERT_TRUE(still.at(time(0)));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!still.memoryMade() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    ASSERT_TRUE(still.memoryMade());
+    const std::size_t made = still.picturesMade();
+    ASSERT_TRUE(still.at(time(90)));
+    for (int n = 89; n >= 32; --n) ASSERT_EQ(still.readOnTo(time(n)), std::optional(0.0)) << n;
+    for (int n = 89; n >= 32; --n) ASSERT_TRUE(still.at(time(n))) << n;
+    EXPECT_EQ(still.picturesMade(), made);
+}
+
 // A time readied is decoded on to while nobody waits, passing over what nobody sees, and a
 // reader asking for it or a little after it then reads on from there: nothing more to decode for
 // the picture readied, the right picture either way.
