@@ -76,13 +76,7 @@ std::size_t DecodingMemory::picturesMade() const {
     return made_;
 }
 
-namespace {
-
-// Lays the planes of the picture out as the codec's own pool does: rows as long as its vector
-// code needs, all of a row's planes aligned alike. None for a picture it has to lay out itself
-// (a hardware picture, a format with no planes).
-template <typename Layout>
-std::optional<Layout> layoutOf(AVCodecContext& codec, const AVFrame& frame) {
+std::optional<DecodingMemory::Layout> DecodingMemory::layoutOf(AVCodecContext& codec, const AVFrame& frame) {
     const auto format = static_cast<AVPixelFormat>(frame.format);
     const AVPixFmtDescriptor* described = av_pix_fmt_desc_get(format);
     if (described == nullptr || (described->flags & AV_PIX_FMT_FLAG_HWACCEL) != 0) return std::nullopt;
@@ -118,12 +112,10 @@ std::optional<Layout> layoutOf(AVCodecContext& codec, const AVFrame& frame) {
     return layout;
 }
 
-}  // namespace
-
 int DecodingMemory::takePicture(AVCodecContext* codec, AVFrame* frame, int flags) {
     auto* memory = static_cast<DecodingMemory*>(codec->opaque);
     const bool ours = (codec->codec->capabilities & AV_CODEC_CAP_DR1) != 0 && codec->hw_frames_ctx == nullptr;
-    const std::optional<Layout> layout = ours ? layoutOf<Layout>(*codec, *frame) : std::nullopt;
+    const std::optional<Layout> layout = ours ? layoutOf(*codec, *frame) : std::nullopt;
     if (!layout) return avcodec_default_get_buffer2(codec, frame, flags);
     AVBufferRef* picture = nullptr;
     {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 #include "platform/media/FFmpeg.h"
 
@@ -49,6 +50,10 @@ private:
         bool operator==(const Layout&) const = default;
     };
 
+    // Lays the planes of the picture out as the codec's own pool does: rows as long as its vector
+    // code needs, all of a row's planes aligned alike. None for a picture the codec must lay out
+    // itself (a hardware picture, a format with no planes).
+    static std::optional<Layout> layoutOf(AVCodecContext& codec, const AVFrame& frame);
     static int takePicture(AVCodecContext* codec, AVFrame* frame, int flags);
     static AVBufferRef* makePicture(void* memory, std::size_t bytes);
     // The pool for pictures laid out so, made anew when the layout changes. Called under lock_.
