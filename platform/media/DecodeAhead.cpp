@@ -44,9 +44,10 @@ void DecodeAhead::decode(std::stop_token stop) {
         if (stop.stop_requested()) return;
         if (!seekTo_ && !pictureWanted()) {
             guard.unlock();
-            const auto made = decoder_.memory().reserve(picturesHeld(), [this] {
+            // Between two pictures made it gives way to a seek, a picture wanted or its end.
+            const auto made = decoder_.memory().reserve(picturesHeld(), [this, &stop] {
                 std::lock_guard interrupting(lock_);
-                return seekTo_ || pictureWanted();
+                return stop.stop_requested() || seekTo_ || pictureWanted();
             });
             guard.lock();
             if (made == DecodingMemory::Reserved::all) memoryMade_ = true;

@@ -1,7 +1,6 @@
 #include "platform/media/MediaFile.h"
 
 #include "platform/media/DecodingMemory.h"
-
 #include "platform/media/MediaError.h"
 #include "platform/system/Cancelled.h"
 #include "platform/system/Processors.h"
