@@ -99,13 +99,14 @@ TEST(DecodingMemory, PicturesDecodeAsInTheCodecsOwnMemory) {
 }
 
 // Memory made ahead is what decoding then takes: while no more pictures are held at once than
-// were made, decoding makes none; making them stops when asked.
+// were made, decoding makes none; making them stops when asked. Slices, so that the codec takes
+// pictures only while this thread decodes and the counts between calls are its own.
 TEST(DecodingMemory, MemoryMadeAheadIsTheMemoryDecodingTakes) {
     const TemporaryFolder folder;
     const auto file = folder.path() / "footage.mp4";
     TestMedia::ffmpeg("-f lavfi -i testsrc2=size=320x240:rate=25:duration=2 -c:v libx264 -preset ultrafast -bf 3 '" +
                       file.string() + "'");
-    VideoDecoder decoder(file, VideoDecoder::Threading::seeking);
+    VideoDecoder decoder(file, VideoDecoder::Threading::slices);
     DecodingMemory& memory = decoder.memory();
     EXPECT_EQ(memory.reserve(40, [] { return false; }), DecodingMemory::Reserved::all) << "the size is not known";
     EXPECT_EQ(memory.picturesMade(), 0u);
