@@ -39,6 +39,33 @@ TEST_F(EditorShotsTest, CuttingChangesTheShotAtTheSameMomentOrAddsOne) {
     EXPECT_DOUBLE_EQ(look().shots[1].at, 2.0 / 30);
 }
 
+TEST_F(EditorShotsTest, CuttingChangesOnlyTheLayoutOfTheShotAtThePlayheadAndPicksIt) {
+    const Shot framed{.source = source(0), .at = 1, .layout = Shot::Layout::split, .zoom = 1.6, .focus = 0.3,
+                      .move = "pan-right", .ease = "snap", .split = 0.6, .transition = "whip",
+                      .values = {{{"size", "1"}}}};
+    const Shot later{.source = source(0), .at = 3};
+    struct Case {
+        const char* what;
+        double playhead;
+        Shot::Layout layout;
+    };
+    // The shot at the playhead is the first of the look's shots, the one made last after it.
+    for (const auto& [what, playhead, layout] : {
+             Case{"at the shot's moment", 1, Shot::Layout::face},
+             Case{"a frame after it", 1 + 1.0 / 30, Shot::Layout::content},
+         }) {
+        setLook(Look{.shots = {framed, later}});
+        editor.playback().seek(playhead);
+        editor.cutTo(layout);
+        ASSERT_EQ(look().shots.size(), 2u) << what;
+        Shot expected = framed;
+        expected.layout = layout;
+        EXPECT_EQ(look().shots[0], expected) << what;
+        EXPECT_EQ(look().shots[1], later) << what;
+        EXPECT_EQ(editor.picked(), Pick::shot(framed.id)) << what;
+    }
+}
+
 TEST_F(EditorShotsTest, CuttingToAPlaybookCopiesItAndABuiltInLayoutClearsIt) {
     editor.playback().seek(7);
     editor.cutTo(Shot::Layout::split, layoutBook("mine.corner", std::nullopt));

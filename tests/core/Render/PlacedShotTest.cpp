@@ -87,10 +87,15 @@ TEST(PlacedShot, SpansOfHalfAMillisecondOrLessAreDropped) {
     EXPECT_EQ(placed[0].shot, next);
 }
 
-PlacedShot moving(std::optional<std::string> move, double zoom, std::optional<double> focus = std::nullopt) {
-    return PlacedShot{.start = 10,
-                      .end = 14,
-                      .shot = Shot{.zoom = zoom, .focus = focus, .move = std::move(move), .ease = "linear"}};
+// A moving shot placed as a look's shots are: at 10 s of a 14 s video of one cut, so that it holds
+// from 10 to the video's end at 14.
+PlacedShot moving(std::optional<std::string> move, double zoom, std::optional<double> focus = std::nullopt,
+                  std::optional<std::string> ease = "linear") {
+    const Uuid source = Uuid::random();
+    const Shot shot{.source = source, .at = 10, .zoom = zoom, .focus = focus, .move = std::move(move), .ease = std::move(ease)};
+    const auto placed = PlacedShot::place({shot}, {Cut{.source = source, .start = 0, .end = 14}});
+    EXPECT_EQ(placed.size(), 2u) << "an implicit shot, then the moving one";
+    return placed.back();
 }
 
 TEST(PlacedShot, ZoomFollowsTheMove) {
@@ -124,12 +129,49 @@ TEST(PlacedShot, AShortShotMovesOverAHundredthOfASecond) {
 }
 
 TEST(PlacedShot, PansMoveTheFocusAndOtherMovesLeaveTheShot) {
-    EXPECT_DOUBLE_EQ(*moving("pan-left", 1).moved(10).focus, 0.85);
-    EXPECT_DOUBLE_EQ(*moving("pan-left", 1).moved(14).focus, 0.15);
-    EXPECT_DOUBLE_EQ(*moving("pan-right", 1).moved(12).focus, 0.5);
+    struct Case {
+        const char* move;
+        double t;
+        double focus;
+    };
+    // The start, middle and end of the shot's 10 … 14 s: the two pans only agree in the middle.
+    for (const auto& [move, t, focus] : {
+             Case{"pan-left", 10, 0.85},
+             Case{"pan-left", 12, 0.5},
+             Case{"pan-left", 14, 0.15},
+             Case{"pan-right", 10, 0.15},
+             Case{"pan-right", 12, 0.5},
+             Case{"pan-right", 14, 0.85},
+         }) {
+        const auto moved = moving(move, 1).moved(t).focus;
+        ASSERT_TRUE(moved) << move << " at " << t;
+        EXPECT_NEAR(*moved, focus, 1e-12) << move << " at " << t;
+    }
     for (const auto& move : std::vector<std::optional<std::string>>{"push", "drift", std::nullopt}) {
         const PlacedShot shot = moving(move, 2, 0.4);
         EXPECT_EQ(shot.moved(12), shot.shot);
+    }
+}
+
+TEST(PlacedShot, AMoveRunsAlongTheShotsEase) {
+    struct Case {
+        std::optional<std::string> ease;
+        double t;  // in the shot's 10 … 14 s
+        double progress;
+    };
+    for (const auto& [ease, t, progress] : {
+             Case{std::nullopt, 11.2, 0.216},  // the smooth curve
+             Case{"linear", 11.2, 0.3},
+             Case{"snap", 12, 0.875},
+             Case{"Linear", 11.2, 0.216},  // names compare exactly
+             Case{"bounce", 11.2, 0.216},
+         }) {
+        const std::string name = ease.value_or("no ease");
+        EXPECT_NEAR(moving("push", 2, std::nullopt, ease).zoom(t), 1 + progress, 1e-12) << name;
+        EXPECT_NEAR(moving("pull", 2, std::nullopt, ease).zoom(t), 2 - progress, 1e-12) << name;
+        EXPECT_NEAR(moving("drift", 1.5, std::nullopt, ease).zoom(t), 1.5 * (1 + 0.08 * progress), 1e-12) << name;
+        EXPECT_NEAR(*moving("pan-left", 1, std::nullopt, ease).moved(t).focus, 0.85 - 0.7 * progress, 1e-12) << name;
+        EXPECT_NEAR(*moving("pan-right", 1, std::nullopt, ease).moved(t).focus, 0.15 + 0.7 * progress, 1e-12) << name;
     }
 }
 

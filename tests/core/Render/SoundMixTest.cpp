@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <tuple>
 
 #include "core/Render/SoundCues.h"
 #include "core/Render/VideoComposition.h"
@@ -52,14 +54,29 @@ std::vector<std::tuple<float, float, double, double>> footageRamps(const Video& 
 }
 
 TEST(SoundMix, FootageFadesAroundMutedCuts) {
-    const Uuid s = Uuid::random();
-    Video video;
-    // Muted 0…1 and 1.2…2 on a 3 s video: not merged, since 1.2 > 1 + 0.16.
-    video.cuts = {Cut{.source = s, .start = 0, .end = 1, .muted = true}, Cut{.source = s, .start = 5, .end = 5.2},
-                  Cut{.source = s, .start = 10, .end = 10.8, .muted = true}, Cut{.source = s, .start = 20, .end = 21}};
     using R = std::tuple<float, float, double, double>;
-    EXPECT_EQ(footageRamps(video), (std::vector<R>{{0, 0, 0, 1}, {0, 1, 1, 1.08}, {1, 1, 1.08, 1.12}, {1, 0, 1.12, 1.2},
-                                                   {0, 0, 1.2, 2}, {0, 1, 2, 2.08}, {1, 1, 2.08, 3}}));
+    const Uuid s = Uuid::random();
+    // Muted cuts 0 … 1 and (1 + gap) … 2 of a 3 s video, a cut that is heard between them: two
+    // silences closer than twice the 0.08 s fade are one, so that no blip is heard between them.
+    const auto withGap = [&s](double gap) {
+        Video video;
+        video.cuts = {Cut{.source = s, .start = 0, .end = 1, .muted = true}, Cut{.source = s, .start = 0, .end = gap},
+                      Cut{.source = s, .start = gap, .end = 1, .muted = true}, Cut{.source = s, .start = 20, .end = 21}};
+        return video;
+    };
+    const std::vector<R> oneSilence{{0, 0, 0, 2}, {0, 1, 2, 2.08}, {1, 1, 2.08, 3}};
+    const struct {
+        double gap;
+        std::vector<R> ramps;
+    } cases[] = {
+        {0.15, oneSilence},
+        {0.16, oneSilence},  // a silence starting exactly twice the fade after the last one joins it
+        {0.17, {{0, 0, 0, 1}, {0, 1, 1, 1.08}, {1, 1, 1.08, 1.09}, {1, 0, 1.09, 1.17}, {0, 0, 1.17, 2}, {0, 1, 2, 2.08}, {1, 1, 2.08, 3}}},
+        {0.2, {{0, 0, 0, 1}, {0, 1, 1, 1.08}, {1, 1, 1.08, 1.12}, {1, 0, 1.12, 1.2}, {0, 0, 1.2, 2}, {0, 1, 2, 2.08}, {1, 1, 2.08, 3}}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(footageRamps(withGap(c.gap)), c.ramps) << "a gap of " << c.gap << " s";
+
+    Video video = withGap(0.2);
     // Nothing muted and no mix: no mix at all.
     for (auto& cut : video.cuts) cut.muted.reset();
     EXPECT_TRUE(footageRamps(video).empty());
@@ -67,6 +84,35 @@ TEST(SoundMix, FootageFadesAroundMutedCuts) {
     video.look = Look();
     video.look->mix = Mix();
     EXPECT_EQ(footageRamps(video), (std::vector<R>{{1, 1, 0, 3}}));
+}
+
+TEST(SoundMix, TheFootageIsHeardAtItsLanesLevelUnlessItsLaneIsSilenced) {
+    using Lane = Monitoring::Lane;
+    struct Case {
+        const char* what;
+        std::optional<Mix> mix;
+        bool includingMutedRows;
+        std::set<Lane> soloed;
+        float level;
+    };
+    const Mix lowered{.video = 0.4};
+    const Mix loweredAndMuted{.video = 0.4, .muted = std::vector{Lane::video}};
+    for (const auto& [what, mix, includingMutedRows, soloed, level] : std::vector<Case>{
+             {"a lowered lane", lowered, false, {}, 0.4F},
+             {"a lane muted for good", loweredAndMuted, false, {}, 0},
+             {"a muted lane included", loweredAndMuted, true, {}, 0.4F},
+             {"another lane muted", Mix{.muted = std::vector{Lane::music}}, false, {}, 1},
+             {"another lane soloed", lowered, false, {Lane::music}, 0},
+             {"no mix and another lane soloed", std::nullopt, false, {Lane::sounds}, 0},
+             {"the lane soloed though muted", loweredAndMuted, false, {Lane::video, Lane::music}, 0.4F},
+         }) {
+        Video video;
+        video.cuts = {Cut{.source = Uuid::random(), .start = 0, .end = 3}};
+        if (mix) video.look = Look{.mix = mix};
+        using R = std::tuple<float, float, double, double>;
+        EXPECT_EQ(footageRamps(video.heard(includingMutedRows, false, soloed, true)), (std::vector<R>{{level, level, 0, 3}}))
+            << what;
+    }
 }
 
 TEST(SoundMix, AnOverlayThatMutesSilencesTheFootageWhileItPlays) {
