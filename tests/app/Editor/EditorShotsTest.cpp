@@ -1,6 +1,8 @@
 #include "app/Editor/LookEditorTest.h"
 #include "app/Editor/Preferences.h"
 #include "app/Support/WaitFor.h"
+#include "core/Format/LookJson.h"
+#include "platform/json/Json.h"
 
 namespace tarvi {
 namespace {
@@ -49,7 +51,7 @@ TEST_F(EditorShotsTest, CuttingChangesOnlyTheLayoutOfTheShotAtThePlayheadAndPick
         double playhead;
         Shot::Layout layout;
     };
-    // The shot at the playhead is the first of the look's shots, the one made last after it.
+    // The shot at the playhead comes first in the look; the one after it was made later.
     for (const auto& [what, playhead, layout] : {
              Case{"at the shot's moment", 1, Shot::Layout::face},
              Case{"a frame after it", 1 + 1.0 / 30, Shot::Layout::content},
@@ -60,9 +62,12 @@ TEST_F(EditorShotsTest, CuttingChangesOnlyTheLayoutOfTheShotAtThePlayheadAndPick
         ASSERT_EQ(look().shots.size(), 2u) << what;
         Shot expected = framed;
         expected.layout = layout;
-        EXPECT_EQ(look().shots[0], expected) << what;
+        // As JSON, so that a failure shows which fields differ.
+        EXPECT_EQ(encode(look().shots[0]), encode(expected)) << what;
         EXPECT_EQ(look().shots[1], later) << what;
-        EXPECT_EQ(editor.picked(), Pick::shot(framed.id)) << what;
+        const auto picked = editor.picked();
+        ASSERT_TRUE(picked && picked->kind == Pick::Kind::shot) << what;
+        EXPECT_EQ(picked->id == later.id ? "the later shot" : picked->id.text(), framed.id.text()) << what;
     }
 }
 
