@@ -210,7 +210,9 @@ void CompositionRenderer::pictures(std::int64_t first, std::int64_t end,
 }
 
 std::vector<float> CompositionRenderer::sound(double start, double end) const {
-    const auto sampleOf = [](double seconds) { return std::isfinite(seconds) ? std::llround(seconds * kSoundRate) : 0LL; };
+    const auto sampleOf = [](double seconds) {
+        return std::isfinite(seconds) ? std::llround(seconds * kSoundRate) : 0LL;
+    };
     const auto frames = std::max(0LL, sampleOf(end) - sampleOf(start));
     SoundStream stream(composition_, audioMix(), start);
     return stream.read(static_cast<std::size_t>(frames));
