@@ -34,7 +34,7 @@ std::uint8_t Loudness::levelOfPeak(int peak) {
 }
 
 std::vector<std::uint8_t> Loudness::measure(const std::filesystem::path& file, int perSecond, std::stop_token stop) {
-    auto reader = PcmReader::open(file, SampleLayout::int16, measuringRate);
+    auto reader = PcmReader::open(file, SampleLayout::int16, SoundChannels::mono, measuringRate);
     if (!reader) return {};
     const int window = measuringRate / std::max(perSecond, 1);
     std::vector<std::uint8_t> levels;

@@ -64,7 +64,8 @@ Path wav(const Path& file, TimeRange range, std::stop_token stop) {
     const double seconds = std::max(0.0, range.upper - range.lower);
     // Refused before any decoding; a range that is not a number is refused too.
     if (!(seconds * bytesPerSecond <= static_cast<double>(largestData))) throw tooLong();
-    auto reader = PcmReader::open(file, SampleLayout::int16, sampleRate, TimeSpan{range.lower, range.upper});
+    auto reader =
+        PcmReader::open(file, SampleLayout::int16, SoundChannels::mono, sampleRate, TimeSpan{range.lower, range.upper});
     if (!reader) throw Problem(Files::lastComponent(file) + " has no sound to transcribe.");
     Bytes samples;
     samples.reserve(static_cast<std::size_t>(seconds * bytesPerSecond) + 2);

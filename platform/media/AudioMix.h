@@ -18,14 +18,13 @@ struct VolumeRamp {
 // it keeps that ramp's end volume until the next begins.
 struct AudioMixInputParameters {
     int trackId = 0;
-    // In the order set; callers set them in time order.
+    // In the order set, which need not be time order (a cue's ramps are set before, after, then
+    // over it); VolumeCursor reads the gains from them.
     std::vector<VolumeRamp> ramps;
 
     void setVolumeRamp(float startVolume, float endVolume, TickRange range) {
         ramps.push_back({startVolume, endVolume, range});
     }
-    // The gain at a composition time in seconds.
-    double volume(double seconds) const;
 };
 
 // Per-track volumes applied when a composition's sound is mixed. A track without an entry plays

@@ -2,74 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/graphics/ImageNode.h"
 #include "platform/media/InOrder.h"
 #include "platform/media/InkLayers.h"
-#include "platform/media/PcmReader.h"
 #include "platform/media/PictureConversion.h"
 #include "platform/media/PicturePool.h"
 #include "platform/media/SampledPlanes.h"
+#include "platform/media/SoundStream.h"
 
 namespace tarvi {
 
 namespace {
-
-// The gains of one track at rising times, walking its ramps once instead of searching them for
-// every sample. Before the first ramp the gain is 1; after a ramp its end volume holds.
-class VolumeCursor {
-public:
-    explicit VolumeCursor(const AudioMixInputParameters* parameters) {
-        if (parameters == nullptr) return;
-        ramps_ = parameters->ramps;
-        std::stable_sort(ramps_.begin(), ramps_.end(),
-                         [](const VolumeRamp& a, const VolumeRamp& b) { return a.range.start < b.range.start; });
-    }
-
-    double at(double seconds) {
-        while (next_ < ramps_.size() && secondsOf(ramps_[next_].range.start) <= seconds) ++next_;
-        if (next_ == 0) return 1;
-        const VolumeRamp& ramp = ramps_[next_ - 1];
-        const double start = secondsOf(ramp.range.start);
-        const double end = secondsOf(ramp.range.end());
-        if (seconds >= end || end <= start) return ramp.endVolume;
-        return ramp.startVolume + (ramp.endVolume - ramp.startVolume) * ((seconds - start) / (end - start));
-    }
-
-private:
-    std::vector<VolumeRamp> ramps_;
-    std::size_t next_ = 0;
-};
-
-std::int64_t sampleOf(double seconds) {
-    if (!std::isfinite(seconds)) return 0;
-    return std::llround(seconds * CompositionRenderer::kSoundRate);
-}
-
-// Adds one segment's sound over [first, end) (sample positions on the composition) into the
-// interleaved buffer that starts at `origin`.
-void mixSegment(const TrackSegment& segment, std::int64_t first, std::int64_t end, std::int64_t origin,
-                const AudioMixInputParameters* parameters, std::vector<float>& out) {
-    constexpr double rate = CompositionRenderer::kSoundRate;
-    const std::int64_t segmentStart = sampleOf(secondsOf(segment.target.start));
-    const double sourceStart = secondsOf(segment.sourceStart) + static_cast<double>(first - segmentStart) / rate;
-    auto reader = PcmReader::open(segment.file, SampleLayout::float32, CompositionRenderer::kSoundRate,
-                                  TimeSpan{sourceStart, sourceStart + static_cast<double>(end - first) / rate});
-    if (!reader) return;
-    VolumeCursor volume(parameters);
-    std::int64_t position = first;
-    for (auto chunk = reader->read(); !chunk.empty() && position < end; chunk = reader->read()) {
-        const std::size_t count = chunk.size() / sizeof(float);
-        for (std::size_t i = 0; i < count && position < end; ++i, ++position) {
-            float sample;
-            std::memcpy(&sample, chunk.data() + i * sizeof(float), sizeof(float));
-            const auto value = static_cast<float>(sample * volume.at(static_cast<double>(position) / rate));
-            const auto at = static_cast<std::size_t>(position - origin) * CompositionRenderer::kSoundChannels;
-            for (int channel = 0; channel < CompositionRenderer::kSoundChannels; ++channel) out[at + channel] += value;
-        }
-    }
-}
 
 // Frames are drawn a band of rows at a time, and every way of drawing one (a frame of a run, a
 // frame wanted alone, the encoder's picture) uses the same bands: the samplers round positions in
@@ -266,24 +210,17 @@ void CompositionRenderer::pictures(std::int64_t first, std::int64_t end,
 }
 
 std::vector<float> CompositionRenderer::sound(double start, double end) const {
-    const std::int64_t origin = sampleOf(start);
-    const std::int64_t stop = std::max(origin, sampleOf(end));
-    std::vector<float> out(static_cast<std::size_t>(stop - origin) * kSoundChannels, 0.0F);
-    std::shared_ptr<const AudioMix> mix;
-    {
-        std::lock_guard guard(mixLock_);
-        mix = mix_;
-    }
-    for (const auto& track : composition_.tracks()) {
-        if (track.kind != TrackKind::sound) continue;
-        const AudioMixInputParameters* parameters = mix ? mix->parameters(track.id) : nullptr;
-        for (const auto& segment : track.segments) {
-            const std::int64_t first = std::max(origin, sampleOf(secondsOf(segment.target.start)));
-            const std::int64_t last = std::min(stop, sampleOf(secondsOf(segment.target.end())));
-            if (first < last) mixSegment(segment, first, last, origin, parameters, out);
-        }
-    }
-    return out;
+    const auto sampleOf = [](double seconds) {
+        return std::isfinite(seconds) ? std::llround(seconds * kSoundRate) : 0LL;
+    };
+    const auto frames = std::max(0LL, sampleOf(end) - sampleOf(start));
+    SoundStream stream(composition_, audioMix(), start);
+    return stream.read(static_cast<std::size_t>(frames));
+}
+
+std::shared_ptr<const AudioMix> CompositionRenderer::audioMix() const {
+    std::lock_guard guard(mixLock_);
+    return mix_;
 }
 
 void CompositionRenderer::setAudioMix(std::optional<AudioMix> mix) {

@@ -91,10 +91,11 @@ public:
     void pictures(std::int64_t first, std::int64_t end, const std::function<void(std::int64_t, ffmpeg::FramePtr&&)>& deliver,
                   std::stop_token stop = {}, int ahead = 0);
 
-    // The mixed sound of the stretch [start, end) in seconds: every sound track at its mix's
-    // volumes. Samples before 0 or past the end are silent. Throws MediaError when a file cannot
-    // be read.
+    // The mixed sound of the stretch [start, end) in seconds, as a SoundStream from `start`
+    // reads it. Samples before 0 or past the end are silent; so is a file that cannot be read.
     std::vector<float> sound(double start, double end) const;
+    // The sound mix heard now, if any.
+    std::shared_ptr<const AudioMix> audioMix() const;
     // A new sound mix, heard from the next call of sound() on.
     void setAudioMix(std::optional<AudioMix> mix);
 

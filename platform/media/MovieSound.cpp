@@ -1,6 +1,7 @@
 #include "platform/media/MovieSound.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -12,7 +13,7 @@ namespace tarvi {
 
 namespace {
 
-// The sound is mixed in pieces of a second: each piece opens its files afresh.
+// The sound is mixed in pieces of a second, each going on where the last ended.
 constexpr double kPiece = 1.0;
 // How far the sound may run ahead of the pictures: a piece being encoded while the next one is
 // mixed, and the muxer holds the packets only until the pictures catch up.
@@ -20,11 +21,14 @@ constexpr double kLead = 2.0;
 
 constexpr int kChannels = CompositionRenderer::kSoundChannels;
 
+// The sample frame at a time of the movie, which is never negative nor beyond a long movie.
+std::int64_t frameAt(double seconds) { return std::llround(seconds * CompositionRenderer::kSoundRate); }
+
 }  // namespace
 
 MovieSound::MovieSound(const CompositionRenderer& renderer, AVCodecContext& encoder, std::filesystem::path movie)
-    : renderer_(renderer), encoder_(encoder), movie_(std::move(movie)),
-      duration_(secondsOf(renderer.composition().duration())), allowedTo_(kLead),
+    : encoder_(encoder), movie_(std::move(movie)), duration_(secondsOf(renderer.composition().duration())),
+      stream_(renderer.composition(), renderer.audioMix(), 0), allowedTo_(kLead),
       thread_([this](std::stop_token stop) { run(stop); }) {}
 
 MovieSound::~MovieSound() = default;
@@ -62,7 +66,7 @@ void MovieSound::run(std::stop_token stop) {
                 if (!changed_.wait(guard, stop, [&] { return allowedTo_ > reached; })) return;
             }
             const double next = std::min(duration_, reached + kPiece);
-            encode(renderer_.sound(reached, next), next >= duration_);
+            encode(stream_.read(static_cast<std::size_t>(frameAt(next) - frameAt(reached))), next >= duration_);
             reached = next;
             std::lock_guard guard(lock_);
             std::move(made_.begin(), made_.end(), std::back_inserter(ready_));
@@ -100,7 +104,7 @@ void MovieSound::encodeFrame(const float* interleaved, std::size_t samples) {
     check("preparing sound", av_frame_get_buffer(frame.get(), 0));
     for (int channel = 0; channel < kChannels; ++channel) {
         auto* plane = reinterpret_cast<float*>(frame->data[channel]);
-        for (std::size_t i = 0; i < samples; ++i) plane[i] = std::clamp(interleaved[i * kChannels + channel], -1.0F, 1.0F);
+        for (std::size_t i = 0; i < samples; ++i) plane[i] = interleaved[i * kChannels + channel];
     }
     frame->pts = position_;
     position_ += static_cast<std::int64_t>(samples);

@@ -10,11 +10,12 @@
 
 #include "platform/media/CompositionRenderer.h"
 #include "platform/media/FFmpeg.h"
+#include "platform/media/SoundStream.h"
 
 namespace tarvi {
 
-// The sound of a movie being written: the renderer's mix, a second at a time, encoded by an
-// opened AAC encoder on a thread of its own, so that reading, mixing and encoding the sound run
+// The sound of a movie being written: the renderer's mix read on as the preview plays it, a
+// second at a time, encoded by an opened AAC encoder on a thread of its own, so that reading, mixing and encoding the sound run
 // beside the pictures instead of holding up the thread that hands them to the picture encoder.
 // The thread keeps at most a few seconds ahead of the pictures written, so what waits to be
 // written stays small however long the movie. Packets carry time stamps in the encoder's time
@@ -45,11 +46,11 @@ private:
     void send(const AVFrame* frame);
     void check(const char* action, int code) const;
 
-    const CompositionRenderer& renderer_;
     AVCodecContext& encoder_;
     const std::filesystem::path movie_;
     const double duration_;
     // The sound thread's own:
+    SoundStream stream_;
     std::vector<float> pending_;
     std::int64_t position_ = 0;
     std::vector<ffmpeg::PacketPtr> made_;

@@ -4,20 +4,25 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/media/VolumeCursor.h"
+
 namespace tarvi {
 
 namespace {
 
 std::int64_t sampleOf(Ticks ticks) { return ticks * SoundStream::kRate / kTicksPerSecond; }
 
+// Samples in a sample frame.
+constexpr auto kFrame = static_cast<std::size_t>(SoundStream::kChannels);
+
 }  // namespace
 
 // One sound track read on: the reader of the segment being heard, opened where the stream
-// reached it, with the samples it decoded beyond what was asked.
+// reached it, with the sample frames it decoded beyond what was asked.
 class SoundStream::Track {
 public:
     Track(const CompositionTrack& track, const AudioMixInputParameters* parameters)
-        : track_(track), parameters_(parameters) {}
+        : track_(track), volume_(parameters) {}
 
     // Adds the track's sound of composition samples [first, first + frames) into `out`.
     void mixInto(std::vector<float>& out, std::int64_t first, std::size_t frames) {
@@ -37,11 +42,11 @@ private:
         while (position < to) {
             if (held_ == taken_ && !refill()) break;
             const auto count = std::min<std::int64_t>(to - position, static_cast<std::int64_t>(held_ - taken_));
-            for (std::int64_t i = 0; i < count; ++i, ++position) {
-                const double gain = parameters_ ? parameters_->volume(static_cast<double>(position) / kRate) : 1.0;
-                const auto value = static_cast<float>(samples_[taken_++] * gain);
-                const auto at = static_cast<std::size_t>(position - origin) * kChannels;
-                for (int channel = 0; channel < kChannels; ++channel) out[at + channel] += value;
+            for (std::int64_t i = 0; i < count; ++i, ++position, ++taken_) {
+                const double gain = volume_.at(static_cast<double>(position) / kRate);
+                const auto at = static_cast<std::size_t>(position - origin) * kFrame;
+                for (std::size_t channel = 0; channel < kFrame; ++channel)
+                    out[at + channel] += static_cast<float>(samples_[taken_ * kFrame + channel] * gain);
             }
         }
         next_ = to;
@@ -56,7 +61,8 @@ private:
                              static_cast<double>(from - sampleOf(segment.target.start)) / kRate;
         const double end = secondsOf(segment.sourceStart) + secondsOf(segment.target.duration);
         try {
-            reader_ = PcmReader::open(segment.file, SampleLayout::float32, kRate, TimeSpan{start, end});
+            reader_ = PcmReader::open(segment.file, SampleLayout::float32, SoundChannels::stereo, kRate,
+                                      TimeSpan{start, end});
         } catch (const std::exception&) {
             // Unreadable: the segment stays silent.
         }
@@ -66,10 +72,10 @@ private:
         if (!reader_) return false;
         try {
             const auto chunk = reader_->read();
-            held_ = chunk.size() / sizeof(float);
+            held_ = chunk.size() / (sizeof(float) * kFrame);
             taken_ = 0;
-            samples_.resize(held_);
-            if (held_ > 0) std::memcpy(samples_.data(), chunk.data(), held_ * sizeof(float));
+            samples_.resize(held_ * kFrame);
+            if (held_ > 0) std::memcpy(samples_.data(), chunk.data(), samples_.size() * sizeof(float));
         } catch (const std::exception&) {
             held_ = 0;
         }
@@ -78,12 +84,12 @@ private:
     }
 
     const CompositionTrack& track_;
-    const AudioMixInputParameters* parameters_;
+    VolumeCursor volume_;
     const TrackSegment* segment_ = nullptr;
     std::int64_t next_ = 0;  // the composition sample the reader gives next
     std::optional<PcmReader> reader_;
-    std::vector<float> samples_;
-    std::size_t held_ = 0;
+    std::vector<float> samples_;  // interleaved
+    std::size_t held_ = 0;        // sample frames
     std::size_t taken_ = 0;
 };
 
@@ -99,8 +105,9 @@ SoundStream::SoundStream(SoundStream&&) noexcept = default;
 SoundStream& SoundStream::operator=(SoundStream&&) noexcept = default;
 
 std::vector<float> SoundStream::read(std::size_t frames) {
-    std::vector<float> out(frames * kChannels, 0.0F);
+    std::vector<float> out(frames * kFrame, 0.0F);
     for (auto& track : tracks_) track->mixInto(out, position_, frames);
+    limiter_.apply(out);
     position_ += static_cast<std::int64_t>(frames);
     return out;
 }

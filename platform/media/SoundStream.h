@@ -9,13 +9,15 @@
 #include "platform/media/AudioMix.h"
 #include "platform/media/Composition.h"
 #include "platform/media/PcmReader.h"
+#include "platform/media/SoundLimiter.h"
 
 namespace tarvi {
 
-// The mixed sound of a composition read on from a time, for playing it: each sound track keeps
-// its file open and decodes on, instead of opening and seeking its file for every stretch as
-// random access must. 48 kHz, two channels, interleaved float samples, every track at its
-// mix's volumes. One stream belongs to one thread at a time; the composition must outlive it.
+// The mixed sound of a composition read on from a time, as the preview plays it and the export
+// writes it: each sound track keeps its file open and decodes on, instead of opening and seeking
+// its file for every stretch. 48 kHz, two channels, interleaved float samples: every track in its
+// file's own channels (up to two) at its mix's volumes, the sum kept within full scale by one
+// limiter. One stream belongs to one thread at a time; the composition must outlive it.
 class SoundStream {
 public:
     static constexpr int kRate = 48000;
@@ -34,7 +36,8 @@ private:
 
     std::vector<std::unique_ptr<Track>> tracks_;
     std::shared_ptr<const AudioMix> mix_;
-    std::int64_t position_;  // the composition sample read next
+    SoundLimiter limiter_{kRate};
+    std::int64_t position_;  // the composition sample frame read next
 };
 
 }  // namespace tarvi

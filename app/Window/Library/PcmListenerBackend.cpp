@@ -66,14 +66,8 @@ private:
             while (!stop.stop_requested()) {
                 const std::span<const std::uint8_t> bytes = reader.read();
                 if (bytes.empty()) break;
-                // One channel in, two out.
-                std::vector<float> stereo(bytes.size() / sizeof(float) * 2);
-                for (std::size_t i = 0; i < stereo.size() / 2; ++i) {
-                    float sample = 0;
-                    std::memcpy(&sample, bytes.data() + i * sizeof(float), sizeof(float));
-                    stereo[2 * i] = sample;
-                    stereo[2 * i + 1] = sample;
-                }
+                std::vector<float> stereo(bytes.size() / sizeof(float));
+                std::memcpy(stereo.data(), bytes.data(), stereo.size() * sizeof(float));
                 std::unique_lock hold(lock_);
                 waiting_ += stereo.size();
                 decoded_.push_back(std::move(stereo));
@@ -101,7 +95,8 @@ private:
 
 std::unique_ptr<ListenerBackend::Preview> PcmListenerBackend::play(const Path& file, double from, float volume) {
     try {
-        auto reader = PcmReader::open(file, SampleLayout::float32, SoundOutput::kRate,
+        // In the file's own channels, as the player plays them.
+        auto reader = PcmReader::open(file, SampleLayout::float32, SoundChannels::stereo, SoundOutput::kRate,
                                       TimeSpan{std::max(0.0, from), std::numeric_limits<double>::infinity()});
         if (!reader) return nullptr;
         return std::make_unique<PcmPreview>(std::move(*reader), from, SoundOutput::standard(clock_), volume);

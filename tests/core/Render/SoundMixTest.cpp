@@ -10,6 +10,7 @@
 #include "core/Render/VideoComposition.h"
 #include "MediaProject.h"
 #include "platform/media/CompositionRenderer.h"
+#include "platform/media/SoundStream.h"
 #include "support/TemporaryFolder.h"
 
 namespace tarvi {
@@ -257,6 +258,43 @@ TEST_F(CueSound, ASongFadesInAndOutAndAnEffectHoldsItsLevel) {
     for (const auto& ramp : effects) {
         EXPECT_FLOAT_EQ(ramp.startVolume, 0.35F);
         EXPECT_FLOAT_EQ(ramp.endVolume, 0.35F);
+    }
+}
+
+// A cue's ramps are set before, after, then over it; the player and the export read its gains in
+// time order all the same. The tone is at 1/8 of full scale.
+TEST_F(CueSound, TheMixHearsEachCueAtItsGainsWhateverOrderItsRampsWereSetIn) {
+    struct Case {
+        const char* name;
+        bool music;
+        double at;
+        std::optional<double> length;
+        Mix mix;
+        // Stretches of the video and the peak heard in each.
+        std::vector<std::tuple<double, double, float>> heard;
+    };
+    const float songPeak = 0.125F * 0.35F;
+    for (const auto& [name, music, at, length, mix, heard] : std::vector<Case>{
+             {"a song that ends before the video", true, 4, 1, Mix(),
+              {{3.5, 3.95, 0.0F}, {4.35, 4.6, songPeak}, {5.05, 6, 0.0F}}},
+             {"an effect at the very start of a muted lane", false, 0, {}, Mix{.sounds = 0},
+              {{0, 1.9, 0.0F}, {2.1, 3, 0.0F}}},
+             {"an effect at the very start", false, 0, {}, Mix(), {{0.1, 1.9, 0.125F * 0.7F}, {2.1, 3, 0.0F}}},
+         }) {
+        SCOPED_TRACE(name);
+        Video cued = video;
+        cued.look->mix = mix;
+        const SoundCue cue{.file = (music ? song : effect).string(), .source = footage, .at = at, .length = length};
+        (music ? cued.look->music : cued.look->sounds).push_back(cue);
+        Composition composition;
+        auto made = SoundMix::add(composition, cued, Plan(), {});
+        ASSERT_TRUE(made);
+        const auto audioMix = std::make_shared<const AudioMix>(std::move(*made));
+        for (const auto& [from, to, peak] : heard) {
+            SoundStream stream(composition, audioMix, from);
+            const auto frames = static_cast<std::size_t>(std::lround((to - from) * SoundStream::kRate));
+            EXPECT_NEAR(mixPeak(stream.read(frames)), peak, 0.003F) << from;
+        }
     }
 }
 

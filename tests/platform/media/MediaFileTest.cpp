@@ -50,7 +50,8 @@ TEST(MediaFile, AFileThatYieldsNothingForWhatIsReadFailsAtOnce) {
     } catch (const MediaError& error) {
         EXPECT_EQ(error.detail(), "it is damaged: reading it yields nothing for what is read") << error.what();
     }
-    EXPECT_THROW(static_cast<void>(PcmReader::open(wav, SampleLayout::int16, 48'000)), MediaError);
+    EXPECT_THROW(static_cast<void>(PcmReader::open(wav, SampleLayout::int16, SoundChannels::mono, 48'000)),
+                 MediaError);
 }
 
 TEST(MediaFile, ReadingStopsWhenTold) {

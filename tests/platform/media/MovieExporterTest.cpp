@@ -27,6 +27,28 @@ VideoCompositionSettings greyFrames() {
     return settings;
 }
 
+// The sound of a file as the player hears it: interleaved stereo floats at 48 kHz.
+std::vector<float> stereoSoundOf(const Path& file) {
+    auto reader = PcmReader::open(file, SampleLayout::float32, SoundChannels::stereo, 48000);
+    if (!reader) return {};
+    std::vector<float> heard;
+    for (auto chunk = reader->read(); !chunk.empty(); chunk = reader->read()) {
+        const std::size_t start = heard.size();
+        heard.resize(start + chunk.size() / sizeof(float));
+        std::memcpy(heard.data() + start, chunk.data(), chunk.size());
+    }
+    return heard;
+}
+
+// The sound of a movie exported from `seconds` of one sound file laid whole from its start.
+std::vector<float> exportedSound(const Path& source, double seconds, const Path& movie) {
+    Composition composition;
+    composition.insert(composition.addTrack(TrackKind::sound), source, 0, ticksOf(seconds), 0);
+    CompositionRenderer renderer(std::move(composition), greyFrames(), std::nullopt);
+    MovieExporter::write(renderer, movie, MovieSettings{}, {});
+    return stereoSoundOf(movie);
+}
+
 TEST(MovieExporter, CancellingMidwayLeavesThePreviousMovieAndNoPartialFile) {
     TemporaryFolder folder;
     const Path movie = folder.path() / "movie.mp4";
@@ -67,24 +89,118 @@ TEST(MovieExporter, TheSoundComesOutWholeAtItsTimes) {
     CompositionRenderer renderer(std::move(composition), greyFrames(), std::nullopt);
     MovieExporter::write(renderer, movie, MovieSettings{}, {});
 
-    auto reader = PcmReader::open(movie, SampleLayout::float32, 48000);
-    ASSERT_TRUE(reader);
-    std::vector<float> heard;
-    for (auto chunk = reader->read(); !chunk.empty(); chunk = reader->read()) {
-        const std::size_t start = heard.size();
-        heard.resize(start + chunk.size() / sizeof(float));
-        std::memcpy(heard.data() + start, chunk.data(), chunk.size());
-    }
-    EXPECT_NEAR(static_cast<double>(heard.size()), 5.0 * 48000, 1024);
-    // How loud a tenth of a second from `seconds` on is.
+    const std::vector<float> heard = stereoSoundOf(movie);
+    EXPECT_NEAR(static_cast<double>(heard.size()), 2 * 5.0 * 48000, 2 * 1024);
+    // How loud a tenth of a second from `seconds` on is, on the left.
     const auto loudness = [&](double seconds) {
         const auto first = static_cast<std::size_t>(seconds * 48000);
         double sum = 0;
-        for (std::size_t i = first; i < first + 4800 && i < heard.size(); ++i) sum += heard[i] * heard[i];
+        for (std::size_t i = first; i < first + 4800 && 2 * i < heard.size(); ++i) sum += heard[2 * i] * heard[2 * i];
         return std::sqrt(sum / 4800);
     };
     for (double at : {0.0, 0.3, 1.6, 2.0, 2.5, 3.0, 3.3, 4.6, 4.85}) EXPECT_LT(loudness(at), 0.01) << at;
-    for (double at : {0.6, 1.0, 1.35, 3.6, 4.0, 4.35}) EXPECT_GT(loudness(at), 0.1) << at;
+    for (double at : {0.6, 1.0, 1.35, 3.6, 4.0, 4.35}) EXPECT_GT(loudness(at), 0.05) << at;
+}
+
+// The amplitude of a sine of `frequency` (whole cycles in a second) in one channel of interleaved
+// stereo over the second from `from`.
+double toneLevel(const std::vector<float>& stereo, int channel, double frequency, double from) {
+    constexpr double rate = 48000;
+    const auto first = static_cast<std::size_t>(from * rate);
+    double in = 0;
+    double quadrature = 0;
+    for (std::size_t i = 0; i < 48000 && 2 * (first + i) + 1 < stereo.size(); ++i) {
+        const double value = stereo[2 * (first + i) + static_cast<std::size_t>(channel)];
+        const double phase = 2 * M_PI * frequency * static_cast<double>(i) / rate;
+        in += value * std::cos(phase);
+        quadrature += value * std::sin(phase);
+    }
+    return 2 * std::hypot(in, quadrature) / rate;
+}
+
+// Each channel is written as it was recorded, up to two: one channel to both sides at its level,
+// two kept apart, more folded to two, and nothing louder than its source.
+TEST(MovieExporter, TheSoundKeepsItsChannelsAndTheirLevels) {
+    TemporaryFolder folder;
+    struct Tone {
+        int channel;
+        double frequency;
+        double amplitude;  // 0: absent
+    };
+    struct Case {
+        const char* name;
+        const char* channels;  // aevalsrc's expressions
+        std::vector<Tone> heard;
+    };
+    const auto sine = [](double amplitude, int frequency) {
+        return std::to_string(amplitude) + "*sin(2*PI*" + std::to_string(frequency) + "*t)";
+    };
+    const std::string dualMono = sine(0.8, 440) + "|" + sine(0.8, 440);
+    const std::string stereo = sine(0.8, 440) + "|" + sine(0.25, 660);
+    const std::string mono = sine(0.8, 440);
+    // Front left, right and centre of 5.1; the centre is heard 3 dB down on both sides.
+    const std::string surround = sine(0.5, 440) + "|" + sine(0.25, 660) + "|" + sine(0.4, 880) + "|0|0|0";
+    for (const auto& [name, channels, heard] : std::vector<Case>{
+             {"stereo", stereo.c_str(), {{0, 440, 0.8}, {0, 660, 0}, {1, 660, 0.25}, {1, 440, 0}}},
+             {"dual mono", dualMono.c_str(), {{0, 440, 0.8}, {1, 440, 0.8}}},
+             {"mono", mono.c_str(), {{0, 440, 0.8}, {1, 440, 0.8}}},
+             {"5.1", surround.c_str(),
+              {{0, 440, 0.5}, {1, 660, 0.25}, {0, 660, 0}, {1, 440, 0}, {0, 880, 0.4 * M_SQRT1_2}, {1, 880, 0.4 * M_SQRT1_2}}},
+         }) {
+        SCOPED_TRACE(name);
+        const Path source = folder.path() / "source.wav";
+        const std::string layout = std::string(name) == "5.1" ? ":c=5.1" : "";
+        TestMedia::ffmpeg("-f lavfi -i 'aevalsrc=" + std::string(channels) + layout + ":s=48000:d=3' -c:a pcm_f32le '" +
+                          source.string() + "'");
+        const auto sound = exportedSound(source, 3, folder.path() / "movie.mp4");
+        for (const auto& [channel, frequency, amplitude] : heard) {
+            const double level = toneLevel(sound, channel, frequency, 1.0);
+            if (amplitude == 0) {
+                EXPECT_LT(level, 0.01) << channel << " " << frequency;
+            } else {
+                EXPECT_NEAR(20 * std::log10(level / amplitude), 0, 1) << channel << " " << frequency;
+            }
+        }
+        // Away from the encoder's own ringing where a loud tone begins from nothing.
+        float peak = 0;
+        for (std::size_t i = 2 * 24000; i < 2 * 120000 && i < sound.size(); ++i) peak = std::max(peak, std::abs(sound[i]));
+        EXPECT_LE(peak, 1.0F);
+    }
+}
+
+// A beep on the first sample of every second of a source, at each rate sound is commonly recorded
+// at, is written within 20 ms of its second to the end of the movie: the source laid whole, and
+// cut into seconds, each of which is read from a seek into the file.
+TEST(MovieExporter, TheSoundKeepsItsTimeAtEveryRate) {
+    TemporaryFolder folder;
+    constexpr int seconds = 10;
+    for (const int rate : {8000, 44100, 48000, 96000}) {
+        const Path source = folder.path() / "beeps.m4a";
+        TestMedia::ffmpeg("-f lavfi -i 'aevalsrc=if(lt(mod(t\\,1)\\,0.02)\\,0.5*sin(2*PI*1000*t)\\,0):s=" +
+                          std::to_string(rate) + ":d=" + std::to_string(seconds) + "' -c:a aac '" + source.string() + "'");
+        for (const bool cut : {false, true}) {
+            SCOPED_TRACE(std::to_string(rate) + (cut ? " Hz, cut" : " Hz, whole"));
+            Composition composition;
+            const int track = composition.addTrack(TrackKind::sound);
+            if (cut) {
+                for (int second = 0; second < seconds; ++second)
+                    composition.insert(track, source, ticksOf(second), ticksOf(1), ticksOf(second));
+            } else {
+                composition.insert(track, source, 0, ticksOf(seconds), 0);
+            }
+            CompositionRenderer renderer(std::move(composition), greyFrames(), std::nullopt);
+            const Path movie = folder.path() / "movie.mp4";
+            MovieExporter::write(renderer, movie, MovieSettings{}, {});
+            const auto sound = stereoSoundOf(movie);
+            for (int second = 0; second < seconds; ++second) {
+                // The beep's first sample: where the left side first passes a fifth of full scale
+                // from a little before its second.
+                std::size_t at = static_cast<std::size_t>(std::max(0.0, second - 0.3) * 48000);
+                while (2 * at < sound.size() && std::abs(sound[2 * at]) < 0.2F) ++at;
+                EXPECT_NEAR(static_cast<double>(at) / 48000, second, 0.02) << second;
+            }
+        }
+    }
 }
 
 }  // namespace

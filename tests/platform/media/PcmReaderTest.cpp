@@ -33,7 +33,7 @@ Read readAll(PcmReader& reader) {
 }
 
 TEST(PcmReader, DeliversTheWholeTrackInChunks) {
-    auto reader = PcmReader::open(TestMedia::sound(), SampleLayout::int16, 8000);
+    auto reader = PcmReader::open(TestMedia::sound(), SampleLayout::int16, SoundChannels::mono, 8000);
     ASSERT_TRUE(reader);
     const Read read = readAll(*reader);
     EXPECT_EQ(read.samples, 20400u);
@@ -53,7 +53,7 @@ TEST(PcmReader, ASpanGivesExactlyItsSamples) {
                           Case{TestMedia::frames(), {0.0, 0.1}, 8000, 800},
                           Case{TestMedia::sound(), {2.0, 9.0}, 8000, 4400},  // the track ends first
                           Case{TestMedia::sound(), {5.0, 6.0}, 8000, 0}}) {
-        auto reader = PcmReader::open(c.file, SampleLayout::float32, c.rate, c.span);
+        auto reader = PcmReader::open(c.file, SampleLayout::float32, SoundChannels::mono, c.rate, c.span);
         ASSERT_TRUE(reader);
         EXPECT_EQ(readAll(*reader).samples, c.expected) << c.file << " " << c.span.start;
     }
@@ -64,7 +64,7 @@ TEST(PcmReader, SpansOfContainersWithoutAnIndex) {
     const auto stream = folder.path() / "frames.ts";
     TestMedia::ffmpeg("-i '" + TestMedia::frames().string() + "' -c copy '" + stream.string() + "'");
     for (const TimeSpan span : {TimeSpan{1.0, 1.5}, TimeSpan{0.3, 0.6}, TimeSpan{1.8, 1.9}}) {
-        auto reader = PcmReader::open(stream, SampleLayout::int16, 16000, span);
+        auto reader = PcmReader::open(stream, SampleLayout::int16, SoundChannels::mono, 16000, span);
         ASSERT_TRUE(reader);
         EXPECT_EQ(readAll(*reader).samples, static_cast<std::size_t>(std::lround((span.end - span.start) * 16000)))
             << span.start;
@@ -74,7 +74,8 @@ TEST(PcmReader, SpansOfContainersWithoutAnIndex) {
 TEST(PcmReader, ResamplesWithoutShiftingTheSound) {
     // A 440 Hz sine read from a stretch in the middle at 16 kHz: its loudness is that of the
     // whole sine and the stretch starts at the right phase within a sample or two.
-    auto reader = PcmReader::open(TestMedia::frames(), SampleLayout::float32, 16000, TimeSpan{1.0, 1.1});
+    auto reader =
+        PcmReader::open(TestMedia::frames(), SampleLayout::float32, SoundChannels::mono, 16000, TimeSpan{1.0, 1.1});
     ASSERT_TRUE(reader);
     const Read read = readAll(*reader);
     ASSERT_EQ(read.floats.size(), 1600u);
@@ -84,7 +85,7 @@ TEST(PcmReader, ResamplesWithoutShiftingTheSound) {
 }
 
 TEST(PcmReader, NothingForFilesWithoutSound) {
-    EXPECT_FALSE(PcmReader::open(TestMedia::mute(), SampleLayout::int16, 8000));
+    EXPECT_FALSE(PcmReader::open(TestMedia::mute(), SampleLayout::int16, SoundChannels::mono, 8000));
 }
 
 }  // namespace
