@@ -134,7 +134,8 @@ void copyNew(const Path& from, const Path& to, Links links) {
     struct stat info {};
     if (::fstat(in.get(), &info) != 0) throw FileError(from.string(), "read", errno);
     // A device or a pipe has no end to copy to.
-    if (!S_ISREG(info.st_mode)) throw FileError(from.string(), "read", S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+    if (S_ISDIR(info.st_mode)) throw FileError(from.string(), "read", EISDIR);
+    if (!S_ISREG(info.st_mode)) throw FileError(from.string(), "read", EINVAL, "it is not a regular file");
     FileDescriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (out.get() < 0) throw FileError(to.string(), "written", errno);
     try {
