@@ -66,11 +66,14 @@ Editor::Editor(Project project, std::set<Uuid> missing, std::optional<Path> pack
 Editor::~Editor() = default;
 
 void Editor::close() {
-    if (!historyRead_) {
+    // A history the package holds already is neither waited for nor written again: a long one
+    // takes seconds either way.
+    const bool unwritten = historyUnwrittenSince_ || historyWanted_ || (services_.saver && services_.saver->unsaved());
+    if (unwritten && !historyRead_) {
         storedHistory_.waitForFinished();
         takeStoredHistory(storedHistory_.result());
     }
-    writeHistory();
+    if (unwritten) writeHistory();
     if (services_.saver) services_.saver->flush();
     playback_->pause();
     source_->pause();
@@ -449,14 +452,11 @@ QCoro::Task<> Editor::takeStoredHistoryWhenRead(QFuture<History> reading) {
 void Editor::takeStoredHistory(History stored) {
     if (historyRead_) return;
     historyRead_ = true;
-    if (!history_.past().empty() || !history_.future().empty()) {
-        // Steps made while the history was read follow the stored ones.
-        std::vector<History::Step> past = stored.past();
-        past.insert(past.end(), history_.past().begin(), history_.past().end());
-        if (past.size() > History::most) past.erase(past.begin(), past.end() - History::most);
-        stored = History(std::move(past), history_.future());
-    }
-    history_ = std::move(stored);
+    // Steps made while the history was read follow the stored ones.
+    if (!history_.past().empty() || !history_.future().empty())
+        history_.putBefore(stored.past());
+    else
+        history_ = std::move(stored);
     tell(Group::history);
     if (std::exchange(historyWanted_, false)) writeHistory();
 }

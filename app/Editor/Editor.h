@@ -354,8 +354,10 @@ public:
     void open(const Uuid& source);
     // The still cache of a source; none for a missing or unknown source.
     std::shared_ptr<Filmstrip> filmstrip(const Uuid& source);
-    // The loudness curve of a source when measured; the first request starts measuring it.
+    // The loudness curve of a source when measured; the first request starts measuring it. A
+    // source whose file could not be measured has an empty curve and is among unmeasured().
     const Loudness* loudness(const Uuid& source);
+    const std::set<Uuid>& unmeasured() const { return unmeasured_; }
 
     // Look commands, on the open video; a command that cannot act changes nothing. A change that
     // would leave a number that is not finite in the look, a framing or a style is dropped whole.
@@ -568,7 +570,8 @@ private:
     // Undo (back) or redo, with its toast.
     void stepAndTell(bool back);
     QCoro::Task<> rebuild(std::uint64_t generation, double time, bool remixing, std::function<void()> then);
-    QCoro::Task<> measure(Uuid source, QFuture<Loudness> measuring);
+    // Nothing: the file could not be measured.
+    QCoro::Task<> measure(Uuid source, QFuture<std::optional<Loudness>> measuring);
     QCoro::Task<> takeStoredHistoryWhenRead(QFuture<History> reading);
     void takeStoredHistory(History stored);
     // The package's "cache" folder, when it is the package's own (OwnFolders); nothing otherwise.
@@ -663,6 +666,7 @@ private:
     std::map<Uuid, std::shared_ptr<Filmstrip>> filmstrips_;
     std::map<Uuid, Loudness> loudness_;
     std::set<Uuid> measuring_;
+    std::set<Uuid> unmeasured_;
     TimelineCache timeline_;
 
     std::optional<Project> dragStart_;

@@ -145,22 +145,23 @@ const Loudness* Editor::loudness(const Uuid& source) {
     const Source* file = project_.source(source);
     if (measuring_.contains(source) || missing_.contains(source) || !file) return nullptr;
     measuring_.insert(source);
-    measure(source, Workers::run([file = *file, cache = cacheFolder()] {
+    measure(source, Workers::run([file = *file, cache = cacheFolder()]() -> std::optional<Loudness> {
         try {
             return Loudness::of(file, cache);
         } catch (const std::exception&) {
-            // An empty curve, so a source that cannot be measured is not measured again.
-            return Loudness{};
+            return std::nullopt;
         }
     }));
     return nullptr;
 }
 
-QCoro::Task<> Editor::measure(Uuid source, QFuture<Loudness> measuring) {
+QCoro::Task<> Editor::measure(Uuid source, QFuture<std::optional<Loudness>> measuring) {
     QPointer<Editor> self(this);
-    Loudness curve = co_await measuring;
+    std::optional<Loudness> curve = co_await measuring;
     if (!self) co_return;
-    loudness_.insert_or_assign(source, std::move(curve));
+    // An empty curve, so that a source that cannot be measured is not measured again.
+    if (!curve) unmeasured_.insert(source);
+    loudness_.insert_or_assign(source, curve.value_or(Loudness{}));
     emit loudnessChanged(source);
 }
 

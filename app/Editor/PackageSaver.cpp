@@ -37,7 +37,8 @@ PackageSaver::PackageSaver(Path package, Project written, PackageWriting writing
       package_(std::move(package)),
       writing_(std::move(writing)),
       written_(std::move(written)),
-      writer_([this] { writePending(); }) {}
+      writer_([this] { writePendingProject(); }),
+      historyWriter_([this] { writePendingHistory(); }) {}
 
 PackageSaver::~PackageSaver() = default;
 
@@ -55,10 +56,13 @@ void PackageSaver::saveHistory(History history) {
         std::lock_guard lock(pendingLock_);
         history_ = std::move(history);
     }
-    writer_.wake();
+    historyWriter_.wake();
 }
 
-void PackageSaver::flush() { writer_.flush(); }
+void PackageSaver::flush() {
+    writer_.flush();
+    historyWriter_.flush();
+}
 
 QFuture<void> PackageSaver::written() {
     std::lock_guard lock(pendingLock_);
@@ -87,23 +91,28 @@ void PackageSaver::toldUnsaved() {
     told_ = true;
 }
 
-void PackageSaver::writePending() {
+void PackageSaver::writePendingProject() {
     std::optional<Project> project;
-    std::optional<History> history;
     std::uint64_t saves = 0;
     {
         std::lock_guard lock(pendingLock_);
         project.swap(project_);
-        history.swap(history_);
         saves = saves_;
     }
-    if (project) {
-        Unsaved outcome = attempt([&] { writing_.project(*project, package_, written_); });
-        // Only what reached the disk is the base of the next write.
-        if (!outcome) written_ = std::move(*project);
-        // Told before the waiters finish, so that each finds the package as it now stands.
-        settle(projectUnsaved_, outcome);
-        finishWaiters(saves, outcome);
+    if (!project) return;
+    Unsaved outcome = attempt([&] { writing_.project(*project, package_, written_); });
+    // Only what reached the disk is the base of the next write.
+    if (!outcome) written_ = std::move(*project);
+    // Told before the waiters finish, so that each finds the package as it now stands.
+    settle(projectUnsaved_, outcome);
+    finishWaiters(saves, outcome);
+}
+
+void PackageSaver::writePendingHistory() {
+    std::optional<History> history;
+    {
+        std::lock_guard lock(pendingLock_);
+        history.swap(history_);
     }
     if (history) settle(historyUnsaved_, attempt([&] { writing_.history(*history, package_); }));
 }

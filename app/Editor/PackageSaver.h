@@ -32,13 +32,15 @@ struct PackageWriting {
 
 // Writes a project package off the main thread: the project, against the project last written
 // so that only changed files are written again, and the undo history. Each save replaces any value
-// still waiting, so a burst of edits writes only the newest project; writes happen one at a time,
-// in the order asked. The document's save closure and the editor's history write go through here.
+// still waiting, so a burst of edits writes only the newest project; the project's writes happen
+// one at a time, in the order asked, and so do the history's, on a thread of their own: a save
+// that a caller waits for is never held up by a long history being written (the two write
+// different files, and each leaves the other's temporary file alone). The document's save closure and the editor's history write go through here.
 // A failed write leaves the package as it was; the next save writes everything that differs from
 // what the package holds.
 //
 // save(), saveHistory(), written(), unsaved(), toldUnsaved() and flush() on the main thread; the
-// writer thread does the rest.
+// writer threads do the rest.
 class PackageSaver : public QObject {
     Q_OBJECT
 
@@ -74,7 +76,8 @@ signals:
     void failed(const QString& message);
 
 private:
-    void writePending();
+    void writePendingProject();
+    void writePendingHistory();
     // Counts the saves up to `saves` written (or failed) and finishes the futures waiting for them.
     void finishWaiters(std::uint64_t saves, const Unsaved& outcome);
     // Keeps the outcome of a write in `kept` and tells a failure that is news.
@@ -103,7 +106,9 @@ private:
     Unsaved historyUnsaved_;
     // Whether the person has been told of a failure since the last time the package held everything.
     bool told_ = false;
-    BackgroundWriter writer_;  // last: stops before the fields it writes from
+    // Last: they stop before the fields they write from.
+    BackgroundWriter writer_;
+    BackgroundWriter historyWriter_;
 };
 
 }  // namespace tarvi

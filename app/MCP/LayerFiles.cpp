@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <cctype>
 #include <optional>
@@ -61,33 +62,45 @@ bool sound(const Start& start) {
            at(start, 0, "OggS");
 }
 
-// The first bytes of a regular file opened without following a link at its path; nothing for
-// anything else.
-std::optional<Start> startOf(const Path& file) {
+// The first bytes of a regular file opened without following a link at its path, or why there
+// are none.
+struct Opened {
+    std::optional<Start> start;
+    std::string refusal;
+};
+
+Opened startOf(const Path& file) {
     const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (!fd.valid()) {
+        if (errno == ENOENT || errno == ENOTDIR) return {std::nullopt, "is not there"};
+        if (errno == ELOOP) return {std::nullopt, "is a link; name the file it leads to"};
+        return {std::nullopt, "cannot be read"};
+    }
     struct stat info {};
-    if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    if (::fstat(fd.get(), &info) != 0) return {std::nullopt, "cannot be read"};
+    if (!S_ISREG(info.st_mode)) return {std::nullopt, "is not a regular file"};
     std::array<char, 16> bytes{};
     const ssize_t got = ::read(fd.get(), bytes.data(), bytes.size());
-    if (got < 0) return std::nullopt;
-    return Start(bytes.data(), static_cast<std::size_t>(got));
+    if (got < 0) return {std::nullopt, "cannot be read"};
+    return {Start(bytes.data(), static_cast<std::size_t>(got)), {}};
 }
 
 }  // namespace
 
-bool takes(std::string_view key, const Path& file) {
+std::optional<std::string> refusal(std::string_view key, const Path& file) {
     static const std::set<std::string> pictures{"png", "jpg", "jpeg", "gif", "webp", "heic", "bmp", "tif", "tiff"};
     static const std::set<std::string> movies{"mp4", "mov", "m4v", "webm"};
     const auto extension = lowerExtension(file);
+    const std::string kind = key == "image" ? "is not a picture" : key == "video" ? "is not a movie" : "is not a sound";
     const bool named = key == "image"   ? pictures.contains(extension)
                        : key == "video" ? movies.contains(extension)
                                         : Library::audio().contains(extension);
-    if (!named) return false;
-    const auto start = startOf(file);
-    if (!start) return false;
-    if (key == "image") return picture(*start);
-    if (key == "video") return movie(*start);
-    return sound(*start);
+    if (!named) return kind + " by its name";
+    const auto opened = startOf(file);
+    if (!opened.start) return opened.refusal;
+    const bool is = key == "image" ? picture(*opened.start) : key == "video" ? movie(*opened.start) : sound(*opened.start);
+    if (!is) return kind;
+    return std::nullopt;
 }
 
 }  // namespace tarvi::LayerFiles

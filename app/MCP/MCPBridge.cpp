@@ -36,7 +36,8 @@ std::optional<std::string> relayed(const std::string& line, const std::string& a
     auto request = HttpRequest::postJson(address, line, MCPToken::read().value_or(""), callTimeout);
     try {
         const auto response = HttpClient::send(request, std::stop_token());
-        if (auto answer = object(response.body)) return json::dump(*answer, json::Style::compact);
+        if (auto answer = object(response.body))
+            return MCPServer::idAsSent(json::dump(*answer, json::Style::compact), line);
     } catch (const UserError&) {
     }
     return std::nullopt;
@@ -74,7 +75,7 @@ void loop(std::istream& input, const std::function<bool(const std::string&)>& wr
             }
         }
         if (const auto answer = MCPServer::reply(*message, version)) {
-            if (!write(json::dump(*answer, json::Style::compact))) return;
+            if (!write(MCPServer::idAsSent(json::dump(*answer, json::Style::compact), line))) return;
         }
     }
 }

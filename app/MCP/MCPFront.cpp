@@ -31,6 +31,9 @@ constexpr double descriptorWait = 0.25;
 constexpr std::size_t pieceSize = 1'048'576;
 // Connections accepted in one turn of the loop, so that reading those already accepted keeps pace.
 constexpr int acceptedATurn = 64;
+// How long a connection is kept whatever it has sent: a client that connects and then sends needs
+// a moment between the two, however many other connections come in meanwhile.
+constexpr double youngest = 0.1;
 
 // epoll's marks for the listener and the wake-up; connections count up from firstExchange.
 constexpr std::uint64_t listenerMark = 0;
@@ -90,6 +93,7 @@ public:
             }
             const double now = now_();
             sweep(now);
+            if (trimAt_ && *trimAt_ <= now) trim();
             if (pausedUntil_ && *pausedUntil_ <= now) resumeAccepting();
             if (memory_.overAt(now) && events_.burstOver) events_.burstOver();
         }
@@ -113,7 +117,6 @@ private:
         Stage stage = Stage::reading;
         MCPRequestReader reader;
         double accepted = 0;
-        std::optional<double> heard;
         bool headChecked = false;
         // Whether the answer is a refusal sent before the request was whole.
         bool refusal = false;
@@ -133,6 +136,7 @@ private:
         const auto earliest = [&next](double at) { next = next ? std::min(*next, at) : at; };
         if (const auto first = firstSending()) earliest(first->second.accepted + patience);
         if (pausedUntil_) earliest(*pausedUntil_);
+        if (trimAt_) earliest(*trimAt_);
         return next ? millisecondsUntil(*next, now_()) : -1;
     }
 
@@ -211,7 +215,7 @@ private:
     }
 
     void outOfDescriptors() {
-        if (closeQuietest()) return;
+        if (closeLeastUseful()) return;
         watch(listener_, listenerMark, 0, EPOLL_CTL_MOD);
         pausedUntil_ = now_() + descriptorWait;
     }
@@ -231,9 +235,15 @@ private:
             trim();
             break;
         case Stage::served:
-            // Only the client's close is watched for while the answer is being made.
-            if (events_.gone) events_.gone(exchange);
-            close(exchange);
+            // Nothing more is read once the request is whole. A client that has finished sending
+            // (a half-close, or a close that cannot be told from one) still gets its answer; only a
+            // reset or an error says it has gone.
+            if (what & (EPOLLERR | EPOLLHUP)) {
+                if (events_.gone) events_.gone(exchange);
+                close(exchange);
+            } else {
+                watch(connection.descriptor, exchange, 0, EPOLL_CTL_MOD);
+            }
             break;
         case Stage::writing:
             if (what & (EPOLLERR | EPOLLHUP))
@@ -252,7 +262,6 @@ private:
             // whole, and the connection is closed.
             const std::size_t got = receive(exchange, connection);
             if (got == 0) return;
-            connection.heard = now_();
             auto request = connection.reader.add(std::span(piece_.data(), got));
             const auto& head = connection.reader.head();
             if (head && !connection.headChecked) {
@@ -263,6 +272,12 @@ private:
                 }
             }
             if (const auto& refused = connection.reader.refused()) {
+                // A head that has not ended within the bound of a whole request never will: the
+                // client is cut off at once, rather than read for as long as it sends.
+                if (!head) {
+                    close(exchange);
+                    return;
+                }
                 reply(exchange, connection,
                       *refused == MCPRequestReader::Refusal::tooLarge ? MCPAnswer::payloadTooLarge()
                                                                       : MCPAnswer::unframed());
@@ -357,8 +372,10 @@ private:
         if (pausedUntil_) resumeAccepting();
     }
 
-    // Closes connections still sending while there are too many or they hold too much.
+    // Closes connections still sending while there are too many or they hold too much; when all
+    // that could go are too young yet, tries again once the first of them is old enough.
     void trim() {
+        trimAt_.reset();
         for (;;) {
             std::size_t count = 0;
             std::size_t bytes = 0;
@@ -367,19 +384,28 @@ private:
                 ++count;
                 bytes += connection.reader.held();
             }
-            if ((count <= most && bytes <= mostBytes) || !closeQuietest()) return;
+            if (count <= most && bytes <= mostBytes) return;
+            if (!closeLeastUseful()) {
+                if (const auto* first = firstSending()) trimAt_ = first->second.accepted + youngest;
+                return;
+            }
         }
     }
 
-    bool closeQuietest() {
-        // One that never sent a byte before any that did (an empty optional orders first), then the
-        // longest quiet; the first accepted (the lowest exchange) of those equally quiet.
-        std::optional<std::pair<std::optional<double>, std::uint64_t>> quietest;
-        for (const auto& [exchange, connection] : connections_)
-            if (sending(connection) && (!quietest || std::pair(connection.heard, exchange) < *quietest))
-                quietest.emplace(connection.heard, exchange);
-        if (!quietest) return false;
-        close(quietest->second);
+    // Closes one connection still sending and no younger than `youngest`: one that has sent
+    // nothing useful (no head that passed, or a refusal already given) before one sending the
+    // body of a request, and of those the first accepted (the lowest exchange). False when none
+    // may go.
+    bool closeLeastUseful() {
+        const double now = now_();
+        std::optional<std::pair<bool, std::uint64_t>> least;
+        for (const auto& [exchange, connection] : connections_) {
+            if (!sending(connection) || connection.accepted + youngest > now) continue;
+            const bool useful = connection.stage == Stage::reading && connection.headChecked;
+            if (!least || std::pair(useful, exchange) < *least) least.emplace(useful, exchange);
+        }
+        if (!least) return false;
+        close(least->second);
         return true;
     }
 
@@ -406,6 +432,9 @@ private:
     MemoryAfterBursts memory_;
     // Set while accepting waits for a descriptor to come free.
     std::optional<double> pausedUntil_;
+    // Set while more connections are still sending than the bounds allow, all of them too young
+    // to close: when the first becomes old enough.
+    std::optional<double> trimAt_;
 };
 
 MCPFront::MCPFront(Events events, Now now)
@@ -418,7 +447,8 @@ MCPFront::~MCPFront() {
     thread_.join();
 }
 
-std::optional<std::string> MCPFront::listen(std::uint16_t port, std::string token) {
+std::optional<std::string> MCPFront::listen(std::uint16_t port, std::string token,
+                                            const std::function<void()>& beforeAccepting) {
     const int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (descriptor < 0) return systemText(errno);
     const int on = 1;
@@ -428,14 +458,29 @@ std::optional<std::string> MCPFront::listen(std::uint16_t port, std::string toke
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t size = sizeof address;
-    if (::bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(descriptor, acceptQueue) != 0 ||
-        ::getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    const auto failed = [descriptor] {
         const int error = errno;
         ::close(descriptor);
         return systemText(error);
-    }
+    };
+    if (::bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+        return failed();
+    // The port is ours, but no connection is taken before the caller is ready for it.
     port_ = ntohs(address.sin_port);
+    if (beforeAccepting) {
+        try {
+            beforeAccepting();
+        } catch (...) {
+            port_ = 0;
+            ::close(descriptor);
+            throw;
+        }
+    }
+    if (::listen(descriptor, acceptQueue) != 0) {
+        port_ = 0;
+        return failed();
+    }
     send({.kind = Command::Kind::listen, .descriptor = descriptor, .text = std::move(token)});
     return std::nullopt;
 }

@@ -23,16 +23,19 @@ namespace tarvi {
 // descriptors with one epoll, and a flood costs the window's thread nothing:
 // - a request is refused ("403 Forbidden") from its head when the head lacks the token, before its
 //   body is awaited; one that can never become whole is answered "413 Payload Too Large" or
-//   "400 Bad Request" from its head too;
+//   "400 Bad Request" from its head too, and one whose head does not end within the bound of a
+//   whole request is cut off without an answer;
 // - a connection still sending its request costs a descriptor and the bytes it sent, in one table
 //   with one deadline: at most `most` such connections holding at most `mostBytes` between them
-//   (beyond either, the quietest is closed: one that never sent a byte, the first accepted of
-//   them, or else the one whose last byte came longest ago), none for longer than `patience`
-//   seconds after it was accepted (then it is closed unanswered);
-// - out of descriptors, the quietest such connection is closed to make room, or accepting waits
-//   for a connection to close, or a short while.
-// A request handed on stays open until answer() gives its answer; a client that closes before then
-// is told of through `gone`. Answers go out whole and the connection closes.
+//   (beyond either, those that have sent nothing useful go first, oldest first, then those sending
+//   a body, oldest first; never one accepted less than a tenth of a second ago, as a client may
+//   connect first and send after), none for longer than `patience` seconds after it was accepted
+//   (then it is closed unanswered);
+// - out of descriptors, one such connection is closed by the same rule to make room, or accepting
+//   waits for a connection to close, or a short while.
+// A request handed on stays open until answer() gives its answer, also when its client has finished
+// sending (a half-close, which TCP does not tell from a close); a client whose connection is reset
+// before then is told of through `gone`. Answers go out whole and the connection closes.
 // Thread safety: every public member may be called from any thread, several at once, and answer()
 // from the events too; stopListening() and the destructor never from the door's own thread. The
 // events are called on the door's thread.
@@ -51,7 +54,7 @@ public:
     struct Events {
         // A whole request that carries the token; `exchange` names it for answer().
         std::function<void(std::uint64_t exchange, MCPRequest request)> received;
-        // The client of a request handed on closed its connection before the answer.
+        // The connection of a request handed on was reset, or failed, before the answer.
         std::function<void(std::uint64_t exchange)> gone;
         // A burst of connections is over: the memory it took may go back to the system.
         std::function<void()> burstOver;
@@ -67,7 +70,10 @@ public:
 
     // Listens on 127.0.0.1 at the port (0: one the system picks), serving requests that carry
     // "Authorization: Bearer <token>"; gives the system's description of the failure when it cannot.
-    std::optional<std::string> listen(std::uint16_t port, std::string token);
+    // `beforeAccepting` runs once the port is taken (port() gives it) and before any connection is
+    // accepted on it; what it throws is passed on, and nothing listens.
+    std::optional<std::string> listen(std::uint16_t port, std::string token,
+                                      const std::function<void()>& beforeAccepting = {});
     // Stops accepting once it returns; connections already accepted finish their exchange.
     void stopListening();
     // The port listened on, 0 while not listening.

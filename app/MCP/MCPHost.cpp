@@ -70,10 +70,13 @@ std::string notSaved(const std::string& why) {
     return "The change could not be saved: " + why + " It stays in the open project and is saved with the next change.";
 }
 
-// "200 OK" with the answer as compact JSON; "202 Accepted" when it cannot be written.
-MCPAnswer answered(const json::Value& answer) {
+// "200 OK" with the answer to the request as compact JSON; "202 Accepted" when it cannot be
+// written.
+MCPAnswer answered(const json::Value& answer, const Bytes& request) {
     try {
-        return MCPAnswer::ok(json::dump(answer, json::Style::compact));
+        return MCPAnswer::ok(MCPServer::idAsSent(
+            json::dump(answer, json::Style::compact),
+            std::string_view(reinterpret_cast<const char*>(request.data()), request.size())));
     } catch (const json::EncodeError&) {
         return MCPAnswer::accepted();
     }
@@ -124,15 +127,14 @@ void MCPHost::start() {
         });
     }
     // The token is written only once the port is ours, so that a second editor leaves the first
-    // one's token alone.
+    // one's token alone, and before the port takes a connection, so that no client reads the
+    // token of an earlier run.
     std::string fresh;
     std::optional<std::string> why;
     try {
         fresh = MCPToken::fresh();
-        why = front_->listen(port_, fresh);
-        if (!why) MCPToken::write(tokenFile_, fresh);
+        why = front_->listen(port_, fresh, [&] { MCPToken::write(tokenFile_, fresh); });
     } catch (const UserError& error) {
-        front_->stopListening();
         setProblem(std::string("The access token for Claude could not be saved: ") + error.what());
         return;
     }
@@ -213,9 +215,9 @@ QCoro::Task<MCPAnswer> MCPHost::respond(MCPRequest request, QPointer<QObject> ca
             unsaved = failure.what();
         }
         answer = answered(
-            MCPServer::result(unsaved ? MCPServer::text(notSaved(*unsaved), true) : result, call->id));
+            MCPServer::result(unsaved ? MCPServer::text(notSaved(*unsaved), true) : result, call->id), request.body);
     } else if (const auto reply = MCPServer::reply(*message, TARVI_VERSION)) {
-        answer = answered(*reply);
+        answer = answered(*reply, request.body);
     }
     co_return answer;
 }

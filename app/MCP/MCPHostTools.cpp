@@ -117,6 +117,7 @@ MCPHost::Reply MCPHost::runBody(const MCPTool& tool, const json::Value& argument
     if (tool.name == "what_changed") context.seen = seen_;
     if (tool.name == "read_loudness") {
         context.missing = editor.missing();
+        context.unreadable = editor.unmeasured();
         for (const auto& source : editor.project().sources)
             if (const auto* loudness = editor.loudness(source.id)) context.loudness.emplace(source.id, loudness->levels);
     }
@@ -129,6 +130,9 @@ MCPHost::Reply MCPHost::runBody(const MCPTool& tool, const json::Value& argument
     try {
         result = reads ? MCPCalls::read(tool.name, arguments, editor.project(), context)
                        : MCPCalls::call(tool.name, arguments, *changed, context);
+        // The assistant's changes only: the owner's own edits and the project as stored are not held
+        // to these sizes.
+        if (result.step) MCPCalls::refuseGrowthPastBounds(editor.project(), *changed);
     } catch (const std::exception& error) {
         return {error.what(), true};
     }

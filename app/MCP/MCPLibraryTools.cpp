@@ -39,24 +39,33 @@ public:
     void gather(json::Value& playbook) {
         const auto layers = playbook.find("layers");
         if (layers == playbook.end() || !layers->is_array()) return;
+        std::size_t index = 0;
         for (auto& layer : *layers) {
+            const std::string place = "layers[" + std::to_string(index++) + "].";
             if (!layer.is_object()) continue;
             for (const char* key : {"image", "video", "sound"}) {
                 const auto value = layer.find(key);
                 if (value == layer.end() || !value->is_string()) continue;
-                if (auto name = take(key, value->get<std::string>())) *value = "assets/" + *name;
+                if (auto name = take(place + key, key, value->get<std::string>())) *value = "assets/" + *name;
             }
         }
     }
 
     const std::vector<Playbooks::Asset>& assets() const { return assets_; }
+    // Why files named by absolute path could not be taken, one line each, naming the layer's key.
+    const std::vector<std::string>& refused() const { return refused_; }
 
 private:
-    std::optional<std::string> take(std::string_view key, const std::string& text) {
+    std::optional<std::string> take(const std::string& place, std::string_view key, const std::string& text) {
         const Path file(text);
+        // Paths that are no file's (relative, climbing, templated, cut short) are the checker's to refuse.
         if (!file.is_absolute() || text.find("..") != std::string::npos || text.find('$') != std::string::npos ||
-            Unicode::any(text, Unicode::isControl) || !LayerFiles::takes(key, file))
+            Unicode::any(text, Unicode::isControl))
             return std::nullopt;
+        if (const auto why = LayerFiles::refusal(key, file)) {
+            refused_.push_back(place + ": " + text + " " + *why + ".");
+            return std::nullopt;
+        }
         const auto same = named_.find(file);
         if (same != named_.end()) return same->second;
         const std::string name = freeName(file);
@@ -76,6 +85,7 @@ private:
     std::map<Path, std::string> named_;
     std::set<std::string> taken_;
     std::vector<Playbooks::Asset> assets_;
+    std::vector<std::string> refused_;
 };
 
 }  // namespace
@@ -145,6 +155,11 @@ std::string writePlaybook(const json::Value& arguments) {
         if (!gatherer.assets().empty()) text = json::dump(playbook, json::Style::compact);
     } catch (const json::DecodeError&) {
         // Not JSON: the checker says so.
+    }
+    if (!gatherer.refused().empty()) {
+        std::string lines;
+        for (const auto& line : gatherer.refused()) lines += (lines.empty() ? "" : "\n") + line;
+        throw Problem(lines);
     }
     const Bytes bytes(text.begin(), text.end());
     // Checked, then read: every fault of the text is listed before anything is saved.

@@ -1,5 +1,6 @@
 #include "core/History/History.h"
 
+#include <algorithm>
 #include <atomic>
 #include <iterator>
 
@@ -42,7 +43,8 @@ const History::Step* findIn(const std::vector<History::Step>& steps, std::uint64
 
 }  // namespace
 
-History::History(std::vector<Step> past, std::vector<Step> future) : past_(std::move(past)), future_(std::move(future)) {
+History::History(std::vector<Step> past, std::vector<Step> future, std::size_t budget)
+    : past_(std::move(past)), future_(std::move(future)), budget_(budget) {
     identify(past_);
     identify(future_);
 }
@@ -62,14 +64,42 @@ void History::record(const std::string& name, const Project& from, const Project
 
 void History::record(const std::string& name, Parts::Changes changes) {
     if (changes.after.empty()) return;
-    // A past read from a file may be longer than most: it is cut down in one go.
-    if (past_.size() >= most) {
-        const auto dropped = static_cast<std::ptrdiff_t>(past_.size() - most + 1);
-        past_.erase(past_.begin(), std::next(past_.begin(), dropped));
-    }
     past_.push_back(
         Step{.name = name, .before = std::move(changes.before), .after = std::move(changes.after), .id = nextStepId()});
     future_.clear();
+    keepWithinBounds();
+}
+
+void History::putBefore(std::vector<Step> older) {
+    identify(older);
+    older.insert(older.end(), std::make_move_iterator(past_.begin()), std::make_move_iterator(past_.end()));
+    past_ = std::move(older);
+    keepWithinBounds();
+}
+
+std::size_t History::storedSize(const Step& step) {
+    // {"name":"…","before":{…},"after":{…}} and a comma.
+    constexpr std::size_t frame = 32;
+    // "key":"…", with the quotes, the colon and the comma.
+    constexpr std::size_t perPart = 6;
+    std::size_t size = frame + step.name.size();
+    for (const PartData* side : {&*step.before, &*step.after})
+        for (const auto& [part, data] : *side) size += perPart + part.size() + (data.size() + 2) / 3 * 4;
+    return size;
+}
+
+void History::keepWithinBounds() {
+    // A past read from a file may be longer than most or over the budget: it is cut down in one go.
+    std::size_t keep = std::min(past_.size(), most);
+    std::size_t bytes = 0;
+    for (std::size_t kept = 0; kept < keep; ++kept) {
+        bytes += storedSize(past_[past_.size() - 1 - kept]);
+        if (kept > 0 && bytes > budget_) {
+            keep = kept;
+            break;
+        }
+    }
+    past_.erase(past_.begin(), std::prev(past_.end(), static_cast<std::ptrdiff_t>(keep)));
 }
 
 std::optional<std::string> History::undo(Project& project) {

@@ -39,10 +39,18 @@ public:
 
     // The most steps record() leaves in past().
     static constexpr std::size_t most = 100;
+    // The most bytes the past steps take in "undo.json" (all of it, as record() empties the
+    // future) after record() and putBefore(), beyond which the oldest steps go first, as beyond
+    // `most`. The newest step is always kept, even alone over the budget, so that the edit just
+    // made can be undone.
+    static constexpr std::size_t mostBytes = std::size_t{64} << 20;
 
     History() = default;
-    // A history as stored, kept as it is (also a past longer than most, until the next record).
-    History(std::vector<Step> past, std::vector<Step> future);
+    // An empty history whose record() keeps the steps within `budget` bytes of "undo.json".
+    explicit History(std::size_t budget) : budget_(budget) {}
+    // A history as stored, kept as it is (also a past longer than most, or over the budget, until
+    // the next record).
+    History(std::vector<Step> past, std::vector<Step> future, std::size_t budget = mostBytes);
 
     // Steps that can be undone, oldest first; the last is undone next.
     const std::vector<Step>& past() const { return past_; }
@@ -56,10 +64,14 @@ public:
     std::optional<std::string> redoName() const;
 
     // Records the step that turned from into to under the name, dropping the oldest steps beyond
-    // most and clearing the redo list. Does nothing, redo list included, when no part changed.
+    // most or the byte budget and clearing the redo list. Does nothing, redo list included, when
+    // no part changed.
     void record(const std::string& name, const Project& from, const Project& to);
     // The same with the changes already coded (by Parts::changed, perhaps on another thread).
     void record(const std::string& name, Parts::Changes changes);
+    // Puts steps made before every step of this history in front of its past, then drops the
+    // oldest steps beyond most or the byte budget, as record() does.
+    void putBefore(std::vector<Step> older);
     // Undoes the last step on the project and gives its name; nothing when there is none.
     std::optional<std::string> undo(Project& project);
     // Redoes the last undone step on the project and gives its name; nothing when there is none.
@@ -71,11 +83,19 @@ public:
     // steps keep their ids.
     void changeTranscript(const Uuid& source, const std::function<void(Transcript&)>& change);
 
-    bool operator==(const History&) const = default;
+    // The bytes the step takes in "undo.json": its name and its parts in base64, with their keys.
+    static std::size_t storedSize(const Step& step);
+
+    // Equal steps; the budget takes no part.
+    bool operator==(const History& other) const { return past_ == other.past_ && future_ == other.future_; }
 
 private:
+    // Drops the oldest past steps beyond most, then beyond the budget (keeping the newest).
+    void keepWithinBounds();
+
     std::vector<Step> past_;
     std::vector<Step> future_;
+    std::size_t budget_ = mostBytes;
 };
 
 }  // namespace tarvi

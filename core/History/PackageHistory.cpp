@@ -1,5 +1,7 @@
 #include "core/History/PackageHistory.h"
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Format/ProjectPackage.h"
@@ -11,18 +13,38 @@ namespace {
 
 const Path historyFile = "undo.json";
 
-json::Value encode(const PartData& parts) {
-    json::Value out = json::Value::object();
-    for (const auto& [name, data] : parts) out[name] = json::base64(data);
-    return out;
+// The history is written without building a JSON value of it: a long one holds tens of megabytes
+// of base64 text, which a value would copy twice more. The text is the one json::dump gives of
+// such a value: keys sorted, compact.
+void appendText(std::string& out, const std::string& text) { out += json::dump(json::Value(text), json::Style::compact); }
+
+void append(std::string& out, const PartData& parts) {
+    out += '{';
+    bool first = true;
+    for (const auto& [name, data] : parts) {
+        if (!std::exchange(first, false)) out += ',';
+        appendText(out, name);
+        out += ":\"";
+        out += Base64::encode(data);
+        out += '"';
+    }
+    out += '}';
 }
 
-json::Value encode(const History::Step& step) {
-    json::Value out = json::Value::object();
-    out["name"] = step.name;
-    out["before"] = encode(*step.before);
-    out["after"] = encode(*step.after);
-    return out;
+void append(std::string& out, const std::vector<History::Step>& steps) {
+    out += '[';
+    bool first = true;
+    for (const auto& step : steps) {
+        if (!std::exchange(first, false)) out += ',';
+        out += "{\"after\":";
+        append(out, *step.after);
+        out += ",\"before\":";
+        append(out, *step.before);
+        out += ",\"name\":";
+        appendText(out, step.name);
+        out += '}';
+    }
+    out += ']';
 }
 
 PartData decodePartData(const json::Reader& reader) {
@@ -62,11 +84,18 @@ History readHistory(const Path& package) {
 }
 
 void writeHistory(const History& history, const Path& package) {
-    json::Value out = json::Value::object();
-    out["past"] = json::array(history.past(), [](const History::Step& step) { return encode(step); });
-    out["future"] = json::array(history.future(), [](const History::Step& step) { return encode(step); });
+    std::size_t size = 32;
+    for (const auto* steps : {&history.past(), &history.future()})
+        for (const auto& step : *steps) size += History::storedSize(step);
+    std::string out;
+    out.reserve(size);
+    out += "{\"future\":";
+    append(out, history.future());
+    out += ",\"past\":";
+    append(out, history.past());
+    out += '}';
     removeLeftovers(package);
-    Files::writeAtomically(package / historyFile, json::dump(out, json::Style::compact));
+    Files::writeAtomically(package / historyFile, out);
 }
 
 }  // namespace tarvi::ProjectPackage

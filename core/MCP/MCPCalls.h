@@ -45,6 +45,8 @@ struct Context {
     std::map<Uuid, Video> seen;
     // Sources whose files cannot be found: they will never be measured.
     std::set<Uuid> missing;
+    // Sources whose files could not be read to measure them: their levels are empty.
+    std::set<Uuid> unreadable;
 };
 
 // The longest text a change tool takes for a title, and for any other text the project keeps,
@@ -69,6 +71,20 @@ std::size_t mostEntries(std::string_view list);
 // most 4 × N bytes)."). Reads are held only to the entries, bytes and marks; the library's tools,
 // which keep their texts outside the project, to nothing.
 void refuseLongTexts(std::string_view tool, const nlohmann::json& arguments);
+
+// The sizes of a project up to which the editor stays quick: its steps, saves and answers cost
+// what they do because they copy and code whole lists. Beyond them, the undo history's byte budget
+// would hold only a few steps.
+inline constexpr std::size_t mostIdeasKept = 500;
+// Cuts of the videos and of the ideas together.
+inline constexpr std::size_t mostCutsKept = 20'000;
+// Bytes of the texts of ideas, clip descriptions and video titles together.
+inline constexpr std::size_t mostTextBytesKept = 4'000'000;
+
+// Refuses (Problem) an assistant's change that takes the project from `before` to `after` past one
+// of the sizes above, naming it; a project that is past one already may still change in any way
+// that does not make it larger there.
+void refuseGrowthPastBounds(const Project& before, const Project& after);
 
 // Runs one tool on the project (changed in place); over-long texts are refused first. Throws Problem.
 Result call(std::string_view tool, const nlohmann::json& arguments, Project& project, const Context& context);

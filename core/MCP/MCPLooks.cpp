@@ -8,6 +8,7 @@
 #include "core/MCP/MCPCalls.h"
 #include "core/Playbooks/Problem.h"
 #include "platform/json/Json.h"
+#include "platform/media/MediaTime.h"
 #include "platform/text/Unicode.h"
 
 namespace tarvi::MCPCalls {
@@ -222,6 +223,10 @@ Result setSounds(const Value& arguments, Project& project, const Said& said,
         }
         SoundCue cue{.file = file, .source = piece->source};
         cue.at = *when + clamped(number(Reply::member(entry, "after")), 0, 0, std::numeric_limits<double>::max());
+        if (!holdsTicks(cue.at)) {
+            leftOut.push_back(name + ": starts later than a video can reach");
+            continue;
+        }
         if (const auto volume = number(Reply::member(entry, "volume")); volume && !std::isnan(*volume))
             cue.volume = std::min(std::max(*volume, 0.0), 1.0);
         const bool mutedBefore = std::ranges::any_of(before, [&](const SoundCue& old) {

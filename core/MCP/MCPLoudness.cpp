@@ -70,12 +70,16 @@ Result loudness(const Value& arguments, const Project& project, const Said& said
         for (const auto& clip : clips(clipsArgument, project)) spans.push_back({clip.source, {clip.start, clip.end}, 0});
     }
 
-    // A source whose file is missing is never measured: its spans are left out and named.
+    // A source whose file is missing is never measured, nor one whose file could not be read:
+    // its spans are left out and named, not taken for silence.
     std::vector<std::string> missing;
+    std::vector<std::string> unreadable;
     std::erase_if(spans, [&](const Span& span) {
-        if (project.source(span.source) != nullptr && !context.missing.contains(span.source)) return false;
+        const bool isMissing = project.source(span.source) == nullptr || context.missing.contains(span.source);
+        if (!isMissing && !context.unreadable.contains(span.source)) return false;
+        auto& named = isMissing ? missing : unreadable;
         const auto name = fileName(project, span.source);
-        if (std::ranges::find(missing, name) == missing.end()) missing.push_back(name);
+        if (std::ranges::find(named, name) == named.end()) named.push_back(name);
         return true;
     });
     const bool measured = std::ranges::all_of(spans, [&](const Span& span) { return context.loudness.contains(span.source); });
@@ -116,6 +120,8 @@ Result loudness(const Value& arguments, const Project& project, const Said& said
                        "\n\nThe loudest moments, at least 2 s apart, where a punch-in or a sound fits: " +
                        joinedOrNone(moments, ", ") + "\n\nNobody speaks for 2 s or more: " + joinedOrNone(quiet, "; ");
     if (!missing.empty()) text += "\n\nNot measured, the file is missing: " + joinedOrNone(missing, ", ") + ".";
+    if (!unreadable.empty())
+        text += "\n\nNot measured, the file cannot be read: " + joinedOrNone(unreadable, ", ") + ".";
     return {text, std::nullopt, std::nullopt};
 }
 

@@ -212,6 +212,15 @@ std::optional<Value> reply(const Value& message, std::string_view version) {
     return error(id, -32601, "Method not found");
 }
 
+std::string idAsSent(std::string answer, std::string_view request) {
+    const auto sent = json::memberSpan(request, "id");
+    if (!sent || sent->second == 0) return answer;
+    const std::string_view number = request.substr(sent->first, sent->second);
+    if (number.front() != '-' && (number.front() < '0' || number.front() > '9')) return answer;
+    if (const auto written = json::memberSpan(answer, "id")) answer.replace(written->first, written->second, number);
+    return answer;
+}
+
 Value result(const Value& result, const Value& id) {
     return Value{{"jsonrpc", "2.0"}, {"id", id}, {"result", result}};
 }

@@ -70,6 +70,11 @@ std::optional<nlohmann::json> reply(const nlohmann::json& message, std::string_v
 // {"jsonrpc": "2.0", "id": id, "result": result}.
 nlohmann::json result(const nlohmann::json& result, const nlohmann::json& id);
 
+// The JSON text of an answer to the request with the answer's "id" written exactly as the
+// request's text wrote it, when that is a number: a parsed value holds an integer beyond 64 bits
+// only rounded, and the client must find its own id again. Other ids are left as they are.
+std::string idAsSent(std::string answer, std::string_view request);
+
 // A tool result: one text content and "isError".
 nlohmann::json text(std::string_view text, bool failed);
 

@@ -1,6 +1,7 @@
 #include "core/MCP/MCPCalls.h"
 
 #include "core/MCP/MCPTool.h"
+#include "core/Format/Project.h"
 #include "core/Playbooks/Problem.h"
 #include "platform/json/Json.h"
 #include "platform/text/Breaks.h"
@@ -62,6 +63,37 @@ void refuseLongIn(const std::vector<MCPTool::Param>& params, const Value& object
     }
 }
 
+// What a project holds of each size that is bounded.
+struct Sizes {
+    std::size_t ideas = 0;
+    std::size_t cuts = 0;
+    std::size_t textBytes = 0;
+};
+
+std::size_t bytesOf(const std::optional<std::string>& text) { return text ? text->size() : 0; }
+
+// Counts records and text lengths, never characters: it runs on every change.
+Sizes sizesOf(const Project& project) {
+    Sizes sizes;
+    for (const auto& video : project.videos) {
+        sizes.cuts += video.cuts.size();
+        sizes.textBytes += video.title.size();
+    }
+    if (project.ideas) {
+        sizes.ideas = project.ideas->size();
+        for (const auto& idea : *project.ideas) {
+            sizes.cuts += idea.cuts.size();
+            sizes.textBytes += idea.title.size() + idea.hook.size() + idea.why.size() + bytesOf(idea.format) +
+                               bytesOf(idea.instruction);
+        }
+    }
+    for (const auto& clip : project.clips)
+        if (const auto& summary = clip.summary)
+            sizes.textBytes += summary->title.size() + summary->summary.size() + bytesOf(summary->energy) +
+                               bytesOf(summary->kind) + bytesOf(summary->unsure);
+    return sizes;
+}
+
 }  // namespace
 
 std::size_t mostEntries(std::string_view list) { return list == "ideas" ? mostIdeas : mostListEntries; }
@@ -73,6 +105,20 @@ void refuseLongTexts(std::string_view tool, const Value& arguments) {
     // Reads store nothing: their texts are not counted, but their characters must be real ones.
     std::size_t entries = 0;
     refuseLongIn(known->params, arguments, known->kind != MCPTool::Kind::read, entries);
+}
+
+void refuseGrowthPastBounds(const Project& before, const Project& after) {
+    const Sizes was = sizesOf(before);
+    const Sizes will = sizesOf(after);
+    const auto refuse = [](const std::string& bound) {
+        throw Problem("That would take the project past " + bound +
+                      ", the most with which Tarvi stays quick; nothing was changed.");
+    };
+    if (will.ideas > mostIdeasKept && will.ideas > was.ideas) refuse(withThousands(mostIdeasKept) + " ideas");
+    if (will.cuts > mostCutsKept && will.cuts > was.cuts)
+        refuse(withThousands(mostCutsKept) + " cuts in its videos and ideas together");
+    if (will.textBytes > mostTextBytesKept && will.textBytes > was.textBytes)
+        refuse(withThousands(mostTextBytesKept) + " bytes of text in its ideas, clip descriptions and video titles");
 }
 
 }  // namespace tarvi::MCPCalls

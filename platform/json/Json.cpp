@@ -102,6 +102,29 @@ Value readableMembers(std::string_view text) {
     return members;
 }
 
+std::optional<std::pair<std::size_t, std::size_t>> memberSpan(std::string_view text, std::string_view key) {
+    std::size_t at = skipSpace(text, 0);
+    if (at >= text.size() || text[at] != '{') return std::nullopt;
+    for (++at;;) {
+        at = skipSpace(text, at);
+        if (at >= text.size() || text[at] != '"') return std::nullopt;
+        const std::size_t keyEnd = stringEnd(text, at);
+        const auto name = parseIfValid(text.substr(at, keyEnd - at));
+        at = skipSpace(text, keyEnd);
+        if (at >= text.size() || text[at] != ':') return std::nullopt;
+        const std::size_t start = skipSpace(text, at + 1);
+        std::size_t end = valueEnd(text, start);
+        if (name && name->is_string() && name->get_ref<const std::string&>() == key) {
+            while (end > start && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\n' ||
+                                   text[end - 1] == '\r'))
+                --end;
+            return std::pair(start, end - start);
+        }
+        if (end >= text.size() || text[end] == '}') return std::nullopt;
+        at = end + 1;
+    }
+}
+
 Value parse(const Bytes& bytes) {
     return parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }

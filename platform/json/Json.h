@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/json/JsonReader.h"
 
@@ -30,6 +31,10 @@ std::optional<Value> parseIfValid(std::string_view text);
 // value cannot be parsed is left out and the next one is read; an object cut short keeps the
 // members before the cut. Text that is no object at all gives an empty object.
 Value readableMembers(std::string_view text);
+// Where the value of the top-level member `key` lies in the text of a JSON object, as an offset and
+// a length, white space left out; nothing when the text is no object or has no such member. The
+// text need not be valid beyond what is walked to find it.
+std::optional<std::pair<std::size_t, std::size_t>> memberSpan(std::string_view text, std::string_view key);
 
 // Writes with sorted keys, "/" unescaped and invalid UTF-8 replaced; pretty is indented by 2.
 std::string dump(const Value& value, Style style);

@@ -22,6 +22,10 @@ inline Ticks ticksOf(double seconds) {
     return static_cast<Ticks>(ticks);
 }
 
+// Whether ticksOf() gives the time itself, not the limit it holds times to: a finite time within
+// the range of ticks.
+inline bool holdsTicks(double seconds) { return std::isfinite(seconds) && std::abs(seconds * kTicksPerSecond) < 9.0e18; }
+
 inline double secondsOf(Ticks ticks) { return static_cast<double>(ticks) / kTicksPerSecond; }
 
 // A stretch of composition time: start included, end excluded.

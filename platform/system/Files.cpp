@@ -134,7 +134,8 @@ void copyNew(const Path& from, const Path& to, Links links) {
     struct stat info {};
     if (::fstat(in.get(), &info) != 0) throw FileError(from.string(), "read", errno);
     // A device or a pipe has no end to copy to.
-    if (!S_ISREG(info.st_mode)) throw FileError(from.string(), "read", S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+    if (S_ISDIR(info.st_mode)) throw FileError(from.string(), "read", EISDIR);
+    if (!S_ISREG(info.st_mode)) throw FileError(from.string(), "read", EINVAL, "it is not a regular file");
     FileDescriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (out.get() < 0) throw FileError(to.string(), "written", errno);
     try {
@@ -172,17 +173,16 @@ bool sameContents(const Path& a, const Path& b) {
 
 std::string readText(const Path& path) { return textOf(read(path)); }
 
-void writeAtomically(const Path& path, std::string_view text) {
-    writeAtomically(path, bytesOf(text));
-}
+void writeAtomically(const Path& path, std::string_view text) { writeAtomically(path, text, std::nullopt); }
 
 void writeAtomically(const Path& path, const Bytes& bytes) { writeAtomically(path, bytes, std::nullopt); }
 
-void writeAtomically(const Path& path, std::string_view text, std::optional<std::filesystem::perms> mode) {
-    writeAtomically(path, bytesOf(text), mode);
+void writeAtomically(const Path& path, const Bytes& bytes, std::optional<std::filesystem::perms> mode) {
+    writeAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), mode);
 }
 
-void writeAtomically(const Path& path, const Bytes& bytes, std::optional<std::filesystem::perms> mode) {
+// Written from the text itself: a copy of a file of tens of megabytes costs as much as writing it.
+void writeAtomically(const Path& path, std::string_view text, std::optional<std::filesystem::perms> mode) {
     const Path folder = path.has_parent_path() ? path.parent_path() : Path(".");
     Path temporary;
     FileDescriptor fd = lockedTemporary(folder, path, mode.has_value(), temporary);
@@ -194,7 +194,7 @@ void writeAtomically(const Path& path, const Bytes& bytes, std::optional<std::fi
         // wider mode than the one asked for.
         if (mode && ::fchmod(fd.get(), static_cast<mode_t>(*mode) & 07777) != 0)
             throw FileError(path.string(), "written", errno);
-        writeAll(fd.get(), bytes.data(), bytes.size(), path);
+        writeAll(fd.get(), reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), path);
         if (::fsync(fd.get()) != 0) throw FileError(path.string(), "written", errno);
         if (fd.close() != 0) throw FileError(path.string(), "written", errno);
         if (::rename(temporary.c_str(), path.c_str()) != 0) throw FileError(path.string(), "written", errno);

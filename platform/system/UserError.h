@@ -18,6 +18,9 @@ public:
 class FileError : public UserError {
 public:
     FileError(std::string path, std::string action, int errorNumber);
+    // The same, saying `reason` ("it is not a regular file") where the system's text of the error
+    // number would not name the cause.
+    FileError(std::string path, std::string action, int errorNumber, const std::string& reason);
     const std::string& path() const { return path_; }
     int errorNumber() const { return errorNumber_; }
     std::string debugDescription() const override;

@@ -115,7 +115,7 @@ void TimelineTrack::restyle() {
 }
 
 void TimelineTrack::relayout() {
-    layout_->update(geometry_.look.quietLeast);
+    if (!layout_->update(geometry_.look.quietLeast)) return;
     geometry_.layered = layout_->layersHeight();
     geometry_.overlays = layout_->hasOverlays();
     geometry_.sounds = layout_->hasSounds();

@@ -17,13 +17,24 @@ constexpr double narrowestCut = 2;
 
 TrackLayout::TrackLayout(Editor& editor) : editor_(editor), books_(editor.package()) {}
 
-void TrackLayout::update(double quietLeast) {
+bool TrackLayout::update(double quietLeast) {
     const Video* video = editor_.video();
-    hasVideo_ = video != nullptr;
     const Video none;
     const Video& shown = video ? *video : none;
+    const Project& project = editor_.project();
+    const bool sameReads = read_ && read_->clips == project.clips && read_->sources == project.sources &&
+                           read_->transcripts == project.transcripts && read_->missing == editor_.missing() &&
+                           read_->quietLeast == quietLeast;
+    if (!sameReads) read_ = Read{project.clips, project.sources, project.transcripts, editor_.missing(), quietLeast};
+    Shown now{.hasVideo = video != nullptr, .video = shown, .style = project.captionStyleFor(shown)};
+    now.video.title.clear();
+    // Redrawing a long video costs more than a frame: a change it does not show draws nothing.
+    if (sameReads && shown_ == now) return false;
+    shown_ = std::move(now);
+
+    hasVideo_ = video != nullptr;
     edits_ = shown.edits();
-    updateCuts(shown, quietLeast);
+    updateCuts(shown, quietLeast, sameReads);
     shots_ = ShotRow(editor_, shown, books_);
     captions_ = CaptionRow(captionCues_.cues(shown, editor_.project()));
     layers_ = OverlayRow(editor_, shown, books_, true);
@@ -34,14 +45,11 @@ void TrackLayout::update(double quietLeast) {
     hasOverlays_ = OverlayRow::height(shown, books_, false) > 0;
     hasSounds_ = shown.look && !shown.look->sounds.empty();
     hasMusic_ = shown.look && !shown.look->music.empty();
+    return true;
 }
 
-void TrackLayout::updateCuts(const Video& video, double quietLeast) {
+void TrackLayout::updateCuts(const Video& video, double quietLeast, bool sameReads) {
     const Project& project = editor_.project();
-    const bool sameReads = read_ && read_->clips == project.clips && read_->sources == project.sources &&
-                           read_->transcripts == project.transcripts && read_->missing == editor_.missing() &&
-                           read_->quietLeast == quietLeast;
-    if (!sameReads) read_ = Read{project.clips, project.sources, project.transcripts, editor_.missing(), quietLeast};
 
     // A change of the look alone leaves every cut view as it was.
     if (sameReads && std::ranges::equal(cuts_, video.cuts, {}, &CutView::cut)) return;

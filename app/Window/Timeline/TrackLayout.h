@@ -30,8 +30,10 @@ class TrackLayout {
 public:
     explicit TrackLayout(Editor& editor);
 
-    // Works everything out again for the editor's open video.
-    void update(double quietLeast);
+    // Works everything out again for the editor's open video; false, leaving everything as it
+    // was, when nothing that the track draws changed since the last time (a video renamed, a clip
+    // of another source described).
+    bool update(double quietLeast);
 
     bool hasVideo() const { return hasVideo_; }
     double length() const { return edits_.empty() ? 0 : edits_.back(); }
@@ -69,7 +71,17 @@ private:
         double quietLeast = 0;
     };
 
-    void updateCuts(const Video& video, double quietLeast);
+    // What the rows were last worked out from besides the reads: the open video (its title left
+    // out, as the track does not draw it), and the caption style it is captioned with.
+    struct Shown {
+        bool hasVideo = false;
+        Video video;
+        CaptionStyle style;
+
+        bool operator==(const Shown&) const = default;
+    };
+
+    void updateCuts(const Video& video, double quietLeast, bool sameReads);
 
     Editor& editor_;
     BookCache books_;
@@ -77,6 +89,7 @@ private:
     std::vector<double> edits_;
     std::vector<CutView> cuts_;
     std::optional<Read> read_;
+    std::optional<Shown> shown_;
     ShotRow shots_;
     CaptionCueCache captionCues_;
     CaptionRow captions_;

@@ -1,6 +1,11 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -68,7 +73,8 @@ TEST_F(MCPFrontTest, RefusesFromTheHeadWithoutAwaitingTheBody) {
         {"declared past the limit",
          "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token + "\r\nContent-Length: 4194304\r\n\r\n{",
          MCPAnswer::payloadTooLarge().bytes()},
-        {"head past the limit", endless, MCPAnswer::payloadTooLarge().bytes()},
+        // Cut off, unanswered, rather than read for as long as the client sends.
+        {"head not ended within the limit", endless, ""},
         {"two lengths that disagree", request("{}", "Content-Length: 3\r\n"), MCPAnswer::unframed().bytes()},
         {"negative length", request("{}", "Content-Length: -2\r\n"), MCPAnswer::unframed().bytes()},
         {"two lengths that agree", request("{}", "Content-Length: 2\r\n"), pong},
@@ -111,15 +117,17 @@ TEST_F(MCPFrontTest, AClientThatStopsHalfWayIsCutOffAfterThirtySecondsOnTheDoors
     EXPECT_EQ(front.waiting(), 0u);
 }
 
-TEST_F(MCPFrontTest, BeyondSixtyFourConnectionsStillSendingTheQuietestIsClosed) {
+TEST_F(MCPFrontTest, BeyondSixtyFourConnectionsStillSendingThoseWithNothingUsefulGoOldestFirst) {
     std::vector<std::unique_ptr<LoopbackClient>> idle;
     for (std::size_t i = 0; i < MCPFront::most; ++i) idle.push_back(std::make_unique<LoopbackClient>(front.port()));
-    // One that sent part of its request outlives idle connections opened after it.
+    // One that sent the head of its request outlives idle connections opened after it.
     LoopbackClient sender(front.port());
     const std::string ping = request("{}");
-    sender.send(ping.substr(0, 20));
-    ASSERT_TRUE(LoopbackClient::runUntil([&] { return front.waiting() == MCPFront::most; }));
-    for (std::size_t i = 0; i < MCPFront::most; ++i) idle.push_back(std::make_unique<LoopbackClient>(front.port()));
+    sender.send(ping.substr(0, ping.size() - 2));
+    ASSERT_TRUE(LoopbackClient::runUntil([&] { return front.waiting() == MCPFront::most + 1; }));
+    // A second batch that, with the sender, fills the bound.
+    now = 1;
+    for (std::size_t i = 1; i < MCPFront::most; ++i) idle.push_back(std::make_unique<LoopbackClient>(front.port()));
     // Every connection of the first batch makes room, the sender none.
     EXPECT_TRUE(LoopbackClient::runUntil([&] {
         return std::ranges::none_of(idle.begin(), idle.begin() + MCPFront::most,
@@ -127,8 +135,38 @@ TEST_F(MCPFrontTest, BeyondSixtyFourConnectionsStillSendingTheQuietestIsClosed) 
     }));
     EXPECT_TRUE(idle.back()->connected());
     ASSERT_TRUE(sender.connected());
-    sender.send(ping.substr(20));
+    sender.send(ping.substr(ping.size() - 2));
     EXPECT_EQ(sender.closed(), pong);
+}
+
+TEST_F(MCPFrontTest, AFreshConnectionOutlivesAChurnOfOlderOnesAndNoneYoungerThanATenthOfASecondGoes) {
+    // Another program's connections that each sent one byte, at 0 s.
+    std::vector<std::unique_ptr<LoopbackClient>> churn;
+    const auto churnOne = [&] {
+        churn.push_back(std::make_unique<LoopbackClient>(front.port()));
+        churn.back()->send("P");
+    };
+    for (std::size_t i = 0; i < MCPFront::most; ++i) churnOne();
+    ASSERT_TRUE(LoopbackClient::runUntil([&] { return front.waiting() == MCPFront::most; }));
+
+    // At 1 s the token holder connects, sending nothing yet, and the churn goes on: the oldest of
+    // the churn make room.
+    now = 1;
+    LoopbackClient fresh(front.port());
+    for (int i = 0; i < 10; ++i) churnOne();
+    ASSERT_TRUE(LoopbackClient::runUntil([&] { return !churn[10]->connected(); }));
+    EXPECT_TRUE(churn[11]->connected());
+    EXPECT_TRUE(fresh.connected());
+    fresh.send(request("{}"));
+    EXPECT_EQ(fresh.closed(), pong);
+
+    // At 1.05 s a burst: the old churn goes, the churn of 1 s (0.05 s old) stays, beyond the bound.
+    now = 1.05;
+    std::vector<std::unique_ptr<LoopbackClient>> burst;
+    for (int i = 0; i < 80; ++i) burst.push_back(std::make_unique<LoopbackClient>(front.port()));
+    ASSERT_TRUE(LoopbackClient::runUntil([&] { return !churn[MCPFront::most - 1]->connected(); }));
+    ASSERT_TRUE(LoopbackClient::runUntil([&] { return front.waiting() == 90; }));
+    for (std::size_t i = MCPFront::most; i < churn.size(); ++i) EXPECT_TRUE(churn[i]->connected()) << i;
 }
 
 TEST_F(MCPFrontTest, ConnectionsStillSendingHoldAtMostThirtyTwoMegabytesBetweenThem) {
@@ -145,16 +183,58 @@ TEST_F(MCPFrontTest, ConnectionsStillSendingHoldAtMostThirtyTwoMegabytesBetweenT
     for (std::size_t i = 1; i < senders.size(); ++i) EXPECT_TRUE(senders[i]->connected()) << i;
 }
 
-TEST_F(MCPFrontTest, AClientGoneBeforeItsAnswerIsToldOfAndItsAnswerGoesNowhere) {
+TEST_F(MCPFrontTest, AClientThatFinishesSendingStillGetsItsAnswer) {
     holding = true;
-    {
-        LoopbackClient client(front.port());
-        client.send(request("{}"));
-        ASSERT_TRUE(LoopbackClient::runUntil([&] { return received == 1; }));
-    }
+    LoopbackClient client(front.port());
+    client.send(request("{}"));
+    ASSERT_TRUE(LoopbackClient::runUntil([&] { return received == 1; }));
+    client.finishSending();
+    // Answered after the door has gone round its loop with the half-close in hand.
+    holding = false;
+    roundTrip();
+    EXPECT_EQ(gone, 0);
+    const std::lock_guard lock(mutex);
+    front.answer(exchanges.at(0), pong);
+    EXPECT_EQ(client.closed(), pong);
+}
+
+TEST_F(MCPFrontTest, AClientResetBeforeItsAnswerIsToldOfAndItsAnswerGoesNowhere) {
+    holding = true;
+    LoopbackClient client(front.port());
+    client.send(request("{}"));
+    ASSERT_TRUE(LoopbackClient::runUntil([&] { return received == 1; }));
+    client.reset();
     EXPECT_TRUE(LoopbackClient::runUntil([&] { return gone == 1; }));
     holding = false;
     roundTrip();
+}
+
+// Whether a connection to the port on 127.0.0.1 is taken (a blocking connect, refused at once
+// when nothing listens).
+bool connects(std::uint16_t port) {
+    const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool connected = ::connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(client);
+    return connected;
+}
+
+TEST(MCPFrontListening, NoConnectionIsTakenBeforeTheCallerIsReady) {
+    MCPFront front({.received = [](std::uint64_t, MCPRequest) {}});
+    std::uint16_t port = 0;
+    bool early = true;
+    ASSERT_EQ(front.listen(0, token,
+                           [&] {
+                               port = front.port();
+                               early = connects(port);
+                           }),
+              std::nullopt);
+    EXPECT_NE(port, 0);
+    EXPECT_FALSE(early);
+    EXPECT_TRUE(connects(port));
 }
 
 TEST_F(MCPFrontTest, StoppingFreesThePortAtOnceAndLeavesAcceptedExchangesToFinish) {

@@ -220,16 +220,15 @@ TEST_F(MCPHostCallsTest, AWaitingCallWhoseEditorClosesIsRefusedAtOnce) {
     EXPECT_EQ(host.busy(), 0);
 }
 
-TEST_F(MCPHostCallsTest, AWaitingCallWhoseConnectionClosesIsRefusedAtOnce) {
+TEST_F(MCPHostCallsTest, AWaitingCallWhoseConnectionIsResetIsRefusedAtOnce) {
     host.start();
     const auto token = Files::readText(folder.path() / "token");
     const std::string body = R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"write_playbook"}})";
-    {
-        LoopbackClient client(host.serverPort());
-        client.send("POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token.substr(0, 64) +
-                    "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
-        ASSERT_TRUE(LoopbackClient::runUntil([&] { return host.question().has_value(); }));
-    }
+    LoopbackClient client(host.serverPort());
+    client.send("POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token.substr(0, 64) +
+                "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+    ASSERT_TRUE(LoopbackClient::runUntil([&] { return host.question().has_value(); }));
+    client.reset();
     ASSERT_TRUE(LoopbackClient::runUntil([&] { return !host.question().has_value(); }));
     ASSERT_EQ(host.log().size(), 1u);
     EXPECT_TRUE(host.log()[0].failed);

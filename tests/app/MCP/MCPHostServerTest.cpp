@@ -104,6 +104,12 @@ TEST_F(MCPHostServerTest, AnswersEachRequestWithExactBytes) {
         {"call with null id", request("POST", R"({"jsonrpc":"2.0","id":null,"method":"tools/call","params":{"name":"nope"}})"),
          emptyAnswer("202 Accepted")},
         {"ping", request("POST", ping), okAnswer(R"({"id":3,"jsonrpc":"2.0","result":{}})")},
+        // Ids no parsed number holds exactly come back as sent.
+        {"ping with an id past 64 bits", request("POST", R"({"jsonrpc":"2.0","id": 1180591620717411303425 ,"method":"ping"})"),
+         okAnswer(R"({"id":1180591620717411303425,"jsonrpc":"2.0","result":{}})")},
+        {"unknown method with an id below -2^63",
+         request("POST", R"({"method":"nope","id":-9223372036854775809,"jsonrpc":"2.0"})"),
+         okAnswer(R"({"error":{"code":-32601,"message":"Method not found"},"id":-9223372036854775809,"jsonrpc":"2.0"})")},
         {"call without a project", request("POST", R"({"jsonrpc":"2.0","id":4,"method":"tools/call","params":{"name":"overview"}})"),
          okAnswer(noProject)},
         {"call without a name",

@@ -93,6 +93,20 @@ TEST_F(MCPHostToolsTest, AFailingToolLeavesTheProjectAndRecordsNoStep) {
     EXPECT_EQ(call("undo_my_last"), nothingToTakeBack);
 }
 
+TEST_F(MCPHostToolsTest, AnAssistantsChangeThatWouldGrowTheProjectPastABoundIsRefusedAndNoneOfTheOwners) {
+    editor->edit("Notes", [](Project& project) { project.videos.at(1).title = std::string(4'000'000, 'x'); });
+    EXPECT_EQ(editor->project().videos.at(1).title.size(), 4'000'000u);
+    const auto steps = editor->history().past().size();
+    EXPECT_EQ(rename("A longer title"),
+              "That would take the project past 4,000,000 bytes of text in its ideas, clip descriptions and video "
+              "titles, the most with which Tarvi stays quick; nothing was changed.");
+    EXPECT_EQ(title(), "Video 1");
+    EXPECT_EQ(editor->history().past().size(), steps);
+    EXPECT_TRUE(host.log().back().failed);
+    // A change that does not add to it still goes through.
+    EXPECT_EQ(rename("Opening"), "V1 is “Opening”.");
+}
+
 TEST_F(MCPHostToolsTest, TheHostRemembersEachVideoAsTheAssistantLastSawIt) {
     EXPECT_EQ(call("what_changed", {{"video", "V1"}}),
               "You have not read V1 yet this session. read_video gives all of it.");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <set>
 
@@ -152,26 +154,31 @@ TEST_F(MCPLibraryToolsTest, NamesHoldingControlCharactersAreRefusedBeforeTheyBec
     EXPECT_TRUE(!Files::exists(Library::playbooks()) || std::filesystem::is_empty(Library::playbooks(), ignored));
 }
 
-TEST_F(MCPLibraryToolsTest, PathsThatCannotBeTakenGetTheCheckersMessages) {
+TEST_F(MCPLibraryToolsTest, PathsThatCannotBeTakenAreRefusedSayingWhy) {
     const auto picture = touch(elsewhere.path() / "pic.png", png + "picture");
     const auto linked = elsewhere.path() / "linked.png";
     std::filesystem::create_symlink(picture, linked);
     const auto text = touch(elsewhere.path() / "notes.png", "not a picture");
     const auto still = touch(elsewhere.path() / "still.mp4", png + "a picture");
+    const auto pipe = elsewhere.path() / "pipe.png";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const auto folderNamedAsPicture = elsewhere.path() / "folder.png";
+    std::filesystem::create_directory(folderNamedAsPicture);
     const struct {
         std::string key;
         std::string path;
         std::string message;
     } cases[] = {
-        {"image", elsewhere.path().string(), " is not in the playbook."},
-        {"image", "/dev/null", " is not in the playbook."},
-        {"image", (elsewhere.path() / "missing.png").string(), " is not in the playbook."},
+        {"image", elsewhere.path().string(), " is not a picture by its name."},
+        {"image", folderNamedAsPicture.string(), " is not a regular file."},
+        {"image", pipe.string(), " is not a regular file."},
+        {"image", (elsewhere.path() / "missing.png").string(), " is not there."},
         {"image", (elsewhere.path() / ".." / elsewhere.path().filename() / "pic.png").string(),
          " climbs out of the playbook."},
-        {"sound", picture.string(), " is not in the playbook."},  // a picture is no sound
-        {"image", linked.string(), " is not in the playbook."},   // not followed
-        {"image", text.string(), " is not in the playbook."},     // named as a picture, but none
-        {"video", still.string(), " is not in the playbook."},    // a picture named as a movie
+        {"sound", picture.string(), " is not a sound by its name."},
+        {"image", linked.string(), " is a link; name the file it leads to."},
+        {"image", text.string(), " is not a picture."},
+        {"video", still.string(), " is not a movie."},
         // The file system would read the picture's path, cut short at the NUL.
         {"image", picture.string() + std::string("\0.png", 5), ": may not contain control characters."},
     };

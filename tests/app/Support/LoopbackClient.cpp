@@ -4,6 +4,8 @@
 #include <QDeadlineTimer>
 #include <QHostAddress>
 
+#include <sys/socket.h>
+
 namespace tarvi {
 
 LoopbackClient::LoopbackClient(std::uint16_t port) : socket_(std::make_unique<QTcpSocket>()) {
@@ -15,6 +17,15 @@ LoopbackClient::LoopbackClient(std::uint16_t port) : socket_(std::make_unique<QT
 void LoopbackClient::send(const std::string& bytes) {
     socket_->write(bytes.data(), static_cast<qint64>(bytes.size()));
     runUntil([this] { return socket_->bytesToWrite() == 0; });
+}
+
+void LoopbackClient::finishSending() { ::shutdown(static_cast<int>(socket_->socketDescriptor()), SHUT_WR); }
+
+void LoopbackClient::reset() {
+    // Closing with a zero linger time sends a reset in place of the orderly end.
+    const linger now{.l_onoff = 1, .l_linger = 0};
+    ::setsockopt(static_cast<int>(socket_->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+    socket_->abort();
 }
 
 std::string LoopbackClient::closed() {

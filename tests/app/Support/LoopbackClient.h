@@ -19,6 +19,10 @@ public:
 
     // Sends bytes and waits until they have left.
     void send(const std::string& bytes);
+    // Says that nothing more will be sent (a half-close); the answer can still be received.
+    void finishSending();
+    // Ends the connection with a reset rather than an orderly close.
+    void reset();
     // Waits until the server closes the connection; gives everything received.
     std::string closed();
     // Runs the event loop until `done` holds; false when it never did.

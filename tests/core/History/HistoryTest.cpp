@@ -113,6 +113,54 @@ TEST(History, AStoredPastLongerThanTheCapIsCutAtTheNextRecord) {
     EXPECT_EQ(history.past().back().name, "New");
 }
 
+// Records a step that sets the project's language to `size` letters, so that steps of one size
+// take the same room in "undo.json".
+void recordLanguage(History& history, Project& project, std::size_t size, char letter, const std::string& name) {
+    Project next = project;
+    next.language = std::string(size, letter);
+    history.record(name, project, next);
+    project = next;
+}
+
+TEST(History, KeepsTheNewestStepsWithinItsByteBudgetAndAlwaysTheNewest) {
+    // Every step of 1,000 letters takes the same room; the budget holds three of them.
+    History probe;
+    Project probed;
+    recordLanguage(probe, probed, 1000, 'a', "Step 0");
+    recordLanguage(probe, probed, 1000, 'b', "Step 0");
+    const std::size_t step = History::storedSize(probe.past().back());
+    EXPECT_GT(step, 2 * 1000 * 4 / 3);
+
+    History history(3 * step + step / 2);
+    Project project;
+    project.language = std::string(1000, 'z');
+    for (int i = 1; i <= 5; ++i)
+        recordLanguage(history, project, 1000, static_cast<char>('a' + i), "Step " + std::to_string(i));
+    ASSERT_EQ(history.past().size(), 3u);
+    EXPECT_EQ(history.past().front().name, "Step 3");
+    EXPECT_EQ(history.undoName(), "Step 5");
+
+    // A step larger than the whole budget is still kept, alone.
+    recordLanguage(history, project, 8000, 'x', "Large");
+    ASSERT_EQ(history.past().size(), 1u);
+    EXPECT_EQ(history.undoName(), "Large");
+    EXPECT_TRUE(history.undo(project));
+    EXPECT_EQ(project.language, std::string(1000, 'f'));
+}
+
+TEST(History, AStoredPastOverTheBudgetIsKeptUntilTheNextRecord) {
+    const History::Step large{.name = "Stored", .before = PartData{{"language", bytesOf("null")}},
+                              .after = PartData{{"language", bytesOf('"' + std::string(3000, 'a') + '"')}}};
+    const std::size_t budget = 2 * History::storedSize(large);
+    History history(std::vector(5, large), {}, budget);
+    EXPECT_EQ(history.past().size(), 5u);
+    Project project;
+    recordNumber(history, project, 1, "New");
+    ASSERT_EQ(history.past().size(), 2u);
+    EXPECT_EQ(history.past().front().name, "Stored");
+    EXPECT_EQ(history.undoName(), "New");
+}
+
 TEST(History, RedoIsNotCapped) {
     std::vector<History::Step> future(5, History::Step{.name = "Later", .before = PartData{{"language", bytesOf("null")}},
                                                        .after = PartData{{"language", bytesOf("null")}}});

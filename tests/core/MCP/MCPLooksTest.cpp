@@ -108,11 +108,12 @@ TEST_F(MCPLooksTest, SetSoundsPlacesCuesAndKeepsTheOwnersMutes) {
         {"file":"media/b.wav","at":"C07.03","after":0.06,"volume":1.5},
         {"file":"Hits/boom.wav","at":"C07.02","volume":-1},
         {"file":"Hits/none.wav","at":"C07.02"},
-        {"file":"Hits/boom.wav","at":"C07.05"}]})",
+        {"file":"Hits/boom.wav","at":"C07.05"},
+        {"file":"Hits/boom.wav","at":"C07.02","after":1e308}]})",
                              {.sounds = {{"Hits/boom.wav", "media/boom.wav"}}});
     EXPECT_EQ(result.text,
               "V1 has 3 sounds. Left out: Hits/none.wav: no such sound; list_sounds names them; Hits/boom.wav: C07.05 is not "
-              "a line the video plays.");
+              "a line the video plays; Hits/boom.wav: starts later than a video can reach.");
     EXPECT_EQ(result.step, "Sounds by Claude");
     const auto& cues = look().sounds;
     ASSERT_EQ(cues.size(), 3u);

@@ -71,6 +71,17 @@ TEST_F(MCPLoudnessTest, AMissingSourceIsNamedInsteadOfWaitedFor) {
     EXPECT_TRUE(read(R"({"video":"V1"})").text.ends_with("\n\nNot measured, the file is missing: two.mov."));
 }
 
+TEST_F(MCPLoudnessTest, ASourceThatCouldNotBeReadIsNamedNotTakenForSilence) {
+    project.newVideo("V", Video::Aspect::vertical);
+    project.videos[0].cuts = {Cut{.source = first, .start = 0, .end = 4}, Cut{.source = second, .start = 8, .end = 12}};
+    context.loudness[second] = {};
+    context.unreadable = {second};
+    const auto text = read(R"({"video":"V1"})").text;
+    EXPECT_TRUE(text.ends_with("\n\nNot measured, the file cannot be read: two.mov.")) << text;
+    // Its span is not reported as quiet.
+    EXPECT_EQ(text.find("0:04 to"), std::string::npos) << text;
+}
+
 TEST_F(MCPLoudnessTest, NeitherVideoNorClips) {
     try {
         read(R"({"video":"  "})");

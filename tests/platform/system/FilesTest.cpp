@@ -145,8 +145,13 @@ TEST(Files, CopyNewTakesOnlyARegularFileAndRefusesALinkWhenAsked) {
     EXPECT_EQ(Files::readText(folder.path() / "followed.wav"), "ding");
     EXPECT_THROW(Files::copyNew(folder.path() / "link.wav", folder.path() / "refused.wav", Files::Links::refuse),
                  FileError);
-    // A pipe would never end: refused without waiting for a writer.
-    EXPECT_THROW(Files::copyNew(folder.path() / "pipe.wav", folder.path() / "piped.wav"), FileError);
+    // A pipe would never end: refused without waiting for a writer, saying why.
+    try {
+        Files::copyNew(folder.path() / "pipe.wav", folder.path() / "piped.wav");
+        ADD_FAILURE() << "a pipe was copied";
+    } catch (const FileError& error) {
+        EXPECT_STREQ(error.what(), "“pipe.wav” could not be read: it is not a regular file.");
+    }
     EXPECT_FALSE(Files::exists(folder.path() / "refused.wav"));
     EXPECT_FALSE(Files::exists(folder.path() / "piped.wav"));
 }

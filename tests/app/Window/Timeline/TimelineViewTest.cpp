@@ -20,6 +20,17 @@ Project tenSeconds() {
     return project;
 }
 
+TEST_F(TimelineViewTest, TheTrackIsLaidOutAndDrawnAgainOnlyForChangesItShows) {
+    open(tenSeconds());
+    int laidOut = 0;
+    QObject::connect(&track(), &TimelineTrack::contentChanged, [&] { ++laidOut; });
+    editor().edit("Rename", [](Project& project) { project.videos[0].title = "Another title"; });
+    editor().edit("Add Bookmark", [](Project& project) { project.bookmarks.push_back(Bookmark{}); });
+    EXPECT_EQ(laidOut, 0);
+    editor().edit("Trim", [](Project& project) { project.videos[0].cuts[1].end = 2; });
+    EXPECT_EQ(laidOut, 1);
+}
+
 TEST_F(TimelineViewTest, WithoutAVideoItOffersANewOne) {
     open(tenSeconds());
     std::vector<EditorSheet> asked;
