@@ -95,6 +95,20 @@ TEST(HeadlessRender, ExportTakesTheGivenFrameRateAndRefusesOnesThatCannotBe) {
     }
 }
 
+// Footage gone from where it was exports as black and silent pictures; the encoders' own log
+// (libx264's summary, the muxer's notes) stays off standard error.
+TEST(HeadlessRender, AnExportWhoseFootageIsMissingWritesNothingOnStandardError) {
+    TemporaryFolder folder;
+    const Path footage = ntscFootage(folder.path());
+    writeProject(folder.path(), footage, {{0.0, 1.0}});
+    std::filesystem::remove(footage);
+
+    const auto ran = runTarviKeepingErrors(folder.path(), {"--export", "p.tvproj", "V1", "out.mp4"});
+    EXPECT_EQ(ran.status, 0) << ran.output;
+    EXPECT_EQ(ran.errors, "");
+    EXPECT_NE(probeMovie(folder.path() / "out.mp4").find("codec_name=h264"), std::string::npos);
+}
+
 // Whether a file whose name ends with the ending is made in the folder within a minute; the
 // watch must be set up before the file can be made.
 class CreationWatch {
