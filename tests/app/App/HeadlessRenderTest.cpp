@@ -99,9 +99,9 @@ TEST(HeadlessRender, ExportTakesTheGivenFrameRateAndRefusesOnesThatCannotBe) {
 // (libx264's summary, the muxer's notes) stays off standard error.
 TEST(HeadlessRender, AnExportWhoseFootageIsMissingWritesNothingOnStandardError) {
     TemporaryFolder folder;
-    const Path footage = ntscFootage(folder.path());
-    writeProject(folder.path(), footage, {{0.0, 1.0}});
-    std::filesystem::remove(footage);
+    // Never there, so that it has no bookmark either: a search by name and size near its folder
+    // could otherwise find another test's footage.
+    writeProject(folder.path(), folder.path() / "gone.mp4", {{0.0, 1.0}});
 
     const auto ran = runTarviKeepingErrors(folder.path(), {"--export", "p.tvproj", "V1", "out.mp4"});
     EXPECT_EQ(ran.status, 0) << ran.output;
