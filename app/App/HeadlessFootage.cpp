@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "app/App/HeadlessError.h"
+#include "app/App/HeadlessPackage.h"
+#include "app/App/InterruptStop.h"
 #include "core/Format/ProjectPackage.h"
 #include "core/Intake/Intake.h"
 #include "core/Intake/Markers.h"
@@ -25,7 +27,7 @@ bool isOption(const std::string& argument) { return argument.starts_with("--"); 
 // The package read with its moved source files followed, so that what is written back carries
 // their new paths too.
 Project readLocated(const Path& package) {
-    Project project = ProjectPackage::read(package);
+    Project project = HeadlessPackage::read(package);
     SourceFinder::find(project);
     return project;
 }
@@ -34,6 +36,8 @@ Project readLocated(const Path& package) {
 
 void addFiles(const std::vector<std::string>& arguments, std::size_t option) {
     const Path package = arguments.at(option + 1);
+    // A signal ends the mode before the package is written, or once it is written whole.
+    const InterruptStop interrupt;
     Project project = readLocated(package);
     const Project previous = project;
     std::vector<Path> paths;
@@ -47,6 +51,7 @@ void addFiles(const std::vector<std::string>& arguments, std::size_t option) {
     for (const auto& file : measured) files.push_back(file.url);
     ProjectIntake::add(project, measured, Intake::groupName(files), Source::Kind::file, 600);
     SourceFinder::find(project);  // bookmarks for the new sources
+    interrupt.throwIfStopped();
     ProjectPackage::write(project, package, &previous);
     std::cout << "added " << measured.size() << " files; " << project.clips.size() << " clips in all\n";
 }
@@ -54,6 +59,8 @@ void addFiles(const std::vector<std::string>& arguments, std::size_t option) {
 void addStream(const std::vector<std::string>& arguments, std::size_t option) {
     const Path package = arguments.at(option + 1);
     const Path video = fileAt(arguments.at(option + 2));
+    // As for --add-files.
+    const InterruptStop interrupt;
     Project project = readLocated(package);
     const Project previous = project;
     std::vector<std::string> refused;
@@ -76,6 +83,7 @@ void addStream(const std::vector<std::string>& arguments, std::size_t option) {
     const Uuid id = ProjectIntake::addStream(project, video, measured.front().length, markersName, std::move(markers),
                                              std::nullopt, ClipReach{});
     SourceFinder::find(project);  // a bookmark for the new source
+    interrupt.throwIfStopped();
     ProjectPackage::write(project, package, &previous);
     const auto clips = std::ranges::count(project.clips, id, &Clip::source);
     std::cout << "added " << Files::lastComponent(video) << ": " << clips << " clips from "

@@ -7,6 +7,7 @@
 
 #include "app/App/Arguments.h"
 #include "app/App/HeadlessError.h"
+#include "app/App/HeadlessPackage.h"
 #include "app/App/InterruptStop.h"
 #include "core/Export/Exporter.h"
 #include "core/Format/ProjectPackage.h"
@@ -64,10 +65,14 @@ std::string stillName(const Video& video, double t) { return video.tag() + " " +
 
 }  // namespace
 
-void create(const std::string& path) { ProjectPackage::create(path); }
+void create(const std::string& path) {
+    // A signal waits until the package is whole.
+    const InterruptStop interrupt;
+    ProjectPackage::create(path);
+}
 
 void summary(const std::string& path) {
-    Project project = ProjectPackage::read(path);
+    Project project = HeadlessPackage::read(path);
     const auto missing = SourceFinder::find(project);
     std::cout << ProjectSummary::text(project, missing) << '\n';
 }
@@ -80,13 +85,16 @@ const Video& find(const std::string& tag, const Project& project) {
 
 void still(const std::vector<std::string>& arguments, std::size_t option) {
     const Path package = arguments.at(option + 1);
-    Project project = ProjectPackage::read(package);
+    Project project = HeadlessPackage::read(package);
     const auto missing = SourceFinder::find(project);
     const Video& video = find(arguments.at(option + 2), project);
     const Path folder = std::filesystem::absolute(arguments.at(option + 4));
     Files::makeFolders(folder);
     CaptionCache captions;
+    // A signal ends the mode between two stills, each of which is written whole.
+    const InterruptStop interrupt;
     for (const double t : timesOf(arguments.at(option + 3))) {
+        interrupt.throwIfStopped();
         const auto frame = Stills::frame(video, project, missing, captionFonts(), package, t, nullptr, captions);
         const Path path = folder / stillName(video, t);
         const auto data = Stills::jpeg(frame, 0.85);
@@ -99,7 +107,7 @@ void still(const std::vector<std::string>& arguments, std::size_t option) {
 
 void exportVideo(const std::vector<std::string>& arguments, std::size_t option) {
     const Path package = arguments.at(option + 1);
-    Project project = ProjectPackage::read(package);
+    Project project = HeadlessPackage::read(package);
     const auto missing = SourceFinder::find(project);
     const Video& video = find(arguments.at(option + 2), project);
     std::optional<double> rate;
@@ -110,7 +118,7 @@ void exportVideo(const std::vector<std::string>& arguments, std::size_t option) 
         throw HeadlessError("The frame rate after --fps must be a number of at least 1.");
     if (!rate) rate = VideoComposition::sourceRate(video, project, missing);
     const Path out = std::filesystem::absolute(arguments.at(option + 3));
-    // Ctrl-C or SIGTERM cancels the export, which removes its partial movie.
+    // Ctrl-C, SIGTERM or SIGHUP cancels the export, which removes its partial movie.
     const InterruptStop interrupt;
     Exporter::exportVideo(video, project, missing, captionFonts(), package, *rate, out, Arguments::has(arguments, "--srt"),
                           false, false, {}, interrupt.token());

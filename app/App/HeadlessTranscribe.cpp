@@ -5,6 +5,8 @@
 #include <iostream>
 #include <set>
 
+#include "app/App/HeadlessPackage.h"
+#include "app/App/InterruptStop.h"
 #include "core/AI/Activity.h"
 #include "core/Format/ProjectPackage.h"
 #include "core/Intake/ProjectIntake.h"
@@ -53,8 +55,10 @@ std::string languageOf(const Project& project) {
 
 void transcribe(const std::vector<std::string>& arguments, std::size_t option) {
     const Path package = arguments.at(option + 1);
-    Project project = ProjectPackage::read(package);
+    Project project = HeadlessPackage::read(package);
     const auto missing = SourceFinder::find(project);
+    // A signal stops whisper; the package is written whole or not at all.
+    const InterruptStop interrupt;
     for (const auto& clip : clipsToDo(project, arguments.at(option + 2), missing)) {
         const Source* found = project.source(clip.source);
         if (found == nullptr) continue;
@@ -67,7 +71,8 @@ void transcribe(const std::vector<std::string>& arguments, std::size_t option) {
                           .engine = engine.name(),
                           .started = Date::now()};
         const auto result = Transcription::lines(source, {clip.start, clip.end}, languageOf(project),
-                                                 source.note.value_or(""), engine, {});
+                                                 source.note.value_or(""), engine, interrupt.token());
+        interrupt.throwIfStopped();
         ProjectIntake::replaceLines(project, clip.source, clip.start, clip.end, result.lines);
         ProjectPackage::write(project, package, &before);
         activity.ended = Date::now();

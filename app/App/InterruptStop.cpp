@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "platform/system/Cancelled.h"
+
 namespace tarvi {
 
 InterruptStop::InterruptStop() {
@@ -17,6 +19,10 @@ InterruptStop::InterruptStop() {
             if (signals_.drain()) stop_.request_stop();
         }
     });
+}
+
+void InterruptStop::throwIfStopped() const {
+    if (stop_.stop_requested()) throw Cancelled();
 }
 
 }  // namespace tarvi

@@ -34,6 +34,7 @@ bool compress(const VideoFrame& frame, int quality, unsigned char** output, unsi
     ErrorManager error{};
     info.err = jpeg_std_error(&error.base);
     error.base.error_exit = onError;
+    error.base.emit_message = silent;
     if (setjmp(error.jump)) {
         jpeg_destroy_compress(&info);
         return false;

@@ -22,4 +22,6 @@ std::string errorText(int code) {
     return text;
 }
 
+void quietLog() { av_log_set_level(AV_LOG_QUIET); }
+
 }  // namespace tarvi::ffmpeg

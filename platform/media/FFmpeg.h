@@ -52,4 +52,10 @@ PacketPtr makePacket();
 // FFmpeg's own sentence for an error code ("Invalid data found when processing input").
 std::string errorText(int code);
 
+// Keeps FFmpeg's log, and the log of the codecs it drives (libx264 and the muxers report through
+// it), off standard error: failures reach callers as errors of their own, and the command line's
+// standard error is not the libraries' to write. Called before each reader or writer is made;
+// thread-safe (FFmpeg sets its level atomically).
+void quietLog();
+
 }  // namespace tarvi::ffmpeg

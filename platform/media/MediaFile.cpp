@@ -9,9 +9,7 @@ namespace tarvi {
 
 MediaFile::MediaFile(std::filesystem::path path, std::stop_token stop)
     : path_(std::move(path)), input_(std::make_unique<MediaInput>(path_, std::move(stop))) {
-    // Failures reach callers as MediaError; FFmpeg's own chatter on standard error would only
-    // clutter the command line's output. Setting the level is atomic in FFmpeg.
-    av_log_set_level(AV_LOG_FATAL);
+    ffmpeg::quietLog();
     AVFormatContext* raw = avformat_alloc_context();
     if (!raw) throw std::bad_alloc();
     raw->pb = input_->context();

@@ -31,6 +31,7 @@ public:
     MovieWriter(const std::filesystem::path& file, PixelSize size, FrameDuration frameDuration,
                 const MovieSettings& settings)
         : file_(file) {
+        ffmpeg::quietLog();
         AVFormatContext* raw = nullptr;
         check("preparing the movie", avformat_alloc_output_context2(&raw, nullptr, "mp4", file.c_str()));
         output_.reset(raw);

@@ -5,7 +5,10 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <memory>
+
+#include "support/TemporaryFolder.h"
 
 namespace tarvi {
 
@@ -40,6 +43,16 @@ const std::string& tarviBinary() {
 
 Ran runTarvi(const std::filesystem::path& folder, const std::vector<std::string>& arguments) {
     return run(folder, arguments, "");
+}
+
+Ran runTarviKeepingErrors(const std::filesystem::path& folder, const std::vector<std::string>& arguments) {
+    // Kept outside the folder, whose files the tests count.
+    const TemporaryFolder kept;
+    const auto file = kept.path() / "errors";
+    Ran ran = run(folder, arguments, " 2> " + quoted(file.string()));
+    std::ifstream errors(file, std::ios::binary);
+    ran.errors.assign(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>());
+    return ran;
 }
 
 Ran runTarvi(const std::filesystem::path& folder, const std::vector<std::string>& arguments, const std::string& input) {

@@ -2,10 +2,10 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QTest>
 #include <QWidget>
 
 #include "app/App/FocusReturn.h"
+#include "app/Support/GiveKeys.h"
 #include "app/Support/WaitFor.h"
 
 namespace tarvi {
@@ -19,11 +19,9 @@ protected:
         first.show();
         second.show();
         sheet.setWindowModality(Qt::WindowModal);
-        for (QWidget* visited : {&first, static_cast<QWidget*>(&sheet), &second, static_cast<QWidget*>(&sheet)}) {
-            visited->show();
-            visited->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(visited));
-        }
+        sheet.show();
+        for (QWidget* visited : {&first, static_cast<QWidget*>(&sheet), &second, static_cast<QWidget*>(&sheet)})
+            giveKeysTo(*visited);
     }
     // The sheet closes, and before anything else happens the keys go to the window given, as a
     // window manager hands them on.
@@ -40,7 +38,7 @@ protected:
 
 TEST_F(FocusReturnTest, AClosedSheetGivesTheKeysToItsOwnWindowNotToTheOneVisitedMeanwhile) {
     closeSheetHandingTheKeysTo(second);
-    EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == &first; }, 5000));
+    EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == &first; }));
 }
 
 TEST_F(FocusReturnTest, AWindowThatCameUpAsTheSheetClosedKeepsTheKeys) {

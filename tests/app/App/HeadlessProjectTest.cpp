@@ -122,12 +122,32 @@ TEST(HeadlessProject, SummaryWritesControlCharactersOfStoredTextsEscaped) {
     EXPECT_EQ(summary.status, 0);
 }
 
-TEST(HeadlessProject, SummaryOfNoProjectFails) {
+// A path where nothing is says so, in every mode that reads a project; what is there but is no
+// project is told as damaged.
+TEST(HeadlessProject, APathWithNoProjectIsToldApartFromADamagedOne) {
     TemporaryFolder folder;
-    const auto summary = runWithDebug(folder.path(), std::nullopt, {"--summary", "nothing.tvproj"});
-    EXPECT_EQ(summary.output,
-              "error: “nothing.tvproj” could not be opened. It is damaged or is not a Tarvi project.\n");
-    EXPECT_EQ(summary.status, 1);
+    std::filesystem::create_directory(folder.path() / "empty.tvproj");
+    Files::writeAtomically(folder.path() / "plain.tvproj", std::string_view("not a folder"));
+    const std::string nothing = "error: “nothing.tvproj” could not be opened: No such file or directory.\n";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string output;
+    } cases[] = {
+        {{"--summary", "nothing.tvproj"}, nothing},
+        {{"--export", "nothing.tvproj", "V1", "out.mp4"}, nothing},
+        {{"--still", "nothing.tvproj", "V1", "1", "out"}, nothing},
+        {{"--add-files", "nothing.tvproj", "a.mp4"}, nothing},
+        {{"--transcribe", "nothing.tvproj", "all"}, nothing},
+        {{"--summary", "empty.tvproj"},
+         "error: “empty.tvproj” could not be opened. It is damaged or is not a Tarvi project.\n"},
+        {{"--summary", "plain.tvproj"},
+         "error: “plain.tvproj” could not be opened. It is damaged or is not a Tarvi project.\n"},
+    };
+    for (const auto& each : cases) {
+        const auto ran = runWithDebug(folder.path(), std::nullopt, each.arguments);
+        EXPECT_EQ(ran.output, each.output) << each.arguments[0] << ' ' << each.arguments[1];
+        EXPECT_EQ(ran.status, 1);
+    }
 }
 
 }  // namespace

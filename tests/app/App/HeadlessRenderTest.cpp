@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 
 #include "core/Format/ProjectPackage.h"
 #include "platform/system/FileBookmark.h"
@@ -94,6 +95,20 @@ TEST(HeadlessRender, ExportTakesTheGivenFrameRateAndRefusesOnesThatCannotBe) {
     }
 }
 
+// Footage gone from where it was exports as black and silent pictures; the encoders' own log
+// (libx264's summary, the muxer's notes) stays off standard error.
+TEST(HeadlessRender, AnExportWhoseFootageIsMissingWritesNothingOnStandardError) {
+    TemporaryFolder folder;
+    // Never there, so that it has no bookmark either: a search by name and size near its folder
+    // could otherwise find another test's footage.
+    writeProject(folder.path(), folder.path() / "gone.mp4", {{0.0, 1.0}});
+
+    const auto ran = runTarviKeepingErrors(folder.path(), {"--export", "p.tvproj", "V1", "out.mp4"});
+    EXPECT_EQ(ran.status, 0) << ran.output;
+    EXPECT_EQ(ran.errors, "");
+    EXPECT_NE(probeMovie(folder.path() / "out.mp4").find("codec_name=h264"), std::string::npos);
+}
+
 // Whether a file whose name ends with the ending is made in the folder within a minute; the
 // watch must be set up before the file can be made.
 class CreationWatch {
@@ -123,14 +138,10 @@ private:
     int fd_;
 };
 
-TEST(HeadlessRender, SigtermCancelsTheExportAndLeavesNoPartialMovie) {
-    TemporaryFolder folder;
-    // A minute of pictures from two seconds of footage: long enough to be stopped half-way.
-    writeProject(folder.path(), ntscFootage(folder.path()), std::vector<std::pair<double, double>>(30, {0.0, 2.0}));
-    Files::writeAtomically(folder.path() / "out.mp4", std::string_view("the previous movie"));
-    const CreationWatch watch(folder.path());
-
-    const std::string package = (folder.path() / "p.tvproj").string(), movie = (folder.path() / "out.mp4").string();
+// The export started in the folder, its output dropped; the signals the test sends have their
+// default handling in it even where the tests run with them ignored (a background job).
+pid_t startExport(const Path& folder) {
+    const std::string package = (folder / "p.tvproj").string(), movie = (folder / "out.mp4").string();
     std::vector<std::string> words = {tarviBinary(), "--export", package, "V1", movie};
     std::vector<char*> arguments;
     for (auto& word : words) arguments.push_back(word.data());
@@ -138,21 +149,43 @@ TEST(HeadlessRender, SigtermCancelsTheExportAndLeavesNoPartialMovie) {
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
     posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawnattr_t defaults;
+    posix_spawnattr_init(&defaults);
+    sigset_t sent;
+    sigemptyset(&sent);
+    for (const int each : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&sent, each);
+    posix_spawnattr_setsigdefault(&defaults, &sent);
+    posix_spawnattr_setflags(&defaults, POSIX_SPAWN_SETSIGDEF);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, tarviBinary().c_str(), &quiet, nullptr, arguments.data(), environ);
+    const int spawned = posix_spawn(&child, tarviBinary().c_str(), &quiet, &defaults, arguments.data(), environ);
+    posix_spawnattr_destroy(&defaults);
     posix_spawn_file_actions_destroy(&quiet);
-    ASSERT_EQ(spawned, 0);
-    const bool partialMade = watch.await(".part");
-    ::kill(child, SIGTERM);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    return spawned == 0 ? child : -1;
+}
 
-    ASSERT_TRUE(partialMade);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(Files::readText(folder.path() / "out.mp4"), "the previous movie");
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-        EXPECT_FALSE(entry.path().filename().string().ends_with(".part")) << entry.path();
+// Ctrl-C, a kill and the terminal closing each cancel the export as its own failure would.
+TEST(HeadlessRender, ASignalCancelsTheExportAndLeavesNoPartialMovie) {
+    TemporaryFolder folder;
+    // A minute of pictures from two seconds of footage: long enough to be stopped half-way.
+    writeProject(folder.path(), ntscFootage(folder.path()), std::vector<std::pair<double, double>>(30, {0.0, 2.0}));
+    for (const int sent : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(sent));
+        Files::writeAtomically(folder.path() / "out.mp4", std::string_view("the previous movie"));
+        const CreationWatch watch(folder.path());
+        const pid_t child = startExport(folder.path());
+        ASSERT_GT(child, 0);
+        const bool partialMade = watch.await(".part");
+        ::kill(child, sent);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+
+        ASSERT_TRUE(partialMade);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(Files::readText(folder.path() / "out.mp4"), "the previous movie");
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            EXPECT_FALSE(entry.path().filename().string().ends_with(".part")) << entry.path();
+    }
 }
 
 TEST(HeadlessRender, StillWritesTheValidTimesAndNamesAMissingVideo) {

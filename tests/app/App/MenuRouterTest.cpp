@@ -13,6 +13,7 @@
 #include "app/Support/DocumentHarness.h"
 #include "app/Support/EditorHarness.h"
 #include "app/Support/FakeUiPort.h"
+#include "app/Support/GiveKeys.h"
 #include "app/Support/WaitFor.h"
 #include "app/Window/ProjectWindowController.h"
 #include "app/Window/StartView.h"
@@ -24,8 +25,7 @@ namespace {
 
 void activate(QWidget& window) {
     window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    giveKeysTo(window);
 }
 
 class MenuRouterTest : public ::testing::Test {
@@ -193,7 +193,7 @@ TEST_F(MenuRouterTest, CtrlWClosesAWindowWithoutABarAndTheKeysGoBackToTheProject
     QTest::keyClick(settings.windowHandle(), Qt::Key_W, Qt::ControlModifier);
     EXPECT_FALSE(settings.isVisible());
     EXPECT_TRUE(document.window().isVisible());
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&document.window()));
+    EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == &document.window(); }));
 }
 
 TEST_F(MenuRouterTest, HidingMinimisesEveryWindowAndShowAllBringsThemBack) {
@@ -242,7 +242,7 @@ TEST_F(MenuRouterTest, TheWindowMenuListsTheOpenProjectWindowsWithTheActiveOneCh
         EXPECT_EQ(titles, QStringList({"&Minimize", "&Zoom", "-", "&Bring All to Front", "-", "&1 Q&&A", "&2 Second ✓"}));
     }
     menu->actions().at(5)->trigger();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&first.window()));
+    EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == &first.window(); }));
 }
 
 TEST_F(MenuRouterTest, RenameAndMoveToBelongToTheProjectWindow) {

@@ -11,6 +11,7 @@
 #include "app/Settings/SettingsForm.h"
 #include "app/Settings/SettingsFixture.h"
 #include "app/Settings/SettingsWindow.h"
+#include "app/Support/GiveKeys.h"
 
 namespace tarvi {
 namespace {
@@ -69,8 +70,7 @@ TEST_F(KeysPaneTest, ShowsEachCommandsKey) {
 }
 
 TEST_F(KeysPaneTest, TabReachesEveryKeyAndUseStandardKeysAndSpaceOrReturnStartsTheWaiting) {
-    pane.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&pane));
+    giveKeysTo(pane);
     // Round the pane by Tab: each row's key in order, then Use Standard Keys, then the first again.
     std::vector<QWidget*> reached;
     QTest::keyClick(&pane, Qt::Key_Tab);
@@ -162,8 +162,7 @@ TEST_F(KeysPaneTest, AKeyWithControlHeldBindsTheKeyItself) {
 TEST_F(KeysPaneTest, WhileWaitingOtherWindowsGetNoKeyAndNoShortcut) {
     OtherWindow other;
     other.show();
-    other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    giveKeysTo(other);
     QTest::keyClick(&other, Qt::Key_I, Qt::ControlModifier);
     ASSERT_EQ(other.fired, 1);
     other.keys = 0;  // QTest presses Ctrl on its own first

@@ -9,6 +9,7 @@
 #include "app/Settings/SettingsFixture.h"
 #include "app/Settings/SettingsTabs.h"
 #include "app/Settings/SettingsWindow.h"
+#include "app/Support/GiveKeys.h"
 
 namespace tarvi {
 namespace {
@@ -86,8 +87,7 @@ TEST_F(SettingsTabsTest, ClosingHidesTheWindowWithItsTabAndPanesAsTheyWere) {
 // The window shown with the keys, as a person sees it opened.
 void showActive(SettingsTabs& window) {
     window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    giveKeysTo(window);
 }
 
 TEST_F(SettingsTabsTest, TheBarIsOneTabStopWhoseArrowsWalkAndSpaceOrReturnOpens) {

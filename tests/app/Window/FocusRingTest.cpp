@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "app/Settings/Switch.h"
+#include "app/Support/GiveKeys.h"
 #include "app/Window/FocusRing.h"
 #include "app/Window/Theme.h"
 #include "app/Window/ThemeStyle.h"
@@ -73,8 +74,7 @@ public:
         row->addWidget(&before);
         row->addWidget(&control);
         show();
-        activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(this));
+        giveKeysTo(*this);
         before.setFocus();
     }
     ~RingWindow() override { control_.setParent(nullptr); }

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "app/Support/EditorHarness.h"
+#include "app/Support/GiveKeys.h"
 #include "app/Window/Controls/ElidedLabel.h"
 #include "app/Window/Controls/PaneHeader.h"
 #include "app/Window/ProjectWindowController.h"
@@ -127,8 +128,7 @@ TEST_F(ProjectWindowControllerTest, DividerPositionsAreSharedByLaterWindows) {
 TEST_F(ProjectWindowControllerTest, ClickingElsewhereEndsTextEditing) {
     auto* field = new QLineEdit(pane("Panes", 2));
     field->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    giveKeysTo(*window);
     field->setFocus();
     ASSERT_TRUE(field->hasFocus());
     QTest::mouseClick(field, Qt::LeftButton);

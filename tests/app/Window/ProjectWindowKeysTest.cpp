@@ -18,6 +18,7 @@
 #include "app/Editor/Keys.h"
 #include "app/Settings/SettingsWindow.h"
 #include "app/Support/EditorHarness.h"
+#include "app/Support/GiveKeys.h"
 #include "app/Window/Browser/BrowserView.h"
 #include "app/Window/Browser/ClipCards.h"
 #include "app/Window/Browser/ClipList.h"
@@ -73,8 +74,7 @@ ShownMenu menuOpenedBy(const std::function<void()>& keys) {
 std::unique_ptr<ProjectWindowController> shownWindow(EditorHarness& harness) {
     auto made = std::make_unique<ProjectWindowController>(*harness.editor, harness.clock, harness.preferences);
     made->show();
-    made->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(made.get()));
+    giveKeysTo(*made);
     return made;
 }
 

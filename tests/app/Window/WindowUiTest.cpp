@@ -6,11 +6,11 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "app/Support/GiveKeys.h"
 #include "app/Support/Person.h"
 #include "app/Window/WindowUi.h"
 #include "support/TemporaryFolder.h"
@@ -30,8 +30,7 @@ protected:
     }
     void openSheet() {
         sheet.open();
-        sheet.activateWindow();
-        ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == &sheet; }));
+        giveKeysTo(sheet);
     }
 
     TemporaryFolder folder;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/Support/GiveKeys.h"
 #include "app/Window/Controls/CommitOnLeave.h"
 
 namespace tarvi {
@@ -21,8 +22,7 @@ protected:
         column->addWidget(other);
         committing(*field, [this] { commits.push_back(field->text()); });
         window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        giveKeysTo(window);
     }
 
     QWidget window;

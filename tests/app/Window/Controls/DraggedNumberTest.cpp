@@ -12,6 +12,7 @@
 #include <string>
 
 #include "EditRecorder.h"
+#include "app/Support/GiveKeys.h"
 #include "app/Window/Controls/DraggedNumber.h"
 
 namespace tarvi {
@@ -30,8 +31,7 @@ protected:
         column->addWidget(number);
         column->addWidget(elsewhere);
         window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        giveKeysTo(window);
     }
 
     void TearDown() override {

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "app/Support/GiveKeys.h"
 #include "app/Window/Controls/TabKeepingEdit.h"
 
 namespace tarvi {
@@ -20,8 +21,7 @@ TEST(TabKeepingEdit, TabTypesATabAndCtrlTabMovesOnEitherWay) {
     column->addWidget(edit);
     column->addWidget(after);
     window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    giveKeysTo(window);
 
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_Tab);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "app/Support/GiveKeys.h"
 #include "app/Window/Controls/TypedPath.h"
 #include "support/TemporaryFolder.h"
 
@@ -34,10 +35,10 @@ protected:
         dialog.setDirectory(QString::fromStdString(shown.string()));
         TypedPath::attach(dialog, folders);
         dialog.open();
-        dialog.activateWindow();
+        giveKeysTo(dialog);
         auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         // As in a person's window, the text is typed into the field that has the focus.
-        if (!field || !QTest::qWaitForWindowActive(&dialog)) return std::nullopt;
+        if (!field) return std::nullopt;
         field->setFocus();
         if (!field->hasFocus()) return std::nullopt;
         field->setText(typed);

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/Editor/LookEditorTest.h"
+#include "app/Support/GiveKeys.h"
 #include "app/Support/WaitFor.h"
 #include "app/Window/Controls/DraggedNumber.h"
 #include "app/Window/Inspector/ParamRow.h"
@@ -94,8 +95,7 @@ TEST_F(ParamRowTest, OtherTypesTypeLiveAndEndOnReturnAndLeaving) {
         shown->setParent(&window);
         auto* elsewhere = new QLineEdit(&window);
         window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        giveKeysTo(window);
         EXPECT_EQ(shown->label(), "");
         auto* field = shown->findChild<QLineEdit*>();
         ASSERT_NE(field, nullptr) << type;

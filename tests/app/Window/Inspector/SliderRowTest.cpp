@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "app/Support/GiveKeys.h"
 #include "app/Window/Controls/DraggedNumber.h"
 #include "app/Window/Controls/ThinSlider.h"
 #include "app/Window/Inspector/SliderRow.h"
@@ -24,8 +25,7 @@ struct ShownRow {
         row = slider(*form, "Zoom", value, range, [this](double handed) { set.push_back(handed); });
         window.resize(300, 60);
         window.show();
-        window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        giveKeysTo(window);
     }
 };
 

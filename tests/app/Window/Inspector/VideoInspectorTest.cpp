@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "app/Support/EditorHarness.h"
+#include "app/Support/GiveKeys.h"
 #include "app/Window/Inspector/PickedInspector.h"
 #include "app/Window/Inspector/VideoInspector.h"
 #include "app/Window/Inspector/InspectorTesting.h"
@@ -25,8 +26,7 @@ protected:
         editor.setOpenVideo(first);
         picked.resize(320, 560);
         picked.show();
-        picked.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&picked));
+        giveKeysTo(picked);
     }
     QLineEdit& title() const {
         auto* field = picked.shownView().findChild<QLineEdit*>();
