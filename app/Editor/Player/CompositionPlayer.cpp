@@ -102,7 +102,9 @@ void CompositionPlayer::holdClock() {
     const double running = clockTime(now);
     const double held = heldToPicture(running);
     if (held == running) return;
-    anchor_ = held;
+    // A picture drawn beyond the frames the worker passed over would never fall due from where
+    // the clock waits: the playhead goes on to it at once instead.
+    anchor_ = frames_.empty() ? held : frames_.front().time;
     anchorClock_ = now;
 }
 
