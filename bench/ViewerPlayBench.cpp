@@ -22,25 +22,35 @@
 //   the last picture painted), and over 3 runs firstMedianMs; laterChangedOf100 and laterStillMs
 //   leave out the first run, which starts while the viewer is still making its scrub strip's
 //   stills and the player's decoders are new.
+// - BM_PhoneFootage/<0 4K HEVC at 30 fps, 1 upright 1080 × 1920 HEVC 10-bit at 60 fps>/<0 forward
+//   from 5 s, 1 backward from 23 s>: the movie held in the source viewer, key pictures 250 frames
+//   apart, L or J from rest over 10 s, the viewer looked at every 0.1 s: changedOf100, stillMs,
+//   paintedFps, and aheadMs (the furthest the playhead stood from the picture at a look).
 // Run pinned to two cores (taskset -c 0,1), alone and with a busy process on one of them
 // (taskset -c 1 sh -c 'while :; do :; done'), under tests/support/private-sound for a sound
 // device; soundDevice says whether it had one.
 #include <benchmark/benchmark.h>
 
 #include <QAudioDevice>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QMediaDevices>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "app/Editor/Player/Playback.h"
 #include "app/Window/Viewer/PlayerLayerView.h"
+#include "app/Window/Viewer/SourceViewer.h"
 #include "app/Window/Viewer/VideoViewer.h"
 #include "bench/support/EventLoop.h"
 #include "bench/support/Percentile.h"
@@ -70,10 +80,42 @@ Footage& footageOnce(int keyEvery = 30, int megabits = 0) {
     return *footage;
 }
 
+constexpr double kPhoneLength = 30;
+
+// A movie as a phone writes it, key pictures 250 frames apart, with a tone: 3840 × 2160 HEVC at
+// 30 fps, or upright 1080 × 1920 HEVC 10-bit at 60 fps. Made once into the temporary folder and
+// kept there for later runs: encoding it on two cores takes minutes.
+Path phoneFootage(bool upright) {
+    const Path folder = QDir::tempPath().toStdString() + "/tarvi-phone-footage";
+    const Path file = folder / (upright ? "upright-60.mp4" : "hevc-4k.mp4");
+    if (std::filesystem::exists(file)) return file;
+    std::filesystem::create_directories(folder);
+    const std::string length = std::to_string(kPhoneLength);
+    const std::string picture = upright ? "testsrc2=s=1080x1920:r=60" : "testsrc2=s=3840x2160:r=30";
+    const std::string made = (folder / "making.mp4").string();
+    const std::string line =
+        "ffmpeg -v error -y -f lavfi -i " + picture + ":d=" + length +
+        " -f lavfi -i sine=frequency=440:sample_rate=48000:duration=" + length +
+        " -c:v libx265 -preset ultrafast -b:v " + (upright ? "20M" : "40M") +
+        " -x265-params keyint=250:min-keyint=250:scenecut=0:log-level=error -tag:v hvc1 -pix_fmt " +
+        (upright ? "yuv420p10le" : "yuv420p") + " -c:a aac '" + made + "'";
+    if (std::system(line.c_str()) != 0) throw std::runtime_error("failed: " + line);
+    std::filesystem::rename(made, file);
+    return file;
+}
+
+SplitVideo& phoneVideoOnce(bool upright) {
+    static std::map<bool, SplitVideo> made;
+    const auto found = made.find(upright);
+    if (found != made.end()) return found->second;
+    return made.emplace(upright, splitVideo(phoneFootage(upright), kPhoneLength)).first->second;
+}
+
 double secondsSince(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e9; }
 
 // An editor on the split video as it plays in the program, shown in a video viewer of a laptop
-// window's size, recording every new picture its picture view paints.
+// window's size, or with the footage held in a source viewer of the size it has in that window,
+// recording every new picture its picture view paints.
 struct Watching {
     struct Painted {
         double at;     // seconds since the watch began
@@ -81,15 +123,28 @@ struct Watching {
         double clock;  // the player's time (the sound clock at normal speed) then
     };
 
-    explicit Watching(int keyEvery = 30, int megabits = 0)
-        : playing(footageOnce(keyEvery, megabits).video.project, footageOnce(keyEvery, megabits).video.composition) {
-        viewer = std::make_unique<VideoViewer>(*playing.editor);
-        viewer->resize(520, 1000);
+    explicit Watching(int keyEvery = 30, int megabits = 0) : Watching(footageOnce(keyEvery, megabits).video, false) {}
+
+    Watching(const SplitVideo& video, bool inSource) : playing(video.project, video.composition), inSource(inSource) {
+        PlayerLayerView* view = nullptr;
+        if (inSource) {
+            playing.editor->setMissing({});
+            playing.editor->holdSource(video.project.sources.front().id);
+            auto source = std::make_unique<SourceViewer>(*playing.editor);
+            source->resize(640, 480);
+            view = source->findChild<PlayerLayerView*>();
+            viewer = std::move(source);
+        } else {
+            auto program = std::make_unique<VideoViewer>(*playing.editor);
+            program->resize(520, 1000);
+            view = &program->programView();
+            viewer = std::move(program);
+        }
         viewer->show();
         watch.start();
         QObject::connect(&playback(), &Playback::frameChanged,
                          [this] { frameTimes[playback().frame().cacheKey()] = player().shownTime(); });
-        QObject::connect(&viewer->programView(), &PlayerLayerView::newPicturePainted, [this](qint64 picture) {
+        QObject::connect(view, &PlayerLayerView::newPicturePainted, [this](qint64 picture) {
             const auto found = frameTimes.find(picture);
             if (found == frameTimes.end()) return;
             painted.push_back(Painted{secondsSince(watch), found->second, player().currentTime()});
@@ -101,9 +156,9 @@ struct Watching {
         runUntil([this] { return !painted.empty(); }, 30000);
     }
 
-    Playback& playback() { return playing.editor->playback(); }
-    Playback& transport() { return playing.editor->transport(); }
-    CompositionPlayer& player() { return playing.videoPlayer(); }
+    Playback& playback() { return inSource ? playing.editor->source() : playing.editor->playback(); }
+    Playback& transport() { return inSource ? playing.editor->source() : playing.editor->transport(); }
+    CompositionPlayer& player() { return inSource ? *playing.players.at(1) : playing.videoPlayer(); }
 
     // The sound clock as the main thread sees it, for its longest stand while playing.
     void sample() {
@@ -118,7 +173,8 @@ struct Watching {
     }
 
     PlayingEditor playing;
-    std::unique_ptr<VideoViewer> viewer;
+    bool inSource;
+    std::unique_ptr<QWidget> viewer;
     QElapsedTimer watch;
     std::map<qint64, double> frameTimes;
     std::vector<Painted> painted;
@@ -386,6 +442,57 @@ void BM_BackwardAcrossFarKeys(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BackwardAcrossFarKeys)->Arg(0)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Phone footage held in the source viewer, as a person first tries it: L from 5 s or J from 23 s,
+// each watched 10 s from the key.
+void BM_PhoneFootage(benchmark::State& state) {
+    const bool upright = state.range(0) != 0;
+    const bool backward = state.range(1) != 0;
+    const double place = backward ? 23 : 5;
+    constexpr int kLooks = 100;
+    constexpr double kLookEvery = 0.1;
+    SplitVideo& video = phoneVideoOnce(upright);
+    for (auto _ : state) {
+        Watching watching(video, true);
+        watching.playback().seek(place);
+        runUntil([&] {
+            return !watching.painted.empty() && std::abs(watching.painted.back().frame - place) <= kFrame / 4;
+        }, 30000);
+        runFor(400);
+        const std::size_t seen = watching.painted.size();
+        const double pressed = secondsSince(watching.watch);
+        watching.transport().shuttle(!backward);
+        std::vector<double> looks;
+        double ahead = 0;
+        while (looks.size() < kLooks) {
+            const double lookAt = pressed + kLookEvery * static_cast<double>(looks.size() + 1);
+            runUntil([&] { return secondsSince(watching.watch) >= lookAt; }, 1000);
+            looks.push_back(watching.painted.back().frame);
+            ahead = std::max(ahead, std::abs(watching.player().currentTime() - looks.back()));
+        }
+        const double until = pressed + kLookEvery * kLooks;
+        watching.transport().pause();
+        int changed = 0;
+        double shown = place;
+        for (const double look : looks) {
+            if (look != shown) ++changed;
+            shown = look;
+        }
+        int pictures = 0;
+        double longest = 0;
+        double before = pressed;
+        for (std::size_t i = seen; i < watching.painted.size() && watching.painted[i].at <= until; ++i) {
+            ++pictures;
+            longest = std::max(longest, watching.painted[i].at - before);
+            before = watching.painted[i].at;
+        }
+        state.counters["changedOf100"] = changed;
+        state.counters["stillMs"] = std::max(longest, until - before) * 1000;
+        state.counters["paintedFps"] = pictures / (kLookEvery * kLooks);
+        state.counters["aheadMs"] = ahead * 1000;
+    }
+}
+BENCHMARK(BM_PhoneFootage)->ArgsProduct({{0, 1}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace tarvi::bench

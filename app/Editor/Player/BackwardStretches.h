@@ -45,8 +45,8 @@ public:
 
     // `frame`: seconds of the video per frame; `speed`: how many times faster than the video
     // plays backward; `stride`: the fewest frames from one drawn to the next (fast rates draw
-    // about 30 a second); `pictureBytes`: the bytes of one drawn picture; `keys`: the frames at
-    // which key pictures show, rising (none when not known).
+    // about as many a second as the video has); `pictureBytes`: the bytes of one drawn picture;
+    // `keys`: the frames at which key pictures show, rising (none when not known).
     BackwardStretches(double frame, double speed, std::int64_t stride, std::size_t pictureBytes,
                       std::vector<std::int64_t> keys = {}, std::size_t budget = kBudget);
 

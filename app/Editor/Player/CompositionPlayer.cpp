@@ -84,7 +84,28 @@ bool CompositionPlayer::soundLeads() const { return rate_ == 1 && renderer_ != n
 double CompositionPlayer::currentTime() const {
     if (rate_ == 0 || readiness_ != Readiness::ready || awaitingFirstPicture_) return anchor_;
     if (soundLeads()) return clamped(soundFrom_ + sound_->played());
-    return clamped(anchor_ + static_cast<double>(rate_) * (clock_.now() - anchorClock_));
+    return clamped(heldToPicture(clockTime(clock_.now())));
+}
+
+double CompositionPlayer::clockTime(double now) const {
+    return anchor_ + static_cast<double>(rate_) * (now - anchorClock_);
+}
+
+double CompositionPlayer::heldToPicture(double time) const {
+    if (!runShown_) return time;
+    const double most = std::max(kMostAhead, kMostAheadWatched * std::abs(static_cast<double>(rate_)));
+    return rate_ > 0 ? std::min(time, *runShown_ + most) : std::max(time, *runShown_ - most);
+}
+
+void CompositionPlayer::holdClock() {
+    const double now = clock_.now();
+    const double running = clockTime(now);
+    const double held = heldToPicture(running);
+    if (held == running) return;
+    // A picture drawn beyond the frames the worker passed over would never fall due from where
+    // the clock waits: the playhead goes on to it at once instead.
+    anchor_ = frames_.empty() ? held : frames_.front().time;
+    anchorClock_ = now;
 }
 
 void CompositionPlayer::setRate(float rate) {
@@ -192,6 +213,7 @@ void CompositionPlayer::pump() {
     // A run that yields no picture (every frame failing) moves on after a while all the same.
     if (awaitingFirstPicture_ && clock_.now() - anchorClock_ >= kFirstPictureWait) startClock();
     if (soundLeads() && !awaitingFirstPicture_) feedSound();
+    if (!soundLeads() && !awaitingFirstPicture_) holdClock();
     const double now = currentTime();
     pictureWorker_.setPlayhead(now);
     const bool forward = rate_ > 0;

@@ -16,9 +16,10 @@ namespace tarvi {
 // The real platform player: opens items and draws their frames on worker threads through a
 // CompositionRenderer, plays at any rate, and at normal speed lets the sound lead: the playhead
 // is the sound heard, and pictures that fall behind it are dropped, never the sound. At other
-// rates the sound is silent and the clock paces the pictures. Either way a run moves from its
-// first picture on, so that the time that picture takes to draw leaves no picture late.
-// Main thread only.
+// rates the sound is silent and the clock paces the pictures, and where they fall behind it the
+// playhead waits near the picture showing rather than running on without it. Either way a run
+// moves from its first picture on, so that the time that picture takes to draw leaves no picture
+// late. Main thread only.
 class CompositionPlayer final : public MediaPlayer {
 public:
     // Decoders come from the given cache, which the players of a window (and an export) may
@@ -54,6 +55,11 @@ public:
     static constexpr double kPumpInterval = 1.0 / 120.0;
     // The longest a run holds the playhead for its first picture.
     static constexpr double kFirstPictureWait = 5.0;
+    // Away from normal speed, the furthest the playhead runs ahead of the run's picture showing,
+    // in seconds of the item; at fast rates, where the pictures shown lie further apart, as far
+    // as this part of a second of watching covers.
+    static constexpr double kMostAhead = 0.25;
+    static constexpr double kMostAheadWatched = 0.125;
 
 private:
     struct Drawn {
@@ -72,6 +78,13 @@ private:
     void pump();
     // Sets the run going from `anchor_` now: its clock, and its sound when the sound leads.
     void startClock();
+    // The run's clock time at clock reading `now`, away from normal speed.
+    double clockTime(double now) const;
+    // `time` held to within the furthest the playhead may run ahead of the run's picture showing.
+    double heldToPicture(double time) const;
+    // Has the run's clock wait where it stands held, so that it goes on from there once the
+    // pictures catch up rather than leaping to where the clock ran meanwhile.
+    void holdClock();
     void feedSound();
     void show(double time, const std::shared_ptr<const graphics::PixelBuffer>& picture);
     double clamped(double seconds) const;

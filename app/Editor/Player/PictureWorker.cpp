@@ -14,8 +14,10 @@ namespace tarvi {
 
 namespace {
 
-// Pictures a second worth drawing at fast rates; more would only be dropped.
-constexpr double kShownRate = 30;
+// Pictures a second worth drawing: the video's own rate, at least this many at fast rates, and
+// no more than a screen shows; more would only be dropped.
+constexpr double kFewestShown = 30;
+constexpr double kMostShown = 60;
 
 PixelSize scaled(PixelSize size, double scale) {
     const auto side = [scale](int length) {
@@ -269,7 +271,9 @@ void PictureWorker::drawNow(const Drawing& drawing, std::stop_token stop) {
     }
     const double duration = renderer.settings().frameDuration.seconds();
     const double speed = std::abs(static_cast<double>(drawing.rate));
-    const auto stride = std::max<std::int64_t>(1, std::llround(speed / (duration * kShownRate)));
+    const double shownRate = duration > 0 ? std::clamp(1 / duration, kFewestShown, kMostShown) : kFewestShown;
+    const double framesEach = duration > 0 ? speed / (duration * shownRate) : 1;
+    const auto stride = std::llround(std::clamp(framesEach, 1.0, 1e6));
     if (drawing.rate > 0) {
         // From a moment inside a frame, which a still shows as it is there, the run goes on with
         // the next frame: the frame's start may not show yet what begins at the moment (a shot

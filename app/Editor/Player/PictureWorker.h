@@ -44,9 +44,10 @@ public:
     void open(std::uint64_t item, PlayerItem content, double scale);
     // Draws the moment at `time` once (rate 0), where a picture already shown within
     // `tolerance` of it does instead; or frame after frame from it in the rate's direction,
-    // skipping frames so that about 30 a second are drawn at fast rates. Backward, frames are
-    // drawn forward a stretch at a time and a whole stretch is handed on from its end, so that
-    // the stretch before it is drawn while it shows (see BackwardStretches).
+    // skipping frames at fast rates so that about as many a second are drawn as the video has (30
+    // at least, 60 at most). Backward, frames are drawn forward a stretch at a time and a whole
+    // stretch is handed on from its end, so that the stretch before it is drawn while it shows
+    // (see BackwardStretches).
     void draw(std::uint64_t request, Renderer renderer, double time, float rate, double tolerance = 0);
     // Stops drawing after the picture in hand.
     void halt();

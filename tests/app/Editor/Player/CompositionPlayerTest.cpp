@@ -17,6 +17,7 @@
 
 #include "app/Editor/Player/CompositionPlayer.h"
 #include "app/Editor/Player/Playback.h"
+#include "app/Editor/Player/PictureWorker.h"
 #include "app/Editor/Player/SilentSoundOutput.h"
 #include "app/Support/FakeClock.h"
 #include "app/Support/MemoryVolumeStore.h"
@@ -152,15 +153,16 @@ protected:
         const QImage& image = playback.frame();
         return image.pixel(image.width() / 2, image.height() / 2);
     }
-    // Moves the clock on in small steps, each once the workers have sound and a picture ready
+    // Moves the clock on in small steps, each once the workers have sound and `pictures` ready
     // (or have nothing more to give), as they would on a machine fast enough for the video.
-    void play(double seconds) {
+    void play(double seconds, std::size_t pictures = 1) {
         for (double moved = 0; moved < seconds; moved += CompositionPlayer::kPumpInterval) {
             const bool playing = player->readiness() == Readiness::ready && player->rate() != 0;
             const bool soundLeads = player->rate() == 1;
             if (playing)
-                waitFor([&] { return (!soundLeads || player->bufferedSound() >= 0.1) && player->bufferedFrames() > 0; },
-                        2000);
+                waitFor([&] {
+                    return (!soundLeads || player->bufferedSound() >= 0.1) && player->bufferedFrames() >= pictures;
+                }, 2000);
             clock.advance(CompositionPlayer::kPumpInterval);
         }
     }
@@ -397,6 +399,35 @@ TEST_P(ForwardPlayFromRest, ReadsOnFromTheStill) {
 
 INSTANTIATE_TEST_SUITE_P(AtNormalSpeedAndFaster, ForwardPlayFromRest, testing::Values(1, 2));
 
+// A movie of 60 frames a second shows every frame at normal speed, where drawing keeps up, and
+// every second one at twice the speed: as many pictures a second as the movie has.
+TEST_F(CompositionPlayerTest, ASixtyFrameMovieShowsSixtyPicturesASecond) {
+    TemporaryFolder folder;
+    const Path file = folder.path() / "sixty.mp4";
+    TestMedia::ffmpeg("-f lavfi -i \"color=gray:s=160x90:r=60:d=1,format=yuv420p,geq=lum='16+N*3':cb=128:cr=128\" "
+                      "-f lavfi -i sine=frequency=440:sample_rate=48000:duration=1 -c:v libx264 -qp 4 -g 30 "
+                      "-pix_fmt yuv420p -c:a aac -shortest '" + file.string() + "'");
+    const auto frameShown = [&] { return static_cast<int>(std::lround(qRed(centre()) * 219.0 / 255.0 / 3.0)); };
+    for (const int presses : {1, 2}) {
+        load(Source{.path = file.string()}, TimeRange{0, 1}, 0.1);
+        ASSERT_TRUE(showing());
+        std::vector<int> shown;
+        const auto watching = QObject::connect(&playback, &Playback::frameChanged, [&] { shown.push_back(frameShown()); });
+        for (int press = 0; press < presses; ++press) playback.shuttle(true);
+        // Waiting for the worker to draw ahead as far as it may, so that it never falls behind.
+        play(0.3, PictureWorker::kQueued);
+        playback.pause();
+        QObject::disconnect(watching);
+        // The run's first picture is the frame showing at rest.
+        shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
+        ASSERT_GE(shown.size(), 8U) << presses;
+        std::vector<int> steps(shown.size());
+        std::adjacent_difference(shown.begin(), shown.end(), steps.begin());
+        EXPECT_EQ(std::vector<int>(steps.begin() + 1, steps.end()), std::vector<int>(steps.size() - 1, presses))
+            << presses << ": " << testing::PrintToString(shown);
+    }
+}
+
 // A still whose backward play soon needs pictures far from their key picture (here the end of a
 // group of 3 s, just before the key picture the still follows): reaching them would take longer
 // than the moment kept before the still shows, so the stretch after that moment is drawn while
@@ -538,8 +569,9 @@ INSTANTIATE_TEST_SUITE_P(Readying, BackwardPlaySoonAfterAStill,
                          [](const auto& info) { return std::string(info.param.what); });
 
 // Under load the playhead can pass pictures of the stretch readied at rest before the run that
-// took it over has drawn them. The run draws none it has passed: they would only be dropped,
-// and the pictures still to show, and the stretch before them, would wait for them.
+// took it over has drawn them, as far as it runs ahead of the picture showing. The run draws none
+// it has passed: they would only be dropped, and the pictures still to show, and the stretch
+// before them, would wait for them.
 TEST_F(CompositionPlayerTest, ARunTakingOverTheReadiedStretchDrawsNoPictureThePlayheadPassed) {
     TemporaryFolder folder;
     const Path file = farKeysFootage(folder.path());
@@ -557,18 +589,19 @@ TEST_F(CompositionPlayerTest, ARunTakingOverTheReadiedStretchDrawsNoPictureThePl
     playback.shuttle(false);
     // The run hands on the moment kept before the still (76..80) and takes the readying over
     // where it stands; it is held again before its seventh picture, frame 57. The playhead goes
-    // on meanwhile, into frame 59.
+    // on meanwhile, as far as it runs ahead of frame 76: into frame 69.
     gate->holdAt(7);
     ASSERT_TRUE(waitFor([&] { return gate->held(); }));
-    for (double moved = 0; player->currentTime() > 60 / 25.0 && moved < 5; moved += CompositionPlayer::kPumpInterval) {
+    for (double moved = 0; moved < 1; moved += CompositionPlayer::kPumpInterval) {
         QCoreApplication::processEvents();
         clock.advance(CompositionPlayer::kPumpInterval);
     }
     ASSERT_EQ(shown, std::vector<int>({80, 79, 78, 77, 76}));
+    ASSERT_NEAR(player->currentTime(), 76 / 25.0 - CompositionPlayer::kMostAhead, 1e-9);
     gate->release();
-    play(0.5);
-    EXPECT_LE(gate->most(), 12) << "of 25, the pictures for frames 51 to 61 at most";
-    for (int frame = 58; frame >= 52; --frame)
+    play(1);
+    EXPECT_LE(gate->most(), 20) << "of 25, the pictures for frames 51 to 70 at most";
+    for (int frame = 70; frame >= 52; --frame)
         EXPECT_NE(std::find(shown.begin(), shown.end(), frame), shown.end())
             << frame << " in " << testing::PrintToString(shown);
 }
@@ -667,6 +700,65 @@ TEST_F(CompositionPlayerTest, TurningBackDuringForwardPlayReachesThePictureAtOnc
     EXPECT_TRUE(std::is_sorted(shown.rbegin(), shown.rend())) << testing::PrintToString(shown);
     EXPECT_LT(shown.back(), forward - 3) << testing::PrintToString(shown);
     EXPECT_LT(playback.time(), pressed);
+}
+
+// Away from normal speed the clock paces the pictures. Where they fall behind it, the playhead
+// waits near the picture showing instead of running on without it (and then leaping back to it
+// at K), going on as pictures come again, to the span's start.
+TEST_F(CompositionPlayerTest, ThePlayheadWaitsNearThePictureShowingWherePicturesFallBehind) {
+    load(Source{.path = TestMedia::frames().string()}, TimeRange{0, 2}, 0.8);
+    ASSERT_TRUE(showing());
+    int shown = TestMedia::frameIndexOf(qRed(centre()));
+    QObject::connect(&playback, &Playback::frameChanged, [&] { shown = TestMedia::frameIndexOf(qRed(centre())); });
+    double furthest = 0;
+    const auto lookEach = [&](double seconds) {
+        for (double moved = 0; moved < seconds; moved += CompositionPlayer::kPumpInterval) {
+            clock.advance(CompositionPlayer::kPumpInterval);
+            furthest = std::max(furthest, std::abs(playback.time() - shown / 25.0));
+        }
+    };
+
+    // At twice the speed; the clock then moves without the player's event loop, through which
+    // pictures reach it: the few already in show, and then none.
+    playback.shuttle(true);
+    playback.shuttle(true);
+    play(0.3);
+    ASSERT_GT(shown, 30);
+    lookEach(0.6);
+    EXPECT_LE(furthest, 0.3) << "forward, showing frame " << shown;
+
+    // Turned back with the worker held at its next reading of the clock, which it reads going
+    // back before any stretch it draws: the pictures shown going forward (from frame 20) show
+    // again, then none.
+    auto gate = std::make_shared<ReadyingGate>([] { return 0; });
+    clock.onOtherThreadsReading([gate] { gate->reading(); });
+    const auto disarming = qScopeGuard([gate] { gate->disarm(); });
+    gate->holdAt(0);
+    const int turnedAt = shown;
+    playback.shuttle(false);
+    ASSERT_EQ(player->rate(), -1);
+    ASSERT_TRUE(waitFor([&] { return gate->held(); }));
+    furthest = 0;
+    for (double moved = 0; moved < 1.5; moved += CompositionPlayer::kPumpInterval) {
+        QCoreApplication::processEvents();
+        lookEach(CompositionPlayer::kPumpInterval);
+    }
+    ASSERT_LT(shown, turnedAt);
+    EXPECT_LE(furthest, 0.3) << "backward, showing frame " << shown;
+    EXPECT_GT(playback.time(), 0.1) << "the picture never reached the start";
+    EXPECT_EQ(playback.rate(), -1);
+
+    // K leaves the playhead on the picture showing.
+    playback.pause();
+    EXPECT_NEAR(playback.time(), shown / 25.0, 1e-9);
+
+    // Backward play goes on as pictures come again, and stops at the span's start.
+    gate->release();
+    playback.shuttle(false);
+    play(2.5);
+    EXPECT_EQ(playback.rate(), 0);
+    EXPECT_LE(shown, 1);
+    EXPECT_LE(playback.time(), 0.05);
 }
 
 TEST_F(CompositionPlayerTest, ARunWhoseFirstPictureNeverComesMovesOnAfterAWhile) {
