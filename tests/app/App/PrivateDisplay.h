@@ -160,6 +160,22 @@ protected:
         return {fields["X"], fields["Y"], fields["WIDTH"], fields["HEIGHT"]};
     }
     static int heightOf(const QString& window) { return frameOf(window).height(); }
+    // The window's frame on the screen: its own rectangle and the decorations, title bar and all,
+    // that the window manager puts round it (none without one).
+    static QRect onScreen(const QString& window) {
+        QProcess run;
+        run.start(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_FRAME_EXTENTS")});
+        run.waitForFinished(10000);
+        // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
+        const QString said = QString::fromUtf8(run.readAllStandardOutput());
+        const QStringList sides = said.mid(said.indexOf(u'=') + 1).split(u',');
+        QRect frame = frameOf(window);
+        if (sides.size() == 4)
+            frame.adjust(-sides[0].trimmed().toInt(), -sides[2].trimmed().toInt(), sides[1].trimmed().toInt(),
+                         sides[3].trimmed().toInt());
+        return frame;
+    }
+
     // Whether a hidden partial movie lies in the folder: an export is writing.
     bool exporting() const {
         for (const auto& entry : std::filesystem::directory_iterator(folder.path()))

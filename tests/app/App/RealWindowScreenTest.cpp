@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <QRect>
+#include <QStringList>
+
+#include "app/App/PrivateDisplay.h"
+#include "app/Support/WaitFor.h"
+
+namespace tarvi {
+namespace {
+
+// Project windows on screens of their own sizes (run by tests/support/private-display with
+// --screen): each window stands whole on the screen, title bar and all.
+class PrivateDisplayScreen : public PrivateDisplay {
+protected:
+    static QRect screen() {
+        const QStringList size = xdotool({"getdisplaygeometry"}).split(u' ');
+        return size.size() == 2 ? QRect(0, 0, size[0].toInt(), size[1].toInt()) : QRect();
+    }
+    static std::string describe(const QRect& frame) {
+        return std::to_string(frame.x()) + "," + std::to_string(frame.y()) + " " + std::to_string(frame.width()) + "×" +
+               std::to_string(frame.height());
+    }
+    // Waits for the window manager to frame the window whole on the screen; what is wrong, empty
+    // when nothing.
+    static std::string offTheScreen(const QString& window) {
+        QRect frame;
+        if (waitFor([&] { return screen().contains(frame = onScreen(window)); }, 5000)) return {};
+        return "the window stands at " + describe(frame) + " on a screen of " + describe(screen());
+    }
+};
+
+TEST_F(PrivateDisplayScreen, AProjectWindowStandsWholeOnTheScreen) {
+    makeProject();
+    start();
+    const QString window = projectWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
+    EXPECT_EQ(offTheScreen(window), "");
+}
+
+TEST_F(PrivateDisplayScreen, ASecondProjectWindowStandsWholeOnTheScreenBesideTheFirst) {
+    const auto [first, second] = twoProjectWindows();
+    ASSERT_FALSE(first.isEmpty()) << "no project window with the keys";
+    ASSERT_FALSE(second.isEmpty()) << "the other project did not open by Ctrl+O with the keys: " << shown();
+    EXPECT_EQ(offTheScreen(first), "");
+    EXPECT_EQ(offTheScreen(second), "");
+}
+
+TEST_F(PrivateDisplayScreen, AWindowKeptLargerThanTheScreenComesBackWholeOnIt) {
+    makeProject();
+    start();
+    const QString window = projectWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
+    // Larger than the screen and partly off it, as a window kept on a larger screen comes back.
+    const QRect whole = screen();
+    xdotool({"windowsize", window, QString::number(whole.width() + 100), QString::number(whole.height() + 100)});
+    xdotool({"windowmove", window, "200", "150"});
+    ASSERT_TRUE(waitFor([&] { return !whole.contains(onScreen(window)); })) << "the window stayed on the screen";
+
+    key("ctrl+q");
+    ASSERT_TRUE(tarvi.waitForFinished(30000)) << "Ctrl+Q did not quit";
+    start();
+    const QString again = projectWindow();
+    ASSERT_FALSE(again.isEmpty()) << "no project window with the keys after the new start";
+    EXPECT_EQ(offTheScreen(again), "");
+}
+
+}  // namespace
+}  // namespace tarvi
