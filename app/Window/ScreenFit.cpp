@@ -62,6 +62,10 @@ bool ScreenFit::eventFilter(QObject* watched, QEvent* event) {
         break;
     case QEvent::Move:
     case QEvent::Resize:
+    // A window manager that frames a window where it stood (a kept frame) moves it not at all;
+    // by the time it hands the window the keys or the window is drawn, it has framed it.
+    case QEvent::WindowActivate:
+    case QEvent::Paint:
         // Once: a person's drags later stay where they put the window.
         if (!framed_ && window_.frameGeometry() != window_.geometry()) {
             framed_ = true;
@@ -89,9 +93,9 @@ void ScreenFit::fit() {
                 taken.push_back(other->frameGeometry().topLeft());
         frame = cascaded(frame, taken, decorations.top() > 0 ? decorations.top() : kCascadeStep, free);
     }
-    const QSize size = frame.marginsRemoved(decorations).size();
-    if (size != window_.size()) window_.resize(size);
-    if (frame.topLeft() != outer.topLeft()) window_.move(frame.topLeft());
+    // The window's own rectangle, not the frame's corner: a window restored from a kept frame is
+    // placed by its own corner, and a move() of the frame's would leave it where it was.
+    if (const QRect inside = frame.marginsRemoved(decorations); inside != window_.geometry()) window_.setGeometry(inside);
 }
 
 }  // namespace tarvi

@@ -154,10 +154,15 @@ protected:
     }
     // The window's place and size on the screen; empty when they cannot be read.
     static QRect frameOf(const QString& window) {
+        // xwininfo's, not xdotool's: xdotool adds the window's place in its frame once more.
+        QProcess run;
+        run.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+        if (!run.waitForFinished(10000) || run.exitCode() != 0) return {};
         std::map<QString, int> fields;
-        for (const QString& field : xdotool({"getwindowgeometry", "--shell", window}).split(u'\n'))
-            if (const qsizetype equals = field.indexOf(u'='); equals > 0) fields[field.left(equals)] = field.mid(equals + 1).toInt();
-        return {fields["X"], fields["Y"], fields["WIDTH"], fields["HEIGHT"]};
+        for (const QString& line : QString::fromUtf8(run.readAllStandardOutput()).split(u'\n'))
+            if (const qsizetype colon = line.indexOf(u':'); colon > 0)
+                fields[line.left(colon).trimmed()] = line.mid(colon + 1).trimmed().toInt();
+        return {fields["Absolute upper-left X"], fields["Absolute upper-left Y"], fields["Width"], fields["Height"]};
     }
     static int heightOf(const QString& window) { return frameOf(window).height(); }
     // The window's frame on the screen: its own rectangle and the decorations, title bar and all,

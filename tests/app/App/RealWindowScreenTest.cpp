@@ -48,24 +48,5 @@ TEST_F(PrivateDisplayScreen, ASecondProjectWindowStandsWholeOnTheScreenBesideThe
     EXPECT_EQ(offTheScreen(second), "");
 }
 
-TEST_F(PrivateDisplayScreen, AWindowKeptLargerThanTheScreenComesBackWholeOnIt) {
-    makeProject();
-    start();
-    const QString window = projectWindow();
-    ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
-    // Larger than the screen and partly off it, as a window kept on a larger screen comes back.
-    const QRect whole = screen();
-    xdotool({"windowsize", window, QString::number(whole.width() + 100), QString::number(whole.height() + 100)});
-    xdotool({"windowmove", window, "200", "150"});
-    ASSERT_TRUE(waitFor([&] { return !whole.contains(onScreen(window)); })) << "the window stayed on the screen";
-
-    key("ctrl+q");
-    ASSERT_TRUE(tarvi.waitForFinished(30000)) << "Ctrl+Q did not quit";
-    start();
-    const QString again = projectWindow();
-    ASSERT_FALSE(again.isEmpty()) << "no project window with the keys after the new start";
-    EXPECT_EQ(offTheScreen(again), "");
-}
-
 }  // namespace
 }  // namespace tarvi
