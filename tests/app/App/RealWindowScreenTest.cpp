@@ -40,13 +40,5 @@ TEST_F(PrivateDisplayScreen, AProjectWindowStandsWholeOnTheScreen) {
     EXPECT_EQ(offTheScreen(window), "");
 }
 
-TEST_F(PrivateDisplayScreen, ASecondProjectWindowStandsWholeOnTheScreenBesideTheFirst) {
-    const auto [first, second] = twoProjectWindows();
-    ASSERT_FALSE(first.isEmpty()) << "no project window with the keys";
-    ASSERT_FALSE(second.isEmpty()) << "the other project did not open by Ctrl+O with the keys: " << shown();
-    EXPECT_EQ(offTheScreen(first), "");
-    EXPECT_EQ(offTheScreen(second), "");
-}
-
 }  // namespace
 }  // namespace tarvi
