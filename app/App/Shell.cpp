@@ -47,7 +47,7 @@ void Shell::terminate() {
 }
 
 void Shell::quitWhenIdle() {
-    if (!AppDelegate::shouldQuitAfterLastWindowClosed()) return;
+    if (!AppDelegate::shouldQuitAfterLastWindowClosed() || controller_.reopening()) return;
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window->isVisible()) return;
     services_.exit(0);

@@ -121,8 +121,17 @@ QCoro::Task<ProjectDocument*> ProjectController::openReporting(Path package) {
     co_return opened;
 }
 
+ProjectController::Reopening::Reopening(ProjectController& controller) : controller_(&controller) {
+    ++controller.reopening_;
+}
+
+ProjectController::Reopening::~Reopening() {
+    if (controller_) --controller_->reopening_;
+}
+
 QCoro::Task<> ProjectController::create(Path package) {
     package = samePath(package);
+    const Reopening replacing(*this);
     if (ProjectDocument* open = document(package); open && !close(*open)) co_return;
     QPointer self(this);
     auto making = onWorker<bool>([package] {
@@ -196,6 +205,7 @@ QCoro::Task<> ProjectController::moveTo(ProjectDocument& document) {
 
 QCoro::Task<> ProjectController::relocate(ProjectDocument& document, Path place, Relocation how) {
     const Path package = document.package();
+    const Reopening relocating(*this);
     if (!close(document)) co_return;
     // Every save the close asked for is on disk before the folder goes anywhere.
     document.flush();

@@ -62,6 +62,10 @@ public:
     // Forgets the recently opened packages.
     void clearRecents();
 
+    // Whether a project's window is closed only to open again in its place (a package replaced,
+    // renamed or moved): the application goes on running while no window shows.
+    bool reopening() const { return reopening_ > 0; }
+
     // How failures are told; by default a message box.
     std::function<void(const QString&)> presentError;
 
@@ -74,6 +78,18 @@ signals:
     void documentClosed();
 
 private:
+    // Marks the time from closing a document to opening its successor as reopening().
+    class Reopening {
+    public:
+        explicit Reopening(ProjectController& controller);
+        ~Reopening();
+        Reopening(const Reopening&) = delete;
+        Reopening& operator=(const Reopening&) = delete;
+
+    private:
+        QPointer<ProjectController> controller_;
+    };
+
     using Relocation = void (*)(const Path& package, const Path& place);
     // Closes the document, relocates its package on a worker and opens it at the place it ends
     // up in, in the window frame it had.
@@ -85,6 +101,7 @@ private:
 
     DocumentServices services_;
     std::vector<ProjectDocument*> documents_;  // children of this controller
+    int reopening_ = 0;
 };
 
 }  // namespace tarvi

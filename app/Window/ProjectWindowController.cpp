@@ -26,6 +26,8 @@
 #include "app/Window/Inspector/InspectorView.h"
 #include "app/Window/Library/PlaybookEditor.h"
 #include "app/Window/PaneFit.h"
+#include "app/Window/ScreenFit.h"
+#include "app/Window/TabRing.h"
 #include "app/Window/Sheets/AddFilesSheet.h"
 #include "app/Window/Sheets/AddStreamSheet.h"
 #include "app/Window/Sheets/Dashboard.h"
@@ -98,6 +100,7 @@ ProjectWindowController::ProjectWindowController(Editor& editor, Clock& clock, P
         outer->setSizes(sizes);
     };
     resize(kSize);
+    screenFit_ = new ScreenFit(*this, kMinimumSize);
     qApp->installEventFilter(this);
 }
 
@@ -124,7 +127,7 @@ QWidget* ProjectWindowController::buildPanes() {
     auto* viewers = makeSplit(QStringLiteral("Viewers"), Qt::Horizontal);
     auto* browser = makeSplit(QStringLiteral("Browser"), Qt::Vertical);
 
-    auto* sourceViewer = new SourceViewer(editor_);
+    auto* sourceViewer = sourceViewer_ = new SourceViewer(editor_);
     sourceViewer->setMinimumHeight(200);
     auto* browserView = new BrowserView(editor_, preferences_);
     browserView->setMinimumHeight(160);
@@ -135,7 +138,7 @@ QWidget* ProjectWindowController::buildPanes() {
     browser->setMinimumWidth(360);
     browser->setSizes({1, 1});
 
-    auto* videoViewer = new VideoViewer(editor_);
+    auto* videoViewer = videoViewer_ = new VideoViewer(editor_);
     videoViewer->setMinimumWidth(260);
     viewers->addWidget(browser);
     viewers->addWidget(videoViewer);
@@ -174,6 +177,7 @@ QWidget* ProjectWindowController::buildPanes() {
 
     fold_ = new ViewerFold(editor_, *browser);
     fold_->follow();
+    areas_ = {dashboard_->toolbar(), side, browserView, sourceViewer, videoViewer, inspector, timelineView};
     return timeline;
 }
 
@@ -188,8 +192,9 @@ void ProjectWindowController::setTitle(const QString& title) {
 
 void ProjectWindowController::setFrameName(const QString& name) {
     frameName_ = name;
-    if (const auto frame = preferences_.string(frameKey(name)))
-        restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(*frame)));
+    if (const auto frame = preferences_.string(frameKey(name));
+        frame && restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(*frame))))
+        screenFit_->keepPlace();
 }
 
 void ProjectWindowController::keepFrame() {
@@ -271,6 +276,11 @@ void ProjectWindowController::present(const EditorSheet& sheet) {
     dialog->open();
 }
 
+QWidget* ProjectWindowController::keysHome() const {
+    if (editor_.focus() == Viewer::source && sourceViewer_->isVisible()) return &sourceViewer_->pictureArea();
+    return &videoViewer_->pictureArea();
+}
+
 bool ProjectWindowController::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -315,6 +325,13 @@ void ProjectWindowController::endEditing(QWidget* clicked) {
     if (auto* area = qobject_cast<QAbstractScrollArea*>(focused)) region = area;
     if (clicked == region || region->isAncestorOf(clicked)) return;
     focused->clearFocus();
+}
+
+bool ProjectWindowController::focusNextPrevChild(bool next) {
+    QWidget* to = TabRing::next(TabRing::stops(*this, areas_), focusWidget(), next);
+    if (!to) return QWidget::focusNextPrevChild(next);
+    to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void ProjectWindowController::closeEvent(QCloseEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include <QCoro/QCoroTask>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include "app/Editor/EditorSheet.h"
 #include "app/Editor/Tool.h"
 #include "app/MCP/EditorWindow.h"
+#include "app/Window/Controls/KeysHome.h"
 
 namespace tarvi {
 
@@ -21,6 +23,9 @@ class Dashboard;
 class Editor;
 class Preferences;
 class PaneFit;
+class ScreenFit;
+class SourceViewer;
+class VideoViewer;
 class ViewerFold;
 class WindowTitle;
 
@@ -37,7 +42,7 @@ class WindowTitle;
 // held), the key settings or the focused control, which keeps the keys it uses itself (every key
 // in a text field; the arrows, Home, End and Return in a list; see FocusedKeys). Shift+F10 and the
 // Menu key open the menu of what holds the keys, at its place.
-class ProjectWindowController : public QWidget, public EditorWindow, public MenuResponder {
+class ProjectWindowController : public QWidget, public EditorWindow, public MenuResponder, public KeysHome {
     Q_OBJECT
 public:
     static constexpr QSize kSize{1440, 900};
@@ -50,7 +55,8 @@ public:
 
     // The title shown in the toolbar and the window's title: the package name without extension.
     void setTitle(const QString& title);
-    // Restores the window's frame kept under this name (the package path); keepFrame() keeps it there.
+    // Restores the window's frame kept under this name (the package path), as far as it fits the
+    // screen; keepFrame() keeps it there.
     void setFrameName(const QString& name);
     // Keeps the window's frame under its name, for the next window of that name.
     void keepFrame();
@@ -91,6 +97,9 @@ public:
     // Shows the sheet the editor asked for over this window.
     void present(const EditorSheet& sheet);
 
+    // The picture of the viewer whose transport the keys drive.
+    QWidget* keysHome() const override;
+
 signals:
     // The person closed the window; the document decides what happens.
     void closeRequested();
@@ -100,6 +109,9 @@ protected:
     // the edit; the click itself goes on as usual.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Tab and Shift+Tab go round the panes as they are laid out (see TabRing): the toolbar, the
+    // sidebar, the browser, the source viewer, the video viewer, the inspector, the timeline.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // The spring-loaded tool: the tool a tool key chose, the one before it and when the key went
@@ -130,7 +142,12 @@ private:
     WindowTitle* title_ = nullptr;
     Dashboard* dashboard_ = nullptr;
     ViewerFold* fold_ = nullptr;
+    // The panes in the order Tab visits them.
+    std::vector<const QWidget*> areas_;
+    SourceViewer* sourceViewer_ = nullptr;
+    VideoViewer* videoViewer_ = nullptr;
     PaneFit* paneFit_ = nullptr;
+    ScreenFit* screenFit_ = nullptr;
     QString frameName_;
     std::optional<Held> held_;
 };

@@ -14,6 +14,7 @@ namespace tarvi::FocusedKeys {
 namespace {
 
 constexpr const char* walkableProperty = "tarviWalkable";
+constexpr const char* slidesProperty = "tarviSlides";
 
 bool arrowOrEnd(int key) {
     switch (key) {
@@ -43,12 +44,14 @@ bool uses(const QWidget* focused, const QKeyEvent& key) {
     if (qobject_cast<const QAbstractItemView*>(focused) || focused->property(walkableProperty).toBool())
         return walksAList(pressed);
     if (qobject_cast<const QTabBar*>(focused) || qobject_cast<const QAbstractSlider*>(focused) ||
-        qobject_cast<const QComboBox*>(focused))
+        qobject_cast<const QComboBox*>(focused) || focused->property(slidesProperty).toBool())
         return arrowOrEnd(pressed);
     if (qobject_cast<const QAbstractButton*>(focused)) return presses(pressed);
     return false;
 }
 
 void walkable(QWidget& pane) { pane.setProperty(walkableProperty, true); }
+
+void slides(QWidget& control) { control.setProperty(slidesProperty, true); }
 
 }  // namespace tarvi::FocusedKeys

@@ -10,7 +10,8 @@ class QWidget;
 // - a list (an item view, or a pane marked walkable(), such as a grid of cards): the keys that walk
 //   it and open what it holds: the arrows, Home, End, Page Up, Page Down, Return and Enter. Letters
 //   and Space stay the editor's, so that J, K, L, I, O and Space still work on the clip picked;
-// - a tab bar, a slider or a closed combo box: the arrows, Home and End, which change its value;
+// - a tab bar, a slider (also one marked slides()) or a closed combo box: the arrows, Home and
+//   End, which change its value;
 // - a button or a check box: Space, Return and Enter, which press it;
 // - anything else, the viewers and the timeline among them: no key; all are the editor's.
 namespace tarvi::FocusedKeys {
@@ -20,5 +21,7 @@ bool uses(const QWidget* focused, const QKeyEvent& key);
 
 // Marks a pane that is walked by the arrows, Home and End and opened by Return, as a list is.
 void walkable(QWidget& pane);
+// Marks a control whose value the arrows, Home and End change, as a slider's.
+void slides(QWidget& control);
 
 }  // namespace tarvi::FocusedKeys

@@ -1,10 +1,12 @@
 #include "app/Window/Controls/ThinSlider.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
 
+#include "app/Window/Controls/FocusedKeys.h"
 #include "app/Window/Theme.h"
 
 namespace tarvi {
@@ -14,6 +16,8 @@ constexpr int sliderHeight = 16;
 constexpr double knob = 10;
 constexpr double track = 2;
 constexpr double shadowOpacity = 0.4;
+// How many presses of an arrow cross the whole range.
+constexpr double keySteps = 20;
 
 }  // namespace
 
@@ -21,6 +25,8 @@ ThinSlider::ThinSlider(Binding<double> value, ClosedRange range, std::function<v
     : QWidget(parent), value_(std::move(value)), range_(range), editing_(std::move(editing)) {
     setFixedHeight(sliderHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::TabFocus);
+    FocusedKeys::slides(*this);
 }
 
 double ThinSlider::knobCentre() const {
@@ -73,6 +79,27 @@ void ThinSlider::hideEvent(QHideEvent* event) {
     // A drag broken off (the pane hidden under the pointer) still ends the edit.
     end();
     QWidget::hideEvent(event);
+}
+
+void ThinSlider::keyPressEvent(QKeyEvent* event) {
+    const double step = (range_.upper - range_.lower) / keySteps;
+    const double now = range_.clamped(value_.get());
+    double to = now;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Down: to = now - step; break;
+    case Qt::Key_Right:
+    case Qt::Key_Up: to = now + step; break;
+    case Qt::Key_Home: to = range_.lower; break;
+    case Qt::Key_End: to = range_.upper; break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    to = range_.clamped(to);
+    if (to == now) return;
+    if (editing_) editing_(true);
+    value_.set(to);
+    if (editing_) editing_(false);
+    update();
 }
 
 void ThinSlider::change(double x) {

@@ -12,7 +12,9 @@ namespace tarvi {
 // A 16-pixel-high hairline slider with a round knob, as wide as its container makes it. A press
 // sets the value under the pointer at once and a drag follows it; the value is continuous. The
 // using view hears `editing(true)` before the first write of a drag and `editing(false)` after the
-// last, once each, also when the drag is broken off.
+// last, once each, also when the drag is broken off. Tab reaches it (a click leaves the keys where
+// they were); then the arrows move it by a twentieth of its range and Home and End to its ends,
+// each press an edit of its own.
 class ThinSlider : public QWidget {
     Q_OBJECT
 public:
@@ -30,6 +32,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void change(double x);

@@ -1,5 +1,6 @@
 #include "app/Window/Inspector/ActionRow.h"
 
+#include <QAbstractButton>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,12 +24,33 @@ constexpr double radius = 8;
 constexpr double restingOpacity = 0.45;
 constexpr double textGap = 1;
 
+// Where the keys stand on one of the row's buttons: Tab reaches it and Space presses it. The row
+// draws the button and takes the pointer over it; the ring shows where it is.
+class KeyStop : public QAbstractButton {
+public:
+    KeyStop(const QString& name, std::function<void()> press, QWidget& row) : QAbstractButton(&row) {
+        setAccessibleName(name);
+        setFocusPolicy(Qt::TabFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        connect(this, &QAbstractButton::clicked, this, [press = std::move(press)] { press(); });
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
 
 }  // namespace
 
 ActionRow::ActionRow(const QString& title, const QString& copyHelp, std::function<void()> run,
                      std::function<void()> copying, QWidget* parent)
-    : QWidget(parent), title_(title), copyHelp_(copyHelp), run_(std::move(run)), copying_(std::move(copying)) {
+    : QWidget(parent),
+      title_(title),
+      copyHelp_(copyHelp),
+      run_(std::move(run)),
+      copying_(std::move(copying)),
+      runStop_(new KeyStop(title, [this] { run_(); }, *this)),
+      copyStop_(new KeyStop(copyHelp, [this] { copying_(); }, *this)) {
     setFixedHeight(rowHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
@@ -37,6 +59,7 @@ ActionRow::ActionRow(const QString& title, const QString& copyHelp, std::functio
 void ActionRow::setTitle(const QString& title) {
     if (title == title_) return;
     title_ = title;
+    runStop_->setAccessibleName(title);
     update();
 }
 
@@ -93,6 +116,12 @@ void ActionRow::mouseReleaseEvent(QMouseEvent* event) {
         copying_();
     else if (runButton().contains(at))
         run_();
+}
+
+void ActionRow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    runStop_->setGeometry(runButton());
+    copyStop_->setGeometry(copyButton());
 }
 
 void ActionRow::enterEvent(QEnterEvent* event) {

@@ -8,7 +8,8 @@ namespace tarvi {
 
 // One AI kit the ask tab can start: a wide button with the kit's action and a line on what it
 // gives (or what it is missing), and a small button that copies the kit's prompt. Disabled, the
-// row is dimmed and neither button reacts. Main thread only.
+// row is dimmed and neither button reacts. The row draws both and takes the pointer; each is a
+// stop of its own for Tab, pressed by Space. Main thread only.
 class ActionRow : public QWidget {
     Q_OBJECT
 public:
@@ -37,6 +38,7 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QString title_;
@@ -45,6 +47,8 @@ private:
     std::function<void()> run_;
     std::function<void()> copying_;
     bool over_ = false;
+    QWidget* runStop_;
+    QWidget* copyStop_;
 };
 
 }  // namespace tarvi

@@ -24,7 +24,8 @@ class MuteButton : public QAbstractButton {
 public:
     explicit MuteButton(PreviewVolume& volume) : volume_(volume) {
         setFixedSize(kMuteSize);
-        setFocusPolicy(Qt::NoFocus);
+        // Tab reaches it; a click leaves the keys where they were.
+        setFocusPolicy(Qt::TabFocus);
     }
 
 protected:

@@ -34,7 +34,8 @@ public:
         setObjectName(letter_);
         setFixedSize(14, 13);
         setToolTip(help);
-        setFocusPolicy(Qt::NoFocus);
+        // Tab reaches it; a click leaves the keys where they were.
+        setFocusPolicy(Qt::TabFocus);
         setCursor(Qt::ArrowCursor);
         connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
     }

@@ -154,12 +154,33 @@ protected:
     }
     // The window's place and size on the screen; empty when they cannot be read.
     static QRect frameOf(const QString& window) {
+        // xwininfo's, not xdotool's: xdotool adds the window's place in its frame once more.
+        QProcess run;
+        run.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+        if (!run.waitForFinished(10000) || run.exitCode() != 0) return {};
         std::map<QString, int> fields;
-        for (const QString& field : xdotool({"getwindowgeometry", "--shell", window}).split(u'\n'))
-            if (const qsizetype equals = field.indexOf(u'='); equals > 0) fields[field.left(equals)] = field.mid(equals + 1).toInt();
-        return {fields["X"], fields["Y"], fields["WIDTH"], fields["HEIGHT"]};
+        for (const QString& line : QString::fromUtf8(run.readAllStandardOutput()).split(u'\n'))
+            if (const qsizetype colon = line.indexOf(u':'); colon > 0)
+                fields[line.left(colon).trimmed()] = line.mid(colon + 1).trimmed().toInt();
+        return {fields["Absolute upper-left X"], fields["Absolute upper-left Y"], fields["Width"], fields["Height"]};
     }
     static int heightOf(const QString& window) { return frameOf(window).height(); }
+    // The window's frame on the screen: its own rectangle and the decorations, title bar and all,
+    // that the window manager puts round it (none without one).
+    static QRect onScreen(const QString& window) {
+        QProcess run;
+        run.start(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_FRAME_EXTENTS")});
+        run.waitForFinished(10000);
+        // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
+        const QString said = QString::fromUtf8(run.readAllStandardOutput());
+        const QStringList sides = said.mid(said.indexOf(u'=') + 1).split(u',');
+        QRect frame = frameOf(window);
+        if (sides.size() == 4)
+            frame.adjust(-sides[0].trimmed().toInt(), -sides[2].trimmed().toInt(), sides[1].trimmed().toInt(),
+                         sides[3].trimmed().toInt());
+        return frame;
+    }
+
     // Whether a hidden partial movie lies in the folder: an export is writing.
     bool exporting() const {
         for (const auto& entry : std::filesystem::directory_iterator(folder.path()))

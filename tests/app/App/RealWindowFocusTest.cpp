@@ -77,22 +77,6 @@ protected:
         keep(screen, name);
         return !after.isEmpty() && after != before ? after : QRect();
     }
-    // The window's frame on the screen: its own rectangle and the decorations, title bar and all,
-    // that the window manager puts round it (none without one).
-    static QRect onScreen(const QString& window) {
-        QProcess run;
-        run.start(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_FRAME_EXTENTS")});
-        run.waitForFinished(10000);
-        // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
-        const QString said = QString::fromUtf8(run.readAllStandardOutput());
-        const QStringList sides = said.mid(said.indexOf(u'=') + 1).split(u',');
-        QRect frame = frameOf(window);
-        if (sides.size() == 4)
-            frame.adjust(-sides[0].trimmed().toInt(), -sides[2].trimmed().toInt(), sides[1].trimmed().toInt(),
-                         sides[3].trimmed().toInt());
-        return frame;
-    }
-
     // Waits for the ring to show inside a window of ours; where it is on the screen, empty when it
     // did not come. Only the window's part of the screen is read, so that no pixel of the ring's
     // colour elsewhere (in an icon, in a picture) counts.

@@ -163,6 +163,65 @@ TEST_F(PrivateDisplay, AddStreamTakesAMovieFromItsDialogAndEscapeThenClosesTheSh
     EXPECT_TRUE(waitFor([&] { return windows() == QStringList{window}; })) << "Escape did not close the sheet: " << shown();
 }
 
+TEST_F(PrivateDisplay, NewProjectOverTheProjectOfTheOnlyWindowOpensItInItsPlace) {
+    makeProject();
+    start();
+    const QString window = projectWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
+    key("ctrl+n");
+    const QString dialog = newWindowWithTheKeys({window});
+    ASSERT_FALSE(dialog.isEmpty()) << "Ctrl+N brought no dialog with the keys";
+    xdotool({"type", "--delay", "20", "Keys"});
+    key("Return");
+    const QString alert = newWindowWithTheKeys({window, dialog});
+    ASSERT_FALSE(alert.isEmpty()) << "Return brought no question with the keys: " << shown();
+    // Cancel has the keys; Tab goes on to Replace and Space presses it.
+    key("Tab");
+    key("space");
+    const QString replaced = newWindowWithTheKeys({window, dialog, alert});
+    ASSERT_FALSE(replaced.isEmpty()) << "no project window came in its place: " << shown();
+    EXPECT_EQ(nameOf(replaced), "Keys");
+    EXPECT_TRUE(ProjectPackage::read(package).videos.empty()) << "the project was not replaced";
+    EXPECT_EQ(windows(), QStringList{replaced}) << shown();
+    // The only window's Ctrl+W still ends the editor.
+    key("ctrl+w");
+    EXPECT_TRUE(tarvi.waitForFinished(30000)) << "Ctrl+W on the only window did not quit";
+}
+
+TEST_F(PrivateDisplay, SpacePlaysAsTheWindowOpensAndOnceASheetHasClosed) {
+    makeProject();
+    start();
+    const QString window = projectWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
+    ASSERT_TRUE(timeAtRate(0)) << "no transport line";
+    key("space");
+    ASSERT_TRUE(timeAtRate(1)) << "Space did not play in the window just opened";
+    key("space");
+    ASSERT_TRUE(timeAtRate(0)) << "Space again did not pause";
+
+    // New Video…, then Add Files… with the movie named in its dialog: each sheet, closed by
+    // Escape, leaves the keys where Space plays.
+    const std::pair<const char*, const char*> sheets[] = {{"ctrl+alt+n", nullptr}, {"ctrl+i", "take.mp4"}};
+    for (const auto& [opening, typed] : sheets) {
+        key(opening);
+        QString sheet = newWindowWithTheKeys({window});
+        ASSERT_FALSE(sheet.isEmpty()) << opening << " brought nothing with the keys";
+        if (typed) {
+            xdotool({"type", "--delay", "20", typed});
+            key("Return");
+            sheet = newWindowWithTheKeys({window, sheet});
+            ASSERT_FALSE(sheet.isEmpty()) << "the movie chosen brought no sheet with the keys: " << shown();
+        }
+        key("Escape");
+        ASSERT_TRUE(waitFor([&] { return windows() == QStringList{window}; })) << "Escape did not close the sheet";
+        ASSERT_TRUE(focusReaches(window)) << "the keys did not return to the project window";
+        key("space");
+        EXPECT_TRUE(timeAtRate(1)) << "Space did not play after " << opening;
+        key("space");
+        ASSERT_TRUE(timeAtRate(0)) << "Space again did not pause after " << opening;
+    }
+}
+
 TEST_F(PrivateDisplay, AltFAndF10OpenTheMenusFromTheKeyboard) {
     makeProject();
     start();

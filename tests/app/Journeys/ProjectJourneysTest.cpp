@@ -100,6 +100,37 @@ TEST(ProjectJourney, NewProjectOverAnExistingPackageReplacesItOnceAgreed) {
     EXPECT_TRUE(Files::exists(app.folder.path() / "data" / "Trash" / "files" / "Trip.tvproj" / "kept.txt"));
 }
 
+// The package of the project open in the only window, replaced: its window goes and the new
+// project's comes in its place, the application running all the while.
+TEST(ProjectJourney, NewProjectOverTheProjectOfTheOnlyWindowOpensItInItsPlaceAndKeepsRunning) {
+    ShellHarness app;
+    ScopedEnvironment data("XDG_DATA_HOME", (app.folder.path() / "data").string());
+    const Path package = app.folder.path() / "Trip.tvproj";
+    ProjectPackage::create(package);
+    Files::writeAtomically(package / "kept.txt", "old");
+    app.launch({"--open", package.string()});
+    const ProjectWindowController* replaced = &app.window();
+    Person::press(app.window(), Qt::Key_N, Qt::ControlModifier);
+    auto* panel = Person::awaitDialog<QFileDialog>();
+    ASSERT_NE(panel, nullptr);
+    Person::answer(*panel, QString::fromStdString((app.folder.path() / "Trip").string()));
+    auto* question = Person::awaitDialog<QMessageBox>();
+    ASSERT_NE(question, nullptr);
+    Person::click(Person::button(*question, "Replace"));
+
+    // The old window is let go later: the new one is another.
+    ASSERT_TRUE(waitFor([&] {
+        const auto& open = app.controller().documents();
+        return open.size() == 1 && &open.front()->window() != replaced && open.front()->window().isVisible();
+    }));
+    EXPECT_FALSE(Files::exists(package / "kept.txt"));
+    EXPECT_EQ(app.window().windowTitle(), "Trip");
+    EXPECT_EQ(app.exits, std::vector<int>{});
+    // Closing that window is still the end.
+    Person::press(app.window(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(waitFor([&] { return app.exits == std::vector<int>{0}; }));
+}
+
 TEST(ProjectJourney, ClosingTheLastWindowQuitsAndTheNextStartOffersTheProjectAmongTheRecent) {
     ShellHarness app;
     const Path package = app.folder.path() / "Again.tvproj";

@@ -13,6 +13,7 @@
 #include <QTabBar>
 
 #include "app/Window/Controls/FocusedKeys.h"
+#include "app/Window/Controls/ThinSlider.h"
 
 namespace tarvi {
 namespace {
@@ -33,6 +34,9 @@ TEST(FocusedKeys, EachControlKeepsTheKeysItUsesAndLeavesTheRestToTheEditor) {
     const std::function<std::unique_ptr<QWidget>()> tabs = [] { return std::make_unique<QTabBar>(); };
     const std::function<std::unique_ptr<QWidget>()> slider = [] { return std::make_unique<QSlider>(); };
     const std::function<std::unique_ptr<QWidget>()> choice = [] { return std::make_unique<QComboBox>(); };
+    const std::function<std::unique_ptr<QWidget>()> thin = [] {
+        return std::make_unique<ThinSlider>(Binding<double>{[] { return 0.5; }, [](const double&) {}}, ClosedRange{0, 1});
+    };
     const struct {
         const char* control;
         const std::function<std::unique_ptr<QWidget>()>& make;
@@ -73,6 +77,9 @@ TEST(FocusedKeys, EachControlKeepsTheKeysItUsesAndLeavesTheRestToTheEditor) {
         {"tabs", tabs, Qt::Key_Space, false},
         {"slider", slider, Qt::Key_Up, true},
         {"slider", slider, Qt::Key_End, true},
+        {"thin slider", thin, Qt::Key_Left, true},
+        {"thin slider", thin, Qt::Key_Home, true},
+        {"thin slider", thin, Qt::Key_Space, false},
         {"combo box", choice, Qt::Key_Down, true},
         {"combo box", choice, Qt::Key_K, false},
     };

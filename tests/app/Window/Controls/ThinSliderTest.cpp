@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QKeySequence>
 #include <QTest>
 
 #include <cmath>
@@ -40,6 +41,26 @@ TEST(ThinSlider, ADragReportsOneBeginAndOneEndAroundItsValues) {
     recorder.heard.clear();
     QTest::mouseMove(slider.get(), QPoint(20, 8));  // no button: nothing
     EXPECT_TRUE(recorder.heard.empty());
+}
+
+TEST(ThinSlider, TheArrowsStepByATwentiethAndHomeAndEndGoToTheEndsEachPressOneEdit) {
+    const struct {
+        Qt::Key key;
+        double from;
+        std::vector<std::string> heard;
+    } cases[] = {
+        {Qt::Key_Right, 0, oneEdit({1})},  {Qt::Key_Up, 0, oneEdit({1})},     {Qt::Key_Left, 0, oneEdit({-1})},
+        {Qt::Key_Down, 0, oneEdit({-1})},  {Qt::Key_Home, 3, oneEdit({-10})}, {Qt::Key_End, 3, oneEdit({10})},
+        {Qt::Key_Right, 9.5, oneEdit({10})},
+        // At an end already, or a key it does not use: nothing.
+        {Qt::Key_End, 10, {}}, {Qt::Key_Left, -10, {}}, {Qt::Key_Space, 0, {}},
+    };
+    for (const auto& each : cases) {
+        EditRecorder recorder{each.from, {}};
+        auto slider = sliderOf(recorder, {-10, 10}, 110);
+        QTest::keyClick(slider.get(), each.key);
+        EXPECT_EQ(recorder.heard, each.heard) << QKeySequence(each.key).toString().toStdString() << " from " << each.from;
+    }
 }
 
 TEST(ThinSlider, ADragBrokenOffByHidingStillEnds) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -91,6 +93,20 @@ TEST_F(AskTabTest, WithoutWordsOnlyFindIdeasCanStart) {
     // The editor's request shows in the field.
     editor.setAsking(QStringLiteral("from elsewhere"));
     EXPECT_EQ(tab.request().text(), QStringLiteral("from elsewhere"));
+}
+
+TEST_F(AskTabTest, EachButtonOfARowIsAStopForTabOverItThatSpacePresses) {
+    editor.setOpenVideo(fixture.video);
+    editor.setAsking(QStringLiteral("the jumps"));
+    ActionRow& row = tab.revise();
+    const QList<QAbstractButton*> stops = row.findChildren<QAbstractButton*>();
+    ASSERT_EQ(stops.size(), 2);
+    for (QAbstractButton* stop : stops) EXPECT_EQ(stop->focusPolicy(), Qt::TabFocus);
+    EXPECT_EQ(stops[0]->geometry(), row.runButton());
+    EXPECT_EQ(stops[1]->geometry(), row.copyButton());
+    QTest::keyClick(stops[1], Qt::Key_Space);
+    ASSERT_EQ(harness.ui.clipboard.size(), 1u);
+    EXPECT_TRUE(harness.ui.clipboard[0].contains(QStringLiteral("the jumps")));
 }
 
 TEST_F(AskTabTest, TheScopeChipCountsWhatTheKitsLookThrough) {
