@@ -84,7 +84,7 @@ ProjectWindowController::ProjectWindowController(Editor& editor, Clock& clock, P
                                this);
     QWidget* toolbar = dashboard_->toolbar();
     layout->addWidget(toolbar);
-    layout->addWidget(buildPanes(), 1);
+    layout->addWidget(buildPanes(*toolbar), 1);
 
     editor_.present = [window = QPointer(this)](EditorSheet sheet) {
         if (window) window->present(sheet);
@@ -121,7 +121,7 @@ QSplitter* ProjectWindowController::makeSplit(const QString& name, Qt::Orientati
     return split;
 }
 
-QWidget* ProjectWindowController::buildPanes() {
+QWidget* ProjectWindowController::buildPanes(const QWidget& toolbar) {
     auto* timeline = makeSplit(QStringLiteral("Timeline"), Qt::Vertical);
     auto* panes = makeSplit(QStringLiteral("Panes"), Qt::Horizontal);
     auto* viewers = makeSplit(QStringLiteral("Viewers"), Qt::Horizontal);
@@ -177,7 +177,7 @@ QWidget* ProjectWindowController::buildPanes() {
 
     fold_ = new ViewerFold(editor_, *browser);
     fold_->follow();
-    areas_ = {dashboard_->toolbar(), side, browserView, sourceViewer, videoViewer, inspector, timelineView};
+    areas_ = {&toolbar, side, browserView, sourceViewer, videoViewer, inspector, timelineView};
     return timeline;
 }
 

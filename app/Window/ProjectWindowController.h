@@ -132,7 +132,7 @@ private:
     void run(Command command);
     void switchTool(Tool tool);
 
-    QWidget* buildPanes();
+    QWidget* buildPanes(const QWidget& toolbar);
     QSplitter* makeSplit(const QString& name, Qt::Orientation orientation);
     void endEditing(QWidget* clicked);
 
