@@ -54,12 +54,15 @@ const std::set<std::string>& inApp() {
     return names;
 }
 
-Said saidFor(std::string_view tool, const Value& arguments, const Project& project) {
-    if (tool == "rename_video") return Said();
+namespace {
+
+// The sources whose lines the tool reads, or nothing when it reads them all.
+std::optional<std::set<Uuid>> sourcesRead(std::string_view tool, const Value& arguments, const Project& project) {
     std::set<Uuid> sources;
+    if (tool == "rename_video") return sources;
     if (tool == "list_bookmarks") {
         for (const auto& bookmark : project.bookmarks) sources.insert(bookmark.source);
-        return Said(project, sources);
+        return sources;
     }
     if (tool == "read_video" || tool == "what_changed") {
         try {
@@ -67,9 +70,18 @@ Said saidFor(std::string_view tool, const Value& arguments, const Project& proje
         } catch (const Problem&) {
             // The tool refuses the same name itself.
         }
-        return Said(project, sources);
+        return sources;
     }
-    return Said(project);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::shared_ptr<const Said> saidFor(std::string_view tool, const Value& arguments, const Project& project,
+                                    SaidMemo* memo) {
+    const auto sources = sourcesRead(tool, arguments, project);
+    if (sources) return std::make_shared<const Said>(project, *sources);
+    return memo != nullptr ? memo->of(project) : std::make_shared<const Said>(project);
 }
 
 namespace {
@@ -99,16 +111,19 @@ Problem noSuchTool(std::string_view tool) { return Problem("Tarvi has no tool ca
 
 }  // namespace
 
-Result read(std::string_view tool, const Value& arguments, const Project& project, const Context& context) {
+Result read(std::string_view tool, const Value& arguments, const Project& project, const Context& context,
+            SaidMemo* memo) {
     refuseLongTexts(tool, arguments);
-    if (auto result = readTool(tool, arguments, project, saidFor(tool, arguments, project), context)) return *result;
+    if (auto result = readTool(tool, arguments, project, *saidFor(tool, arguments, project, memo), context))
+        return *result;
     throw noSuchTool(tool);
 }
 
-Result call(std::string_view tool, const Value& arguments, Project& project, const Context& context) {
+Result call(std::string_view tool, const Value& arguments, Project& project, const Context& context, SaidMemo* memo) {
     refuseLongTexts(tool, arguments);
     // One tagged transcript for the whole call: a body never sees its own changes in it.
-    const Said said = saidFor(tool, arguments, project);
+    const auto kept = saidFor(tool, arguments, project, memo);
+    const Said& said = *kept;
     if (auto result = readTool(tool, arguments, project, said, context)) return *result;
     if (tool == "set_shots") return setShots(arguments, project, said, context.layouts);
     if (tool == "set_captions") return setCaptions(arguments, project, said);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "core/AI/KitId.h"
 #include "core/AI/Said.h"
+#include "core/AI/SaidMemo.h"
 #include "core/Format/Project.h"
 #include "platform/system/Files.h"
 #include "platform/system/Uuid.h"
@@ -87,15 +89,20 @@ inline constexpr std::size_t mostTextBytesKept = 4'000'000;
 void refuseGrowthPastBounds(const Project& before, const Project& after);
 
 // Runs one tool on the project (changed in place); over-long texts are refused first. Throws Problem.
-Result call(std::string_view tool, const nlohmann::json& arguments, Project& project, const Context& context);
+// `memo`: as for saidFor.
+Result call(std::string_view tool, const nlohmann::json& arguments, Project& project, const Context& context,
+            SaidMemo* memo = nullptr);
 // call() for a tool that only reads (MCPTool::Kind::read), on the project as it is, uncopied; any
 // other tool fails like an unknown name. Throws Problem.
-Result read(std::string_view tool, const nlohmann::json& arguments, const Project& project, const Context& context);
+Result read(std::string_view tool, const nlohmann::json& arguments, const Project& project, const Context& context,
+            SaidMemo* memo = nullptr);
 
 // The tagged transcript a tool reads: a tool about one video needs only its sources' lines,
-// list_bookmarks only the bookmarked sources' and rename_video none; the others all of them.
-// Walking every line of a project of megabytes of text costs far more than the rest of a call.
-Said saidFor(std::string_view tool, const nlohmann::json& arguments, const Project& project);
+// list_bookmarks only the bookmarked sources' and rename_video none; the others all of them, taken
+// from the memo when one is given. Walking every line of a project of megabytes of text costs far
+// more than the rest of a call: a caller that keeps calling tools on one project keeps a memo.
+std::shared_ptr<const Said> saidFor(std::string_view tool, const nlohmann::json& arguments, const Project& project,
+                                    SaidMemo* memo = nullptr);
 
 // The tools the MCP host answers itself; given to call they fail like any unknown name.
 const std::set<std::string>& inApp();

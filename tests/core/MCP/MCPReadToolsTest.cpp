@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/MCP/MCPCalls.h"
+#include "core/MCP/MCPTool.h"
 #include "core/Playbooks/Problem.h"
 #include "platform/json/Json.h"
 #include "platform/text/Shortened.h"
@@ -101,7 +102,8 @@ TEST_F(MCPReadToolsTest, ACallTagsOnlyTheLinesOfTheSourcesItReads) {
     project.bookmarks.push_back(Bookmark{.number = 1, .source = other, .at = 1});
     const auto tags = [&](std::string_view tool, std::string_view arguments) {
         std::vector<std::string> found;
-        for (const auto& [tag, piece] : MCPCalls::saidFor(tool, json::parse(arguments), project).byTag) found.push_back(tag);
+        const auto said = MCPCalls::saidFor(tool, json::parse(arguments), project);
+        for (const auto& [tag, piece] : said->byTag) found.push_back(tag);
         return found;
     };
     using Tags = std::vector<std::string>;
@@ -224,6 +226,28 @@ TEST_F(MCPReadToolsTest, LibraryFilesStayInsideTheFolder) {
     using namespace std::string_literals;
     for (const auto& name : {"\0"s, "boom.wav\0.txt"s, "hits/\x1b[2J.wav"s, "two\nlines.wav"s, "next\xc2\x85line.wav"s})
         EXPECT_EQ(MCPCalls::libraryFile(name, folder), std::nullopt) << name;
+}
+
+TEST_F(MCPReadToolsTest, CallsGivenAMemoTagTheLinesOnlyOnceForEachChangeOfThem) {
+    addLine(1, "here");
+    addVideo({Cut{.source = source, .start = 0, .end = 10}});
+    SaidMemo memo;
+    const MCPCalls::Context context;
+    const auto run = [&](std::string_view tool, std::string_view arguments) {
+        const MCPTool* known = MCPTool::named(tool);
+        return known != nullptr && known->kind == MCPTool::Kind::read
+                   ? MCPCalls::read(tool, json::parse(arguments), project, context, &memo).text
+                   : MCPCalls::call(tool, json::parse(arguments), project, context, &memo).text;
+    };
+    for (int i = 0; i < 3; ++i) run("overview", "{}");
+    run("rename_video", R"({"video":"V1","title":"Renamed"})");
+    run("propose_ideas", R"({"ideas":[{"title":"Here","cuts":[{"from":"C14.01","to":"C14.01"}]}]})");
+    EXPECT_EQ(run("search_lines", R"({"query":"here"})"), "C14.01 [0:01] here");
+    EXPECT_EQ(memo.built(), 1u);
+
+    run("fix_lines", R"({"lines":[{"line":"C14.01","text":"there"}]})");
+    EXPECT_EQ(run("search_lines", R"({"query":"there"})"), "C14.01 [0:01] there");
+    EXPECT_EQ(memo.built(), 2u);
 }
 
 }  // namespace
