@@ -82,6 +82,11 @@ inline constexpr std::size_t mostIdeasKept = 500;
 inline constexpr std::size_t mostCutsKept = 20'000;
 // Bytes of the texts of ideas, clip descriptions and video titles together.
 inline constexpr std::size_t mostTextBytesKept = 4'000'000;
+// Bytes of the texts of the transcripts' lines and notes together: what an assistant's fixes may
+// lengthen them to. Speech comes to some 50 kB an hour, so a transcribed project stays far below it;
+// transcripts are bounded apart from the texts above so that a long one leaves the assistant room
+// for ideas.
+inline constexpr std::size_t mostTranscriptBytesKept = 16'000'000;
 
 // Refuses (Problem) an assistant's change that takes the project from `before` to `after` past one
 // of the sizes above, naming it; a project that is past one already may still change in any way

@@ -1,5 +1,7 @@
 #include "core/MCP/MCPCalls.h"
 
+#include <algorithm>
+
 #include "core/MCP/MCPTool.h"
 #include "core/Format/Project.h"
 #include "core/Playbooks/Problem.h"
@@ -94,6 +96,23 @@ Sizes sizesOf(const Project& project) {
     return sizes;
 }
 
+// Bytes of the texts of every line and note.
+std::size_t transcriptBytes(const Project& project) {
+    std::size_t bytes = 0;
+    for (const auto& [source, transcript] : project.transcripts) {
+        for (const auto& line : transcript->lines) bytes += line.text.size();
+        for (const auto& note : transcript->notes) bytes += note.text.size();
+    }
+    return bytes;
+}
+
+// Whether both hold the same transcript values, compared by identity: a change that leaves what
+// is said alone costs no walk over its lines.
+bool sameTranscripts(const Project& a, const Project& b) {
+    return std::ranges::equal(a.transcripts, b.transcripts,
+                              [](const auto& x, const auto& y) { return x.first == y.first && x.second.shares(y.second); });
+}
+
 }  // namespace
 
 std::size_t mostEntries(std::string_view list) { return list == "ideas" ? mostIdeas : mostListEntries; }
@@ -119,6 +138,11 @@ void refuseGrowthPastBounds(const Project& before, const Project& after) {
         refuse(withThousands(mostCutsKept) + " cuts in its videos and ideas together");
     if (will.textBytes > mostTextBytesKept && will.textBytes > was.textBytes)
         refuse(withThousands(mostTextBytesKept) + " bytes of text in its ideas, clip descriptions and video titles");
+    if (sameTranscripts(before, after)) return;
+    const std::size_t transcriptWas = transcriptBytes(before);
+    const std::size_t transcriptWillBe = transcriptBytes(after);
+    if (transcriptWillBe > mostTranscriptBytesKept && transcriptWillBe > transcriptWas)
+        refuse(withThousands(mostTranscriptBytesKept) + " bytes of transcript text");
 }
 
 }  // namespace tarvi::MCPCalls

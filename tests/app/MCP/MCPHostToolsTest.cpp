@@ -107,6 +107,26 @@ TEST_F(MCPHostToolsTest, AnAssistantsChangeThatWouldGrowTheProjectPastABoundIsRe
     EXPECT_EQ(rename("Opening"), "V1 is “Opening”.");
 }
 
+TEST_F(MCPHostToolsTest, TheAssistantsFixesMayNotLengthenTranscriptsPastTheirBoundAndTheOwnersEditsMay) {
+    // The owner's own lines, one of them past the bound alone: C01.01 and C01.02.
+    editor->edit("Transcribe", [](Project& project) {
+        auto& lines = project.transcripts[project.sources.at(0).id].edit().lines;
+        lines.push_back(Line{.start = 1, .end = 2, .text = std::string(MCPCalls::mostTranscriptBytesKept, 'w')});
+        lines.push_back(Line{.start = 3, .end = 4, .text = "we go"});
+    });
+    const auto steps = editor->history().past().size();
+    const auto fix = [&](const std::string& text) {
+        return call("fix_lines", {{"lines", json::Value::array({{{"line", "C01.02"}, {"text", text}}})}});
+    };
+    EXPECT_EQ(fix("we go left"),
+              "That would take the project past 16,000,000 bytes of transcript text, the most with which Tarvi stays "
+              "quick; nothing was changed.");
+    EXPECT_EQ(editor->history().past().size(), steps);
+    // A fix that does not lengthen them goes through.
+    EXPECT_EQ(fix("we"), "Fixed C01.02.");
+    EXPECT_EQ(editor->project().transcripts.at(editor->project().sources.at(0).id)->lines.at(1).text, "we");
+}
+
 TEST_F(MCPHostToolsTest, TheHostRemembersEachVideoAsTheAssistantLastSawIt) {
     EXPECT_EQ(call("what_changed", {{"video", "V1"}}),
               "You have not read V1 yet this session. read_video gives all of it.");

@@ -24,6 +24,14 @@ Project withIdeas(std::size_t count, std::size_t cutsEach = 0) {
     return project;
 }
 
+// One source's transcript of a line of that many bytes.
+Project transcribed(std::size_t bytes) {
+    static const Uuid source = Uuid::random();
+    Project project;
+    project.transcripts[source].edit().lines.push_back(Line{.text = std::string(bytes, 'w')});
+    return project;
+}
+
 TEST(MCPProjectBounds, AChangePastABoundIsRefusedNamingItAndOneThatDoesNotGrowIsLetThrough) {
     const std::string end = ", the most with which Tarvi stays quick; nothing was changed.";
     Project describedClip;
@@ -32,6 +40,9 @@ TEST(MCPProjectBounds, AChangePastABoundIsRefusedNamingItAndOneThatDoesNotGrowIs
     longerDescription.clips[0].summary->summary += "s";
     Project renamedVideo = longerDescription;
     renamedVideo.newVideo("Over", Video::Aspect::vertical);
+    const Project longTranscript = transcribed(MCPCalls::mostTranscriptBytesKept + 10);
+    Project ideasBesideIt = longTranscript;
+    ideasBesideIt.ideas.emplace(1, Idea{.title = "Idea"});
 
     const struct {
         const char* name;
@@ -47,7 +58,16 @@ TEST(MCPProjectBounds, AChangePastABoundIsRefusedNamingItAndOneThatDoesNotGrowIs
         {"text past its bound", describedClip, longerDescription,
          "That would take the project past 4,000,000 bytes of text in its ideas, clip descriptions and video titles" +
              end},
+        {"transcripts up to their bound", transcribed(10), transcribed(MCPCalls::mostTranscriptBytesKept), ""},
+        {"a line fixed past it", transcribed(10), transcribed(MCPCalls::mostTranscriptBytesKept + 1),
+         "That would take the project past 16,000,000 bytes of transcript text" + end},
         // A project past a bound already keeps changing where it does not grow there.
+        {"a line shortened in transcripts past their bound", longTranscript,
+         transcribed(MCPCalls::mostTranscriptBytesKept + 5), ""},
+        {"a line lengthened in transcripts past their bound", longTranscript,
+         transcribed(MCPCalls::mostTranscriptBytesKept + 11),
+         "That would take the project past 16,000,000 bytes of transcript text" + end},
+        {"ideas beside transcripts past their bound", longTranscript, ideasBesideIt, ""},
         {"fewer ideas of a project past the bound", withIdeas(900), withIdeas(800), ""},
         {"a new video titled in a project past the text bound", longerDescription, renamedVideo,
          "That would take the project past 4,000,000 bytes of text in its ideas, clip descriptions and video titles" +
