@@ -30,6 +30,7 @@
 #include "app/Editor/Tool.h"
 #include "app/Editor/Viewer.h"
 #include "app/Editor/Work.h"
+#include "core/AI/SaidMemo.h"
 #include "core/Editing/Monitoring.h"
 #include "core/Format/Project.h"
 #include "core/Format/TimeRange.h"
@@ -358,6 +359,9 @@ public:
     // source whose file could not be measured has an empty curve and is among unmeasured().
     const Loudness* loudness(const Uuid& source);
     const std::set<Uuid>& unmeasured() const { return unmeasured_; }
+    // The project's whole tagged transcript, built again only once what is said or the clips that
+    // tag it have changed: what the assistant's tool calls read. It goes with the editor.
+    SaidMemo& said() { return said_; }
 
     // Look commands, on the open video; a command that cannot act changes nothing. A change that
     // would leave a number that is not finite in the look, a framing or a style is dropped whole.
@@ -668,6 +672,7 @@ private:
     std::set<Uuid> measuring_;
     std::set<Uuid> unmeasured_;
     TimelineCache timeline_;
+    SaidMemo said_;
 
     std::optional<Project> dragStart_;
     std::string dragName_ = "Drag";

@@ -212,8 +212,6 @@ private:
     std::optional<Made> last_;
     // Each video as the assistant last read or changed it.
     std::map<Uuid, Video> seen_;
-    // The tagged transcript of the project the calls run on, built once for each change of it.
-    SaidMemo said_;
     // Last, so that it stops before anything it hands requests to goes; made on the first start.
     std::unique_ptr<MCPFront> front_;
 };

@@ -128,8 +128,8 @@ MCPHost::Reply MCPHost::runBody(const MCPTool& tool, const json::Value& argument
     if (!reads) changed = editor.project();
     MCPCalls::Result result;
     try {
-        result = reads ? MCPCalls::read(tool.name, arguments, editor.project(), context, &said_)
-                       : MCPCalls::call(tool.name, arguments, *changed, context, &said_);
+        result = reads ? MCPCalls::read(tool.name, arguments, editor.project(), context, &editor.said())
+                       : MCPCalls::call(tool.name, arguments, *changed, context, &editor.said());
         // The assistant's changes only: the owner's own edits and the project as stored are not held
         // to these sizes.
         if (result.step) MCPCalls::refuseGrowthPastBounds(editor.project(), *changed);

@@ -7,24 +7,27 @@ Usage: growing-ideas.py <tarvi binary> [calls, default 15]
 Runs `tarvi` offscreen with its MCP host on and a project of one clip of 600 lines and video V1
 open, then:
 1. sends propose_ideas calls of 100 ideas each (titles, hooks and reasons of 900 characters, 30
-   cuts per idea), timing each answer; after them gives the sizes of project.json and undo.json and
-   the editor's resident memory;
+   cuts per idea), timing each answer, while another client pings every 20 ms: the slowest ping
+   stands for the longest the window's thread, which answers them, stood still; after the calls
+   gives the sizes of project.json and undo.json and the editor's resident memory;
 2. renames V1 three times and gives the median time;
-3. sends SIGTERM and times the exit.
+3. sends SIGTERM and times the exit;
+4. opens the package again, changes nothing, and times the exit on SIGTERM.
 Then opens a project of one video of 2,000 cuts and no transcript and gives the main thread's CPU
 time of three renames of it (the median).
 Runs in a network namespace of its own when it can (as root). Prints the figures; exits 1 when a
 call takes 3 s or more or goes unanswered, undo.json passes 64 MB, a rename takes more than 1 s,
-the exit more than 5 s, or a rename of the 2,000-cut video holds the main thread more than 50 ms.
+either exit more than 5 s, or a rename of the 2,000-cut video holds the main thread more than 50 ms.
 """
 
 import os
 import signal
 import statistics
 import tempfile
+import threading
 import time
 
-from tarvi_host import Editor, call, main_thread_seconds, new_id, resident_megabytes, run, timed
+from tarvi_host import Editor, call, main_thread_seconds, new_id, ping, resident_megabytes, run, timed
 
 LINES = 600
 IDEAS = 100
@@ -77,11 +80,25 @@ def growth(tarvi, folder, calls):
     try:
         editor.start("--open", package)
         editor.wait_for_project()
+        calling = threading.Event()
+        calling.set()
+        pings = []
+
+        def keep_pinging():
+            while calling.is_set():
+                pings.append(ping(editor.token, timeout=60) or float("inf"))
+                time.sleep(0.02)
+
+        pinger = threading.Thread(target=keep_pinging)
+        pinger.start()
         for number in range(1, calls + 1):
             answer, took = timed(lambda: call(editor.token, "propose_ideas", ideas(number), timeout=120))
             said = "unanswered" if answer is None else answer["content"][0]["text"][:90]
             print(f"call {number}: {took:.2f} s: {said}", flush=True)
             failed |= answer is None or took >= 3
+        calling.clear()
+        pinger.join()
+        print(f"{len(pings)} pings meanwhile, the slowest {max(pings):.0f} ms", flush=True)
         renames = []
         for number in range(3):
             answer, took = timed(lambda: call(editor.token, "rename_video", {"video": "V1", "title": f"Take {number}"}))
@@ -93,6 +110,12 @@ def growth(tarvi, folder, calls):
               f"resident {resident_megabytes(editor.pid):.0f} MB; rename median {statistics.median(renames):.2f} s",
               flush=True)
         failed |= undo > 64 * 1024 * 1024 / 1e6 or statistics.median(renames) > 1
+        problems = editor.end_by(signal.SIGTERM, 60)
+        print(*problems)
+        failed |= bool(problems)
+        editor.start("--open", package)
+        editor.wait_for_project()
+        print("opened again, nothing changed: ", end="")
         problems = editor.end_by(signal.SIGTERM, 60)
         print(*problems)
         failed |= bool(problems)
