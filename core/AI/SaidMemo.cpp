@@ -4,20 +4,26 @@
 
 namespace tarvi {
 
-std::shared_ptr<const Said> SaidMemo::of(const Project& project) {
-    Key key = keyOf(project);
-    if (!key_ || !same(*key_, key)) {
-        said_ = std::make_shared<const Said>(project);
-        key_ = std::move(key);
-        ++built_;
-    }
-    return said_;
+std::shared_ptr<const Said> SaidMemo::of(const Project& project) { return kept(whole_, keyOf(project, nullptr), project); }
+
+std::shared_ptr<const Said> SaidMemo::of(const Project& project, const std::set<Uuid>& sources) {
+    return kept(some_, keyOf(project, &sources), project);
 }
 
-SaidMemo::Key SaidMemo::keyOf(const Project& project) {
+std::shared_ptr<const Said> SaidMemo::kept(Slot& slot, Key key, const Project& project) {
+    if (!slot.key || !same(*slot.key, key)) {
+        slot.said = key.only ? std::make_shared<const Said>(project, *key.only) : std::make_shared<const Said>(project);
+        slot.key = std::move(key);
+        ++built_;
+    }
+    return slot.said;
+}
+
+SaidMemo::Key SaidMemo::keyOf(const Project& project, const std::set<Uuid>* only) {
     Key key;
-    key.sources.reserve(project.sources.size());
+    if (only != nullptr) key.only = *only;
     for (const auto& source : project.sources) {
+        if (only != nullptr && !only->contains(source.id)) continue;
         const auto transcript = project.transcripts.find(source.id);
         key.sources.emplace_back(source.id, transcript == project.transcripts.end()
                                                 ? std::nullopt

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,8 +13,8 @@
 
 namespace tarvi {
 
-// The whole tagged transcript of the project a caller keeps asking about, built again only when
-// what it is built from has changed: the sources, the clips that tag lines, or a transcript. A
+// The tagged transcript of the project a caller keeps asking about, built again only when what
+// it is built from has changed: the sources, the clips that tag lines, or a transcript. A
 // transcript counts as changed when it is another value (CopyOnWrite::shares), so a copy of the
 // project, a change that leaves what is said alone and an undo that does not put a transcript back
 // all find the Said already built, and reading it costs what the reader takes from it, not a walk
@@ -25,6 +26,9 @@ class SaidMemo {
 public:
     // The same as Said(project).
     std::shared_ptr<const Said> of(const Project& project);
+    // The same as Said(project, sources). Beside the whole one, the memo keeps the Said of the last
+    // sources asked for: a reader of one video asks for its sources again and again.
+    std::shared_ptr<const Said> of(const Project& project, const std::set<Uuid>& sources);
 
     // How many Saids the memo has built: what shows whether a reader found one built.
     std::size_t built() const { return built_; }
@@ -40,18 +44,26 @@ private:
         double end = 0;
         bool operator==(const Tagging&) const = default;
     };
-    // The project as far as a Said reads it. Holding the transcripts keeps the values compared
-    // alive, so that a new value never passes for an old one that happened to have its address.
+    // The project as far as a Said of the sources read (all when `only` is absent) reads it.
+    // Holding the transcripts keeps the values compared alive, so that a new value never passes for
+    // an old one that happened to have its address.
     struct Key {
+        std::optional<std::set<Uuid>> only;
         std::vector<std::pair<Uuid, std::optional<CopyOnWrite<Transcript>>>> sources;
         std::vector<Tagging> clips;
     };
+    struct Slot {
+        std::optional<Key> key;
+        std::shared_ptr<const Said> said;
+    };
 
-    static Key keyOf(const Project& project);
+    static Key keyOf(const Project& project, const std::set<Uuid>* only);
     static bool same(const Key& a, const Key& b);
+    // The slot's Said when it was built for the key, else one built for it.
+    std::shared_ptr<const Said> kept(Slot& slot, Key key, const Project& project);
 
-    std::optional<Key> key_;
-    std::shared_ptr<const Said> said_;
+    Slot whole_;
+    Slot some_;
     std::size_t built_ = 0;
 };
 

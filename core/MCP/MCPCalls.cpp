@@ -80,8 +80,9 @@ std::optional<std::set<Uuid>> sourcesRead(std::string_view tool, const Value& ar
 std::shared_ptr<const Said> saidFor(std::string_view tool, const Value& arguments, const Project& project,
                                     SaidMemo* memo) {
     const auto sources = sourcesRead(tool, arguments, project);
-    if (sources) return std::make_shared<const Said>(project, *sources);
-    return memo != nullptr ? memo->of(project) : std::make_shared<const Said>(project);
+    if (sources && sources->empty()) return std::make_shared<const Said>();
+    if (memo != nullptr) return sources ? memo->of(project, *sources) : memo->of(project);
+    return sources ? std::make_shared<const Said>(project, *sources) : std::make_shared<const Said>(project);
 }
 
 namespace {

@@ -103,9 +103,9 @@ Result read(std::string_view tool, const nlohmann::json& arguments, const Projec
             SaidMemo* memo = nullptr);
 
 // The tagged transcript a tool reads: a tool about one video needs only its sources' lines,
-// list_bookmarks only the bookmarked sources' and rename_video none; the others all of them, taken
-// from the memo when one is given. Walking every line of a project of megabytes of text costs far
-// more than the rest of a call: a caller that keeps calling tools on one project keeps a memo.
+// list_bookmarks only the bookmarked sources' and rename_video none; the others all of them. Taken
+// from the memo when one is given: walking every line of a project of megabytes of text costs far
+// more than the rest of a call, so a caller that keeps calling tools on one project keeps a memo.
 std::shared_ptr<const Said> saidFor(std::string_view tool, const nlohmann::json& arguments, const Project& project,
                                     SaidMemo* memo = nullptr);
 

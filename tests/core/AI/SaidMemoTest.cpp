@@ -76,5 +76,31 @@ TEST(SaidMemo, BuildsAgainOnlyWhenWhatTagsTheLinesChanged) {
     }
 }
 
+TEST(SaidMemo, KeepsTheSaidOfTheSourcesLastAskedForBesideTheWholeOne) {
+    const Project start = twoSources();
+    const std::set<Uuid> first{start.sources[0].id};
+    const std::set<Uuid> second{start.sources[1].id};
+    SaidMemo memo;
+    const auto whole = memo.of(start);
+    const auto some = memo.of(start, first);
+    expectSame(*some, Said(start, first), "the first source");
+    EXPECT_EQ(memo.of(start, first), some);
+    EXPECT_EQ(memo.of(start), whole);
+    EXPECT_EQ(memo.built(), 2u);
+
+    // The lines of a source not asked for are not looked at.
+    Project otherFixed = start;
+    otherFixed.transcripts[start.sources[1].id].edit().lines[0].text = "fixed";
+    EXPECT_EQ(memo.of(otherFixed, first), some);
+    EXPECT_EQ(memo.built(), 2u);
+
+    expectSame(*memo.of(start, second), Said(start, second), "the second source");
+    EXPECT_EQ(memo.built(), 3u);
+    Project fixed = start;
+    fixed.transcripts[start.sources[1].id].edit().lines[0].text = "fixed";
+    expectSame(*memo.of(fixed, second), Said(fixed, second), "the second source fixed");
+    EXPECT_EQ(memo.built(), 4u);
+}
+
 }  // namespace
 }  // namespace tarvi

@@ -244,10 +244,15 @@ TEST_F(MCPReadToolsTest, CallsGivenAMemoTagTheLinesOnlyOnceForEachChangeOfThem) 
     run("propose_ideas", R"({"ideas":[{"title":"Here","cuts":[{"from":"C14.01","to":"C14.01"}]}]})");
     EXPECT_EQ(run("search_lines", R"({"query":"here"})"), "C14.01 [0:01] here");
     EXPECT_EQ(memo.built(), 1u);
+    // The lines of the video's sources only, kept beside all of them.
+    for (int i = 0; i < 2; ++i) EXPECT_NE(run("read_video", R"({"video":"V1"})").find("C14.01 to C14.01"), std::string::npos);
+    run("overview", "{}");
+    EXPECT_EQ(memo.built(), 2u);
 
     run("fix_lines", R"({"lines":[{"line":"C14.01","text":"there"}]})");
     EXPECT_EQ(run("search_lines", R"({"query":"there"})"), "C14.01 [0:01] there");
-    EXPECT_EQ(memo.built(), 2u);
+    EXPECT_NE(run("read_video", R"({"video":"V1"})").find(": there"), std::string::npos);
+    EXPECT_EQ(memo.built(), 4u);
 }
 
 }  // namespace
