@@ -359,8 +359,8 @@ public:
     // source whose file could not be measured has an empty curve and is among unmeasured().
     const Loudness* loudness(const Uuid& source);
     const std::set<Uuid>& unmeasured() const { return unmeasured_; }
-    // The project's whole tagged transcript, built again only once what is said or the clips that
-    // tag it have changed: what the assistant's tool calls read. It goes with the editor.
+    // The project's tagged transcript, built again only once what is said or the clips that tag it
+    // have changed: what the assistant's tool calls read. It goes with the editor; main thread only.
     SaidMemo& said() { return said_; }
 
     // Look commands, on the open video; a command that cannot act changes nothing. A change that
