@@ -761,6 +761,32 @@ TEST_F(CompositionPlayerTest, ThePlayheadWaitsNearThePictureShowingWherePictures
     EXPECT_LE(playback.time(), 0.05);
 }
 
+// Where the frames the worker passes over leave the next picture drawn further from the one
+// showing than the playhead may run ahead of it, that picture would never fall due from where the
+// playhead waits: the playhead goes on to it at once. Turned back from play at eight times the
+// speed, the pictures shown going forward show again, seven frames (0.28 s) apart.
+TEST_F(CompositionPlayerTest, ThePlayheadGoesOnAtOnceToAPictureDrawnBeyondWhereItWaits) {
+    load(Source{.path = TestMedia::frames().string()}, TimeRange{0, 2}, 0.2);
+    ASSERT_TRUE(showing());
+    int shown = TestMedia::frameIndexOf(qRed(centre()));
+    QObject::connect(&playback, &Playback::frameChanged, [&] { shown = TestMedia::frameIndexOf(qRed(centre())); });
+    for (int press = 0; press < 4; ++press) playback.shuttle(true);
+    ASSERT_EQ(player->rate(), 8);
+    play(0.1);
+    ASSERT_GT(shown, 12);
+
+    playback.shuttle(false);
+    ASSERT_EQ(player->rate(), -1);
+    double furthest = 0;
+    for (double moved = 0; moved < 1.5 && playback.rate() != 0; moved += CompositionPlayer::kPumpInterval) {
+        play(CompositionPlayer::kPumpInterval);
+        furthest = std::max(furthest, std::abs(playback.time() - shown / 25.0));
+    }
+    EXPECT_EQ(playback.rate(), 0) << "stood on frame " << shown;
+    EXPECT_LE(shown, 1);
+    EXPECT_LE(furthest, CompositionPlayer::kMostAhead + 1 / 25.0);
+}
+
 TEST_F(CompositionPlayerTest, ARunWhoseFirstPictureNeverComesMovesOnAfterAWhile) {
     load(Source{.path = TestMedia::frames().string()}, TimeRange{0, 2}, 1.5);
     ASSERT_TRUE(ready());
