@@ -23,9 +23,11 @@
 //   leave out the first run, which starts while the viewer is still making its scrub strip's
 //   stills and the player's decoders are new.
 // - BM_PhoneFootage/<0 4K HEVC at 30 fps, 1 upright 1080 × 1920 HEVC 10-bit at 60 fps>/<0 forward
-//   from 5 s, 1 backward from 23 s>: the movie held in the source viewer, key pictures 250 frames
-//   apart, L or J from rest over 10 s, the viewer looked at every 0.1 s: changedOf100, stillMs,
-//   paintedFps, and aheadMs (the furthest the playhead stood from the picture at a look).
+//   from 5 s, 1 backward from 23 s, 2 J J: backward from 23 s and twice as fast 2 s later, 3
+//   backward from two frames after a key picture (frame 502 at 30 fps, 1002 at 60)>: the movie
+//   held in the source viewer, key pictures 250 frames apart, L or J from rest (or the second J)
+//   over 10 s, the viewer looked at every 0.1 s: changedOf100, stillMs, paintedFps, and aheadMs
+//   (the furthest the playhead stood from the picture at a look).
 // Run pinned to two cores (taskset -c 0,1), alone and with a busy process on one of them
 // (taskset -c 1 sh -c 'while :; do :; done'), under tests/support/private-sound for a sound
 // device; soundDevice says whether it had one.
@@ -447,8 +449,10 @@ BENCHMARK(BM_BackwardAcrossFarKeys)->Arg(0)->Arg(2)->Iterations(1)->Unit(benchma
 // each watched 10 s from the key.
 void BM_PhoneFootage(benchmark::State& state) {
     const bool upright = state.range(0) != 0;
-    const bool backward = state.range(1) != 0;
-    const double place = backward ? 23 : 5;
+    enum How { forward, backward, twiceAsFastBackward, backwardAfterAKey };
+    const auto how = static_cast<How>(state.range(1));
+    const double fps = upright ? 60 : 30;
+    const double place = how == forward ? 5 : how == backwardAfterAKey ? (upright ? 1002 : 502) / fps : 23;
     constexpr int kLooks = 100;
     constexpr double kLookEvery = 0.1;
     SplitVideo& video = phoneVideoOnce(upright);
@@ -459,9 +463,12 @@ void BM_PhoneFootage(benchmark::State& state) {
             return !watching.painted.empty() && std::abs(watching.painted.back().frame - place) <= kFrame / 4;
         }, 30000);
         runFor(400);
+        watching.transport().shuttle(how == forward);
+        if (how == twiceAsFastBackward) runFor(2000);
         const std::size_t seen = watching.painted.size();
         const double pressed = secondsSince(watching.watch);
-        watching.transport().shuttle(!backward);
+        const double from = how == twiceAsFastBackward ? watching.painted.back().frame : place;
+        if (how == twiceAsFastBackward) watching.transport().shuttle(false);
         std::vector<double> looks;
         double ahead = 0;
         while (looks.size() < kLooks) {
@@ -473,7 +480,7 @@ void BM_PhoneFootage(benchmark::State& state) {
         const double until = pressed + kLookEvery * kLooks;
         watching.transport().pause();
         int changed = 0;
-        double shown = place;
+        double shown = from;
         for (const double look : looks) {
             if (look != shown) ++changed;
             shown = look;
@@ -492,7 +499,7 @@ void BM_PhoneFootage(benchmark::State& state) {
         state.counters["aheadMs"] = ahead * 1000;
     }
 }
-BENCHMARK(BM_PhoneFootage)->ArgsProduct({{0, 1}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PhoneFootage)->ArgsProduct({{0, 1}, {0, 1, 2, 3}})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace tarvi::bench

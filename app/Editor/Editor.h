@@ -683,6 +683,8 @@ private:
     std::uint64_t reloads_ = 0;
     // A full load is being built: a remix or redraw meanwhile must load in full too.
     bool fullLoadPending_ = false;
+    // The video the video player was loaded with last; none once it was emptied.
+    std::optional<Uuid> playerVideo_;
 
     // The stored history is read once, on a worker; no write happens before it is in.
     QFuture<History> storedHistory_;

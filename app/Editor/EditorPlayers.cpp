@@ -17,6 +17,7 @@ void Editor::reloadVideo(double time, bool remixing, std::function<void()> then)
     const Video* open = video();
     if (!open || open->cuts.empty()) {
         fullLoadPending_ = false;
+        playerVideo_.reset();
         playback_->unload();
         return;
     }
@@ -30,6 +31,8 @@ QCoro::Task<> Editor::rebuild(std::uint64_t generation, double time, bool remixi
     QPointer<Editor> self(this);
     const Video* open = video();
     const Uuid built = open->id;
+    const bool reloading = playerVideo_ == built;
+    const double askedAt = playback_->time();
     CompositionRequest request{
         .video = open->heard(false, false, monitoring_.soloed, true),
         .project = project_,
@@ -52,7 +55,13 @@ QCoro::Task<> Editor::rebuild(std::uint64_t generation, double time, bool remixi
         co_return;
     }
     if (openVideo_ != built) co_return;
-    if (!remixing || !playback_->remix(*composition)) playback_->load(std::move(*composition), time);
+    if (!remixing || !playback_->remix(*composition)) {
+        // The player went on with the video as it was while this one was built: it takes up
+        // where the playhead has got to since, rather than stepping back to where it was asked.
+        if (reloading) time += playback_->time() - askedAt;
+        playerVideo_ = built;
+        playback_->load(std::move(*composition), time);
+    }
     if (then) then();
 }
 

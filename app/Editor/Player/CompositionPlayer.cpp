@@ -94,7 +94,14 @@ double CompositionPlayer::clockTime(double now) const {
 double CompositionPlayer::heldToPicture(double time) const {
     if (!runShown_) return time;
     const double most = std::max(kMostAhead, kMostAheadWatched * std::abs(static_cast<double>(rate_)));
-    return rate_ > 0 ? std::min(time, *runShown_ + most) : std::max(time, *runShown_ - most);
+    const bool forward = rate_ > 0;
+    const auto beyond = [forward](double a, double b) { return forward ? a > b : a < b; };
+    const double furthest = forward ? *runShown_ + most : *runShown_ - most;
+    if (!beyond(time, furthest)) return time;
+    // A picture drawn beyond that place, past frames the worker passed over, would never fall due
+    // from it: the playhead goes on to it at once instead.
+    if (!frames_.empty() && beyond(frames_.front().time, furthest)) return frames_.front().time;
+    return furthest;
 }
 
 void CompositionPlayer::holdClock() {
@@ -102,9 +109,7 @@ void CompositionPlayer::holdClock() {
     const double running = clockTime(now);
     const double held = heldToPicture(running);
     if (held == running) return;
-    // A picture drawn beyond the frames the worker passed over would never fall due from where
-    // the clock waits: the playhead goes on to it at once instead.
-    anchor_ = frames_.empty() ? held : frames_.front().time;
+    anchor_ = held;
     anchorClock_ = now;
 }
 

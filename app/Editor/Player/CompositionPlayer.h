@@ -80,7 +80,8 @@ private:
     void startClock();
     // The run's clock time at clock reading `now`, away from normal speed.
     double clockTime(double now) const;
-    // `time` held to within the furthest the playhead may run ahead of the run's picture showing.
+    // `time` held to within the furthest the playhead may run ahead of the run's picture showing,
+    // or moved on to the next picture drawn where that lies further still.
     double heldToPicture(double time) const;
     // Has the run's clock wait where it stands held, so that it goes on from there once the
     // pictures catch up rather than leaping to where the clock ran meanwhile.

@@ -228,6 +228,7 @@ void PictureWorker::loop(std::stop_token stop) {
 
 void PictureWorker::openNow(Opening opening) {
     forgetReadied();
+    forgetRecent();
     Renderer renderer;
     try {
         renderer = rendererOf(std::move(opening.content), opening.scale, decoders_);
@@ -310,11 +311,21 @@ void PictureWorker::handOn(const Drawing& drawing, std::int64_t k,
     }
     lastRenderer_ = drawing.renderer;
     lastTime_ = drawing.renderer->frameTime(k);
-    if (drawing.rate > 0) remember(k, picture);
+    remember(drawing, k, picture);
     drawn_(drawing.request, lastTime_, std::move(picture));
 }
 
-void PictureWorker::remember(std::int64_t k, std::shared_ptr<const graphics::PixelBuffer> picture) {
+void PictureWorker::remember(const Drawing& drawing, std::int64_t k,
+                             std::shared_ptr<const graphics::PixelBuffer> picture) {
+    if (drawing.rate < 0) {
+        // Handed on latest first: the first ones are those the playhead passes first, and those
+        // nearest it are the ones a faster run shows first.
+        while (!recent_.empty() && passedGoingBack(*drawing.renderer, recent_.front().first)) {
+            recentBytes_ -= bytesOf(*recent_.front().second);
+            recent_.pop_front();
+        }
+        if (recentBytes_ + bytesOf(*picture) > kRecentBytes) return;
+    }
     recentBytes_ += bytesOf(*picture);
     recent_.emplace_back(k, std::move(picture));
     while (recentBytes_ > kRecentBytes) {
@@ -328,6 +339,7 @@ PictureWorker::Frames PictureWorker::recall(std::int64_t last, std::int64_t stre
     for (auto& [k, picture] : recent_)
         if (k <= last && k > last - stretch) frames.emplace_back(k, std::move(picture));
     forgetRecent();
+    std::ranges::sort(frames, {}, &Frames::value_type::first);
     return frames;
 }
 
@@ -364,8 +376,9 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
     BackwardStretches plan(duration, std::abs(static_cast<double>(drawing.rate)), stride, pictureBytesOf(renderer),
                            keyFrames(drawing.renderer));
     // After a turn back the pictures just shown going forward come first, so that the picture
-    // turns at once rather than after a stretch is drawn; from rest the picture at `from` is
-    // showing already, and going back begins before it.
+    // turns at once rather than after a stretch is drawn, and at another speed going back those
+    // drawn and not yet shown; from rest the picture at `from` is showing already, and going back
+    // begins before it.
     const auto second = static_cast<std::int64_t>(std::ceil(1.0 / duration));
     Frames shown = recall(from, second);
     const bool turned = !shown.empty();

@@ -123,10 +123,11 @@ private:
     // Hands on the pictures latest first, but for those the playhead has passed: the number
     // handed on, none when the run is to stop.
     std::optional<int> handOnAll(const Drawing& drawing, Frames pictures, std::stop_token stop);
-    // Keeps a picture a forward run handed on, forgetting the oldest beyond a bound.
-    void remember(std::int64_t k, std::shared_ptr<const graphics::PixelBuffer> picture);
-    // The remembered pictures of the stretch that ends at frame `last`, oldest first; forgets
-    // them all.
+    // Keeps a picture a run handed on within a bound: going forward forgetting the oldest,
+    // going back those the playhead has passed, and beyond the bound the furthest back.
+    void remember(const Drawing& drawing, std::int64_t k, std::shared_ptr<const graphics::PixelBuffer> picture);
+    // The remembered pictures of the stretch that ends at frame `last`, in the video's order;
+    // forgets them all.
     Frames recall(std::int64_t last, std::int64_t stretch);
     void forgetRecent();
 
@@ -147,8 +148,9 @@ private:
     // What the still drawn last took a frame to reach from its key picture: what reaching the
     // frames before it from there will take. Only the worker's thread uses it.
     double stillReachEach_ = 0;
-    // The pictures the present forward run handed on last, oldest first: a turn back shows them
-    // at once while the frames before them are drawn. Only the worker's thread uses them.
+    // The pictures the present run handed on last, in the order handed on: a turn back from a
+    // forward run shows them again at once, and backward play at another speed goes on with those
+    // not yet shown, while the frames before them are drawn. Only the worker's thread uses them.
     std::deque<std::pair<std::int64_t, std::shared_ptr<const graphics::PixelBuffer>>> recent_;
     std::size_t recentBytes_ = 0;
     // The stretch before the moment a still's decoder keeps before the still, drawn while the

@@ -310,6 +310,45 @@ TEST_F(EditorTest, ThePlayerDoesTheLeastTheChangeNeeds) {
     EXPECT_DOUBLE_EQ(editor.playback().time(), 3.0);
 }
 
+// An edit made while playing is built while play goes on: the video rebuilt takes up where play
+// has got to meanwhile, rather than stepping back to where the edit was made. A video opened while
+// another plays starts where it was asked to.
+TEST(EditorReload, WhilePlayingTakesUpWherePlayHasGot) {
+    const auto split = [](Editor& editor) {
+        editor.edit("Split", [](Project& project) { project.videos[0].splitAtTime(1.0); });
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Editor&)> before;  // done while paused, its build finished
+        std::function<void(Editor&)> change;  // made while playing from 2 s, half a second in
+        double expected;                      // the playhead half a second later, built
+    };
+    const std::vector<Case> cases = {
+        {"a split", [](Editor&) {}, split, 3.0},
+        {"an undo", split, [](Editor& editor) { editor.undo(); }, 3.0},
+        {"another video opened", [](Editor&) {},
+         [](Editor& editor) { editor.duplicate(editor.project().videos[0].id); }, 0},
+    };
+    for (const Case& c : cases) {
+        EditorHarness h;
+        Editor& editor = *h.editor;
+        c.before(editor);
+        h.finishAll();
+        FakeMediaPlayer& player = h.videoPlayer();
+        player.becomeReady();
+        editor.playback().seek(2.0);
+        editor.playback().playPause();
+        h.clock.advance(0.5);
+        c.change(editor);
+        h.clock.advance(0.5);
+        h.finishAll();
+        player.becomeReady();
+        EXPECT_NEAR(editor.playback().time(), c.expected, 0.05) << c.what;
+        EXPECT_NEAR(player.currentTime(), c.expected, 0.05) << c.what;
+        EXPECT_NE(player.rate(), 0) << c.what;
+    }
+}
+
 TEST_F(EditorTest, ARemixThePlayerRefusesLoadsInFull) {
     // Nothing loaded yet: the player cannot swap the sound.
     editor.reloadVideo(0, true);

@@ -761,6 +761,66 @@ TEST_F(CompositionPlayerTest, ThePlayheadWaitsNearThePictureShowingWherePictures
     EXPECT_LE(playback.time(), 0.05);
 }
 
+// J during backward play goes on twice as fast from the pictures already drawn below the
+// playhead: its first picture comes at once, rather than once a stretch is decoded from its key
+// picture again.
+TEST_F(CompositionPlayerTest, FasterBackwardPlayGoesOnFromThePicturesAlreadyDrawn) {
+    load(Source{.path = TestMedia::frames().string()}, TimeRange{0, 2}, 1.9);
+    ASSERT_TRUE(showing());
+    int shown = TestMedia::frameIndexOf(qRed(centre()));
+    QObject::connect(&playback, &Playback::frameChanged, [&] { shown = TestMedia::frameIndexOf(qRed(centre())); });
+    playback.shuttle(false);
+    // The clock stands while the run draws every frame down to the start, and then waits.
+    ASSERT_TRUE(waitFor([&] { return player->bufferedFrames() == 47; }));
+    play(0.2);
+    const int pressedOn = shown;
+    ASSERT_LT(pressedOn, 46);
+
+    // The worker is held at its next reading of the clock, which it reads before each stretch it
+    // draws: no new stretch is drawn.
+    auto gate = std::make_shared<ReadyingGate>([] { return 0; });
+    clock.onOtherThreadsReading([gate] { gate->reading(); });
+    const auto disarming = qScopeGuard([gate] { gate->disarm(); });
+    gate->holdAt(0);
+    playback.shuttle(false);
+    ASSERT_EQ(player->rate(), -2);
+    EXPECT_TRUE(waitFor([&] { return player->bufferedFrames() > 0; })) << "no picture drawn before";
+    clock.advance(0.1);
+    EXPECT_LT(shown, pressedOn);
+    EXPECT_GE(shown, pressedOn - 6);
+
+    gate->release();
+    play(1.5);
+    EXPECT_EQ(playback.rate(), 0);
+    EXPECT_LE(shown, 2) << "every second frame drawn";
+}
+
+// Where the frames the worker passes over leave the next picture drawn further from the one
+// showing than the playhead may run ahead of it, that picture would never fall due from where the
+// playhead waits: the playhead goes on to it at once. Turned back from play at eight times the
+// speed, the pictures shown going forward show again, seven frames (0.28 s) apart.
+TEST_F(CompositionPlayerTest, ThePlayheadGoesOnAtOnceToAPictureDrawnBeyondWhereItWaits) {
+    load(Source{.path = TestMedia::frames().string()}, TimeRange{0, 2}, 0.2);
+    ASSERT_TRUE(showing());
+    int shown = TestMedia::frameIndexOf(qRed(centre()));
+    QObject::connect(&playback, &Playback::frameChanged, [&] { shown = TestMedia::frameIndexOf(qRed(centre())); });
+    for (int press = 0; press < 4; ++press) playback.shuttle(true);
+    ASSERT_EQ(player->rate(), 8);
+    play(0.1);
+    ASSERT_GT(shown, 12);
+
+    playback.shuttle(false);
+    ASSERT_EQ(player->rate(), -1);
+    double furthest = 0;
+    for (double moved = 0; moved < 1.5 && playback.rate() != 0; moved += CompositionPlayer::kPumpInterval) {
+        play(CompositionPlayer::kPumpInterval);
+        furthest = std::max(furthest, std::abs(playback.time() - shown / 25.0));
+    }
+    EXPECT_EQ(playback.rate(), 0) << "stood on frame " << shown;
+    EXPECT_LE(shown, 1);
+    EXPECT_LE(furthest, CompositionPlayer::kMostAhead + 1 / 25.0);
+}
+
 TEST_F(CompositionPlayerTest, ARunWhoseFirstPictureNeverComesMovesOnAfterAWhile) {
     load(Source{.path = TestMedia::frames().string()}, TimeRange{0, 2}, 1.5);
     ASSERT_TRUE(ready());
