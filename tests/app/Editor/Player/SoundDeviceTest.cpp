@@ -2,7 +2,10 @@
 #include <QMediaDevices>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <vector>
 
 #include "app/Editor/Player/CompositionPlayer.h"
@@ -11,6 +14,7 @@
 #include "app/Editor/QtClock.h"
 #include "app/Support/FakeClock.h"
 #include "app/Support/MemoryVolumeStore.h"
+#include "app/Support/SoundRecorder.h"
 #include "app/Support/WaitFor.h"
 #include "support/TestMedia.h"
 
@@ -76,6 +80,42 @@ TEST_F(PrivateSound, SoundHandedOnIsHeardOrWaiting) {
     // 0.11 s with the private null sink), short of the stream's buffer as well (about 0.15 s).
     EXPECT_GE(output.played(), seconds - output.queued() - 0.15) << "handed " << seconds << " s";
     EXPECT_LE(output.played(), seconds + 0.01);
+}
+
+// Sound handed on as fast as the device takes it comes out whole, every sample of it once: none
+// dropped or played twice, and the device fed for as long as there is sound, not only until the
+// stream's first buffer is full.
+TEST_F(PrivateSound, AToneHandedOnComesOutWhole) {
+    SoundRecorder recorder;
+    ASSERT_TRUE(recorder.recording());
+    QtClock clock;
+    DeviceSoundOutput output(QMediaDevices::defaultAudioOutput(), clock);
+    // One second of 440 Hz at half scale on both sides.
+    std::vector<float> tone(static_cast<std::size_t>(SoundOutput::kChannels * SoundOutput::kRate));
+    for (std::size_t sample = 0; sample < tone.size(); ++sample)
+        tone[sample] = 0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * 440 *
+                                                          static_cast<double>(sample / SoundOutput::kChannels) /
+                                                          SoundOutput::kRate));
+    const auto recorded = [&] {
+        return static_cast<double>(recorder.samples().size()) / (SoundOutput::kChannels * SoundOutput::kRate);
+    };
+    // The recording runs before the tone starts.
+    ASSERT_TRUE(waitFor([&] { return recorded() > 0.1; }, 10000));
+    output.start();
+    std::size_t handed = 0;
+    ASSERT_TRUE(waitFor([&] {
+        handed += output.write(std::span<const float>(tone).subspan(std::min(handed, tone.size())));
+        return handed >= tone.size();
+    }, 10000)) << "handed " << static_cast<double>(handed) / static_cast<double>(tone.size()) << " of the tone";
+    // Recorded to its end and some silence after it.
+    ASSERT_TRUE(waitFor([&] {
+        const HeardStretch heard = heardStretch(recorder.samples());
+        return heard.first >= 0 && recorded() > heard.last + 0.2;
+    }, 10000)) << "recorded " << recorded() << " s";
+
+    // A busy machine may leave the device waiting for sound, which delays the rest of the tone but
+    // loses none of it: the holes are not counted, only the sound heard.
+    EXPECT_NEAR(heardStretch(recorder.samples()).heard, 1.0, 0.02);
 }
 
 }  // namespace
