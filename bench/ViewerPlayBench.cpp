@@ -34,19 +34,15 @@
 #include <benchmark/benchmark.h>
 
 #include <QAudioDevice>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QMediaDevices>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -56,6 +52,7 @@
 #include "app/Window/Viewer/VideoViewer.h"
 #include "bench/support/EventLoop.h"
 #include "bench/support/Percentile.h"
+#include "bench/support/PhoneFootage.h"
 #include "bench/support/PlayingEditor.h"
 #include "bench/support/SplitVideo.h"
 #include "support/TemporaryFolder.h"
@@ -80,30 +77,6 @@ Footage& footageOnce(int keyEvery = 30, int megabits = 0) {
     auto& footage = made[{keyEvery, megabits}];
     if (!footage) footage = std::make_unique<Footage>(keyEvery, megabits);
     return *footage;
-}
-
-constexpr double kPhoneLength = 30;
-
-// A movie as a phone writes it, key pictures 250 frames apart, with a tone: 3840 × 2160 HEVC at
-// 30 fps, or upright 1080 × 1920 HEVC 10-bit at 60 fps. Made once into the temporary folder and
-// kept there for later runs: encoding it on two cores takes minutes.
-Path phoneFootage(bool upright) {
-    const Path folder = QDir::tempPath().toStdString() + "/tarvi-phone-footage";
-    const Path file = folder / (upright ? "upright-60.mp4" : "hevc-4k.mp4");
-    if (std::filesystem::exists(file)) return file;
-    std::filesystem::create_directories(folder);
-    const std::string length = std::to_string(kPhoneLength);
-    const std::string picture = upright ? "testsrc2=s=1080x1920:r=60" : "testsrc2=s=3840x2160:r=30";
-    const std::string made = (folder / "making.mp4").string();
-    const std::string line =
-        "ffmpeg -v error -y -f lavfi -i " + picture + ":d=" + length +
-        " -f lavfi -i sine=frequency=440:sample_rate=48000:duration=" + length +
-        " -c:v libx265 -preset ultrafast -b:v " + (upright ? "20M" : "40M") +
-        " -x265-params keyint=250:min-keyint=250:scenecut=0:log-level=error -tag:v hvc1 -pix_fmt " +
-        (upright ? "yuv420p10le" : "yuv420p") + " -c:a aac '" + made + "'";
-    if (std::system(line.c_str()) != 0) throw std::runtime_error("failed: " + line);
-    std::filesystem::rename(made, file);
-    return file;
 }
 
 SplitVideo& phoneVideoOnce(bool upright) {

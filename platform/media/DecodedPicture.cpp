@@ -1,6 +1,7 @@
 #include "platform/media/DecodedPicture.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/graphics/ImageNode.h"
 #include "platform/media/PictureConversion.h"
@@ -50,13 +51,26 @@ public:
         if (visible.isEmpty()) return;
         const Rect area = visible.insetBy(-1, -1).intersection(extent());
         PixelBox converted;
-        const graphics::PixelBuffer pixels = PictureConversion::toPixels(frame(), boxOf(area), converted);
+        // Drawn well below its size, the picture is shrunk by the scaler as it is converted: far
+        // fewer pixels are made, and drawing them needs no filter that reads every one.
+        const int factor = PictureConversion::shrinkFactor(frame(), drawnScale(request));
+        const graphics::PixelBuffer pixels = factor > 1
+                                                 ? PictureConversion::toShrunkPixels(frame(), boxOf(area), factor, converted)
+                                                 : PictureConversion::toPixels(frame(), boxOf(area), converted);
         // Back to this picture's y-up space: the lower-left corner of what was converted.
         const Rect made = rectOf(converted);
-        graphics::Painting::paintPixels(request, pixels, {made.x, made.y});
+        graphics::Painting::paintPixels(request, pixels, {made.x, made.y}, factor);
     }
 
 private:
+    // The size a pixel of the picture is drawn at, as the painting's own filters weigh it.
+    static double drawnScale(const graphics::PaintRequest& request) {
+        cairo_matrix_t toDevice;
+        cairo_get_matrix(request.context, &toDevice);
+        const double scale = std::sqrt(std::abs(toDevice.xx * toDevice.yy - toDevice.xy * toDevice.yx));
+        return std::isfinite(scale) ? scale : 1;
+    }
+
     // Samples the encoder takes as they are, where the files say so or, for HD pictures that do
     // not say, as toPixels() reads them.
     static bool inEncoderForm(const AVFrame& picture) {

@@ -17,14 +17,16 @@ namespace tarvi::PictureConversion {
 
 namespace {
 
-// What a scaler context converts to pixels: its size and format and the colour matrix and range
-// it reads.
+// What a scaler context converts to pixels: its size and format, the colour matrix and range it
+// reads, and the size it makes (its own size, or a whole number of times smaller).
 struct Conversion {
     int width = 0;
     int height = 0;
     AVPixelFormat from = AV_PIX_FMT_NONE;
     int space = 0;
     bool fullRange = false;
+    int madeWidth = 0;
+    int madeHeight = 0;
 
     bool operator==(const Conversion&) const = default;
 };
@@ -45,9 +47,11 @@ SwsContext* contextFor(const Conversion& conversion) {
         std::rotate(found, found + 1, kept.end());
         return kept.back().context.get();
     }
-    ffmpeg::ScaleContextPtr context(sws_getContext(conversion.width, conversion.height, conversion.from, conversion.width,
-                                                   conversion.height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr,
-                                                   nullptr));
+    // Shrunk, each made pixel is the mean of the block of pixels it covers.
+    const bool shrinks = conversion.madeWidth != conversion.width || conversion.madeHeight != conversion.height;
+    ffmpeg::ScaleContextPtr context(sws_getContext(conversion.width, conversion.height, conversion.from,
+                                                   conversion.madeWidth, conversion.madeHeight, AV_PIX_FMT_BGRA,
+                                                   shrinks ? SWS_AREA : SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!context) throw std::bad_alloc();
     // Pixels are always full range.
     sws_setColorspaceDetails(context.get(), sws_getCoefficients(conversion.space), conversion.fullRange,
@@ -84,10 +88,11 @@ graphics::PixelBox convertedPart(const AVFrame& picture, const graphics::PixelBo
 
 namespace {
 
-// The columns `part` of a picture whose planes can start there (or the whole picture) into rows
-// `stride` bytes apart; the scaler writes them in its blocks (see ScalerRows).
+// The columns `part` of a picture whose planes can start there (or the whole picture), each block
+// of `factor` × `factor` pixels made one, into rows `stride` bytes apart; the scaler writes them in
+// its blocks (see ScalerRows).
 void convertColumns(const AVFrame& picture, const AVPixFmtDescriptor& description, const graphics::PixelBox& part,
-                    std::uint8_t* first, int stride) {
+                    int factor, std::uint8_t* first, int stride) {
     const auto format = static_cast<AVPixelFormat>(picture.format);
     int steps[4] = {};
     av_image_fill_max_pixsteps(steps, nullptr, &description);
@@ -108,7 +113,8 @@ void convertColumns(const AVFrame& picture, const AVPixFmtDescriptor& descriptio
     // A context of the part's own size: the scaler's general code, given fewer rows than its
     // context's height, leaves the last ones it was given unwritten until it has the rows below.
     SwsContext* context = contextFor({.width = part.width(), .height = part.height(), .from = format,
-                                      .space = space, .fullRange = picture.color_range == AVCOL_RANGE_JPEG});
+                                      .space = space, .fullRange = picture.color_range == AVCOL_RANGE_JPEG,
+                                      .madeWidth = part.width() / factor, .madeHeight = part.height() / factor});
     std::uint8_t* out[4] = {first, nullptr, nullptr, nullptr};
     const int strides[4] = {stride, 0, 0, 0};
     sws_scale(context, planes, picture.linesize, 0, part.height(), out, strides);
@@ -123,12 +129,14 @@ void toPixelRows(const AVFrame& picture, const graphics::PixelBox& part, std::ui
     // The columns in whole blocks of the scaler go straight into the rows, which hold them to the
     // last byte; the rest (narrower than a block) through rows with room for a whole block.
     const int direct = startsInsideRows(*description) ? part.width() / ScalerRows::kBlock * ScalerRows::kBlock : 0;
-    if (direct > 0) convertColumns(picture, *description, {part.left, part.top, part.left + direct, part.bottom}, rows, stride);
+    if (direct > 0)
+        convertColumns(picture, *description, {part.left, part.top, part.left + direct, part.bottom}, 1, rows, stride);
     const int rest = part.width() - direct;
     if (rest == 0) return;
     const int roomy = ScalerRows::roomFor(rest) * 4;
     std::vector<std::uint8_t> restRows(static_cast<std::size_t>(roomy) * static_cast<std::size_t>(part.height()));
-    convertColumns(picture, *description, {part.left + direct, part.top, part.right, part.bottom}, restRows.data(), roomy);
+    convertColumns(picture, *description, {part.left + direct, part.top, part.right, part.bottom}, 1, restRows.data(),
+                   roomy);
     for (int y = 0; y < part.height(); ++y)
         std::memcpy(rows + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(direct) * 4,
                     restRows.data() + static_cast<std::ptrdiff_t>(y) * roomy, static_cast<std::size_t>(rest) * 4);
@@ -138,6 +146,61 @@ graphics::PixelBuffer toPixels(const AVFrame& picture, const graphics::PixelBox&
     converted = convertedPart(picture, box);
     graphics::PixelBuffer pixels = graphics::PixelBuffer::uninitialised(converted.width(), converted.height());
     toPixelRows(picture, converted, pixels.data(), pixels.stride());
+    pixels.setOpaque(true);
+    return pixels;
+}
+
+int shrinkFactor(const AVFrame& picture, double scale) {
+    const AVPixFmtDescriptor* description = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(picture.format));
+    if (description == nullptr || !startsInsideRows(*description) || !(scale > 0) || scale >= 0.5) return 1;
+    const int chroma = std::max(1 << description->log2_chroma_w, 1 << description->log2_chroma_h);
+    constexpr int kLargest = 64;
+    int factor = 1;
+    while (factor < kLargest && scale * factor * 2 <= 1) factor *= 2;
+    // Blocks that tile the picture, each holding whole chroma blocks.
+    while (factor > 1 && (picture.width % factor != 0 || picture.height % factor != 0 || factor % chroma != 0))
+        factor /= 2;
+    return factor;
+}
+
+graphics::PixelBox shrunkPart(const AVFrame& picture, const graphics::PixelBox& box, int factor) {
+    const graphics::PixelBox whole{0, 0, picture.width, picture.height};
+    const graphics::PixelBox part = box.intersection(whole);
+    if (part.isEmpty()) return whole;
+    // A block more each way: the blocks at the edges of what is made are read by drawing filters
+    // that mix neighbours, and they come out as in the whole picture only away from its edges.
+    return graphics::PixelBox{roundedDown(part.left, factor) - factor, roundedDown(part.top, factor) - factor,
+                              roundedUp(part.right, factor) + factor, roundedUp(part.bottom, factor) + factor}
+        .intersection(whole);
+}
+
+void toShrunkPixelRows(const AVFrame& picture, const graphics::PixelBox& part, int factor, std::uint32_t* first,
+                       int stride) {
+    const AVPixFmtDescriptor* description = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(picture.format));
+    if (description == nullptr) throw std::bad_alloc();
+    const int width = part.width() / factor;
+    const int height = part.height() / factor;
+    auto* rows = reinterpret_cast<std::uint8_t*>(first);
+    // Rows of whole blocks of the scaler take its pixels directly; others through rows with room
+    // for the last block.
+    if (width % ScalerRows::kBlock == 0) {
+        convertColumns(picture, *description, part, factor, rows, stride);
+        return;
+    }
+    const int roomy = ScalerRows::roomFor(width) * 4;
+    std::vector<std::uint8_t> roomyRows(static_cast<std::size_t>(roomy) * static_cast<std::size_t>(height));
+    convertColumns(picture, *description, part, factor, roomyRows.data(), roomy);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(rows + static_cast<std::ptrdiff_t>(y) * stride,
+                    roomyRows.data() + static_cast<std::ptrdiff_t>(y) * roomy, static_cast<std::size_t>(width) * 4);
+}
+
+graphics::PixelBuffer toShrunkPixels(const AVFrame& picture, const graphics::PixelBox& box, int factor,
+                                     graphics::PixelBox& converted) {
+    converted = shrunkPart(picture, box, factor);
+    graphics::PixelBuffer pixels =
+        graphics::PixelBuffer::uninitialised(converted.width() / factor, converted.height() / factor);
+    toShrunkPixelRows(picture, converted, factor, pixels.data(), pixels.stride());
     pixels.setOpaque(true);
     return pixels;
 }

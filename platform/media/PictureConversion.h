@@ -28,6 +28,28 @@ graphics::PixelBox convertedPart(const AVFrame& picture, const graphics::PixelBo
 // outside them.
 void toPixelRows(const AVFrame& picture, const graphics::PixelBox& part, std::uint32_t* first, int stride);
 
+// The factor by which a picture drawn at `scale` of its size (or less) is shrunk first: the
+// largest power of two no larger than 1 / scale whose blocks tile the picture and hold whole chroma
+// blocks; 1 where none does, or the picture is drawn at half its size or more.
+int shrinkFactor(const AVFrame& picture, double scale);
+
+// The part of a picture toShrunkPixels() converts for `box`: the box within the picture, widened to
+// whole blocks of `factor` × `factor` pixels and a block more each way.
+graphics::PixelBox shrunkPart(const AVFrame& picture, const graphics::PixelBox& box, int factor);
+
+// The pixels of such a part shrunk by a factor shrinkFactor() gave, each block the mean of its
+// pixels, into rows `stride` bytes apart from `first` on: part.width() / factor pixels a row,
+// part.height() / factor rows, nothing written outside them.
+void toShrunkPixelRows(const AVFrame& picture, const graphics::PixelBox& part, int factor, std::uint32_t* first,
+                       int stride);
+
+// The part `box` of a decoded picture so shrunk, as opaque ARGB32 pixels, in the colours toPixels()
+// gives; `converted` tells which part of the picture was made (a whole number of blocks). Every
+// pixel but those of the blocks at the part's edges comes out as in the whole picture shrunk.
+// Throws std::bad_alloc.
+graphics::PixelBuffer toShrunkPixels(const AVFrame& picture, const graphics::PixelBox& box, int factor,
+                                     graphics::PixelBox& converted);
+
 // Opaque ARGB32 rows into the rows from `top` (even) on of a YUV 4:2:0 picture (BT.709, limited
 // range), the form the H.264 encoder takes; the rows are as wide as the picture, an even number
 // of them unless they end the picture. Each chroma sample is the mean of the four pixels it

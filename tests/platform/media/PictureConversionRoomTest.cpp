@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -42,8 +43,17 @@ int patternSample(int plane, int x, int y) {
     return 96 + std::abs(wave - 64);
 }
 
+// A sample that changes gently everywhere, chroma most gently (the scaler places chroma samples
+// between luma ones its own ways), and keeps inside the limited range: colours that mix linearly,
+// so that the mean of a block's pixels is the pixel of its mean samples.
+int gentleSample(int plane, int x, int y) {
+    if (plane == 0) return 96 + std::abs((3 * x + 2 * y) % 128 - 64);
+    return 100 + std::abs((x + y + 20 * plane) % 64 - 32);
+}
+
 // A decoded picture of such samples, in buffers made as decoders make theirs.
-ffmpeg::FramePtr patternedPicture(const DecodedKind& source, int width, int height) {
+ffmpeg::FramePtr patternedPicture(const DecodedKind& source, int width, int height,
+                                  int (*sample)(int plane, int x, int y) = patternSample) {
     ffmpeg::FramePtr picture = ffmpeg::makeFrame();
     picture->format = source.format;
     picture->width = width;
@@ -60,7 +70,7 @@ ffmpeg::FramePtr patternedPicture(const DecodedKind& source, int width, int heig
             std::uint8_t* row = picture->data[plane] + static_cast<std::ptrdiff_t>(y) * picture->linesize[plane];
             for (int i = 0; i < samples; ++i) {
                 const bool pairs = interleaved && plane == 1;
-                const int value = patternSample(pairs ? 1 + i % 2 : plane, pairs ? i / 2 : i, y);
+                const int value = sample(pairs ? 1 + i % 2 : plane, pairs ? i / 2 : i, y);
                 if (bytes == 1) {
                     row[i] = static_cast<std::uint8_t>(value);
                 } else {  // ten bits, little-endian
@@ -94,6 +104,17 @@ std::vector<std::uint32_t> convertedAgainstTheEnd(const AVFrame& picture, const 
     return {pixels, pixels + count};
 }
 
+// The part's pixels shrunk by `factor`, converted into memory holding exactly them.
+std::vector<std::uint32_t> shrunkAgainstTheEnd(const AVFrame& picture, const PixelBox& part, int factor) {
+    const int width = part.width() / factor;
+    const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(part.height() / factor);
+    GuardedBuffer memory(count * sizeof(std::uint32_t));
+    auto* pixels = memory.as<std::uint32_t>();
+    std::fill_n(pixels, count, 0u);
+    PictureConversion::toShrunkPixelRows(picture, part, factor, pixels, width * 4);
+    return {pixels, pixels + count};
+}
+
 class PictureConversionRoom : public testing::TestWithParam<int> {};
 
 // Every width's remainder by the scaler's vector widths, whole pictures and parts (bands above
@@ -123,6 +144,43 @@ TEST_P(PictureConversionRoom, PixelsOfEveryPartAreWrittenAndNothingPastThem) {
         }
 }
 
+// Shrunk parts of every width (bands, corners, parts inside): every pixel written and nothing past
+// the last, and every block but those at a part's edges inside the picture as in the whole picture
+// shrunk, so that bands drawn apart meet without a seam.
+TEST_P(PictureConversionRoom, ShrunkPartsHaveEveryPixelAsInTheWholePictureShrunk) {
+    const int width = GetParam();
+    for (const DecodedKind& source : kDecodedKinds)
+        for (const int factor : {2, 4}) {
+            if (width % factor != 0) continue;
+            constexpr int kHeight = 24;
+            const ffmpeg::FramePtr picture = patternedPicture(source, width, kHeight);
+            const PixelBox whole{0, 0, width, kHeight};
+            const int across = width / factor;
+            const std::vector<std::uint32_t> all = shrunkAgainstTheEnd(*picture, whole, factor);
+            for (const PixelBox box : {whole, PixelBox{0, 0, width, 6}, PixelBox{width - 21, kHeight - 7, width, kHeight},
+                                       PixelBox{width - 40, 0, width, 9}, PixelBox{19, 5, width - 30, kHeight - 9}}) {
+                const PixelBox part = PictureConversion::shrunkPart(*picture, box, factor);
+                ASSERT_EQ(part.intersection(box.intersection(whole)), box.intersection(whole));
+                const std::vector<std::uint32_t> pixels = shrunkAgainstTheEnd(*picture, part, factor);
+                const int partAcross = part.width() / factor;
+                int unwritten = 0, moved = 0;
+                for (int y = 0; y < part.height() / factor; ++y)
+                    for (int x = 0; x < partAcross; ++x) {
+                        const std::uint32_t p = pixels[static_cast<std::size_t>(y * partAcross + x)];
+                        unwritten += graphics::Pixel::alpha(p) != 255;
+                        const int left = part.left + x * factor, top = part.top + y * factor;
+                        const bool edge = (left == part.left && left > 0) || (top == part.top && top > 0) ||
+                                          (left + factor == part.right && part.right < width) ||
+                                          (top + factor == part.bottom && part.bottom < kHeight);
+                        if (!edge) moved += unlike(p, all[static_cast<std::size_t>(top / factor * across + left / factor)]);
+                    }
+                EXPECT_EQ(std::make_pair(unwritten, moved), std::make_pair(0, 0))
+                    << kindName(source) << ' ' << width << " by " << factor << " part " << part.left << ',' << part.top
+                    << ' ' << part.width() << 'x' << part.height();
+            }
+        }
+}
+
 // Stills, cards and filmstrips of every width, at the natural size (the scaler's code for
 // unscaled pictures) and smaller: every pixel of every row written.
 TEST_P(PictureConversionRoom, FramesOfEveryWidthHaveEveryPixel) {
@@ -138,6 +196,60 @@ TEST_P(PictureConversionRoom, FramesOfEveryWidthHaveEveryPixel) {
                     for (int x = 0; x < frame.width; ++x) unwritten += frame.row(y)[4 * x + 3] != 255;
                 EXPECT_EQ(unwritten, 0) << kindName(source) << ' ' << width << 'x' << height << " into " << frame.width;
             }
+}
+
+// A picture shrunk shows in each pixel the mean of the block it covers, as the picture converted
+// whole and averaged a block at a time.
+TEST(PictureConversionShrunk, EachPixelIsTheMeanOfItsBlock) {
+    constexpr int kWidth = 96, kHeight = 32;
+    for (const DecodedKind& source : kDecodedKinds)
+        for (const int factor : {2, 4, 8}) {
+            const ffmpeg::FramePtr picture = patternedPicture(source, kWidth, kHeight, gentleSample);
+            const PixelBox whole{0, 0, kWidth, kHeight};
+            const std::vector<std::uint32_t> full = convertedAgainstTheEnd(*picture, whole);
+            const std::vector<std::uint32_t> shrunk = shrunkAgainstTheEnd(*picture, whole, factor);
+            int unlikeMeans = 0;
+            for (int y = 0; y < kHeight / factor; ++y)
+                for (int x = 0; x < kWidth / factor; ++x) {
+                    int sums[3] = {};
+                    for (int dy = 0; dy < factor; ++dy)
+                        for (int dx = 0; dx < factor; ++dx) {
+                            const std::uint32_t p = full[static_cast<std::size_t>((y * factor + dy) * kWidth + x * factor + dx)];
+                            for (int c = 0; c < 3; ++c) sums[c] += static_cast<int>((p >> (8 * c)) & 0xFF);
+                        }
+                    std::uint32_t mean = 0xFF000000u;
+                    for (int c = 0; c < 3; ++c) mean |= static_cast<std::uint32_t>(sums[c] / (factor * factor)) << (8 * c);
+                    unlikeMeans += unlike(shrunk[static_cast<std::size_t>(y * (kWidth / factor) + x)], mean);
+                }
+            EXPECT_EQ(unlikeMeans, 0) << kindName(source) << " by " << factor;
+        }
+}
+
+// Shrunk by the largest power of two that leaves a pixel no smaller than it is drawn, whose blocks
+// tile the picture and hold whole chroma blocks; not at all at half size or more.
+TEST(PictureConversionShrunk, FactorsTileThePicture) {
+    const struct {
+        int width, height;
+        AVPixelFormat format;
+        double scale;
+        int factor;
+    } cases[] = {
+        {3840, 2160, AV_PIX_FMT_YUV420P, 1.0 / 6, 4},   {1080, 1920, AV_PIX_FMT_YUV420P10LE, 0.2, 4},
+        {3840, 2160, AV_PIX_FMT_YUV420P, 0.25, 4},      {3840, 2160, AV_PIX_FMT_YUV420P, 0.01, 16},
+        {1920, 1080, AV_PIX_FMT_YUV420P, 0.5, 1},       {1920, 1080, AV_PIX_FMT_YUV420P, 0.49, 2},
+        {1000, 562, AV_PIX_FMT_YUV420P, 0.1, 2},        {1002, 562, AV_PIX_FMT_YUV420P, 0.1, 2},
+        {1001, 562, AV_PIX_FMT_YUV444P, 0.1, 1},        {64, 64, AV_PIX_FMT_YUV410P, 0.4, 1},
+        {64, 64, AV_PIX_FMT_YUV410P, 0.2, 4},           {64, 64, AV_PIX_FMT_PAL8, 0.1, 1},
+        {64, 64, AV_PIX_FMT_YUV420P, std::nan(""), 1},
+    };
+    for (const auto& c : cases) {
+        const ffmpeg::FramePtr picture = ffmpeg::makeFrame();
+        picture->width = c.width;
+        picture->height = c.height;
+        picture->format = c.format;
+        EXPECT_EQ(PictureConversion::shrinkFactor(*picture, c.scale), c.factor)
+            << c.width << 'x' << c.height << ' ' << av_get_pix_fmt_name(c.format) << " at " << c.scale;
+    }
 }
 
 // Every remainder by 64, and the widths of phone and cropped footage.
