@@ -141,6 +141,17 @@ protected:
         return !known.contains(focused) && windows().contains(focused) ? focused : QString();
     }
     static QString nameOf(const QString& window) { return xdotool({"getwindowname", window}); }
+    // Presses Ctrl+, in the project window: the Settings window once it has the keys, empty when
+    // none came.
+    QString openSettings(const QString& window) const {
+        key("ctrl+comma");
+        QString settings;
+        const bool came = waitFor([&] {
+            settings = xdotool({"getwindowfocus"});
+            return settings != window && windows().contains(settings);
+        });
+        return came ? settings : QString();
+    }
     // The program's windows by name, and the one with the keys, for a failure's message.
     std::string shown() const {
         std::string names;

@@ -229,12 +229,8 @@ TEST_F(PrivateDisplayFocus, AKeyReboundInTheKeysPaneByKeysAloneWorksInTheWindow)
         15000))
         << "Tab never gave the keys to the video viewer";
 
-    key("ctrl+comma");
-    QString settings;
-    ASSERT_TRUE(waitFor([&] {
-        settings = xdotool({"getwindowfocus"});
-        return settings != window && windows().contains(settings);
-    })) << "Ctrl+, did not open Settings with the keys";
+    const QString settings = openSettings(window);
+    ASSERT_FALSE(settings.isEmpty()) << "Ctrl+, did not open Settings with the keys";
     key("ctrl+shift+Tab");
     ASSERT_TRUE(waitFor([&] { return nameOf(settings) == "Keys"; })) << "no Keys pane: " << shown();
     // Play or Pause is the first row: Tab reaches its key, Return waits for a new one, G is it.
@@ -366,12 +362,8 @@ TEST_F(PrivateDisplayFocus, TabReachesEverySliderAndButtonOfTheProjectWindowInTh
         EXPECT_TRUE(inRing(asking, named(button))) << "the Ask page's " << button << " is never reached";
 
     // Settings' Editor pane: its Punch In slider.
-    key("ctrl+comma");
-    QString settings;
-    ASSERT_TRUE(waitFor([&] {
-        settings = xdotool({"getwindowfocus"});
-        return settings != window && windows().contains(settings);
-    })) << "Ctrl+, did not open Settings with the keys";
+    const QString settings = openSettings(window);
+    ASSERT_FALSE(settings.isEmpty()) << "Ctrl+, did not open Settings with the keys";
     key("ctrl+Next");
     ASSERT_TRUE(waitFor([&] { return nameOf(settings) == "Editor"; })) << "no Editor pane: " << shown();
     tabTo([](const Stop& stop) { return stop.window == "Editor" && stop.kind == "ThinSlider"; }, "the Punch In slider");
