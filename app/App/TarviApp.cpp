@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "app/App/Arguments.h"
+#include "app/App/FocusLog.h"
 #include "app/App/QuitOnSignals.h"
 #include "app/App/Shell.h"
 #include "app/App/TransportLog.h"
@@ -79,6 +80,7 @@ int main(int& argc, char** argv) {
     // A logout, a shutdown or a plain kill quits as the menu does, keeping the undo history.
     const QuitOnSignals quitOnSignals([] { QApplication::exit(0); });
     TransportLog::followIfAsked(shell.controller());
+    FocusLog::writeIfAsked();
     shell.launch();
     const int status = QApplication::exec();
     // The windows have closed and written their packages (aboutToQuit); no job of the pool keeps

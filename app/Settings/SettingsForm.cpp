@@ -1,5 +1,6 @@
 #include "app/Settings/SettingsForm.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -60,6 +61,11 @@ SettingsForm::SettingsForm(QWidget* parent) : QScrollArea(parent) {
     column_->addStretch(1);
     setWidget(inside);
     viewport()->setAutoFillBackground(false);
+    // However the keys came (Tab from outside the form round to its first row among them), the
+    // control that took them is shown.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && widget()->isAncestorOf(now)) ensureWidgetVisible(now);
+    });
 }
 
 SettingsForm* SettingsForm::filling(QWidget& pane, QSize size) {

@@ -174,6 +174,8 @@ void PlaybookCard::click() {
     emit changed();
 }
 
+bool PlaybookCard::isPicked() const { return picked_.get() == std::optional(item_); }
+
 void PlaybookCard::doubleClick() {
     click();
     if (use_) use_();
@@ -226,7 +228,7 @@ void PlaybookCard::paint(QPainter& painter, Video::Aspect aspect) const {
         painter.drawArc(ring, 90 * 16, -270 * 16);
     }
 
-    const bool picked = picked_.get() == std::optional(item_);
+    const bool picked = isPicked();
     const double stroke = picked ? 2 : 1;
     painter.setPen(QPen(picked ? Theme::picked() : Theme::line(), stroke));
     painter.setBrush(Qt::NoBrush);

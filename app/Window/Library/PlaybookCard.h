@@ -84,6 +84,8 @@ public:
     void leave();
     void click();
     void doubleClick();
+    // Whether the card is the one picked on its page.
+    bool isPicked() const;
     QString tooltip(QPointF inCard, Video::Aspect aspect) const;
 
     // Paints the card with its top left at the painter's origin, `size(width, aspect)` big.

@@ -25,6 +25,9 @@ namespace tarvi {
 
 namespace {
 
+// Room kept round a card the keys bring in view.
+constexpr int kSightMargin = 10;
+
 struct BuiltIn {
     const char* name;
     const char* about;
@@ -56,6 +59,8 @@ PlaybookCards::PlaybookCards(Editor& editor, Kind kind, Keys& keys, QWidget* par
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab stops at the grid, whose keys also scroll it, not at the area round it.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(scroll_);
 
     auto* content = new QWidget;
@@ -87,6 +92,10 @@ PlaybookCards::PlaybookCards(Editor& editor, Kind kind, Keys& keys, QWidget* par
         shown->popup(global);
     });
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, grid_, &PlaybookGrid::refreshShown);
+    connect(grid_, &PlaybookGrid::keyed, this, [this](QRect card) {
+        const QPoint centre = grid_->mapTo(scroll_->widget(), card.center());
+        scroll_->ensureVisible(centre.x(), centre.y(), card.width() / 2 + kSightMargin, card.height() / 2 + kSightMargin);
+    });
 
     connect(&editor_, &Editor::projectChanged, this, &PlaybookCards::outdated);
     connect(&editor_, &Editor::openVideoChanged, this, &PlaybookCards::outdated);

@@ -7,12 +7,14 @@
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
 
+#include "app/Window/Controls/FocusedKeys.h"
 #include "app/Window/Library/PlaybookCard.h"
 #include "app/Window/Theme.h"
 
@@ -28,6 +30,8 @@ PlaybookGrid::PlaybookGrid(QWidget* parent) : QWidget(parent) {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    setFocusPolicy(Qt::StrongFocus);
+    FocusedKeys::walkable(*this);
 }
 
 void PlaybookGrid::setCards(std::vector<PlaybookCard*> cards) {
@@ -120,6 +124,58 @@ bool PlaybookGrid::event(QEvent* event) {
     return QWidget::event(event);
 }
 
+std::optional<std::size_t> PlaybookGrid::keyedCard() const {
+    if (cards_.empty()) return std::nullopt;
+    const auto picked = std::ranges::find_if(cards_, [](const PlaybookCard* card) { return card->isPicked(); });
+    return picked == cards_.end() ? 0 : static_cast<std::size_t>(picked - cards_.begin());
+}
+
+std::optional<std::size_t> PlaybookGrid::steppedTo(int key) const {
+    const std::optional<std::size_t> keyed = keyedCard();
+    if (!keyed) return std::nullopt;
+    const std::size_t from = *keyed;
+    const std::size_t last = cards_.size() - 1;
+    const auto columns = static_cast<std::size_t>(std::max(columns_, 1));
+    const double rowHeight = PlaybookCard::size(columnWidth_, shape()).height() + kRowSpacing;
+    const double seen = visibleRegion().boundingRect().height();
+    const std::size_t page = columns * static_cast<std::size_t>(std::clamp(std::floor(seen / rowHeight), 1.0, 1e6));
+    const bool nothingPicked = std::ranges::none_of(cards_, [](const PlaybookCard* card) { return card->isPicked(); });
+    std::optional<std::size_t> to;
+    switch (key) {
+    case Qt::Key_Left: to = from == 0 ? from : from - 1; break;
+    case Qt::Key_Right: to = std::min(from + 1, last); break;
+    case Qt::Key_Up: to = from >= columns ? from - columns : from; break;
+    case Qt::Key_Down: to = from / columns < last / columns ? std::min(from + columns, last) : from; break;
+    case Qt::Key_Home: to = 0; break;
+    case Qt::Key_End: to = last; break;
+    case Qt::Key_PageUp: to = from >= page ? from - page : 0; break;
+    case Qt::Key_PageDown: to = std::min(from + page, last); break;
+    default: return std::nullopt;
+    }
+    // The first key with nothing picked picks the first card.
+    return nothingPicked ? 0 : to;
+}
+
+void PlaybookGrid::keyPressEvent(QKeyEvent* event) {
+    const std::optional<std::size_t> to = event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier
+                                              ? steppedTo(event->key())
+                                              : std::nullopt;
+    if (!to) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    cards_[*to]->click();
+    update();
+    emit keyed(cardRect(*to).toAlignedRect());
+    event->accept();
+}
+
+QVariant PlaybookGrid::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (query != Qt::ImCursorRectangle) return QWidget::inputMethodQuery(query);
+    const std::optional<std::size_t> keyed = keyedCard();
+    return keyed ? cardRect(*keyed).toAlignedRect() : QRect();
+}
+
 void PlaybookGrid::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     for (std::size_t i = 0; i < cards_.size(); ++i) {
@@ -197,7 +253,14 @@ void PlaybookGrid::leaveEvent(QEvent* event) {
 }
 
 void PlaybookGrid::contextMenuEvent(QContextMenuEvent* event) {
-    if (const auto index = cardAt(event->pos())) emit menuAsked(*index, event->globalPos());
+    if (const auto index = cardAt(event->pos())) {
+        // By the keys, the card the menu is for is marked, as the keys' card always is.
+        if (event->reason() == QContextMenuEvent::Keyboard && !cards_[*index]->isPicked()) {
+            cards_[*index]->click();
+            update();
+        }
+        emit menuAsked(*index, event->globalPos());
+    }
 }
 
 void PlaybookGrid::startDrag(PlaybookCard& card) {

@@ -14,7 +14,9 @@ class PlaybookCard;
 
 // The playbook cards laid out in as many columns as fit, each column within a band of widths,
 // painted by the widget itself: only cards in view are painted, and only they are told that they
-// are shown. The pointer goes to the card under it. Main thread only.
+// are shown. The pointer goes to the card under it. The keys walk the cards as a list's: the
+// arrows, Home, End, Page Up and Page Down pick a card, from the first when none is picked yet,
+// and the menu key opens the picked card's menu. Main thread only.
 class PlaybookGrid : public QWidget {
     Q_OBJECT
 public:
@@ -54,9 +56,13 @@ public:
 signals:
     // A context menu for the card at the index, at a global position.
     void menuAsked(std::size_t index, QPoint global);
+    // The keys picked the card standing there, in the grid's coordinates, to be brought in view.
+    void keyed(QRect card);
 
 protected:
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -79,6 +85,10 @@ private:
     // Moves the skim to the card under the point, leaving the one it was on.
     void point(QPointF at);
     void startDrag(PlaybookCard& card);
+    // The card the keys act on: the picked one, else the first; none without cards.
+    std::optional<std::size_t> keyedCard() const;
+    // Where the key takes the keys from the keyed card; none for a key that walks nothing.
+    std::optional<std::size_t> steppedTo(int key) const;
 
     std::vector<PlaybookCard*> cards_;
     std::optional<Video::Aspect> aspect_;

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/Editor/Editor.h"
+#include "app/Window/Controls/HeadedList.h"
 #include "app/Window/Controls/PaneHeader.h"
 #include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Sheets/SidebarModel.h"
@@ -74,7 +75,7 @@ public:
 }  // namespace
 
 SidebarView::SidebarView(Editor& editor, QWidget* parent)
-    : QWidget(parent), editor_(editor), model_(new SidebarModel(editor, this)), list_(new QListView) {
+    : QWidget(parent), editor_(editor), model_(new SidebarModel(editor, this)), list_(new HeadedList) {
     setObjectName(QStringLiteral("Sidebar"));
     setAutoFillBackground(true);
     QPalette colours = palette();

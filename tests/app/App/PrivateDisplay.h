@@ -8,8 +8,10 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <QImage>
 #include <QProcess>
@@ -62,6 +64,7 @@ protected:
         for (const auto& [name, value] : more) environment.insert(name, value);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("TARVI_TEST_TRANSPORT_LOG"), QString::fromStdString(log.string()));
+        environment.insert(QStringLiteral("TARVI_TEST_FOCUS_LOG"), QString::fromStdString(focusLog.string()));
         tarvi.setProcessEnvironment(environment);
         // The file dialogs start in the project's folder, where the test's files are.
         tarvi.setWorkingDirectory(QString::fromStdString(folder.path().string()));
@@ -138,6 +141,17 @@ protected:
         return !known.contains(focused) && windows().contains(focused) ? focused : QString();
     }
     static QString nameOf(const QString& window) { return xdotool({"getwindowname", window}); }
+    // Presses Ctrl+, in the project window: the Settings window once it has the keys, empty when
+    // none came.
+    QString openSettings(const QString& window) const {
+        key("ctrl+comma");
+        QString settings;
+        const bool came = waitFor([&] {
+            settings = xdotool({"getwindowfocus"});
+            return settings != window && windows().contains(settings);
+        });
+        return came ? settings : QString();
+    }
     // The program's windows by name, and the one with the keys, for a failure's message.
     std::string shown() const {
         std::string names;
@@ -220,6 +234,46 @@ protected:
         });
         return reached ? std::optional(now->time) : std::nullopt;
     }
+    // The controls that took the keys, one line each as the program wrote them: the window's
+    // title, the named widgets the control lies in, its class, its name and its place in the
+    // window, split by tabs.
+    struct Stop {
+        std::string window, place, kind, name, at;
+        bool operator==(const Stop&) const = default;
+    };
+    // The control named, for a failure's message.
+    static std::string told(const Stop& stop) { return stop.place + " " + stop.kind + " \"" + stop.name + "\" at " + stop.at; }
+    std::vector<Stop> focusStops() const {
+        std::vector<Stop> stops;
+        std::ifstream in(focusLog);
+        for (std::string line; std::getline(in, line);) {
+            Stop stop;
+            std::istringstream fields(line);
+            std::getline(fields, stop.window, '\t');
+            std::getline(fields, stop.place, '\t');
+            std::getline(fields, stop.kind, '\t');
+            std::getline(fields, stop.name, '\t');
+            std::getline(fields, stop.at);
+            stops.push_back(stop);
+        }
+        return stops;
+    }
+    // Presses the keys and waits for another control to take them; that control, none when no
+    // other did. (A control that takes the keys once more, as a window comes up, is no move.)
+    std::optional<Stop> keysMoveOn(const QString& keys) {
+        const std::vector<Stop> before = focusStops();
+        key(keys);
+        std::optional<Stop> now;
+        waitFor(
+            [&] {
+                const std::vector<Stop> stops = focusStops();
+                if (stops.size() > before.size() && (before.empty() || stops.back() != before.back())) now = stops.back();
+                return now.has_value();
+            },
+            5000);
+        return now;
+    }
+
     std::size_t savedCuts() const {
         const Project saved = ProjectPackage::read(package);
         return saved.videos.empty() ? 0 : saved.videos[0].cuts.size();
@@ -229,6 +283,7 @@ protected:
     Path movie = folder.path() / "take.mp4";
     Path package = folder.path() / "Keys.tvproj";
     Path log = folder.path() / "transport.log";
+    Path focusLog = folder.path() / "focus.log";
     QProcess tarvi;
 };
 

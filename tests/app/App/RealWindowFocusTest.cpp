@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QByteArray>
 #include <QImage>
@@ -226,12 +229,8 @@ TEST_F(PrivateDisplayFocus, AKeyReboundInTheKeysPaneByKeysAloneWorksInTheWindow)
         15000))
         << "Tab never gave the keys to the video viewer";
 
-    key("ctrl+comma");
-    QString settings;
-    ASSERT_TRUE(waitFor([&] {
-        settings = xdotool({"getwindowfocus"});
-        return settings != window && windows().contains(settings);
-    })) << "Ctrl+, did not open Settings with the keys";
+    const QString settings = openSettings(window);
+    ASSERT_FALSE(settings.isEmpty()) << "Ctrl+, did not open Settings with the keys";
     key("ctrl+shift+Tab");
     ASSERT_TRUE(waitFor([&] { return nameOf(settings) == "Keys"; })) << "no Keys pane: " << shown();
     // Play or Pause is the first row: Tab reaches its key, Return waits for a new one, G is it.
@@ -299,6 +298,75 @@ TEST_F(PrivateDisplayFocus, ReturnOnARingedRecentProjectOpensIt) {
     const QString project = newWindowWithTheKeys({start});
     ASSERT_FALSE(project.isEmpty()) << "Return did not open the recent project: " << shown();
     EXPECT_EQ(nameOf(project), "Keys");
+}
+
+
+TEST_F(PrivateDisplayFocus, TabReachesEverySliderAndButtonOfTheProjectWindowInTheOrderOfItsAreas) {
+    makeProject();
+    start();
+    const QString window = projectWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
+    ASSERT_TRUE(timeAtRate(0)) << "no transport line";
+    ASSERT_TRUE(waitFor([&] { return !focusStops().empty(); })) << "no control took the keys";
+
+    // Tabs until the ring closes: the stops of one round, each once.
+    const auto round = [&] {
+        std::vector<Stop> ring;
+        for (int tab = 0; tab < 100; ++tab) {
+            const std::optional<Stop> stop = keysMoveOn(QStringLiteral("Tab"));
+            if (!stop) {
+                ADD_FAILURE() << "Tab " << tab + 1 << " moved the keys nowhere";
+                break;
+            }
+            if (!ring.empty() && *stop == ring.front()) break;
+            ring.push_back(*stop);
+        }
+        return ring;
+    };
+    const auto inRing = [](const std::vector<Stop>& ring, auto wanted) { return std::ranges::any_of(ring, wanted); };
+    const auto placed = [](std::string place, std::string kind) {
+        return [=](const Stop& stop) { return stop.place.ends_with(place) && stop.kind == kind; };
+    };
+    const auto named = [](std::string name) { return [=](const Stop& stop) { return stop.name == name; }; };
+
+    const std::vector<Stop> ring = round();
+    ASSERT_GT(ring.size(), 10u);
+    // Right after the sidebar, the browser.
+    const auto sidebar = std::ranges::find_if(ring, placed("Sidebar", "QListView"));
+    ASSERT_NE(sidebar, ring.end()) << "Tab never reached the sidebar";
+    const Stop& after = sidebar + 1 == ring.end() ? ring.front() : *(sidebar + 1);
+    EXPECT_TRUE(after.place.ends_with("/Browser")) << "after the sidebar came " << told(after);
+    EXPECT_TRUE(inRing(ring, [](const Stop& stop) {
+        return stop.place.ends_with("Toolbar") && stop.kind == "ThinSlider" && stop.name.starts_with("How loud");
+    })) << "the volume slider is never reached";
+    EXPECT_TRUE(inRing(ring, placed("ToolRow/Zoom", "ThinSlider"))) << "the zoom slider is never reached";
+    for (const char* row : {"Video", "Playbooks", "Sounds", "Music"})
+        for (const auto& [part, kind] : {std::pair{"Level", "ThinSlider"}, {"M", "QAbstractButton"}, {"S", "QAbstractButton"}})
+            EXPECT_TRUE(inRing(ring, placed(std::string("Header.") + row + "/" + part, kind)))
+                << row << "'s " << part << " is never reached";
+
+    // The Ask page, by its tab's button; then something asked, so that each of its rows can run.
+    const auto tabTo = [&](auto wanted, const char* what) {
+        for (int tab = 0; tab < 100; ++tab)
+            if (const std::optional<Stop> stop = keysMoveOn(QStringLiteral("Tab")); stop && wanted(*stop)) return true;
+        ADD_FAILURE() << "Tab never reached " << what;
+        return false;
+    };
+    ASSERT_TRUE(tabTo([](const Stop& stop) { return stop.kind == "IconButton" && stop.name == "Ask"; }, "the Ask tab"));
+    key("space");
+    ASSERT_TRUE(tabTo([](const Stop& stop) { return stop.kind == "GrowingField" && stop.name == "Ask"; }, "the Ask field"));
+    xdotool({"type", "--delay", "20", "the best of it"});
+    const std::vector<Stop> asking = round();
+    for (const char* button : {"Find Ideas", "Copy Prompt for “Ideas”", "Make Video", "Copy Prompt for “Cut to Instruction”",
+                               "Revise “Keys”", "Copy Prompt for “Revise Cuts”"})
+        EXPECT_TRUE(inRing(asking, named(button))) << "the Ask page's " << button << " is never reached";
+
+    // Settings' Editor pane: its Punch In slider.
+    const QString settings = openSettings(window);
+    ASSERT_FALSE(settings.isEmpty()) << "Ctrl+, did not open Settings with the keys";
+    key("ctrl+Next");
+    ASSERT_TRUE(waitFor([&] { return nameOf(settings) == "Editor"; })) << "no Editor pane: " << shown();
+    tabTo([](const Stop& stop) { return stop.window == "Editor" && stop.kind == "ThinSlider"; }, "the Punch In slider");
 }
 
 }  // namespace

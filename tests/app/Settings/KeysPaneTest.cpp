@@ -101,6 +101,25 @@ TEST_F(KeysPaneTest, TabReachesEveryKeyAndUseStandardKeysAndSpaceOrReturnStartsT
     }
 }
 
+TEST_F(KeysPaneTest, EveryKeyReachedByTabIsScrolledIntoSight) {
+    giveKeysTo(pane);
+    auto* form = pane.findChild<SettingsForm*>();
+    ASSERT_NE(form, nullptr);
+    QTest::keyClick(&pane, Qt::Key_Tab);
+    // Two rounds: the way round from the last stop to the first too.
+    for (int step = 0; step < 2 * 40; ++step) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        if (form->widget()->isAncestorOf(focused)) {
+            const QRect shown(focused->mapTo(form->viewport(), QPoint(0, 0)), focused->size());
+            EXPECT_TRUE(form->viewport()->rect().contains(shown))
+                << "Tab " << step << " left " << focused->metaObject()->className() << " at " << shown.y()
+                << " out of sight";
+        }
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+}
+
 TEST_F(KeysPaneTest, ATakenKeyIsTradedAndSaid) {
     record("Play or Pause");
     EXPECT_EQ(keyOf("Play or Pause")->text(), QStringLiteral("Press a key…"));

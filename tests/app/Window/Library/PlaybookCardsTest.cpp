@@ -2,13 +2,20 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 #include "app/Editor/Keys.h"
 #include "app/Editor/LookEditorTest.h"
+#include "app/Window/Controls/FocusedKeys.h"
+#include "app/Window/Controls/MenuKey.h"
 #include "app/Window/Library/PlaybookCard.h"
 #include "app/Window/Library/PlaybookCards.h"
 #include "app/Window/Library/PlaybookGrid.h"
@@ -177,6 +184,48 @@ TEST_F(PlaybookCardsTest, DoubleClickingACardUsesIt) {
     editor.setOpenVideo(std::nullopt);
     QTest::mouseDClick(&layouts->grid(), Qt::LeftButton, {}, split);
     EXPECT_EQ(editor.toast(), "Open a video with cuts first");
+}
+
+TEST_F(PlaybookCardsTest, TheKeysPickACardAndTheMenuKeyMarksTheCardItOpensFor) {
+    // Two columns: Split and Content, then Face and the library's layouts.
+    auto layouts = page(Kind::layouts);
+    layouts->resize(250, 700);
+    PlaybookGrid& grid = layouts->grid();
+    ASSERT_EQ(grid.columns(), 2);
+    ASSERT_GE(grid.cards().size(), 4u);
+    const std::size_t last = grid.cards().size() - 1;
+    const auto picked = [&]() -> std::optional<std::size_t> {
+        for (std::size_t i = 0; i < grid.cards().size(); ++i)
+            if (grid.cards()[i]->isPicked()) return i;
+        return std::nullopt;
+    };
+    // The first key picks the first card.
+    const std::pair<Qt::Key, std::size_t> steps[] = {
+        {Qt::Key_Right, 0}, {Qt::Key_Right, 1}, {Qt::Key_Down, 3},    {Qt::Key_Up, 1},
+        {Qt::Key_Left, 0},  {Qt::Key_Left, 0},  {Qt::Key_End, last}, {Qt::Key_Home, 0}};
+    for (const auto& [pressed, card] : steps) {
+        QTest::keyClick(&grid, pressed);
+        EXPECT_EQ(picked(), card) << QKeySequence(pressed).toString().toStdString();
+    }
+    QTest::keyClick(&grid, Qt::Key_PageDown);
+    EXPECT_GT(picked().value_or(0), 1u) << "Page Down did not go down a page";
+    QTest::keyClick(&grid, Qt::Key_PageUp);
+    EXPECT_EQ(picked(), 0u);
+    // The project window leaves those keys to the grid, not to the viewers.
+    EXPECT_TRUE(FocusedKeys::uses(&grid, QKeyEvent(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier)));
+
+    // The menu key opens the menu of the card the keys are on, marked; the first when none is.
+    QSignalSpy asked(&grid, &PlaybookGrid::menuAsked);
+    QTest::keyClick(&grid, Qt::Key_End);
+    MenuKey::open(grid);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0][0].value<std::size_t>(), last);
+    auto overlays = page(Kind::overlays);
+    QSignalSpy first(&overlays->grid(), &PlaybookGrid::menuAsked);
+    MenuKey::open(overlays->grid());
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_EQ(first[0][0].value<std::size_t>(), 0u);
+    EXPECT_TRUE(overlays->grid().cards()[0]->isPicked()) << "the menu's card is not marked";
 }
 
 TEST_F(PlaybookCardsTest, TheButtonRowStartsAPlaybookAndRevealsTheFolder) {

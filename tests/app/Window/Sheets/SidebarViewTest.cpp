@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include <QKeySequence>
 #include <QListView>
 #include <QTest>
 
@@ -90,6 +93,19 @@ TEST_F(SidebarViewTest, PickingARowSetsTheEditorsPickOnly) {
     click("Library");
     EXPECT_EQ(editor.sidebar(), SidebarPick::of(Kind::toolkit));
     EXPECT_EQ(selected(), "Toolkit");
+}
+
+TEST_F(SidebarViewTest, HomeEndAndThePageKeysPickTheFarthestPagesPastTheHeaders) {
+    // The list begins with a header and ends on a page; a page key goes as far as the list shows.
+    const std::pair<Qt::Key, const char*> steps[] = {
+        {Qt::Key_Home, "Video Projects"}, {Qt::Key_End, "Toolkit"}, {Qt::Key_PageUp, "Video Projects"},
+        {Qt::Key_PageDown, "Toolkit"},    {Qt::Key_Up, "Playbooks"},  {Qt::Key_PageUp, "Video Projects"}};
+    editor.setSidebar(SidebarPick::of(Kind::music));
+    for (const auto& [pressed, page] : steps) {
+        QTest::keyClick(&view.list(), pressed);
+        EXPECT_EQ(selected().toStdString(), page) << QKeySequence(pressed).toString().toStdString();
+    }
+    EXPECT_EQ(editor.sidebar(), SidebarPick::of(Kind::videos));
 }
 
 TEST_F(SidebarViewTest, OneSourcesPageShowsAsSources) {
