@@ -6,6 +6,7 @@
 
 #include "app/Editor/Player/BackwardStretches.h"
 #include "app/Editor/Player/KeyFrames.h"
+#include "app/Editor/Player/RunBehind.h"
 #include "app/Editor/Player/RunPacer.h"
 #include "app/Editor/Player/SourceComposition.h"
 #include "platform/media/PlaybackFirst.h"
@@ -354,12 +355,15 @@ void PictureWorker::drawForward(const Drawing& drawing, std::int64_t from, std::
     // frame drawn is never already late, so when drawing falls behind, pictures are dropped evenly
     // and the newest is always shown, rather than the run drawing late frames and showing none.
     RunPacer pacer(renderer.settings().frameDuration.seconds(), stride);
+    // Dropping frames, the run has the strips' stills give way to it until it keeps pace again.
+    RunBehind behind(renderer.settings().frameDuration.seconds(), stride);
     forgetRecent();
     const std::int64_t last = renderer.frameCount() - 1;
     std::optional<std::int64_t> drawn;
     for (;;) {
         if (!roomToHandOn(stop)) return;
         const std::int64_t k = drawn ? std::min(pacer.next(*drawn, playhead_), last) : from;
+        if (drawn) behind.stepped(*drawn, k);
         const double before = playhead_;
         auto picture = runFrameOf(renderer, k, k + stride);
         if (interrupted(stop)) return;
