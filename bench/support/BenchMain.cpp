@@ -5,7 +5,9 @@
 #include <benchmark/benchmark.h>
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless a platform is named (QT_QPA_PLATFORM=xcb under tests/support/private-display
+    // measures in a real window).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
     char name[] = "tarvi_bench";
     char* qtArgv[] = {name, nullptr};
