@@ -830,6 +830,11 @@ TEST_F(CompositionPlayerTest, ARunWhoseFirstPictureNeverComesMovesOnAfterAWhile)
     EXPECT_EQ(playback.time(), 1.5);
     clock.advance(0.5);
     EXPECT_LT(playback.time(), 1.5);
+    // Still without a picture of its own, it waits near the picture showing, rather than running
+    // away from it to the span's start.
+    clock.advance(1.5);
+    EXPECT_GE(playback.time(), 1.5 - CompositionPlayer::kMostAhead - 1e-9);
+    EXPECT_EQ(playback.rate(), -1);
 }
 
 TEST_F(CompositionPlayerTest, ANewPreviewScaleRedrawsTheMomentAtThatSize) {
