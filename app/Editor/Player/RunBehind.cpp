@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tarvi {
 
@@ -19,11 +20,13 @@ RunBehind::RunBehind(double frame, std::int64_t stride)
     : stride_(std::max<std::int64_t>(1, stride)), keptPaceFrames_(framesIn(kKeptPace, frame)) {}
 
 void RunBehind::stepped(std::int64_t drawn, std::int64_t next) {
+    const bool first = std::exchange(first_, false);
     if (next - drawn > stride_) {
         keptPace_ = 0;
         if (!claim_) claim_.emplace();
         return;
     }
+    if (first) claim_.reset();
     if (!claim_) return;
     keptPace_ += std::max<std::int64_t>(0, next - drawn);
     if (keptPace_ >= keptPaceFrames_) claim_.reset();

@@ -7,11 +7,12 @@
 
 namespace tarvi {
 
-// Tells a forward run's place in the queue for the cores. A run that drops frames is short of
-// them, and the strips' stills, made for later, decode on the same cores: from the first frame it
-// drops it holds a PlaybackFirst claim, so that they give way, until it has kept pace for
-// `kKeptPace` seconds of the video again or it ends (with this object). A run that keeps pace from
-// its start claims nothing. Used by one drawing thread.
+// Tells a forward run's place in the queue for the cores. The strips' stills, made for later,
+// decode on the same cores: they give way (a PlaybackFirst claim) while the run's first picture is
+// drawn, which a person waits for as for a still, and from the first frame the run drops, short
+// of the cores, until it has kept pace for `kKeptPace` seconds of the video again or it ends (with
+// this object). A run that keeps pace claims nothing after its first picture. Used by one drawing
+// thread.
 class RunBehind {
 public:
     // Seconds of the video a run keeps pace, after dropping frames, before the stills go on: long
@@ -30,7 +31,8 @@ private:
     // Frames the run passes while keeping pace before the claim ends.
     std::int64_t keptPaceFrames_;
     std::int64_t keptPace_ = 0;
-    std::optional<PlaybackFirst::Claim> claim_;
+    bool first_ = true;
+    std::optional<PlaybackFirst::Claim> claim_{std::in_place};
 };
 
 }  // namespace tarvi

@@ -76,8 +76,9 @@ bool heldBack(std::deque<ForLater>& later) {
 
 // A forward run at normal speed whose playhead the test moves as each picture is handed on: onto
 // the drawn frame (the run keeps pace) or three frames beyond it (the run falls behind and drops
-// two). Pictures for later give way from the first frame dropped until the run has kept pace for
-// a while again, or until it stops; a run that keeps pace holds nothing back.
+// two). Pictures for later give way while the first picture is drawn, which a person waits for,
+// and from the first frame dropped until the run has kept pace for a while again, or until it
+// stops; a run that keeps pace holds nothing back after its first picture.
 TEST(PictureWorkerTest, PicturesForLaterGiveWayWhileAForwardRunDropsFrames) {
     // At 25 frames a second: behind from frame 2 (drawing 2, 5, 8), in pace from 8 on, behind
     // once more at 36 (drawing 39 next), then stopped.
@@ -85,7 +86,7 @@ TEST(PictureWorkerTest, PicturesForLaterGiveWayWhileAForwardRunDropsFrames) {
     constexpr std::int64_t kLast = 39;
     // Whether a thread for later is held back when frame k is handed on.
     const std::map<std::int64_t, bool> heldAt = {
-        {1, false}, {5, true}, {8, true}, {32, true}, {33, false}, {36, false}, {kLast, true}};
+        {0, true}, {1, false}, {5, true}, {8, true}, {32, true}, {33, false}, {36, false}, {kLast, true}};
     static_assert(RunBehind::kKeptPace == 1, "the frames above count a second of pace kept");
 
     FakeClock clock;
