@@ -355,7 +355,8 @@ void PictureWorker::drawForward(const Drawing& drawing, std::int64_t from, std::
     // frame drawn is never already late, so when drawing falls behind, pictures are dropped evenly
     // and the newest is always shown, rather than the run drawing late frames and showing none.
     RunPacer pacer(renderer.settings().frameDuration.seconds(), stride);
-    // Dropping frames, the run has the strips' stills give way to it until it keeps pace again.
+    // The strips' stills give way while the first picture is drawn, and while the run drops
+    // frames until it keeps pace again.
     RunBehind behind(renderer.settings().frameDuration.seconds(), stride);
     forgetRecent();
     const std::int64_t last = renderer.frameCount() - 1;
