@@ -655,6 +655,13 @@ TEST_F(CompositionPlayerTest, ARunShowsItsFirstFrameHoweverLongItTakesToDraw) {
         {"forward at four times the speed", 0.5, "LLL", 0.2, 13},
         {"forward at normal speed, the sound leading", 0.5, "L", 0.2, 13},
     };
+    // While the keys are pressed the worker is held at its next reading of the clock, which it
+    // reads going back before the first stretch it draws: a run that a later key replaces hands on
+    // no picture, and the last run draws its own first pictures. (Going on from the pictures an
+    // earlier run drew is another behaviour, with a test of its own.)
+    auto gate = std::make_shared<ReadyingGate>([] { return 0; });
+    clock.onOtherThreadsReading([gate] { gate->reading(); });
+    const auto disarming = qScopeGuard([gate] { gate->disarm(); });
     Source source{.path = TestMedia::frames().string()};
     for (const Case& c : cases) {
         load(source, TimeRange{0, 2}, c.from);
@@ -662,7 +669,9 @@ TEST_F(CompositionPlayerTest, ARunShowsItsFirstFrameHoweverLongItTakesToDraw) {
         std::vector<int> shown;
         const auto connection = QObject::connect(&playback, &Playback::frameChanged,
                                                  [&] { shown.push_back(TestMedia::frameIndexOf(qRed(centre()))); });
+        gate->holdAt(0);
         for (const char* key = c.keys; *key != 0; ++key) playback.shuttle(*key == 'L');
+        gate->release();
         // Pictures reach the player through its event loop, so none is in while the clock moves.
         clock.advance(c.drawing);
         EXPECT_EQ(playback.time(), c.from) << c.what;
