@@ -12,7 +12,6 @@
 #include "app/Editor/Player/DeviceSoundOutput.h"
 #include "app/Editor/Player/Playback.h"
 #include "app/Editor/QtClock.h"
-#include "app/Support/FakeClock.h"
 #include "app/Support/MemoryVolumeStore.h"
 #include "app/Support/SoundRecorder.h"
 #include "app/Support/WaitFor.h"
@@ -63,10 +62,9 @@ TEST_F(PrivateSound, AtNormalSpeedTheDeviceKeepsTime) {
 
 // The time heard is the sound played out: sound handed to the device is either heard or still
 // waiting in it, never counted as waiting twice, which would hold the picture behind the sound by
-// the device's buffer and start play only once the clock carries it. The clock stands still, so
-// that only the device moves the time.
+// the device's buffer and start play only once the clock carries it.
 TEST_F(PrivateSound, SoundHandedOnIsHeardOrWaiting) {
-    FakeClock clock;
+    QtClock clock;
     DeviceSoundOutput output(QMediaDevices::defaultAudioOutput(), clock);
     output.start();
     const std::vector<float> tenMilliseconds(SoundOutput::kChannels * SoundOutput::kRate / 100, 0.0f);
@@ -116,6 +114,53 @@ TEST_F(PrivateSound, AToneHandedOnComesOutWhole) {
     // A busy machine may leave the device waiting for sound, which delays the rest of the tone but
     // loses none of it: the holes are not counted, only the sound heard.
     EXPECT_NEAR(heardStretch(recorder.samples()).heard, 1.0, 0.02);
+}
+
+// A main thread held up for a moment (a heavy picture drawn, a busy machine) while sound plays
+// leaves no hole in it: the device is fed from a thread of its own, from sound handed on ahead.
+// Sound is handed on as the player hands it, a little at a time as the main thread turns, and the
+// main thread is then held busy for longer than the device's own buffer lasts (a quarter of a
+// second).
+TEST_F(PrivateSound, ABusyMainThreadLeavesNoHoleInTheSound) {
+    SoundRecorder recorder;
+    ASSERT_TRUE(recorder.recording());
+    QtClock clock;
+    DeviceSoundOutput output(QMediaDevices::defaultAudioOutput(), clock);
+    // Two seconds of 440 Hz at half scale on both sides.
+    std::vector<float> tone(static_cast<std::size_t>(2 * SoundOutput::kChannels * SoundOutput::kRate));
+    for (std::size_t sample = 0; sample < tone.size(); ++sample)
+        tone[sample] = 0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * 440 *
+                                                          static_cast<double>(sample / SoundOutput::kChannels) /
+                                                          SoundOutput::kRate));
+    const auto recorded = [&] {
+        return static_cast<double>(recorder.samples().size()) / (SoundOutput::kChannels * SoundOutput::kRate);
+    };
+    ASSERT_TRUE(waitFor([&] { return recorded() > 0.1; }, 10000));
+    output.start();
+    std::size_t handed = 0;
+    const auto handOn = [&] {
+        handed += output.write(std::span<const float>(tone).subspan(std::min(handed, tone.size())));
+        return handed >= tone.size();
+    };
+    // Playing for a while first, so that the device runs as it does in the middle of play.
+    ASSERT_TRUE(waitFor([&] {
+        handOn();
+        return output.played() >= 0.3;
+    }, 10000));
+    QElapsedTimer busy;
+    busy.start();
+    while (busy.elapsed() < 400) {
+    }
+    ASSERT_TRUE(waitFor(handOn, 10000));
+    ASSERT_TRUE(waitFor([&] {
+        const HeardStretch heard = heardStretch(recorder.samples());
+        return heard.first >= 0 && recorded() > heard.last + 0.2;
+    }, 10000)) << "recorded " << recorded() << " s";
+
+    const HeardStretch heard = heardStretch(recorder.samples());
+    EXPECT_NEAR(heard.heard, 2.0, 0.02);
+    // Every 5 ms from the tone's first sound to its last is heard.
+    EXPECT_LT(heard.last - heard.first - heard.heard, 0.004) << "silent within the tone";
 }
 
 }  // namespace
