@@ -145,6 +145,8 @@ private:
     bool halted_ = false;
     int queued_ = 0;
     std::atomic<double> playhead_ = 0;
+    // The renderer opened last. Only the worker's thread uses it.
+    std::weak_ptr<CompositionRenderer> lastOpened_;
     // The renderer and time of the picture drawn last, for draws within a tolerance.
     std::weak_ptr<CompositionRenderer> lastRenderer_;
     double lastTime_ = 0;
