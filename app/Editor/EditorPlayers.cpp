@@ -60,7 +60,11 @@ QCoro::Task<> Editor::rebuild(std::uint64_t generation, double time, bool remixi
         // where the playhead has got to since, rather than stepping back to where it was asked.
         if (reloading) time += playback_->time() - askedAt;
         playerVideo_ = built;
-        playback_->load(std::move(*composition), time);
+        // The video open rebuilt plays on through the change, where the player is playing.
+        if (reloading)
+            playback_->reload(std::move(*composition), time);
+        else
+            playback_->load(std::move(*composition), time);
     }
     if (then) then();
 }

@@ -81,6 +81,17 @@ CompositionRenderer::CompositionRenderer(Composition composition, VideoCompositi
 
 CompositionRenderer::~CompositionRenderer() { decoders_->release(client_); }
 
+void CompositionRenderer::takeOverDecoders(const CompositionRenderer& before) {
+    if (before.decoders_ != decoders_ || &before == this) return;
+    decoders_->handOver(before.client_, client_, [this](int track, const std::filesystem::path& file) {
+        const auto reads = std::ranges::find_if(composition_.tracks(), [track](const CompositionTrack& each) {
+            return each.id == track && each.kind == TrackKind::picture;
+        });
+        return reads != composition_.tracks().end() &&
+               std::ranges::any_of(reads->segments, [&file](const TrackSegment& segment) { return segment.file == file; });
+    });
+}
+
 std::int64_t CompositionRenderer::frameCount() const {
     // Frame k covers [k·d, (k+1)·d); in ticks d = value·600/timescale, kept as a fraction.
     const auto& duration = settings_.frameDuration;

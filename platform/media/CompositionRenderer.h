@@ -41,6 +41,13 @@ public:
                         VideoDecoder::Deblocking runDeblocking = VideoDecoder::Deblocking::full);
     ~CompositionRenderer();
 
+    // Takes over the open decoders of `before`, a renderer this one stands in for, that read a
+    // file on a picture track this one reads it on, where they stand: a video rebuilt after an
+    // edit plays on from where the run before got to, rather than decoding again from a key
+    // picture. Call before this renderer reads anything, while `before` reads nothing; nothing
+    // when the two do not share a decoder cache.
+    void takeOverDecoders(const CompositionRenderer& before);
+
     const Composition& composition() const { return composition_; }
     const VideoCompositionSettings& settings() const { return settings_; }
 

@@ -7,9 +7,11 @@ namespace tarvi {
 
 namespace {
 
-// Pictures decoded ahead of the one showing: enough to ride over a slow picture, few enough that
-// a full-HD source holds a dozen megabytes.
-constexpr std::size_t kAhead = 4;
+// Pictures decoded ahead of the one showing: enough to ride over a slow picture (the codec's
+// frame threads decode several at once besides), few enough that a full-HD source holds a dozen
+// megabytes; as many as kAheadBytes hold, between these.
+constexpr std::size_t kFewestAhead = 2;
+constexpr std::size_t kMostAhead = 4;
 // The pictures a codec holds while it decodes: those it refers to, those its threads decode.
 constexpr std::size_t kCodecHolds = 8;
 // Far enough ahead that decoding on costs more than a seek.
@@ -107,8 +109,19 @@ void DecodeAhead::decode(std::stop_token stop) {
 
 bool DecodeAhead::pictureWanted() const {
     const bool pastPromise = promisedFrom_ && !ahead_.empty() && ahead_.back()->time > *promisedFrom_ + kSlack;
-    return started_ && !ended_ && ahead_.size() < kAhead && (readingOn_ || waiting_ || readying_) && !pastPromise;
+    return started_ && !ended_ && ahead_.size() < ahead() && (readingOn_ || waiting_ || readying_) && !pastPromise;
 }
+
+std::size_t DecodeAhead::within(std::size_t bytes, std::size_t fewest, std::size_t most) const {
+    const std::size_t picture = decoder_.memory().pictureBytes();
+    // Before the first picture its size is not known: the fewest, until it is.
+    if (picture == 0) return fewest;
+    return std::clamp(bytes / picture, fewest, most);
+}
+
+std::size_t DecodeAhead::ahead() const { return within(kAheadBytes, kFewestAhead, kMostAhead); }
+
+std::size_t DecodeAhead::keptBehind() const { return within(kKeptBehindBytes, 1, kKeptBehind); }
 
 bool DecodeAhead::memoryToMake() {
     return keepsBehind_ && !memoryMade_ && decoder_.memory().pictureBytes() > 0;
@@ -120,7 +133,7 @@ std::size_t DecodeAhead::picturesHeld() {
     const double rate = decoder_.track().nominalFrameRate;
     if (std::isfinite(rate) && rate > 0)
         sparse = std::min(sparse, static_cast<std::size_t>(std::ceil(kSparseSpan * std::min(rate, 1000.0))) + 1);
-    return kKeptBehind + 1 + kAhead + sparse + kCodecHolds;
+    return keptBehind() + 1 + ahead() + sparse + kCodecHolds;
 }
 
 bool DecodeAhead::memoryMade() {
@@ -225,7 +238,7 @@ void DecodeAhead::takeAhead() {
         // A picture before a stretch passed over would leave a gap behind the next one.
         if (current_->time >= wholeFrom_ - kSlack) {
             behind_.push_back(std::move(current_));
-            if (behind_.size() > kKeptBehind) behind_.pop_front();
+            if (behind_.size() > keptBehind()) behind_.pop_front();
         } else {
             behind_.clear();
             keepSparsely(std::move(current_));

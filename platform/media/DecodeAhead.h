@@ -22,10 +22,16 @@ namespace tarvi {
 // seeking threading) also decodes every picture of the last moment before the one a seek is for
 // and keeps the pictures of that moment once handed out, so that going back a little from a
 // picture shown (a step back, backward play from rest) decodes nothing: at most kKeptBehind
-// pictures (about 31 MB at 1080p). Of the two seconds before that moment it keeps too the
-// pictures it decodes on its way anyway, those other pictures refer to (every second or fourth
-// frame of most files), so that backward play from rest has something to show while it decodes
-// the pictures before: at most kSparseBytes of them.
+// pictures, and no more than kKeptBehindBytes hold. Of the two seconds before that moment it
+// keeps too the pictures it decodes on its way anyway, those other pictures refer to (every second
+// or fourth frame of most files), so that backward play from rest has something to show while it
+// decodes the pictures before: at most kSparseBytes of them.
+// What a decoder holds is bounded in bytes where it is ours to choose: the pictures decoded ahead
+// (2 to 4, as kAheadBytes hold), those a still maker keeps (above), the one showing, and besides
+// them the codec's own (those its pictures refer to and its frame threads decode, eight or so).
+// A still maker's decoder makes the memory of all these at once: for 8-bit 4:2:0 pictures at
+// 3840 × 2160 (12.4 MB each) 24 pictures, 300 MB, at 25 or 30 frames a second; at 1920 × 1080,
+// 55 pictures, 171 MB (where counts alone bounded them, a 4K source made 31, 386 MB).
 // Pictures come as stored (not turned upright). Thread-safe: at() may be called from any thread;
 // calls are taken one at a time.
 class DecodeAhead {
@@ -74,6 +80,9 @@ public:
     // The most pictures a still maker's decoder keeps behind the one showing, and the moment
     // before the picture a seek is for that it decodes whole for them.
     static constexpr std::size_t kKeptBehind = 10;
+    static constexpr std::size_t kKeptBehindBytes = 64u << 20;
+    // The bytes of the pictures decoded ahead of the one showing.
+    static constexpr std::size_t kAheadBytes = 32u << 20;
     static constexpr double kKeptSpan = 0.35;
     // The seconds before that moment whose pictures, decoded on the way to it, are kept sparsely,
     // and the most bytes they hold (32 pictures at 1080p). Backward play from rest shows them
@@ -107,6 +116,12 @@ private:
     void promise(double earliest, std::optional<double> nextFrom);
     // Whether the thread is to decode a picture now.
     bool pictureWanted() const;
+    // As many pictures as `bytes` hold, from `fewest` to `most`; the fewest while the pictures'
+    // size is not known yet.
+    std::size_t within(std::size_t bytes, std::size_t fewest, std::size_t most) const;
+    // The most pictures decoded ahead, and kept behind the one showing.
+    std::size_t ahead() const;
+    std::size_t keptBehind() const;
     // Whether a still maker's decoder has memory to make for the pictures it keeps: once it knows
     // their size, it makes it while nobody waits, so that the first still far from its key picture
     // costs no fresh memory (as much as decoding, picture for picture). Only the thread calls it.

@@ -57,6 +57,7 @@ public:
 
     // The memory the pictures are decoded into.
     DecodingMemory& memory() { return memory_; }
+    const DecodingMemory& memory() const { return memory_; }
 
 private:
     bool sendNextPacket();

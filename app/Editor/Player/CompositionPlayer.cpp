@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tarvi {
 
@@ -27,11 +28,28 @@ CompositionPlayer::CompositionPlayer(Clock& clock, std::unique_ptr<SoundOutput> 
 
 CompositionPlayer::~CompositionPlayer() = default;
 
-MediaPlayer::ItemNumber CompositionPlayer::replace(PlayerItem item) {
+void CompositionPlayer::take(PlayerItem item) {
     item_ = next_++;
-    content_ = item;
     const auto* composition = std::get_if<VideoComposition>(&item);
     mix_ = composition && composition->audioMix ? std::make_shared<const AudioMix>(*composition->audioMix) : nullptr;
+    content_ = std::move(item);
+}
+
+MediaPlayer::ItemNumber CompositionPlayer::handOver(PlayerItem item) {
+    // Only a run with pictures to show plays on.
+    if (rate_ == 0 || readiness_ != Readiness::ready || !renderer_ || awaitingFirstPicture_)
+        return replace(std::move(item));
+    take(item);
+    handingOver_ = true;
+    // The new item takes over the decoders of the one playing where they stand, so that its first
+    // picture reads on from there rather than from a key picture.
+    pictureWorker_.open(item_, std::move(item), scale_, renderer_);
+    return item_;
+}
+
+MediaPlayer::ItemNumber CompositionPlayer::replace(PlayerItem item) {
+    take(item);
+    handingOver_ = false;
     renderer_.reset();
     anchor_ = 0;
     endRun();
@@ -42,6 +60,7 @@ MediaPlayer::ItemNumber CompositionPlayer::replace(PlayerItem item) {
 
 void CompositionPlayer::clear() {
     item_ = 0;
+    handingOver_ = false;
     content_.reset();
     renderer_.reset();
     anchor_ = 0;
@@ -52,6 +71,24 @@ void CompositionPlayer::clear() {
 
 void CompositionPlayer::opened(ItemNumber item, PictureWorker::Renderer renderer) {
     if (item != item_) return;
+    if (std::exchange(handingOver_, false)) {
+        renderer_ = std::move(renderer);
+        if (!renderer_) {
+            endRun();
+            pictureWorker_.halt();
+            setReadiness(Readiness::failed);
+            return;
+        }
+        // What was asked while it opened (a pause, a turn, a seek) happens now on it.
+        if (rate_ == 0)
+            seek(anchor_, 0);
+        else if (awaitingFirstPicture_)
+            begin(anchor_);
+        else
+            goOn();
+        setReadiness(Readiness::ready);
+        return;
+    }
     const bool reopened = renderer_ != nullptr;
     renderer_ = std::move(renderer);
     if (!renderer_) {
@@ -133,6 +170,8 @@ void CompositionPlayer::begin(double from) {
     anchorClock_ = clock_.now();
     awaitingFirstPicture_ = true;
     endRun();
+    // Nothing more is drawn with the item handed over: the run begins once the new one opens.
+    if (handingOver_) return;
     pictureWorker_.setPlayhead(anchor_);
     pictureWorker_.draw(request_, renderer_, anchor_, rate_);
     if (soundLeads()) {
@@ -155,6 +194,7 @@ void CompositionPlayer::seek(double seconds, double tolerance) {
     }
     anchor_ = clamped(seconds);
     ++request_;
+    if (handingOver_) return;
     pictureWorker_.draw(request_, renderer_, anchor_, 0, tolerance);
 }
 
@@ -176,7 +216,31 @@ void CompositionPlayer::setScale(double scale) {
     // Loading too: a viewer lays itself out as its video opens, and the item opening was asked
     // for at the size before.
     if (content_ && (readiness_ == Readiness::ready || readiness_ == Readiness::loading))
-        pictureWorker_.open(item_, *content_, scale_);
+        pictureWorker_.open(item_, *content_, scale_, handingOver_ ? renderer_ : nullptr);
+}
+
+void CompositionPlayer::goOn() {
+    const double now = currentTime();
+    const double frame = renderer_->settings().frameDuration.seconds();
+    const bool forward = rate_ > 0;
+    double from = now;
+    const std::optional<double> last = !frames_.empty() ? std::optional(frames_.back().time) : runShown_;
+    if (last && std::isfinite(*last) && std::isfinite(frame) && frame > 0) {
+        // Forward from the start of the frame after the last one of the item before (reckoned as
+        // the renderer reckons frame starts); backward from that last one, before which it goes on.
+        const double next = (std::floor(*last / frame + 1e-6) + 1) * frame;
+        from = forward ? std::max(now, next) : std::min(now, *last);
+    }
+    // Pictures of the item before still on their way are not shown after those of the new one.
+    ++request_;
+    pictureWorker_.setPlayhead(now);
+    pictureWorker_.draw(request_, renderer_, clamped(from), rate_);
+    if (soundLeads()) {
+        // The output plays on with what it has; the new item's sound follows on from there.
+        const double handed = soundFrom_ + sound_->played() + sound_->queued();
+        pendingSound_.reset();
+        soundWorker_.start(renderer_, mix_, handed);
+    }
 }
 
 void CompositionPlayer::endRun() {

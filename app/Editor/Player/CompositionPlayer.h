@@ -28,6 +28,7 @@ public:
     ~CompositionPlayer() override;
 
     ItemNumber replace(PlayerItem item) override;
+    ItemNumber handOver(PlayerItem item) override;
     void clear() override;
     ItemNumber item() const override { return item_; }
     Readiness readiness() const override { return readiness_; }
@@ -69,6 +70,11 @@ private:
     };
 
     void opened(ItemNumber item, PictureWorker::Renderer renderer);
+    // Takes `item` as the current item, its sound mix with it.
+    void take(PlayerItem item);
+    // Goes on with the run on the item handed over, which has opened: its pictures follow the
+    // last one of the item before still to show, and its sound what the output already has.
+    void goOn();
     // Ends the pictures and sound of the present run or item; later stills are shown again.
     void endRun();
     void drawn(Drawn frame);
@@ -100,6 +106,9 @@ private:
     ItemNumber item_ = 0;
     std::optional<PlayerItem> content_;
     Readiness readiness_ = Readiness::empty;
+    // Whether the current item is handed over and still opening: the item before plays on (its
+    // renderer in `renderer_`), and nothing is drawn with it any more.
+    bool handingOver_ = false;
     PictureWorker::Renderer renderer_;
     std::shared_ptr<const AudioMix> mix_;
     double scale_ = 1;

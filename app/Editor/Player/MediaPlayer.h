@@ -29,6 +29,13 @@ public:
 
     // Makes `item` the current item and starts opening it, keeping the rate. Answers its number.
     virtual ItemNumber replace(PlayerItem item) = 0;
+    // Makes `item`, the item playing rebuilt (its times the same), the current item without a
+    // pause: the item before goes on showing, and its time on moving, until the new one has a
+    // picture where play has got to, which then follows the last picture of the one before.
+    // The readiness stays `ready` meanwhile, and is told again (or told `failed`) once the new
+    // item has opened. An item that is not playing is replaced as replace() does. Answers its
+    // number.
+    virtual ItemNumber handOver(PlayerItem item) = 0;
     // Leaves the player without an item.
     virtual void clear() = 0;
     // The current item's number, 0 for none.

@@ -167,10 +167,10 @@ PictureWorker::~PictureWorker() {
     wake_.notify_all();
 }
 
-void PictureWorker::open(std::uint64_t item, PlayerItem content, double scale) {
+void PictureWorker::open(std::uint64_t item, PlayerItem content, double scale, Renderer before) {
     {
         std::lock_guard guard(lock_);
-        opening_ = Opening{item, std::move(content), scale};
+        opening_ = Opening{item, std::move(content), scale, std::move(before)};
         drawing_.reset();
         halted_ = true;
         resting_.request_stop();
@@ -233,9 +233,17 @@ void PictureWorker::openNow(Opening opening) {
     Renderer renderer;
     try {
         renderer = rendererOf(std::move(opening.content), opening.scale, decoders_);
+        if (renderer && opening.before) {
+            renderer->takeOverDecoders(*opening.before);
+            // A rebuild opened since, in place of the same video and itself replaced before it
+            // showed anything (two edits in quick succession), took them over first.
+            if (const auto since = lastOpened_.lock(); since && since != opening.before)
+                renderer->takeOverDecoders(*since);
+        }
     } catch (const std::exception&) {
         // An unreadable file opens as a failed item; the player says so through its readiness.
     }
+    lastOpened_ = renderer;
     opened_(opening.item, std::move(renderer));
 }
 

@@ -40,8 +40,10 @@ public:
     PictureWorker(const PictureWorker&) = delete;
     PictureWorker& operator=(const PictureWorker&) = delete;
 
-    // Opens the item, drawing at `scale` of its size, and forgets any picture request.
-    void open(std::uint64_t item, PlayerItem content, double scale);
+    // Opens the item, drawing at `scale` of its size, and forgets any picture request. An item
+    // opened in place of `before` (the same video rebuilt) takes over its decoders where they
+    // stand (CompositionRenderer::takeOverDecoders).
+    void open(std::uint64_t item, PlayerItem content, double scale, Renderer before = {});
     // Draws the moment at `time` once (rate 0), where a picture already shown within
     // `tolerance` of it does instead; or frame after frame from it in the rate's direction,
     // skipping frames at fast rates so that about as many a second are drawn as the video has (30
@@ -66,6 +68,7 @@ private:
         std::uint64_t item;
         PlayerItem content;
         double scale;
+        Renderer before;
     };
     struct Drawing {
         std::uint64_t request;
@@ -142,6 +145,8 @@ private:
     bool halted_ = false;
     int queued_ = 0;
     std::atomic<double> playhead_ = 0;
+    // The renderer opened last. Only the worker's thread uses it.
+    std::weak_ptr<CompositionRenderer> lastOpened_;
     // The renderer and time of the picture drawn last, for draws within a tolerance.
     std::weak_ptr<CompositionRenderer> lastRenderer_;
     double lastTime_ = 0;

@@ -39,6 +39,7 @@ public:
     void setPreviewScale(double scale);
 
     void load(VideoComposition composition, double at) { core_.load(std::move(composition), at); }
+    void reload(VideoComposition composition, double at) { core_.reload(std::move(composition), at); }
     void load(const Source& source, TimeRange clip, double at) { core_.load(source, clip, at); }
     // Empties the player; the picture goes with the item, so that views show no picture at all
     // rather than the last one of what was loaded.

@@ -38,17 +38,35 @@ PlaybackCore::Layout PlaybackCore::layoutOf(const Composition& composition) {
     return layout;
 }
 
-void PlaybackCore::load(VideoComposition composition, double at) {
+bool PlaybackCore::takeVideo(const VideoComposition& composition) {
     box_ = composition.box;
     const FrameDuration frame = composition.video.frameDuration;
     assign(Field::frameRate, frameRate_,
            static_cast<double>(frame.timescale) / static_cast<double>(std::max<std::int64_t>(frame.value, 1)));
     layout_ = layoutOf(composition.asset);
     const double duration = secondsOf(composition.asset.duration());
+    return std::isfinite(duration) && duration >= 0;
+}
+
+void PlaybackCore::load(VideoComposition composition, double at) {
     // A length that cannot form a span loads as an item that opens to nothing: the player
     // reports it failed and the playhead stays at 0.
-    const bool usable = std::isfinite(duration) && duration >= 0;
-    install(std::move(composition), TimeRange{0, usable ? duration : 0}, usable ? at : 0);
+    const bool usable = takeVideo(composition);
+    const double duration = usable ? secondsOf(composition.asset.duration()) : 0;
+    install(std::move(composition), TimeRange{0, duration}, usable ? at : 0);
+}
+
+void PlaybackCore::reload(VideoComposition composition, double at) {
+    const bool playingOn = layout_ && player_.rate() != 0 && player_.readiness() == Readiness::ready &&
+                           awaited_ == 0 && !beforeSkim_;
+    if (!playingOn || !takeVideo(composition)) {
+        load(std::move(composition), at);
+        return;
+    }
+    // The reports go on moving the playhead from where play has got to; the rebuilt video's
+    // span holds it from now on.
+    assign(Field::span, span_, TimeRange{0, secondsOf(composition.asset.duration())});
+    player_.handOver(std::move(composition));
 }
 
 void PlaybackCore::load(const Source& source, TimeRange clip, double at) {

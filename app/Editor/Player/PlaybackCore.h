@@ -44,6 +44,10 @@ public:
 
     // A built video over 0 … its duration, opened with the playhead at `at`.
     void load(VideoComposition composition, double at);
+    // The video loaded, rebuilt after an edit, at `at`: while it plays, play goes on through the
+    // change, the picture before showing until the rebuilt one has its own where play has got
+    // to, so that it neither stands nor steps back; otherwise as load().
+    void reload(VideoComposition composition, double at);
     // A footage file held to the clip's range; the same source again only moves the range.
     void load(const Source& source, TimeRange clip, double at);
     void unload();
@@ -78,6 +82,8 @@ private:
         bool operator==(const Layout&) const = default;
     };
     static Layout layoutOf(const Composition& composition);
+    // Takes the video's plan box, frame rate and layout; its span, when its length can form one.
+    bool takeVideo(const VideoComposition& composition);
 
     void install(PlayerItem item, TimeRange span, double at);
     void itemReadiness(MediaPlayer::ItemNumber item, Readiness readiness);

@@ -15,6 +15,14 @@ MediaPlayer::ItemNumber FakeMediaPlayer::replace(PlayerItem item) {
     return item_;
 }
 
+MediaPlayer::ItemNumber FakeMediaPlayer::handOver(PlayerItem item) {
+    if (rate_ == 0 || readiness_ != Readiness::ready) return replace(std::move(item));
+    loads.push_back(std::move(item));
+    item_ = next_++;
+    settle(Readiness::ready);
+    return item_;
+}
+
 void FakeMediaPlayer::clear() {
     ++clears;
     item_ = 0;

@@ -43,6 +43,9 @@ public:
     int clears = 0;
 
     ItemNumber replace(PlayerItem item) override;
+    // Plays on from where it is, the new item ready at once, as a platform player whose item
+    // opens at once would.
+    ItemNumber handOver(PlayerItem item) override;
     void clear() override;
     ItemNumber item() const override { return item_; }
     Readiness readiness() const override { return readiness_; }

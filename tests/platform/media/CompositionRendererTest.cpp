@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -233,6 +234,34 @@ TEST(CompositionRenderer, RunsFromAStillTakeThePicturesItsDecoderHolds) {
     for (std::int64_t k = kStill + 1; k < kStill + 6; ++k)
         EXPECT_EQ(run.runFrame(k, k + 1).pixels(), stills.frame(k).pixels()) << "frame " << k << " going on";
     EXPECT_EQ(decoders->openCount(), 1) << "going on";
+}
+
+// A renderer standing in for another (a video rebuilt after an edit) takes over the decoders of
+// the files it reads on the same tracks, where they stand, and draws its frames with them, right,
+// opening none; the decoder of a file it no longer reads closes with the renderer before.
+TEST(CompositionRenderer, ARendererStandingInForAnotherTakesOverTheDecodersOfTheFilesItReads) {
+    TemporaryFolder folder;
+    const std::vector<Path> sources = distinctSources(folder.path(), 2);
+    const auto decoders = std::make_shared<DecoderCache>();
+    const auto rendererOf = [](const std::vector<Path>& files, std::shared_ptr<DecoderCache> cache) {
+        auto [composition, settings] = alternatingCuts(files);
+        return std::make_unique<CompositionRenderer>(std::move(composition), std::move(settings), std::nullopt, 2,
+                                                     std::move(cache));
+    };
+    auto before = rendererOf(sources, decoders);
+    // Three frames of each source's first cut, read by the run decoders.
+    for (std::int64_t k = 0; k < 6; ++k) before->runFrame(k, k + 1);
+    ASSERT_EQ(decoders->openCount(), 2);
+    const int opened = decoders->timesOpened();
+
+    auto after = rendererOf({sources[0]}, decoders);
+    after->takeOverDecoders(*before);
+    before.reset();
+    EXPECT_EQ(decoders->openCount(), 1) << "the decoder of the file no longer read stays open";
+    const auto fresh = rendererOf({sources[0]}, {});
+    for (std::int64_t k = 0; k < after->frameCount(); ++k)
+        EXPECT_EQ(after->runFrame(k, k + 1).pixels(), fresh->frame(k).pixels()) << "frame " << k;
+    EXPECT_EQ(decoders->timesOpened(), opened) << "a decoder was opened afresh";
 }
 
 }  // namespace

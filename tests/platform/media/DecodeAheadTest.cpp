@@ -216,6 +216,26 @@ TEST(DecodeAhead, AStillFarFromItsKeyPictureTakesTheMemoryMadeWhileIdle) {
     EXPECT_EQ(still.picturesMade(), made);
 }
 
+// What a decoder holds is bounded in bytes, not in pictures: a still maker's decoder of 4K
+// pictures (12.4 MB each) makes the memory of fewer of them than of full-HD ones, about the 300 MB
+// stated, where ten kept behind the still and four decoded ahead would make 31, 386 MB.
+// It still keeps the pictures just before the still, so that a step back decodes nothing.
+TEST(DecodeAhead, AStillMakerOfLargePicturesHoldsWithinItsBytes) {
+    const TemporaryFolder folder;
+    const auto file = folder.path() / "large.mp4";
+    TestMedia::ffmpeg("-f lavfi -i testsrc2=size=3840x2160:rate=25:duration=1 -c:v libx264 -preset ultrafast -g 25 "
+                      "-bf 0 -pix_fmt yuv420p '" + file.string() + "'");
+    const auto time = [](int n) { return n / 25.0 + 0.01; };
+    DecodeAhead still(file, VideoDecoder::Threading::seeking);
+    ASSERT_TRUE(still.at(time(20)));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!still.memoryMade() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    ASSERT_TRUE(still.memoryMade());
+    constexpr std::size_t kPictureBytes = 3840 * 2160 * 3 / 2;
+    EXPECT_LE(still.picturesMade() * kPictureBytes, 330'000'000u) << still.picturesMade() << " pictures";
+    EXPECT_EQ(still.readOnTo(time(19)), std::optional(0.0));
+}
+
 // A time readied is decoded on to while nobody waits, passing over what nobody sees, and a
 // reader asking for it or a little after it then reads on from there: nothing more to decode for
 // the picture readied, the right picture either way.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <numeric>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -876,6 +877,56 @@ TEST_F(CompositionPlayerTest, AFileThatCannotBeReadFails) {
     playback.playPause();
     play(0.2);
     EXPECT_EQ(playback.time(), 2);
+}
+
+// A video over frames() whole, cut in two at `splitAt` seconds when given, as a split leaves it.
+VideoComposition framesVideo(std::optional<double> splitAt = std::nullopt) {
+    static const Project project = [] {
+        Project made;
+        made.groups.push_back(SourceGroup{.name = "Footage"});
+        made.sources.push_back(Source{.group = made.groups[0].id, .path = TestMedia::frames().string(), .length = 2});
+        return made;
+    }();
+    Video video{.number = 1, .aspect = Video::Aspect::square};
+    video.cuts.push_back(Cut{.source = project.sources[0].id, .start = 0, .end = 2});
+    if (splitAt) video.splitAtTime(*splitAt);
+    return VideoComposition::make(video, project, {}, "", std::nullopt, 25.0);
+}
+
+// An edit while playing rebuilds the video, and play goes on through it: while the rebuilt video
+// opens, the picture before stays and the playhead moves on; its pictures then follow the last
+// one shown, never one further back, read on by the decoders play was reading rather than
+// decoded again from a key picture.
+TEST_F(CompositionPlayerTest, AVideoRebuiltWhilePlayingPlaysOnWithoutStandingOrSteppingBack) {
+    load(framesVideo(), 0.2);
+    ASSERT_TRUE(showing());
+    playback.playPause();
+    play(0.4, 2);
+    const int opened = decoders->timesOpened();
+    std::vector<int> shown{TestMedia::frameIndexOf(qRed(centre()))};
+    std::vector<double> times{playback.time()};
+    bool blank = false;
+    QObject::connect(&playback, &Playback::frameChanged, [&] {
+        blank = blank || playback.frame().isNull();
+        if (!playback.frame().isNull()) shown.push_back(TestMedia::frameIndexOf(qRed(centre())));
+    });
+    QObject::connect(&playback, &Playback::timeChanged, [&] { times.push_back(playback.time()); });
+
+    const double edited = playback.time();
+    playback.reload(framesVideo(edited), edited);
+    // Nothing reaches the player from its workers while the clock moves: the new video is
+    // still opening.
+    for (int pump = 0; pump < 6; ++pump) clock.advance(CompositionPlayer::kPumpInterval);
+    EXPECT_GT(playback.time(), edited) << "the playhead stood while the video opened";
+    EXPECT_EQ(playback.rate(), 1);
+    play(0.6, 2);
+
+    EXPECT_FALSE(blank);
+    EXPECT_TRUE(std::ranges::is_sorted(shown)) << testing::PrintToString(shown);
+    EXPECT_TRUE(std::ranges::is_sorted(times)) << testing::PrintToString(times);
+    EXPECT_GE(shown.back(), shown.front() + 12) << testing::PrintToString(shown);
+    EXPECT_EQ(decoders->timesOpened(), opened) << "the rebuilt video decoded afresh";
+    EXPECT_EQ(playback.span(), (TimeRange{0, 2}));
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Editor/Player/Playback.h"
 #include "app/Support/FakeClock.h"
@@ -346,6 +348,46 @@ TEST_F(PlaybackTest, TwoQuickLoadsWhilePlayingSeekTheSecondWithoutResuming) {
     EXPECT_EQ(media->seeks.back().time, 6);
     EXPECT_EQ(media->rate(), 0);
     EXPECT_EQ(media->loads.size(), 3U);
+}
+
+// The video loaded, rebuilt after an edit: while it plays, the player is handed the rebuilt one
+// and plays on, the playhead going on from where play has got to, with no pause and no seek, held
+// to the rebuilt one's span; paused, it loads as any video does.
+TEST(PlaybackReload, PlaysOnWhilePlayingAndLoadsOtherwise) {
+    struct Case {
+        const char* what;
+        bool playing;
+        double expected;  // the playhead 0.3 s after the rebuilt video came
+        std::size_t seeks;  // the player's seeks since it came
+    };
+    const std::vector<Case> cases = {
+        {"playing", true, 2.6, 0},
+        {"paused", false, 2.3, 1},
+    };
+    for (const Case& c : cases) {
+        FakeClock clock;
+        auto media = std::make_shared<FakeMediaPlayer>(clock);
+        MemoryVolumeStore::Values stored;
+        PreviewVolume volume{std::make_unique<MemoryVolumeStore>(stored)};
+        Playback playback{media, clock, volume};
+        playback.load(video(10), 2);
+        media->becomeReady();
+        if (c.playing) {
+            playback.playPause();
+            clock.advance(0.3);
+        } else {
+            playback.seek(2.3);
+        }
+        const std::size_t seeks = media->seeks.size();
+        playback.reload(video(12), 2.3);
+        EXPECT_EQ(playback.span(), (TimeRange{0, 12})) << c.what;
+        if (!c.playing) media->becomeReady();
+        clock.advance(0.3);
+        EXPECT_NEAR(playback.time(), c.expected, report + 1e-9) << c.what;
+        EXPECT_EQ(media->seeks.size() - seeks, c.seeks) << c.what;
+        EXPECT_EQ(media->rate(), c.playing ? 1 : 0) << c.what;
+        EXPECT_EQ(media->loads.size(), 2U) << c.what;
+    }
 }
 
 TEST_F(PlaybackTest, AnItemThatFailsOrTakesTooLongIsNeverSought) {
