@@ -26,6 +26,7 @@
 #include "app/Window/Inspector/InspectorView.h"
 #include "app/Window/Library/PlaybookEditor.h"
 #include "app/Window/PaneFit.h"
+#include "app/Window/ScreenFit.h"
 #include "app/Window/TabRing.h"
 #include "app/Window/Sheets/AddFilesSheet.h"
 #include "app/Window/Sheets/AddStreamSheet.h"
@@ -99,6 +100,7 @@ ProjectWindowController::ProjectWindowController(Editor& editor, Clock& clock, P
         outer->setSizes(sizes);
     };
     resize(kSize);
+    screenFit_ = new ScreenFit(*this, kMinimumSize);
     qApp->installEventFilter(this);
 }
 
@@ -190,8 +192,9 @@ void ProjectWindowController::setTitle(const QString& title) {
 
 void ProjectWindowController::setFrameName(const QString& name) {
     frameName_ = name;
-    if (const auto frame = preferences_.string(frameKey(name)))
-        restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(*frame)));
+    if (const auto frame = preferences_.string(frameKey(name));
+        frame && restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(*frame))))
+        screenFit_->keepPlace();
 }
 
 void ProjectWindowController::keepFrame() {

@@ -1,0 +1,113 @@
+#include "app/Window/ScreenFit.h"
+
+#include <algorithm>
+#include <optional>
+
+#include <QApplication>
+#include <QEvent>
+#include <QScreen>
+#include <QWidget>
+
+#include "app/Window/FrameExtents.h"
+
+namespace tarvi {
+
+namespace {
+
+// Decorations larger than most window managers draw, for a window placed before any window of the
+// program has been framed: a frame a little too small for the area, never one that crosses it.
+constexpr QMargins kGuessedDecorations{8, 40, 8, 8};
+
+// Where the window's frame stands: round the window by its announced decorations, else as the
+// toolkit has it.
+QPoint frameCorner(const QWidget& window) {
+    if (const auto decorations = FrameExtents::of(window))
+        return window.geometry().topLeft() - QPoint(decorations->left(), decorations->top());
+    return window.frameGeometry().topLeft();
+}
+
+}  // namespace
+
+ScreenFit::ScreenFit(QWidget& window, QSize minimum) : QObject(&window), window_(window), minimum_(minimum) {
+    window.installEventFilter(this);
+    qApp->installNativeEventFilter(this);
+}
+
+void ScreenFit::keepPlace() { centred_ = false; }
+
+QRect ScreenFit::placed(const QRect& frame, const QRect& free, bool centred) {
+    QRect fitted(frame.topLeft(), frame.size().boundedTo(free.size()));
+    if (centred) {
+        fitted.moveCenter(free.center());
+        // An odd difference leaves the centre half a pixel up and left; the edges stay inside.
+        fitted.moveTopLeft({std::max(fitted.left(), free.left()), std::max(fitted.top(), free.top())});
+        return fitted;
+    }
+    fitted.moveLeft(std::clamp(fitted.left(), free.left(), free.right() + 1 - fitted.width()));
+    fitted.moveTop(std::clamp(fitted.top(), free.top(), free.bottom() + 1 - fitted.height()));
+    return fitted;
+}
+
+QRect ScreenFit::cascaded(QRect frame, const std::vector<QPoint>& taken, int step, const QRect& free) {
+    // Each step leaves one corner behind: no more steps than there are corners.
+    for (std::size_t tries = 0; tries < taken.size() && std::ranges::find(taken, frame.topLeft()) != taken.end();
+         ++tries) {
+        frame.translate(step, step);
+        if (!free.contains(frame)) frame.moveTopLeft(free.topLeft());
+    }
+    return frame;
+}
+
+bool ScreenFit::eventFilter(QObject* watched, QEvent* event) {
+    // Sent before the window is mapped: what is set now is the window's own place. A window
+    // brought back from the task bar keeps where it was.
+    if (watched == &window_ && event->type() == QEvent::Show && !event->spontaneous()) {
+        wish_ = window_.geometry();
+        shown_ = true;
+        fit(decorations());
+    }
+    return false;
+}
+
+bool ScreenFit::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    // After the toolkit has handled the event: the window is not moved from inside its handling.
+    if (shown_ && FrameExtents::announced(eventType, message, window_))
+        QMetaObject::invokeMethod(this, &ScreenFit::follow, Qt::QueuedConnection);
+    return false;
+}
+
+void ScreenFit::follow() {
+    if (window_.windowState() != Qt::WindowNoState || !window_.isVisible()) return;
+    if (const auto known = FrameExtents::of(window_); known && *known != fittedWith_) fit(*known);
+}
+
+QMargins ScreenFit::decorations() const {
+    if (const auto own = FrameExtents::of(window_)) return *own;
+    for (const QWidget* other : QApplication::topLevelWidgets())
+        if (other != &window_ && other->isVisible())
+            if (const auto theirs = FrameExtents::of(*other)) return *theirs;
+    return kGuessedDecorations;
+}
+
+void ScreenFit::fit(const QMargins& decorations) {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
+    const QScreen* screen = window_.screen();
+    if (!screen) return;
+    const QRect free = screen->availableGeometry();
+    fittedWith_ = decorations;
+    window_.setMinimumSize(minimum_.boundedTo(free.size().shrunkBy(decorations)));
+    QRect frame = placed(wish_ + decorations, free, centred_);
+    if (centred_) {
+        std::vector<QPoint> taken;
+        for (const QWidget* other : QApplication::topLevelWidgets())
+            if (other != &window_ && other->isVisible() && other->metaObject() == window_.metaObject())
+                taken.push_back(frameCorner(*other));
+        frame = cascaded(frame, taken, decorations.top() > 0 ? decorations.top() : kGuessedDecorations.top(), free);
+    }
+    // The window's own rectangle, not the frame's corner: that is what places a window the window
+    // manager has not framed yet, with the decorations round it where they are known. Set even
+    // where it stands already: a window never placed is one the window manager places itself.
+    window_.setGeometry(frame.marginsRemoved(decorations));
+}
+
+}  // namespace tarvi

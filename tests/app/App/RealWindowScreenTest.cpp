@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include <QRect>
+#include <QStringList>
+
+#include "app/App/PrivateDisplay.h"
+#include "app/Support/WaitFor.h"
+
+namespace tarvi {
+namespace {
+
+// Project windows on screens of their own sizes (run by tests/support/private-display with
+// --screen, under a window manager): each window stands whole on the screen, title bar and all, at
+// its own 1440 × 900 centred where that fits and filling the screen where it does not.
+class PrivateDisplayScreen : public PrivateDisplay {
+protected:
+    static QRect screen() {
+        const QStringList size = xdotool({"getdisplaygeometry"}).split(u' ');
+        return size.size() == 2 ? QRect(0, 0, size[0].toInt(), size[1].toInt()) : QRect();
+    }
+    static std::string describe(const QRect& frame) {
+        return std::to_string(frame.x()) + "," + std::to_string(frame.y()) + " " + std::to_string(frame.width()) + "×" +
+               std::to_string(frame.height());
+    }
+    // What is wrong with the place of a window opened on its own; empty when nothing. Its frame is
+    // its own 1440 × 900 and the decorations round it, as much of that as the screen holds, centred.
+    static std::string misplaced(const QString& window) {
+        const QRect area = screen();
+        const QRect frame = onScreen(window);
+        const QSize decorations = frame.size() - frameOf(window).size();
+        const QSize size = (QSize(1440, 900) + decorations).boundedTo(area.size());
+        const std::string where = "the window stands at " + describe(frame) + " on a screen of " + describe(area);
+        if (!area.contains(frame)) return where;
+        if (frame.size() != size) return where + ", not " + std::to_string(size.width()) + "×" + std::to_string(size.height());
+        if (std::abs(frame.center().x() - area.center().x()) > 1 || std::abs(frame.center().y() - area.center().y()) > 1)
+            return where + ", not centred";
+        return {};
+    }
+    // Waits for the window manager to frame the window where misplaced() wants it; what is wrong.
+    static std::string settled(const QString& window) {
+        std::string wrong;
+        waitFor(
+            [&] {
+                wrong = misplaced(window);
+                return wrong.empty();
+            },
+            10000);
+        return wrong;
+    }
+};
+
+TEST_F(PrivateDisplayScreen, AProjectWindowStandsWholeOnTheScreenCentredOrFillingIt) {
+    makeProject();
+    start();
+    const QString window = projectWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
+    EXPECT_EQ(settled(window), "");
+}
+
+TEST_F(PrivateDisplayScreen, AFrameKeptPastTheScreensEdgesComesBackMovedInTheLeastItNeeds) {
+    makeProject();
+    start();
+    const QString window = projectWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
+    ASSERT_EQ(settled(window), "");
+    const QRect area = screen();
+    const QSize size = onScreen(window).size();
+    // Dragged down and right until it crosses the screen's bottom and right edges, as a person may.
+    xdotool({"windowmove", window, QString::number(area.width() / 3), QString::number(area.height() / 3)});
+    ASSERT_TRUE(waitFor([&] { return onScreen(window).bottomRight().x() > area.right(); }, 10000))
+        << "the window did not move: " << describe(onScreen(window));
+    key("ctrl+q");
+    ASSERT_TRUE(tarvi.waitForFinished(30000)) << "Ctrl+Q did not quit";
+
+    start();
+    const QString again = projectWindow();
+    ASSERT_FALSE(again.isEmpty()) << "no project window with the keys after the new start";
+    QRect frame;
+    EXPECT_TRUE(waitFor(
+        [&] {
+            frame = onScreen(again);
+            return frame.size() == size && frame.bottomRight() == area.bottomRight();
+        },
+        10000))
+        << "came back at " << describe(frame) << ", not " << size.width() << "×" << size.height()
+        << " in the bottom right corner of a screen of " << describe(area);
+}
+
+}  // namespace
+}  // namespace tarvi
