@@ -65,6 +65,8 @@ ProjectWindowController::ProjectWindowController(Editor& editor, Clock& clock, P
     : QWidget(parent), editor_(editor), clock_(clock), preferences_(preferences) {
     WindowOrder::stamp(*this);
     setMinimumSize(kMinimumSize);
+    // First, so that the window manager has told the decorations round the window by the time it shows.
+    screenFit_ = new ScreenFit(*this, kMinimumSize);
     setAutoFillBackground(true);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, Theme::window());
@@ -100,7 +102,6 @@ ProjectWindowController::ProjectWindowController(Editor& editor, Clock& clock, P
         outer->setSizes(sizes);
     };
     resize(kSize);
-    screenFit_ = new ScreenFit(*this, kMinimumSize);
     qApp->installEventFilter(this);
 }
 

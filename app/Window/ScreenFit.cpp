@@ -1,6 +1,7 @@
 #include "app/Window/ScreenFit.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 #include <QApplication>
@@ -18,6 +19,8 @@ namespace {
 // program has been framed: a frame a little too small for the area, never one that crosses it.
 constexpr QMargins kGuessedDecorations{8, 40, 8, 8};
 
+bool drawsToNoScreen() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
+
 // Where the window's frame stands: round the window by its announced decorations, else as the
 // toolkit has it.
 QPoint frameCorner(const QWidget& window) {
@@ -26,11 +29,18 @@ QPoint frameCorner(const QWidget& window) {
     return window.frameGeometry().topLeft();
 }
 
+// Whether two rectangles are one, but for the rounding of a scaled screen's pixels.
+bool alike(const QRect& one, const QRect& other) {
+    return std::abs(one.left() - other.left()) <= 1 && std::abs(one.top() - other.top()) <= 1 &&
+           std::abs(one.width() - other.width()) <= 1 && std::abs(one.height() - other.height()) <= 1;
+}
+
 }  // namespace
 
 ScreenFit::ScreenFit(QWidget& window, QSize minimum) : QObject(&window), window_(window), minimum_(minimum) {
     window.installEventFilter(this);
     qApp->installNativeEventFilter(this);
+    if (!drawsToNoScreen()) FrameExtents::request(window);
 }
 
 void ScreenFit::keepPlace() { centred_ = false; }
@@ -63,22 +73,33 @@ bool ScreenFit::eventFilter(QObject* watched, QEvent* event) {
     // brought back from the task bar keeps where it was.
     if (watched == &window_ && event->type() == QEvent::Show && !event->spontaneous()) {
         wish_ = window_.geometry();
-        shown_ = true;
         fit(decorations());
+        awaiting_ = true;
     }
     return false;
 }
 
 bool ScreenFit::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-    // After the toolkit has handled the event: the window is not moved from inside its handling.
-    if (shown_ && FrameExtents::announced(eventType, message, window_))
-        QMetaObject::invokeMethod(this, &ScreenFit::follow, Qt::QueuedConnection);
+    // Only the first announcement after the window shows: the window manager announces them anew
+    // with every resize. Acted on after the toolkit has handled the event: the window is not moved
+    // from inside its handling.
+    if (awaiting_ && FrameExtents::announced(eventType, message, window_)) {
+        awaiting_ = false;
+        QMetaObject::invokeMethod(this, &ScreenFit::refit, Qt::QueuedConnection);
+    }
     return false;
 }
 
-void ScreenFit::follow() {
+void ScreenFit::refit() {
     if (window_.windowState() != Qt::WindowNoState || !window_.isVisible()) return;
-    if (const auto known = FrameExtents::of(window_); known && *known != fittedWith_) fit(*known);
+    const auto known = FrameExtents::of(window_);
+    if (!known || *known == fittedWith_) return;
+    // Moved or resized since it was put, by the program itself or through the window manager: as
+    // the toolkit has it, and as the X server has it, which knows of a person's drag before the
+    // toolkit is told of it.
+    const auto standing = FrameExtents::placeOf(window_);
+    if (!alike(window_.geometry(), put_) || !standing || !alike(*standing, put_)) return;
+    fit(*known);
 }
 
 QMargins ScreenFit::decorations() const {
@@ -86,16 +107,18 @@ QMargins ScreenFit::decorations() const {
     for (const QWidget* other : QApplication::topLevelWidgets())
         if (other != &window_ && other->isVisible())
             if (const auto theirs = FrameExtents::of(*other)) return *theirs;
-    return kGuessedDecorations;
+    // A kept frame is moved no further than the window itself crosses the area until the window
+    // manager tells: a guess would move one that stands whole on the screen.
+    return centred_ ? kGuessedDecorations : QMargins();
 }
 
 void ScreenFit::fit(const QMargins& decorations) {
-    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
+    if (drawsToNoScreen()) return;
     const QScreen* screen = window_.screen();
     if (!screen) return;
     const QRect free = screen->availableGeometry();
     fittedWith_ = decorations;
-    window_.setMinimumSize(minimum_.boundedTo(free.size().shrunkBy(decorations)));
+    window_.setMinimumSize(minimum_.boundedTo(free.size().shrunkBy(decorations)).expandedTo(QSize(0, 0)));
     QRect frame = placed(wish_ + decorations, free, centred_);
     if (centred_) {
         std::vector<QPoint> taken;
@@ -107,7 +130,8 @@ void ScreenFit::fit(const QMargins& decorations) {
     // The window's own rectangle, not the frame's corner: that is what places a window the window
     // manager has not framed yet, with the decorations round it where they are known. Set even
     // where it stands already: a window never placed is one the window manager places itself.
-    window_.setGeometry(frame.marginsRemoved(decorations));
+    put_ = frame.marginsRemoved(decorations);
+    window_.setGeometry(put_);
 }
 
 }  // namespace tarvi

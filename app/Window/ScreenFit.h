@@ -21,12 +21,14 @@ namespace tarvi {
 //
 // The window is placed before it is mapped, so that its place is the program's own, which a
 // window manager keeps, and not one the window manager picks. The frame's decorations are the
-// window manager's (FrameExtents), announced once it has framed the window: until then those of
-// another framed window of the program stand in for them, else a generous guess that keeps the
-// frame inside. Each time they are announced anew the window is fitted again from the same wish;
-// a person's drags, which change no decorations, are left alone, and so is a maximized window. A
-// platform that draws to no screen (offscreen) has only a stand-in for one, and its windows keep
-// their size. Main thread only.
+// window manager's (FrameExtents): asked for as the window is made, so that they are mostly
+// known by the time it shows; else those of another framed window of the program stand in for
+// them, else a generous guess that keeps the frame inside. Once the window manager announces the
+// window's own, the window is fitted once more with them, but only while it still stands where it
+// was put: whatever moved or resized it since (a person's drag, the window manager on their
+// behalf) stands, and the window is never fitted again until it is shown anew. A platform that
+// draws to no screen (offscreen) has only a stand-in for one, and its windows keep their size.
+// Main thread only.
 class ScreenFit : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
@@ -50,8 +52,8 @@ protected:
 private:
     // The decorations round the window: its own once announced, else the best stand-in.
     QMargins decorations() const;
-    // Fits the window again where its decorations differ from those it was fitted with.
-    void follow();
+    // The one fit more, with the decorations the window manager announced for the window.
+    void refit();
     void fit(const QMargins& decorations);
 
     QWidget& window_;
@@ -59,9 +61,12 @@ private:
     bool centred_ = true;
     // The window's own rectangle as the program asked for it, before the first fit.
     QRect wish_;
-    bool shown_ = false;
+    // The window's own rectangle where the last fit put it.
+    QRect put_;
     // The decorations the window was last fitted with.
     QMargins fittedWith_;
+    // Whether the window waits for the window manager to announce its decorations, for one fit more.
+    bool awaiting_ = false;
 };
 
 }  // namespace tarvi

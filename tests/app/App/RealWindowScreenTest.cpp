@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <QRect>
 #include <QStringList>
 
 #include "app/App/PrivateDisplay.h"
+#include "app/Support/ScreenGrab.h"
 #include "app/Support/WaitFor.h"
 
 namespace tarvi {
@@ -20,6 +23,11 @@ protected:
     static QRect screen() {
         const QStringList size = xdotool({"getdisplaygeometry"}).split(u' ');
         return size.size() == 2 ? QRect(0, 0, size[0].toInt(), size[1].toInt()) : QRect();
+    }
+    // Keeps the screen as it is now for a person to look at, named after what it shows and the screen.
+    static void keepScreen(const char* what) {
+        const QRect area = screen();
+        keep(grabScreen(), QStringLiteral("%1-%2x%3").arg(QLatin1String(what)).arg(area.width()).arg(area.height()));
     }
     static std::string describe(const QRect& frame) {
         return std::to_string(frame.x()) + "," + std::to_string(frame.y()) + " " + std::to_string(frame.width()) + "×" +
@@ -50,6 +58,17 @@ protected:
             10000);
         return wrong;
     }
+    // What is wrong with the place of a window opened while another stands: whole on the screen at
+    // its own size, as much of it as the screen holds; empty when nothing.
+    static std::string offScreen(const QString& window) {
+        const QRect area = screen();
+        const QRect frame = onScreen(window);
+        const QSize size = (QSize(1440, 900) + (frame.size() - frameOf(window).size())).boundedTo(area.size());
+        const std::string where = "a window stands at " + describe(frame) + " on a screen of " + describe(area);
+        if (!area.contains(frame)) return where;
+        if (frame.size() != size) return where + ", not " + std::to_string(size.width()) + "×" + std::to_string(size.height());
+        return {};
+    }
 };
 
 TEST_F(PrivateDisplayScreen, AProjectWindowStandsWholeOnTheScreenCentredOrFillingIt) {
@@ -58,6 +77,7 @@ TEST_F(PrivateDisplayScreen, AProjectWindowStandsWholeOnTheScreenCentredOrFillin
     const QString window = projectWindow();
     ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
     EXPECT_EQ(settled(window), "");
+    keepScreen("project-window");
 }
 
 TEST_F(PrivateDisplayScreen, AFrameKeptPastTheScreensEdgesComesBackMovedInTheLeastItNeeds) {
@@ -87,6 +107,41 @@ TEST_F(PrivateDisplayScreen, AFrameKeptPastTheScreensEdgesComesBackMovedInTheLea
         10000))
         << "came back at " << describe(frame) << ", not " << size.width() << "×" << size.height()
         << " in the bottom right corner of a screen of " << describe(area);
+    keepScreen("kept-frame");
+}
+
+TEST_F(PrivateDisplayScreen, TwoProjectWindowsOpenedTogetherStandWholeOnTheScreenApartWhereThereIsRoom) {
+    makeProject();
+    const Path other = folder.path() / "Other.tvproj";
+    ASSERT_EQ(runTarvi(folder.path(), {"--new", other.string()}).status, 0);
+    // Both open at the last quit: the editor opens them again one after the other, no dialog between.
+    const Path config = folder.path() / "config";
+    std::filesystem::create_directories(config / "tarvi");
+    std::ofstream(config / "tarvi" / "defaults.json")
+        << R"({"openProjects": [")" << package.string() << R"(", ")" << other.string() << R"("]})";
+    startWith({}, {{QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(config.string())}});
+    QStringList both;
+    ASSERT_TRUE(waitFor([&] {
+        both = windows();
+        return both.size() == 2;
+    })) << "the two project windows did not come: " << shown();
+    std::string wrong;
+    EXPECT_TRUE(waitFor(
+        [&] {
+            wrong = offScreen(both[0]);
+            if (wrong.empty()) wrong = offScreen(both[1]);
+            return wrong.empty();
+        },
+        10000))
+        << wrong;
+    keepScreen("two-windows");
+    // Where the screen has room for both, the second stands down and right of the first, not over it.
+    const QRect area = screen();
+    const QRect first = onScreen(both[0]);
+    const QRect second = onScreen(both[1]);
+    if (first.size() != area.size()) {
+        EXPECT_NE(first.topLeft(), second.topLeft()) << "both windows stand at " << describe(first);
+    }
 }
 
 }  // namespace
