@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include <QProcess>
 #include <QRect>
 #include <QStringList>
 
@@ -33,18 +34,24 @@ protected:
         return std::to_string(frame.x()) + "," + std::to_string(frame.y()) + " " + std::to_string(frame.width()) + "×" +
                std::to_string(frame.height());
     }
-    // What is wrong with the place of a window opened on its own; empty when nothing. Its frame is
-    // its own 1440 × 900 and the decorations round it, as much of that as the screen holds, centred.
-    static std::string misplaced(const QString& window) {
+    // What is wrong with the place of a window; empty when nothing. Its frame is its own 1440 × 900
+    // and the decorations round it, as much of that as the screen holds, whole on the screen.
+    static std::string offScreen(const QString& window) {
         const QRect area = screen();
         const QRect frame = onScreen(window);
-        const QSize decorations = frame.size() - frameOf(window).size();
-        const QSize size = (QSize(1440, 900) + decorations).boundedTo(area.size());
+        const QSize size = (QSize(1440, 900) + (frame.size() - frameOf(window).size())).boundedTo(area.size());
         const std::string where = "the window stands at " + describe(frame) + " on a screen of " + describe(area);
         if (!area.contains(frame)) return where;
         if (frame.size() != size) return where + ", not " + std::to_string(size.width()) + "×" + std::to_string(size.height());
+        return {};
+    }
+    // The same for a window opened on its own, which also stands centred.
+    static std::string misplaced(const QString& window) {
+        if (std::string wrong = offScreen(window); !wrong.empty()) return wrong;
+        const QRect area = screen();
+        const QRect frame = onScreen(window);
         if (std::abs(frame.center().x() - area.center().x()) > 1 || std::abs(frame.center().y() - area.center().y()) > 1)
-            return where + ", not centred";
+            return "the window stands at " + describe(frame) + " on a screen of " + describe(area) + ", not centred";
         return {};
     }
     // Waits for the window manager to frame the window where misplaced() wants it; what is wrong.
@@ -57,17 +64,6 @@ protected:
             },
             10000);
         return wrong;
-    }
-    // What is wrong with the place of a window opened while another stands: whole on the screen at
-    // its own size, as much of it as the screen holds; empty when nothing.
-    static std::string offScreen(const QString& window) {
-        const QRect area = screen();
-        const QRect frame = onScreen(window);
-        const QSize size = (QSize(1440, 900) + (frame.size() - frameOf(window).size())).boundedTo(area.size());
-        const std::string where = "a window stands at " + describe(frame) + " on a screen of " + describe(area);
-        if (!area.contains(frame)) return where;
-        if (frame.size() != size) return where + ", not " + std::to_string(size.width()) + "×" + std::to_string(size.height());
-        return {};
     }
 };
 
@@ -142,6 +138,55 @@ TEST_F(PrivateDisplayScreen, TwoProjectWindowsOpenedTogetherStandWholeOnTheScree
     if (first.size() != area.size()) {
         EXPECT_NE(first.topLeft(), second.topLeft()) << "both windows stand at " << describe(first);
     }
+}
+
+// On a server with no window manager the test announces the decorations round a window itself,
+// as a window manager does once it has framed the window, and so decides when they come.
+class PrivateDisplayScreenBare : public PrivateDisplayScreen {
+protected:
+    void SetUp() override {
+        PrivateDisplayScreen::SetUp();
+        if (!IsSkipped() && std::getenv("TARVI_WINDOW_MANAGER") != nullptr)
+            GTEST_SKIP() << "the test announces the decorations itself";
+    }
+    // A title bar of 20 and borders of 1, as a window manager announces them on the window.
+    static void announceDecorations(const QString& window) {
+        QProcess run;
+        run.start(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("-f"), QStringLiteral("_NET_FRAME_EXTENTS"),
+                                            QStringLiteral("32c"), QStringLiteral("-set"), QStringLiteral("_NET_FRAME_EXTENTS"),
+                                            QStringLiteral("1,1,20,1")});
+        run.waitForFinished(10000);
+    }
+};
+
+TEST_F(PrivateDisplayScreenBare, AWindowNobodyMovedIsFittedAgainWithTheDecorationsAnnounced) {
+    makeProject();
+    start();
+    const QString window = projectWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
+    announceDecorations(window);
+    EXPECT_EQ(settled(window), "");
+}
+
+TEST_F(PrivateDisplayScreenBare, AWindowMovedBeforeItsDecorationsAreAnnouncedStaysWhereItWasMoved) {
+    makeProject();
+    start();
+    const QString window = projectWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
+    const QPoint moved(40, 30);
+    xdotool({"windowmove", window, QString::number(moved.x()), QString::number(moved.y())});
+    ASSERT_TRUE(waitFor([&] { return frameOf(window).topLeft() == moved; })) << "the window did not move";
+    announceDecorations(window);
+    // Once a key has moved the keys on, the announcement before it has been taken in; the place
+    // kept at the quit is where the window then stood.
+    ASSERT_TRUE(keysMoveOn(QStringLiteral("Tab"))) << "Tab moved the keys nowhere";
+    key("ctrl+q");
+    ASSERT_TRUE(tarvi.waitForFinished(30000)) << "Ctrl+Q did not quit";
+    start();
+    const QString again = projectWindow();
+    ASSERT_FALSE(again.isEmpty()) << "no project window with the keys after the new start";
+    EXPECT_TRUE(waitFor([&] { return frameOf(again).topLeft() == moved; }, 5000))
+        << "came back at " << describe(frameOf(again)) << ", not " << moved.x() << "," << moved.y();
 }
 
 }  // namespace
