@@ -24,9 +24,11 @@ add_library(tarvi::deps_platform ALIAS tarvi_deps_platform)
 # QtDBus for the desktop, and QCoro for main-thread coroutines.
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Multimedia Svg Concurrent Network DBus)
 find_package(QCoro6 REQUIRED COMPONENTS Core Network)
+# The window manager's frame round a window, read from the X server Qt draws on.
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 
 add_library(tarvi_deps_app INTERFACE)
 target_link_libraries(tarvi_deps_app INTERFACE
   Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Multimedia Qt6::Svg Qt6::Concurrent Qt6::Network Qt6::DBus
-  QCoro6::Core QCoro6::Network)
+  QCoro6::Core QCoro6::Network PkgConfig::XCB)
 add_library(tarvi::deps_app ALIAS tarvi_deps_app)

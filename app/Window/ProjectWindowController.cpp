@@ -26,6 +26,7 @@
 #include "app/Window/Inspector/InspectorView.h"
 #include "app/Window/Library/PlaybookEditor.h"
 #include "app/Window/PaneFit.h"
+#include "app/Window/ScreenFit.h"
 #include "app/Window/TabRing.h"
 #include "app/Window/Sheets/AddFilesSheet.h"
 #include "app/Window/Sheets/AddStreamSheet.h"
@@ -64,6 +65,8 @@ ProjectWindowController::ProjectWindowController(Editor& editor, Clock& clock, P
     : QWidget(parent), editor_(editor), clock_(clock), preferences_(preferences) {
     WindowOrder::stamp(*this);
     setMinimumSize(kMinimumSize);
+    // First, so that the window manager has told the decorations round the window by the time it shows.
+    screenFit_ = new ScreenFit(*this, kMinimumSize);
     setAutoFillBackground(true);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, Theme::window());
@@ -190,8 +193,9 @@ void ProjectWindowController::setTitle(const QString& title) {
 
 void ProjectWindowController::setFrameName(const QString& name) {
     frameName_ = name;
-    if (const auto frame = preferences_.string(frameKey(name)))
-        restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(*frame)));
+    if (const auto frame = preferences_.string(frameKey(name));
+        frame && restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(*frame))))
+        screenFit_->keepPlace();
 }
 
 void ProjectWindowController::keepFrame() {

@@ -23,6 +23,7 @@ class Dashboard;
 class Editor;
 class Preferences;
 class PaneFit;
+class ScreenFit;
 class SourceViewer;
 class VideoViewer;
 class ViewerFold;
@@ -146,6 +147,7 @@ private:
     SourceViewer* sourceViewer_ = nullptr;
     VideoViewer* videoViewer_ = nullptr;
     PaneFit* paneFit_ = nullptr;
+    ScreenFit* screenFit_ = nullptr;
     QString frameName_;
     std::optional<Held> held_;
 };

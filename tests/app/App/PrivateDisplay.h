@@ -59,7 +59,11 @@ protected:
         ProjectPackage::write(project, package);
     }
 
+    // Starts the editor on the project, with more in its environment.
     void start(const std::map<QString, QString>& more = {}) {
+        startWith({QStringLiteral("--open"), QString::fromStdString(package.string())}, more);
+    }
+    void startWith(const QStringList& arguments, const std::map<QString, QString>& more = {}) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const auto& [name, value] : more) environment.insert(name, value);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -69,7 +73,7 @@ protected:
         // The file dialogs start in the project's folder, where the test's files are.
         tarvi.setWorkingDirectory(QString::fromStdString(folder.path().string()));
         tarvi.setProcessChannelMode(QProcess::ForwardedChannels);
-        tarvi.start(QString::fromStdString(tarviBinary()), {QStringLiteral("--open"), QString::fromStdString(package.string())});
+        tarvi.start(QString::fromStdString(tarviBinary()), arguments);
         ASSERT_TRUE(tarvi.waitForStarted());
     }
 
