@@ -84,12 +84,26 @@ protected:
         if (!run.waitForFinished(10000) || run.exitCode() != 0) return {};
         return QString::fromUtf8(run.readAllStandardOutput()).trimmed();
     }
+    // The windows that xdotool's search finds; none when none matches. The search walks the
+    // window tree a query at a time, and a window destroyed during the walk (a menu closing, the
+    // start window giving way to a project's) fails the whole search with an X error instead of
+    // dropping that window: such a search is made again, on a tree without that window.
+    static QStringList search(const QStringList& arguments) {
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            QProcess run;
+            run.start(QStringLiteral("xdotool"), QStringList{QStringLiteral("search")} + arguments);
+            if (!run.waitForFinished(10000)) return {};
+            if (run.exitCode() == 0)
+                return QString::fromUtf8(run.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+            if (!run.readAllStandardError().contains("X Error")) return {};
+        }
+        return {};
+    }
     // The program's titled windows now mapped on the screen (tooltips and menus have no title).
     // None once it has exited: xdotool takes process 0 for any process.
     QStringList windows() const {
         if (tarvi.state() != QProcess::Running) return {};
-        return xdotool({"search", "--onlyvisible", "--pid", QString::number(tarvi.processId()), "--name", "."})
-            .split(u'\n', Qt::SkipEmptyParts);
+        return search({"--onlyvisible", "--pid", QString::number(tarvi.processId()), "--name", "."});
     }
     static void key(const QString& keys) { xdotool({"key", keys}); }
     // Without a window manager a window takes the keys only once it has asked the server for the
@@ -107,7 +121,6 @@ protected:
         });
         return !window.isEmpty() && focusReaches(window) ? window : QString();
     }
-    // The window of ours that took the keys and is none of those already known; empty when none did.
     // Starts the editor on a project of that many seconds of footage and presses Ctrl+E: the
     // project window and the Export sheet, each empty where it did not come with the keys.
     std::pair<QString, QString> exportSheetOfANewProject(int seconds) {
@@ -136,32 +149,33 @@ protected:
         return {first, newWindowWithTheKeys({first, dialog})};
     }
 
+    // The window of ours that took the keys and is none of those already known; empty when none did.
+    // A window that has them for a moment and vanishes (one giving way to another) is none: the
+    // window must hold them on two looks in a row.
     QString newWindowWithTheKeys(const QStringList& known) const {
-        QString focused;
-        waitFor([&] {
-            focused = xdotool({"getwindowfocus"});
-            return !known.contains(focused) && windows().contains(focused);
+        QString seen;
+        const bool came = waitFor([&] {
+            const QString now = xdotool({"getwindowfocus"});
+            const bool ours = !known.contains(now) && windows().contains(now);
+            const bool held = ours && now == seen;
+            seen = ours ? now : QString();
+            return held;
         });
-        return !known.contains(focused) && windows().contains(focused) ? focused : QString();
+        return came ? seen : QString();
     }
     static QString nameOf(const QString& window) { return xdotool({"getwindowname", window}); }
     // Presses Ctrl+, in the project window: the Settings window once it has the keys, empty when
-    // none came.
+    // none came. (Settings may map more than one window on its way up: the one that keeps the keys
+    // is it.)
     QString openSettings(const QString& window) const {
         key("ctrl+comma");
-        QString settings;
-        const bool came = waitFor([&] {
-            settings = xdotool({"getwindowfocus"});
-            return settings != window && windows().contains(settings);
-        });
-        return came ? settings : QString();
+        return newWindowWithTheKeys({window});
     }
     // The program's windows by name, and the one with the keys, for a failure's message.
     std::string shown() const {
         std::string names;
         for (const QString& each : windows()) names += "\"" + nameOf(each).toStdString() + "\" ";
-        const QStringList all =
-            xdotool({"search", "--onlyvisible", "--pid", QString::number(tarvi.processId())}).split(u'\n', Qt::SkipEmptyParts);
+        const QStringList all = search({"--onlyvisible", "--pid", QString::number(tarvi.processId())});
         return names + "(" + std::to_string(all.size()) + " shown in all) with the keys: \"" +
                nameOf(xdotool({"getwindowfocus"})).toStdString() + "\"";
     }

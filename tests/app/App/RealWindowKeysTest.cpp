@@ -49,12 +49,7 @@ TEST_F(PrivateDisplay, KeysDriveTheEditorInARealWindow) {
     EXPECT_TRUE(waitFor([&] { return savedCuts() == 1; })) << "Ctrl+Z did not undo";
 
     // Settings opens over the project window and Ctrl+W closes it, not the project.
-    key("ctrl+comma");
-    // Settings may map more than one window on its way up: the one that takes the keys is it.
-    ASSERT_TRUE(waitFor([&] {
-        const QString focused = xdotool({"getwindowfocus"});
-        return focused != window && windows().contains(focused);
-    })) << "Ctrl+, did not open Settings with the keys";
+    ASSERT_FALSE(openSettings(window).isEmpty()) << "Ctrl+, did not open Settings with the keys";
     key("ctrl+w");
     EXPECT_TRUE(waitFor([&] { return windows() == QStringList{window}; })) << "Ctrl+W did not close Settings";
     ASSERT_TRUE(focusReaches(window)) << "the keys did not return to the project window";
@@ -292,12 +287,8 @@ TEST_F(PrivateDisplay, TheKeysSwitchSettingsPanesAndEscapeClosesSettings) {
     start();
     const QString window = projectWindow();
     ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
-    key("ctrl+comma");
-    QString settings;
-    ASSERT_TRUE(waitFor([&] {
-        settings = xdotool({"getwindowfocus"});
-        return settings != window && windows().contains(settings);
-    })) << "Ctrl+, did not open Settings with the keys";
+    const QString settings = openSettings(window);
+    ASSERT_FALSE(settings.isEmpty()) << "Ctrl+, did not open Settings with the keys";
     ASSERT_EQ(nameOf(settings), "General");
 
     // The title names the pane shown.
