@@ -1,19 +1,25 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <limits.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <iostream>
 #include <map>
-#include <random>
+#include <optional>
+#include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "core/Format/ProjectPackage.h"
 #include "core/History/PackageHistory.h"
+#include "platform/system/FileDescriptor.h"
 #include "platform/system/Files.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestMedia.h"
@@ -70,12 +76,6 @@ pid_t startAddingFiles(const Path& package, const Path& movie) {
     return failed == 0 ? pid : -1;
 }
 
-// The identity of the file now: a replacement by rename gives it another inode.
-ino_t inodeOf(const Path& file) {
-    struct stat facts {};
-    return ::stat(file.c_str(), &facts) == 0 ? facts.st_ino : 0;
-}
-
 int waitForExit(pid_t pid) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -83,8 +83,64 @@ int waitForExit(pid_t pid) {
     return status;
 }
 
-// Kills a writing command at random moments of its run. The moments are real time, so this test
-// waits on the clock: what is tested is what a SIGKILL leaves on disk.
+// What a writer does to the files of a folder, told the moment it happens (inotify): a file made
+// (a temporary one), written to or cut short, or renamed into the folder, and a file closed after
+// writing.
+class FolderWatch {
+public:
+    struct Change {
+        std::string name;
+        std::uint32_t what = 0;
+        SteadyClock::time_point when;
+    };
+
+    explicit FolderWatch(const Path& folder) : fd_(inotify_init1(IN_CLOEXEC | IN_NONBLOCK)) {
+        if (!fd_.valid() || inotify_add_watch(fd_.get(), folder.c_str(), IN_CREATE | IN_MODIFY | IN_MOVED_TO | IN_CLOSE_WRITE) < 0)
+            throw std::runtime_error("cannot watch " + folder.string());
+    }
+    // Forgets the changes told so far.
+    void drain() {
+        while (next(std::chrono::milliseconds(0))) {
+        }
+    }
+    // The next change, waiting at most the time given; none when none came.
+    std::optional<Change> next(std::chrono::milliseconds wait) {
+        if (pending_.empty()) read(wait);
+        if (pending_.empty()) return std::nullopt;
+        Change change = std::move(pending_.front());
+        pending_.erase(pending_.begin());
+        return change;
+    }
+
+private:
+    void read(std::chrono::milliseconds wait) {
+        pollfd ready{.fd = fd_.get(), .events = POLLIN, .revents = 0};
+        if (::poll(&ready, 1, static_cast<int>(wait.count())) <= 0) return;
+        const SteadyClock::time_point when = SteadyClock::now();
+        alignas(inotify_event) char buffer[16 * (sizeof(inotify_event) + NAME_MAX + 1)];
+        const ssize_t length = ::read(fd_.get(), buffer, sizeof buffer);
+        for (ssize_t at = 0; at < length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            pending_.push_back({.name = event->len > 0 ? std::string(event->name) : std::string(), .what = event->mask, .when = when});
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+
+    FileDescriptor fd_;
+    std::vector<Change> pending_;
+};
+
+// Whether the change leaves project.json with all its new bytes: renamed into place, or closed
+// after being written where it lies.
+bool finishes(const FolderWatch::Change& change) {
+    return change.name == "project.json" && (change.what & (IN_MOVED_TO | IN_CLOSE_WRITE)) != 0;
+}
+
+// Kills a writing command at moments spread over its writing of the project, from the first
+// change it makes to the package's folder to past the moment project.json has its new bytes,
+// each moment counted from that first change in the run killed, so that the kills land inside
+// the writing however long the start before it takes. What is tested is what a SIGKILL leaves on
+// disk.
 TEST(AddFilesDurability, AKilledCommandLeavesEveryFileOldOrNew) {
     TemporaryFolder folder;
     const Path package = folder.path() / "p.tvproj";
@@ -96,35 +152,50 @@ TEST(AddFilesDurability, AKilledCommandLeavesEveryFileOldOrNew) {
     ProjectPackage::writeHistory(History({rename}, {}), package);
     const auto old = filesOf(package);
     const Path projectFile = package / "project.json";
+    FolderWatch watch(package);
 
-    // One whole run, watched, gives the moment project.json is replaced. The kills fall up to
-    // twice that, so that they land before, during and after the writing also in runs on a busier
-    // machine, up to twice as slow as this one; killing later than that shows nothing new.
-    const ino_t oldInode = inodeOf(projectFile);
-    const auto started = SteadyClock::now();
+    // One whole run, watched, gives how long the writing takes.
     const pid_t whole = startAddingFiles(package, TestMedia::frames());
     ASSERT_GT(whole, 0);
-    auto replaced = SteadyClock::duration::zero();
+    std::optional<SteadyClock::time_point> began, finished;
     int status = 0;
-    while (waitpid(whole, &status, WNOHANG) == 0) {
-        if (replaced == SteadyClock::duration::zero() && inodeOf(projectFile) != oldInode) replaced = SteadyClock::now() - started;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    const auto see = [&](const FolderWatch::Change& change) {
+        if (!began) began = change.when;
+        if (!finished && finishes(change)) finished = change.when;
+    };
+    while (waitpid(whole, &status, WNOHANG) == 0)
+        while (const auto change = watch.next(std::chrono::milliseconds(10))) see(*change);
+    while (const auto change = watch.next(std::chrono::milliseconds(0))) see(*change);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    if (replaced == SteadyClock::duration::zero()) replaced = SteadyClock::now() - started;
+    ASSERT_TRUE(began && finished) << "the command did not write project.json";
+    const auto writing = std::chrono::duration_cast<std::chrono::microseconds>(*finished - *began);
 
-    const unsigned seed = std::random_device()();
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<std::int64_t> moment(0, std::chrono::duration_cast<std::chrono::microseconds>(replaced * 2).count());
-    constexpr int kills = 100;
+    // The first kill as the writing begins, the others spread to half as long again past its
+    // end, so that on a busier machine, up to half as slow, some still land after it; the last
+    // once project.json has its new bytes.
+    constexpr int kills = 16;
     int corrupt = 0, leftOld = 0, leftNew = 0;
     for (int kill = 0; kill < kills; ++kill) {
         Files::writeAtomically(projectFile, std::string_view(old.at("project.json")));
+        watch.drain();
         const pid_t pid = startAddingFiles(package, TestMedia::frames());
         ASSERT_GT(pid, 0);
-        std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
-        ::kill(pid, SIGKILL);
+        const bool last = kill == kills - 1;
+        // A command that ended with changes still to be told is killed as it lies, to no effect:
+        // its files are looked at all the same.
+        bool killed = false;
+        while (!killed) {
+            const auto change = watch.next(std::chrono::milliseconds(10));
+            if (!change) {
+                if (waitpid(pid, &status, WNOHANG) != 0) break;
+                continue;
+            }
+            if (last && !finishes(*change)) continue;
+            if (!last) std::this_thread::sleep_for(writing * 3 * kill / (2 * (kills - 2)));
+            ::kill(pid, SIGKILL);
+            killed = true;
+        }
+        ASSERT_TRUE(killed) << "kill " << kill << ": the command ended before its writing was seen";
         waitForExit(pid);
 
         const auto now = filesOf(package);
@@ -152,10 +223,11 @@ TEST(AddFilesDurability, AKilledCommandLeavesEveryFileOldOrNew) {
             ADD_FAILURE() << "kill " << kill << " left project.json damaged: " << error.what();
         }
     }
-    std::cout << kills << " kills, " << corrupt << " corrupt (" << leftOld << " left the old project, " << leftNew
-              << " the new one)\n";
+    std::cout << kills << " kills over " << writing.count() << " µs of writing, " << corrupt << " corrupt (" << leftOld
+              << " left the old project, " << leftNew << " the new one)\n";
     EXPECT_EQ(corrupt, 0);
-    // The moments reached past the replacement too, or the test proved little.
+    // The kills reached both sides of the replacement, or the test proved little.
+    EXPECT_GT(leftOld, 0);
     EXPECT_GT(leftNew, 0);
 }
 
