@@ -132,6 +132,20 @@ std::optional<BackwardStretches::Stretch> keptSparselyBefore(CompositionRenderer
     return BackwardStretches::Stretch{first, end, step};
 }
 
+// The moment a still's decoder keeps whole before frame `last` + 1, as the first stretch of
+// backward play from rest: the pictures it holds back from `last`, within the plan's kept moment,
+// fewer where it keeps fewer (large pictures, of which it keeps what its bytes allow); none where
+// it holds not even `last`.
+std::optional<BackwardStretches::Stretch> keptBefore(CompositionRenderer& renderer, const BackwardStretches& plan,
+                                                     std::int64_t last) {
+    BackwardStretches::Stretch kept = plan.first(last, BackwardStretches::Start::kept);
+    std::int64_t first = last + kept.step;
+    while (first - kept.step >= kept.first && renderer.holds(first - kept.step)) first -= kept.step;
+    if (first > last) return std::nullopt;
+    kept.first = first;
+    return kept;
+}
+
 std::size_t bytesOf(const graphics::PixelBuffer& picture) { return picture.pixels().size() * sizeof(std::uint32_t); }
 
 // The bytes of one picture the renderer draws.
@@ -401,8 +415,10 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
     // which cost nothing, and short where they must be decoded; drawn at rest where they were.
     using Start = BackwardStretches::Start;
     std::optional<BackwardStretches::Stretch> stretch = readiedEndingAt(drawing.renderer, before, stride);
-    const bool kept = !stretch && !turned && renderer.holds(plan.first(before, Start::kept).first);
-    if (!stretch) stretch = plan.first(before, turned ? Start::turned : kept ? Start::kept : Start::cold);
+    const std::optional<BackwardStretches::Stretch> keptWhole =
+        !stretch && !turned ? keptBefore(renderer, plan, before) : std::nullopt;
+    const bool kept = keptWhole.has_value();
+    if (!stretch) stretch = kept ? *keptWhole : plan.first(before, turned ? Start::turned : Start::cold);
     // Kept pictures cost only their drawing and say nothing of what decoding costs: the stretch
     // after them is planned as a cold first one, whose drawing does, or after those kept sparsely
     // as one from their key picture, weighed by what drawing them took. Those kept sparsely are
@@ -508,8 +524,8 @@ void PictureWorker::readyGoingBack(const Renderer& renderer, std::int64_t k, std
     // Backward play from k first shows the moment a still's decoder keeps before it, where it
     // keeps one, and then the stretch readied here, as long as one stretch may be.
     const BackwardStretches plan(duration, 1, 1, pictureBytesOf(*renderer), keys);
-    const BackwardStretches::Stretch kept = plan.first(k - 1, BackwardStretches::Start::kept);
-    const std::int64_t last = renderer->holds(kept.first) ? kept.first - 1 : k - 1;
+    const std::optional<BackwardStretches::Stretch> kept = keptBefore(*renderer, plan, k - 1);
+    const std::int64_t last = kept ? kept->first - 1 : k - 1;
     const auto count = std::min(plan.most(), static_cast<std::int64_t>(std::ceil(kReadiedSpan / duration)));
     const std::int64_t first = std::max<std::int64_t>(0, last - count + 1);
     const std::optional<std::int64_t> key = keyFrameAtOrBefore(keys, first);

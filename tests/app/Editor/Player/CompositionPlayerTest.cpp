@@ -501,6 +501,30 @@ INSTANTIATE_TEST_SUITE_P(Sparse, BackwardPlayFromAStill,
                                          MetOnTheWay{"NoBPictures", true, false, 63, 17, 0}),
                          [](const auto& info) { return std::string(info.param.what); });
 
+// Of large pictures a still's decoder keeps behind its picture only as many as its bytes allow,
+// fewer than the moment backward play from rest starts with: those it keeps show at once, without
+// reading the file (cut to nothing here).
+TEST_F(CompositionPlayerTest, BackwardPlayFromAStillOfLargePicturesShowsThePicturesItsDecoderKeeps) {
+    TemporaryFolder folder;
+    const Path file = folder.path() / "large.mp4";
+    TestMedia::ffmpeg("-f lavfi -i \"color=gray:s=320x180:r=25:d=1.2,format=yuv420p,geq=lum='16+N*4':cb=128:cr=128,"
+                      "scale=3840:2160:flags=neighbor\" -c:v libx264 -preset ultrafast -qp 10 -g 30 -bf 0 "
+                      "-pix_fmt yuv420p '" + file.string() + "'");
+    load(Source{.path = file.string()}, TimeRange{0, 1.2}, 20 / 25.0);
+    ASSERT_TRUE(showing());
+    ASSERT_EQ(TestMedia::frameIndexOf(qRed(centre())), 20);
+    std::filesystem::resize_file(file, 0);
+    std::vector<int> shown;
+    QObject::connect(&playback, &Playback::frameChanged,
+                     [&] { shown.push_back(TestMedia::frameIndexOf(qRed(centre()))); });
+    playback.shuttle(false);
+    while (shown.size() < 4 && waitFor([&] { return player->bufferedFrames() > 0; }, 2000))
+        clock.advance(CompositionPlayer::kPumpInterval);
+    // 12.4 MB each: five fit the bytes it keeps behind; drawn from cold, three would show.
+    ASSERT_GE(shown.size(), 4U) << testing::PrintToString(shown);
+    EXPECT_EQ(std::vector<int>(shown.begin(), shown.begin() + 4), std::vector<int>({19, 18, 17, 16}));
+}
+
 // The stretch after the pictures a still's decoder keeps must be reached from its key picture:
 // the run's decoder sets out for it before the first kept picture is drawn, not once they are.
 TEST_F(CompositionPlayerTest, BackwardPlayFromAStillReachesOnWhileItsKeptPicturesAreDrawn) {
