@@ -23,11 +23,17 @@ public:
     bool recording() const { return process_.state() == QProcess::Running; }
     // Interleaved stereo samples recorded so far.
     std::span<const float> samples();
+    // When the sink played the given sample frame of the recording, in seconds of the steady
+    // clock (std::chrono::steady_clock), as near as the recording's arrivals tell: each frame
+    // arrives after it played, so the earliest arrival less the frames before it is the nearest.
+    // Infinite before anything arrived.
+    double playedAt(std::size_t frame) const;
 
 private:
     QProcess process_;
     std::vector<float> samples_;
     QByteArray partial_;
+    double firstFrameAt_;
 };
 
 // Where a recording holds sound, in 5 ms windows: from its first sound to the end of its last,
