@@ -8,7 +8,8 @@
 //   painted, how far the beep heard lies from its painting (positive: the sound late):
 //   earliestMs, latestMs, medianMs, over45 (beeps further than 45 ms either way), beeps (how many).
 // - BM_HolesInHeavyMovie: 10 s of the 1080p 12 Mb/s movie with its steady tone at normal speed:
-//   holes5ms (5 ms stretches without sound between the first sound and the last), heardS.
+//   holes5ms (5 ms stretches without sound between the first sound and the last), heardS; recorded
+//   in 5 ms fragments, which keeps the sink's blocks that short.
 // - BM_FirstPicture: L and Space (by turns) from rest, 10 times at other places in the 1080p 12 Mb/s
 //   movie, to the first new picture painted: medianMs, maxMs.
 #include <benchmark/benchmark.h>
@@ -118,7 +119,9 @@ BENCHMARK(BM_BeepToFlash)->Iterations(1)->Unit(benchmark::kMillisecond)->UseReal
 
 void BM_HolesInHeavyMovie(benchmark::State& state) {
     for (auto _ : state) {
-        SoundRecorder recorder;
+        // A recording of 5 ms fragments makes the sink play in blocks that short: the player's
+        // stream is then asked for sound every few milliseconds, and a feeder held up shows.
+        SoundRecorder recorder(5);
         if (!recordingTheDevice(recorder, state)) return;
         Watching watching(30, 12);
         watching.playback().seek(5);

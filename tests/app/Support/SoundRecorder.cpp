@@ -17,7 +17,7 @@ constexpr int kWindow = kRate / 200;  // 5 ms
 
 }  // namespace
 
-SoundRecorder::SoundRecorder() : firstFrameAt_(std::numeric_limits<double>::infinity()) {
+SoundRecorder::SoundRecorder(int latencyMilliseconds) : firstFrameAt_(std::numeric_limits<double>::infinity()) {
     const char* monitor = std::getenv("TARVI_PRIVATE_SOUND_MONITOR");
     if (monitor == nullptr) return;
     QObject::connect(&process_, &QProcess::readyReadStandardOutput, [this] {
@@ -31,9 +31,9 @@ SoundRecorder::SoundRecorder() : firstFrameAt_(std::numeric_limits<double>::infi
         const double frames = static_cast<double>(samples_.size() / kChannels);
         firstFrameAt_ = std::min(firstFrameAt_, now - frames / kRate);
     });
-    // A short fragment, so that the recording follows the sink closely.
     process_.start("parecord", {"--device", QString::fromLocal8Bit(monitor), "--raw", "--format=float32le",
-                                "--rate=48000", "--channels=2", "--latency-msec=10"});
+                                "--rate=48000", "--channels=2",
+                                "--latency-msec=" + QString::number(latencyMilliseconds)});
     process_.waitForStarted();
 }
 

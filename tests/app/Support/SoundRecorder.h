@@ -14,7 +14,9 @@ namespace tarvi {
 // Main thread; the samples arrive through the event loop.
 class SoundRecorder {
 public:
-    SoundRecorder();
+    // `latencyMilliseconds` is the recording's fragment: the sink then plays in blocks no longer,
+    // so a short one asks the player to keep it fed more closely, as a low-latency client does.
+    explicit SoundRecorder(int latencyMilliseconds = 10);
     ~SoundRecorder();
     SoundRecorder(const SoundRecorder&) = delete;
     SoundRecorder& operator=(const SoundRecorder&) = delete;
