@@ -55,29 +55,11 @@
 #include "bench/support/PhoneFootage.h"
 #include "bench/support/PlayingEditor.h"
 #include "bench/support/SplitVideo.h"
+#include "bench/support/Watching.h"
 #include "support/TemporaryFolder.h"
 
 namespace tarvi::bench {
 namespace {
-
-constexpr double kLength = 40;
-constexpr double kFrame = 1.0 / 30;
-
-struct Footage {
-    Footage(int keyEvery, int megabits)
-        : video(splitVideo(footage(folder.path(), keyEvery, kLength, megabits), kLength)) {}
-    TemporaryFolder folder;
-    SplitVideo video;
-};
-
-// The split video over footage with a key picture every `keyEvery` frames, at `megabits` a second
-// when given, made once.
-Footage& footageOnce(int keyEvery = 30, int megabits = 0) {
-    static std::map<std::pair<int, int>, std::unique_ptr<Footage>> made;
-    auto& footage = made[{keyEvery, megabits}];
-    if (!footage) footage = std::make_unique<Footage>(keyEvery, megabits);
-    return *footage;
-}
 
 SplitVideo& phoneVideoOnce(bool upright) {
     static std::map<bool, SplitVideo> made;
@@ -86,78 +68,6 @@ SplitVideo& phoneVideoOnce(bool upright) {
     return made.emplace(upright, splitVideo(phoneFootage(upright), kPhoneLength)).first->second;
 }
 
-double secondsSince(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e9; }
-
-// An editor on the split video as it plays in the program, shown in a video viewer of a laptop
-// window's size, or with the footage held in a source viewer of the size it has in that window,
-// recording every new picture its picture view paints.
-struct Watching {
-    struct Painted {
-        double at;     // seconds since the watch began
-        double frame;  // the picture's time in the video
-        double clock;  // the player's time (the sound clock at normal speed) then
-    };
-
-    explicit Watching(int keyEvery = 30, int megabits = 0) : Watching(footageOnce(keyEvery, megabits).video, false) {}
-
-    Watching(const SplitVideo& video, bool inSource) : playing(video.project, video.composition), inSource(inSource) {
-        PlayerLayerView* view = nullptr;
-        if (inSource) {
-            playing.editor->setMissing({});
-            playing.editor->holdSource(video.project.sources.front().id);
-            auto source = std::make_unique<SourceViewer>(*playing.editor);
-            source->resize(640, 480);
-            view = source->findChild<PlayerLayerView*>();
-            viewer = std::move(source);
-        } else {
-            auto program = std::make_unique<VideoViewer>(*playing.editor);
-            program->resize(520, 1000);
-            view = &program->programView();
-            viewer = std::move(program);
-        }
-        viewer->show();
-        watch.start();
-        QObject::connect(&playback(), &Playback::frameChanged,
-                         [this] { frameTimes[playback().frame().cacheKey()] = player().shownTime(); });
-        QObject::connect(view, &PlayerLayerView::newPicturePainted, [this](qint64 picture) {
-            const auto found = frameTimes.find(picture);
-            if (found == frameTimes.end()) return;
-            painted.push_back(Painted{secondsSince(watch), found->second, player().currentTime()});
-            frameTimes.erase(frameTimes.begin(), found);
-        });
-        sampler.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&sampler, &QTimer::timeout, [this] { sample(); });
-        sampler.start(2);
-        runUntil([this] { return !painted.empty(); }, 30000);
-    }
-
-    Playback& playback() { return inSource ? playing.editor->source() : playing.editor->playback(); }
-    Playback& transport() { return inSource ? playing.editor->source() : playing.editor->transport(); }
-    CompositionPlayer& player() { return inSource ? *playing.players.at(1) : playing.videoPlayer(); }
-
-    // The sound clock as the main thread sees it, for its longest stand while playing.
-    void sample() {
-        const double now = secondsSince(watch);
-        const double time = player().currentTime();
-        if (player().rate() != 1 || time != lastClock) {
-            lastClock = time;
-            clockMovedAt = now;
-            return;
-        }
-        longestStill = std::max(longestStill, now - clockMovedAt);
-    }
-
-    PlayingEditor playing;
-    bool inSource;
-    std::unique_ptr<QWidget> viewer;
-    QElapsedTimer watch;
-    std::map<qint64, double> frameTimes;
-    std::vector<Painted> painted;
-    QTimer sampler;
-    double lastClock = -1;
-    double clockMovedAt = 0;
-    double longestStill = 0;
-};
 
 void BM_WatchAtNormalSpeed(benchmark::State& state) {
     for (auto _ : state) {

@@ -16,13 +16,17 @@ void run(const std::string& line) {
 
 }  // namespace
 
-Path footage(const Path& folder, int keyEvery, double seconds, int megabits) {
+Path footage(const Path& folder, int keyEvery, double seconds, int megabits, FootageSound sound) {
     const std::string rate = megabits > 0 ? std::to_string(megabits) + "M" : std::string();
-    const Path file = folder / ("footage-" + std::to_string(keyEvery) + (rate.empty() ? "" : "-" + rate) + ".mp4");
+    const bool beeps = sound == FootageSound::beeps;
+    const Path file = folder / ("footage-" + std::to_string(keyEvery) + (rate.empty() ? "" : "-" + rate) +
+                                (beeps ? "-beeps" : "") + ".mp4");
+    const std::string tone = beeps ? "aevalsrc='0.5*sin(2*PI*1000*t)*lt(mod(t,1),0.05)':s=48000:d=" + std::to_string(seconds)
+                                   : "sine=frequency=440:sample_rate=48000:duration=" + std::to_string(seconds);
     const std::string grain =
         rate.empty() ? "" : " -vf noise=alls=12:allf=t -b:v " + rate + " -maxrate " + rate + " -bufsize " + rate;
     run("ffmpeg -v error -y -f lavfi -i testsrc2=size=1920x1080:rate=30:duration=" + std::to_string(seconds) +
-        " -f lavfi -i sine=frequency=440:sample_rate=48000:duration=" + std::to_string(seconds) +
+        " -f lavfi -i \"" + tone + "\"" +
         " -c:v libx264 -preset veryfast -g " + std::to_string(keyEvery) + " -keyint_min " + std::to_string(keyEvery) +
         grain + " -pix_fmt yuv420p -c:a aac '" + file.string() + "'");
     return file;

@@ -175,7 +175,8 @@ void CompositionPlayer::begin(double from) {
     pictureWorker_.setPlayhead(anchor_);
     pictureWorker_.draw(request_, renderer_, anchor_, rate_);
     if (soundLeads()) {
-        // Mixed ahead now, heard from the first picture on.
+        // Mixed ahead now (or already, while the player rested here), heard from the first
+        // picture on.
         soundFrom_ = anchor_;
         soundWorker_.start(renderer_, mix_, anchor_);
     }
@@ -251,7 +252,15 @@ void CompositionPlayer::endRun() {
     pumpTimer_.cancel();
     pendingSound_.reset();
     sound_->stop();
-    soundWorker_.stop();
+    readySound();
+}
+
+void CompositionPlayer::readySound() {
+    if (!renderer_ || handingOver_ || (rate_ != 0 && !soundLeads())) {
+        soundWorker_.stop();
+        return;
+    }
+    soundWorker_.start(renderer_, mix_, anchor_);
 }
 
 void CompositionPlayer::drawn(Drawn frame) {
@@ -259,6 +268,8 @@ void CompositionPlayer::drawn(Drawn frame) {
         // Every still drawn since the last run shows, older ones too: while seeks come faster
         // than pictures, each finished picture is still the nearest one to show.
         if (frame.request >= stillsFrom_) show(frame.time, frame.picture);
+        // Where the last seek came to rest: play from here finds its sound ready.
+        if (frame.request == request_) readySound();
         return;
     }
     if (frame.request != request_) return;

@@ -77,6 +77,10 @@ private:
     void goOn();
     // Ends the pictures and sound of the present run or item; later stills are shown again.
     void endRun();
+    // Has the sound worker mix what the present rate will play: at normal speed the sound from
+    // `anchor_`, at rest the same ahead of play (opening the files takes a while on a busy
+    // machine, and play would wait for it), and nothing at other speeds or without a renderer.
+    void readySound();
     void drawn(Drawn frame);
     void setReadiness(Readiness readiness);
     // Starts pictures (and at normal speed sound) from `from` at the present rate.

@@ -13,9 +13,11 @@ void SoundWorker::start(std::shared_ptr<CompositionRenderer> renderer, std::shar
                         double from) {
     {
         std::lock_guard guard(lock_);
+        if (renderer_ && renderer_ == renderer && mix_ == mix && from_ == from && !taken_) return;
         renderer_ = std::move(renderer);
         mix_ = std::move(mix);
         from_ = from;
+        taken_ = false;
         ready_.clear();
         ++run_;
     }
@@ -36,6 +38,7 @@ std::optional<std::vector<float>> SoundWorker::take() {
         if (ready_.empty()) return std::nullopt;
         chunk = std::move(ready_.front());
         ready_.pop_front();
+        taken_ = true;
     }
     wake_.notify_all();
     return chunk;

@@ -30,7 +30,10 @@ public:
     SoundWorker& operator=(const SoundWorker&) = delete;
 
     // Mixes the renderer's composition with `mix` from `from` on, forgetting what was mixed
-    // before.
+    // before. The run going on is kept instead when it mixes the same renderer's composition
+    // with the same mix from the same place and none of it was taken: a player that readies its
+    // sound while it rests has it at once when play starts there, rather than after the files
+    // are opened again.
     void start(std::shared_ptr<CompositionRenderer> renderer, std::shared_ptr<const AudioMix> mix, double from);
     void stop();
     // The next chunk (interleaved stereo at 48 kHz), or nothing when none is ready yet.
@@ -47,6 +50,7 @@ private:
     std::shared_ptr<const AudioMix> mix_;
     std::uint64_t run_ = 0;
     double from_ = 0;
+    bool taken_ = false;  // whether a chunk of the present run was taken
     std::deque<std::vector<float>> ready_;
     std::jthread thread_;
 };

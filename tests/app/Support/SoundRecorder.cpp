@@ -1,6 +1,9 @@
 #include "app/Support/SoundRecorder.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <limits>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,7 +17,7 @@ constexpr int kWindow = kRate / 200;  // 5 ms
 
 }  // namespace
 
-SoundRecorder::SoundRecorder() {
+SoundRecorder::SoundRecorder(int latencyMilliseconds) : firstFrameAt_(std::numeric_limits<double>::infinity()) {
     const char* monitor = std::getenv("TARVI_PRIVATE_SOUND_MONITOR");
     if (monitor == nullptr) return;
     QObject::connect(&process_, &QProcess::readyReadStandardOutput, [this] {
@@ -24,10 +27,13 @@ SoundRecorder::SoundRecorder() {
         samples_.resize(before + static_cast<std::size_t>(whole) / sizeof(float));
         std::memcpy(samples_.data() + before, partial_.constData(), static_cast<std::size_t>(whole));
         partial_.remove(0, whole);
+        const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        const double frames = static_cast<double>(samples_.size() / kChannels);
+        firstFrameAt_ = std::min(firstFrameAt_, now - frames / kRate);
     });
-    // A short fragment, so that the recording follows the sink closely.
     process_.start("parecord", {"--device", QString::fromLocal8Bit(monitor), "--raw", "--format=float32le",
-                                "--rate=48000", "--channels=2", "--latency-msec=10"});
+                                "--rate=48000", "--channels=2",
+                                "--latency-msec=" + QString::number(latencyMilliseconds)});
     process_.waitForStarted();
 }
 
@@ -39,6 +45,10 @@ SoundRecorder::~SoundRecorder() {
 }
 
 std::span<const float> SoundRecorder::samples() { return samples_; }
+
+double SoundRecorder::playedAt(std::size_t frame) const {
+    return firstFrameAt_ + static_cast<double>(frame) / kRate;
+}
 
 HeardStretch heardStretch(std::span<const float> samples, double floor) {
     const std::size_t windows = samples.size() / (kChannels * kWindow);

@@ -14,7 +14,9 @@ namespace tarvi {
 // Main thread; the samples arrive through the event loop.
 class SoundRecorder {
 public:
-    SoundRecorder();
+    // `latencyMilliseconds` is the recording's fragment: the sink then plays in blocks no longer,
+    // so a short one asks the player to keep it fed more closely, as a low-latency client does.
+    explicit SoundRecorder(int latencyMilliseconds = 10);
     ~SoundRecorder();
     SoundRecorder(const SoundRecorder&) = delete;
     SoundRecorder& operator=(const SoundRecorder&) = delete;
@@ -23,11 +25,17 @@ public:
     bool recording() const { return process_.state() == QProcess::Running; }
     // Interleaved stereo samples recorded so far.
     std::span<const float> samples();
+    // When the sink played the given sample frame of the recording, in seconds of the steady
+    // clock (std::chrono::steady_clock), as near as the recording's arrivals tell: each frame
+    // arrives after it played, so the earliest arrival less the frames before it is the nearest.
+    // Infinite before anything arrived.
+    double playedAt(std::size_t frame) const;
 
 private:
     QProcess process_;
     std::vector<float> samples_;
     QByteArray partial_;
+    double firstFrameAt_;
 };
 
 // Where a recording holds sound, in 5 ms windows: from its first sound to the end of its last,

@@ -28,6 +28,21 @@ protected:
     }
 };
 
+// `seconds` of 440 Hz at half scale on both sides.
+std::vector<float> halfScaleTone(int seconds) {
+    std::vector<float> samples(static_cast<std::size_t>(seconds * SoundOutput::kChannels * SoundOutput::kRate));
+    for (std::size_t sample = 0; sample < samples.size(); ++sample)
+        samples[sample] = 0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * 440 *
+                                                             static_cast<double>(sample / SoundOutput::kChannels) /
+                                                             SoundOutput::kRate));
+    return samples;
+}
+
+// How long the recording runs so far, in seconds.
+double secondsRecorded(SoundRecorder& recorder) {
+    return static_cast<double>(recorder.samples().size()) / (SoundOutput::kChannels * SoundOutput::kRate);
+}
+
 TEST_F(PrivateSound, AtNormalSpeedTheDeviceKeepsTime) {
     QtClock clock;
     auto output = SoundOutput::standard(clock);
@@ -88,15 +103,8 @@ TEST_F(PrivateSound, AToneHandedOnComesOutWhole) {
     ASSERT_TRUE(recorder.recording());
     QtClock clock;
     DeviceSoundOutput output(QMediaDevices::defaultAudioOutput(), clock);
-    // One second of 440 Hz at half scale on both sides.
-    std::vector<float> tone(static_cast<std::size_t>(SoundOutput::kChannels * SoundOutput::kRate));
-    for (std::size_t sample = 0; sample < tone.size(); ++sample)
-        tone[sample] = 0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * 440 *
-                                                          static_cast<double>(sample / SoundOutput::kChannels) /
-                                                          SoundOutput::kRate));
-    const auto recorded = [&] {
-        return static_cast<double>(recorder.samples().size()) / (SoundOutput::kChannels * SoundOutput::kRate);
-    };
+    const std::vector<float> tone = halfScaleTone(1);
+    const auto recorded = [&] { return secondsRecorded(recorder); };
     // The recording runs before the tone starts.
     ASSERT_TRUE(waitFor([&] { return recorded() > 0.1; }, 10000));
     output.start();
@@ -126,15 +134,8 @@ TEST_F(PrivateSound, ABusyMainThreadLeavesNoHoleInTheSound) {
     ASSERT_TRUE(recorder.recording());
     QtClock clock;
     DeviceSoundOutput output(QMediaDevices::defaultAudioOutput(), clock);
-    // Two seconds of 440 Hz at half scale on both sides.
-    std::vector<float> tone(static_cast<std::size_t>(2 * SoundOutput::kChannels * SoundOutput::kRate));
-    for (std::size_t sample = 0; sample < tone.size(); ++sample)
-        tone[sample] = 0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * 440 *
-                                                          static_cast<double>(sample / SoundOutput::kChannels) /
-                                                          SoundOutput::kRate));
-    const auto recorded = [&] {
-        return static_cast<double>(recorder.samples().size()) / (SoundOutput::kChannels * SoundOutput::kRate);
-    };
+    const std::vector<float> tone = halfScaleTone(2);
+    const auto recorded = [&] { return secondsRecorded(recorder); };
     ASSERT_TRUE(waitFor([&] { return recorded() > 0.1; }, 10000));
     output.start();
     std::size_t handed = 0;

@@ -1,0 +1,180 @@
+// The video viewer's sound as the device plays it, recorded from the sound server's sink while the
+// viewer plays in a real window, pinned to two cores:
+//   tests/support/private-display --window-manager tests/support/private-sound \
+//     env QT_QPA_PLATFORM=xcb taskset -c 6,7 <build>/bench/tarvi_bench_PreviewSoundBench
+// (the sound server inside the display's: each keeps its runtime folder in one of its own).
+// - BM_BeepToFlash: footage with a 50 ms beep at the start of every second, 10 plays of 3 s from
+//   rest at normal speed, the first right after the video opened; for every second's picture
+//   painted, how far the beep heard lies from its painting (positive: the sound late):
+//   earliestMs, latestMs, medianMs, over45 (beeps further than 45 ms either way), beeps (how many).
+// - BM_HolesInHeavyMovie: 10 s of the 1080p 12 Mb/s movie with its steady tone at normal speed:
+//   holes5ms (5 ms stretches without sound between the first sound and the last), heardS; recorded
+//   in 5 ms fragments, which keeps the sink's blocks that short.
+// - BM_FirstPicture: L and Space (by turns) from rest, 10 times at other places in the 1080p 12 Mb/s
+//   movie, to the first new picture painted: medianMs, maxMs.
+#include <benchmark/benchmark.h>
+
+#include <QAudioDevice>
+#include <QMediaDevices>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <span>
+#include <vector>
+
+#include "app/Support/SoundRecorder.h"
+#include "bench/support/EventLoop.h"
+#include "bench/support/Percentile.h"
+#include "bench/support/Watching.h"
+
+namespace tarvi::bench {
+namespace {
+
+constexpr int kRate = 48000;
+constexpr int kChannels = 2;
+
+double steadyNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Whether the player has a sound device and what it plays is recorded; says why not when not.
+bool recordingTheDevice(const SoundRecorder& recorder, benchmark::State& state) {
+    if (QMediaDevices::defaultAudioOutput().isNull() || !recorder.recording()) {
+        state.SkipWithError("needs a sound server to play to and record: tests/support/private-sound");
+        return false;
+    }
+    return true;
+}
+
+// The frames of a recording where a beep begins: the left side passing a fifth of the beep's
+// level after a tenth of a second below it.
+std::vector<std::size_t> beepStarts(std::span<const float> samples) {
+    constexpr std::size_t kQuiet = kRate / 10;
+    std::vector<std::size_t> starts;
+    std::size_t quiet = kQuiet;
+    for (std::size_t frame = 0; frame < samples.size() / kChannels; ++frame) {
+        if (std::abs(samples[frame * kChannels]) <= 0.1f) {
+            ++quiet;
+            continue;
+        }
+        if (quiet >= kQuiet) starts.push_back(frame);
+        quiet = 0;
+    }
+    return starts;
+}
+
+void BM_BeepToFlash(benchmark::State& state) {
+    for (auto _ : state) {
+        SoundRecorder recorder;
+        if (!recordingTheDevice(recorder, state)) return;
+        Watching watching(30, 0, FootageSound::beeps);
+        // The steady clock's reading when the watch began.
+        const double watchStarted = steadyNow() - secondsSince(watching.watch);
+        std::vector<double> offsets;
+        for (int play = 0; play < 10; ++play) {
+            const double place = 2.5 + 3.3 * play;
+            if (play > 0) {
+                watching.playback().seek(place);
+                runFor(400);
+            }
+            const std::size_t seen = watching.painted.size();
+            const std::size_t heardFrom = recorder.samples().size() / kChannels;
+            if (play == 0) watching.playback().seek(place);
+            watching.transport().playPause();
+            runFor(3000);
+            watching.transport().pause();
+            runFor(300);
+            std::vector<double> heard;
+            for (const std::size_t start : beepStarts(recorder.samples().subspan(heardFrom * kChannels)))
+                heard.push_back(recorder.playedAt(heardFrom + start));
+            for (std::size_t i = seen; i < watching.painted.size(); ++i) {
+                const Watching::Painted& paint = watching.painted[i];
+                const double second = std::round(paint.frame);
+                if (paint.frame < second - 1e-6 || paint.frame >= second + kFrame - 1e-6 || second <= place) continue;
+                const double paintedAt = watchStarted + paint.at;
+                const auto nearest = std::min_element(heard.begin(), heard.end(), [&](double a, double b) {
+                    return std::abs(a - paintedAt) < std::abs(b - paintedAt);
+                });
+                if (nearest == heard.end() || std::abs(*nearest - paintedAt) > 0.5) continue;
+                offsets.push_back((*nearest - paintedAt) * 1000);
+            }
+        }
+        if (offsets.empty()) {
+            state.SkipWithError("no beep heard beside its picture");
+            return;
+        }
+        const auto [earliest, latest] = std::minmax_element(offsets.begin(), offsets.end());
+        state.counters["earliestMs"] = *earliest;
+        state.counters["latestMs"] = *latest;
+        state.counters["over45"] =
+            static_cast<double>(std::count_if(offsets.begin(), offsets.end(), [](double offset) {
+                return std::abs(offset) > 45;
+            }));
+        state.counters["medianMs"] = percentile(offsets, 0.5);
+        state.counters["beeps"] = static_cast<double>(offsets.size());
+    }
+}
+BENCHMARK(BM_BeepToFlash)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_HolesInHeavyMovie(benchmark::State& state) {
+    for (auto _ : state) {
+        // A recording of 5 ms fragments makes the sink play in blocks that short: the player's
+        // stream is then asked for sound every few milliseconds, and a feeder held up shows.
+        SoundRecorder recorder(5);
+        if (!recordingTheDevice(recorder, state)) return;
+        Watching watching(30, 12);
+        watching.playback().seek(5);
+        runFor(400);
+        const std::size_t heardFrom = recorder.samples().size();
+        watching.transport().playPause();
+        runFor(10000);
+        watching.transport().pause();
+        runFor(300);
+        const HeardStretch heard = heardStretch(recorder.samples().subspan(heardFrom));
+        state.counters["holes5ms"] = std::round(std::max(0.0, heard.last - heard.first - heard.heard) / 0.005);
+        state.counters["heardS"] = heard.heard;
+    }
+}
+BENCHMARK(BM_HolesInHeavyMovie)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FirstPicture(benchmark::State& state) {
+    for (auto _ : state) {
+        // Recorded although nothing is measured from it: a sink nobody records may stop asking
+        // for sound, which a real device never does.
+        SoundRecorder recorder;
+        if (!recordingTheDevice(recorder, state)) return;
+        Watching watching(30, 12);
+        std::vector<double> firsts;
+        for (int press = 0; press < 10; ++press) {
+            const double place = 4.0 + 3.1 * press;
+            watching.playback().seek(place);
+            runUntil([&] {
+                return !watching.painted.empty() && std::abs(watching.painted.back().frame - place) <= kFrame;
+            }, 10000);
+            runFor(400);
+            const std::size_t seen = watching.painted.size();
+            const double rest = watching.painted.back().frame;
+            const double pressed = secondsSince(watching.watch);
+            press % 2 == 0 ? watching.transport().shuttle(true) : watching.transport().playPause();
+            const auto moved = [&] {
+                return std::any_of(watching.painted.begin() + static_cast<std::ptrdiff_t>(seen), watching.painted.end(),
+                                   [&](const Watching::Painted& paint) { return paint.frame > rest; });
+            };
+            if (!runUntil(moved, 5000)) {
+                state.SkipWithError("no picture came");
+                return;
+            }
+            firsts.push_back((secondsSince(watching.watch) - pressed) * 1000);
+            runFor(500);
+            watching.transport().pause();
+            runFor(300);
+        }
+        state.counters["medianMs"] = percentile(firsts, 0.5);
+        state.counters["maxMs"] = *std::max_element(firsts.begin(), firsts.end());
+    }
+}
+BENCHMARK(BM_FirstPicture)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace tarvi::bench
