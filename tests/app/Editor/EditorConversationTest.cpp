@@ -235,10 +235,15 @@ TEST_F(EditorConversationTest, ARevisedVideoDeletedMeanwhileIsLeftAlone) {
 }
 
 TEST_F(EditorConversationTest, StopPressedAsTheAnswerArrivesAppliesNothing) {
-    OpenRouterStandIn ai({completion(twoIdeas)});
+    // Held until the editor waits for it: an answer that came before the request was awaited would
+    // be taken there and then, before any Stop could be pressed.
+    Reply answer = completion(twoIdeas);
+    answer.untilReleased = true;
+    OpenRouterStandIn ai({answer});
     editor.setPickedClips({editor.project().clips[0].id, editor.project().clips[1].id});
     QCoro::waitFor(editor.findIdeas(QString(), Video::Aspect::vertical));
     // The answer is in; Stop comes before the editor has seen it.
+    ai.server.release();
     Workers::waitForDone();
     editor.work().stop();
     finish();

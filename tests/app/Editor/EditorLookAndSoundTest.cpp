@@ -151,9 +151,12 @@ TEST_F(EditorLookAndSoundTest, SoundsComeFromTheLibraryOnly) {
 }
 
 TEST_F(EditorLookAndSoundTest, StopAppliesNothingEvenWithTheAnswerIn) {
-    OpenRouterStandIn ai({OpenRouterStandIn::completion(R"({"shots":[{"at":"C01.01","layout":"face"}]})"),
-                          Reply{.hold = true}});
+    // Held until the editor waits for it, so that the answer is in but not yet seen when Stop comes.
+    Reply answer = OpenRouterStandIn::completion(R"({"shots":[{"at":"C01.01","layout":"face"}]})");
+    answer.untilReleased = true;
+    OpenRouterStandIn ai({answer, Reply{.hold = true}});
     QCoro::waitFor(editor.lookByAI());
+    ai.server.release();
     Workers::waitForDone();
     editor.work().stop();
     finish();
