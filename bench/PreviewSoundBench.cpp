@@ -148,11 +148,7 @@ void BM_FirstPicture(benchmark::State& state) {
         std::vector<double> firsts;
         for (int press = 0; press < 10; ++press) {
             const double place = 4.0 + 3.1 * press;
-            watching.playback().seek(place);
-            runUntil([&] {
-                return !watching.painted.empty() && std::abs(watching.painted.back().frame - place) <= kFrame;
-            }, 10000);
-            runFor(400);
+            watching.restAt(place);
             const std::size_t seen = watching.painted.size();
             const double rest = watching.painted.back().frame;
             const double pressed = secondsSince(watching.watch);

@@ -180,13 +180,8 @@ void BM_PlayEachWay(benchmark::State& state) {
         double first = 0;
         for (const double at : {9.5, 16.3, 23.0, 29.7, 36.4}) {
             const double place = backward ? at : at - kWatched - 1;
-            watching.playback().seek(place);
-            // The first picture either way is told from the still of the place, which a loaded
-            // machine may paint late.
-            runUntil([&] {
-                return !watching.painted.empty() && std::abs(watching.painted.back().frame - place) <= kFrame;
-            }, 10000);
-            runFor(400);
+            // The first picture either way is told from the still of the place.
+            watching.restAt(place);
             const std::size_t seen = watching.painted.size();
             const double rest = watching.painted.empty() ? 0 : watching.painted.back().frame;
             const double pressed = secondsSince(watching.watch);

@@ -1,6 +1,7 @@
 #include "bench/support/Watching.h"
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 #include <utility>
 
@@ -60,6 +61,12 @@ void Watching::sample() {
         return;
     }
     longestStill = std::max(longestStill, now - clockMovedAt);
+}
+
+void Watching::restAt(double place) {
+    playback().seek(place);
+    runUntil([&] { return !painted.empty() && std::abs(painted.back().frame - place) <= kFrame; }, 10000);
+    runFor(400);
 }
 
 }  // namespace tarvi::bench

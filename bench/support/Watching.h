@@ -56,6 +56,9 @@ struct Watching {
 
     // The sound clock as the main thread sees it, for its longest stand while playing.
     void sample();
+    // Seeks to `place`, waits for its still to be painted (a loaded machine may paint it late)
+    // and lets the viewer rest 0.4 s, as a person looks before pressing a key.
+    void restAt(double place);
 
     PlayingEditor playing;
     bool inSource;
