@@ -1,6 +1,7 @@
 #include "app/App/FocusReturn.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QApplication>
 #include <QEvent>
@@ -20,11 +21,6 @@ QWidget* firstShown(const std::vector<QPointer<QWidget>>& windows) {
     return nullptr;
 }
 
-void activate(QWidget& window) {
-    window.raise();
-    window.activateWindow();
-}
-
 // Enough controls to go back past a few that went away, without keeping the whole session's.
 constexpr std::size_t kHoldersKept = 32;
 
@@ -33,7 +29,15 @@ bool usable(const QWidget* control) { return control && control->isVisible() && 
 
 }  // namespace
 
-FocusReturn::FocusReturn(QObject* parent) : QObject(parent) {
+FocusReturn::FocusReturn(QObject* parent)
+    : FocusReturn(
+          [](QWidget& window) {
+              window.raise();
+              window.activateWindow();
+          },
+          parent) {}
+
+FocusReturn::FocusReturn(Activate activate, QObject* parent) : QObject(parent), activate_(std::move(activate)) {
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &FocusReturn::follow);
     qApp->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
@@ -145,7 +149,7 @@ void FocusReturn::giveBack(const Departure& gone) {
         if (const std::vector<QWidget*> shown = WindowOrder::visible(); !next && !shown.empty()) next = shown.back();
     }
     held_ = false;
-    if (next && next != active) activate(*next);
+    if (next && next != active) activate_(*next);
 }
 
 }  // namespace tarvi

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <QObject>
@@ -27,7 +28,12 @@ namespace tarvi {
 class FocusReturn : public QObject {
     Q_OBJECT
 public:
+    // How a window is given the keys: by default raised and activated through the window
+    // manager, which answers later and only where there is one.
+    using Activate = std::function<void(QWidget&)>;
+
     explicit FocusReturn(QObject* parent = nullptr);
+    explicit FocusReturn(Activate activate, QObject* parent = nullptr);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,6 +62,7 @@ private:
     // The control of the window that held the keys last, shown or not; null when none did.
     QWidget* lastHeldIn(const QWidget& window) const;
 
+    Activate activate_;
     // The window with the keys last, and the one before it.
     QPointer<QWidget> current_;
     QPointer<QWidget> previous_;

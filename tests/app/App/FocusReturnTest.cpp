@@ -18,7 +18,8 @@ namespace tarvi {
 namespace {
 
 // Two project windows and a sheet over the first, which had the keys last before the sheet went
-// to the second and came back.
+// to the second and came back. The windows are given the keys at once where the editor would ask
+// the window manager: without one nothing promises that a window asked for comes up.
 class FocusReturnTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -36,7 +37,11 @@ protected:
         QApplication::setActiveWindow(&to);
     }
 
-    FocusReturn focusReturn;
+    QWidget* activated = nullptr;
+    FocusReturn focusReturn{[this](QWidget& window) {
+        activated = &window;
+        QApplication::setActiveWindow(&window);
+    }};
     QWidget first;
     QWidget second;
     QDialog sheet{&first};
@@ -44,7 +49,8 @@ protected:
 
 TEST_F(FocusReturnTest, AClosedSheetGivesTheKeysToItsOwnWindowNotToTheOneVisitedMeanwhile) {
     closeSheetHandingTheKeysTo(second);
-    EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == &first; }));
+    EXPECT_TRUE(waitFor([&] { return activated != nullptr; }));
+    EXPECT_EQ(activated, &first);
 }
 
 TEST_F(FocusReturnTest, AWindowThatCameUpAsTheSheetClosedKeepsTheKeys) {
@@ -55,6 +61,7 @@ TEST_F(FocusReturnTest, AWindowThatCameUpAsTheSheetClosedKeepsTheKeys) {
     QApplication::setActiveWindow(&asked);
     for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), &asked);
+    EXPECT_EQ(activated, nullptr);
 }
 
 // A window whose first stop is a button, then the place where its keys belong, then a list and a
