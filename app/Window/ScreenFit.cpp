@@ -21,12 +21,13 @@ constexpr QMargins kGuessedDecorations{8, 40, 8, 8};
 
 bool drawsToNoScreen() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
 
-// Where the window's frame stands: round the window by its announced decorations, else as the
-// toolkit has it.
-QPoint frameCorner(const QWidget& window) {
-    if (const auto decorations = FrameExtents::of(window))
-        return window.geometry().topLeft() - QPoint(decorations->left(), decorations->top());
-    return window.frameGeometry().topLeft();
+// Where the corner of the window's frame stands: round the window by its announced decorations,
+// else by the ones given. A window manager frames the windows of a program alike, and a corner
+// reckoned with other decorations than the frame it is compared with would let two windows on one
+// place pass for two places.
+QPoint frameCorner(const QWidget& window, const QMargins& unannounced) {
+    const QMargins decorations = FrameExtents::of(window).value_or(unannounced);
+    return window.geometry().topLeft() - QPoint(decorations.left(), decorations.top());
 }
 
 // Whether two rectangles are one, but for the rounding of a scaled screen's pixels.
@@ -124,7 +125,7 @@ void ScreenFit::fit(const QMargins& decorations) {
         std::vector<QPoint> taken;
         for (const QWidget* other : QApplication::topLevelWidgets())
             if (other != &window_ && other->isVisible() && other->metaObject() == window_.metaObject())
-                taken.push_back(frameCorner(*other));
+                taken.push_back(frameCorner(*other, decorations));
         frame = cascaded(frame, taken, decorations.top() > 0 ? decorations.top() : kGuessedDecorations.top(), free);
     }
     // The window's own rectangle, not the frame's corner: that is what places a window the window

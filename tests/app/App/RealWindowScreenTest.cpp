@@ -54,6 +54,24 @@ protected:
             return "the window stands at " + describe(frame) + " on a screen of " + describe(area) + ", not centred";
         return {};
     }
+    // Starts the editor with two projects that were both open at the last quit, which it opens
+    // again one after the other, no dialog between; their two windows, fewer if they do not come.
+    QStringList startWithTwoProjectsOpen() {
+        makeProject();
+        const Path other = folder.path() / "Other.tvproj";
+        EXPECT_EQ(runTarvi(folder.path(), {"--new", other.string()}).status, 0);
+        const Path config = folder.path() / "config";
+        std::filesystem::create_directories(config / "tarvi");
+        std::ofstream(config / "tarvi" / "defaults.json")
+            << R"({"openProjects": [")" << package.string() << R"(", ")" << other.string() << R"("]})";
+        startWith({}, {{QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(config.string())}});
+        QStringList both;
+        waitFor([&] {
+            both = windows();
+            return both.size() == 2;
+        });
+        return both;
+    }
     // Waits for the window manager to frame the window where misplaced() wants it; what is wrong.
     static std::string settled(const QString& window) {
         std::string wrong;
@@ -107,20 +125,8 @@ TEST_F(PrivateDisplayScreen, AFrameKeptPastTheScreensEdgesComesBackMovedInTheLea
 }
 
 TEST_F(PrivateDisplayScreen, TwoProjectWindowsOpenedTogetherStandWholeOnTheScreenApartWhereThereIsRoom) {
-    makeProject();
-    const Path other = folder.path() / "Other.tvproj";
-    ASSERT_EQ(runTarvi(folder.path(), {"--new", other.string()}).status, 0);
-    // Both open at the last quit: the editor opens them again one after the other, no dialog between.
-    const Path config = folder.path() / "config";
-    std::filesystem::create_directories(config / "tarvi");
-    std::ofstream(config / "tarvi" / "defaults.json")
-        << R"({"openProjects": [")" << package.string() << R"(", ")" << other.string() << R"("]})";
-    startWith({}, {{QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(config.string())}});
-    QStringList both;
-    ASSERT_TRUE(waitFor([&] {
-        both = windows();
-        return both.size() == 2;
-    })) << "the two project windows did not come: " << shown();
+    const QStringList both = startWithTwoProjectsOpen();
+    ASSERT_EQ(both.size(), 2) << "the two project windows did not come: " << shown();
     std::string wrong;
     EXPECT_TRUE(waitFor(
         [&] {
@@ -166,6 +172,15 @@ TEST_F(PrivateDisplayScreenBare, AWindowNobodyMovedIsFittedAgainWithTheDecoratio
     ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
     announceDecorations(window);
     EXPECT_EQ(settled(window), "");
+}
+
+TEST_F(PrivateDisplayScreenBare, TwoProjectWindowsOpenedBeforeAnyDecorationsAreAnnouncedStandApart) {
+    const QStringList both = startWithTwoProjectsOpen();
+    ASSERT_EQ(both.size(), 2) << "the two project windows did not come: " << shown();
+    // Each is placed before it is mapped, so both stand where they were put once both show.
+    const QRect first = frameOf(both[0]);
+    const QRect second = frameOf(both[1]);
+    EXPECT_NE(first.topLeft(), second.topLeft()) << "both windows stand at " << describe(first);
 }
 
 TEST_F(PrivateDisplayScreenBare, AWindowMovedBeforeItsDecorationsAreAnnouncedStaysWhereItWasMoved) {
