@@ -233,15 +233,20 @@ protected:
         double time = 0;
     };
     std::optional<Transport> transport() const {
-        std::ifstream in(log);
-        std::string line, last;
-        while (std::getline(in, line))
-            if (!line.empty()) last = line;
+        const std::string last = transportLine();
         Transport now;
         char viewer[16] = {};
         if (std::sscanf(last.c_str(), "%15s rate %lf time %lf", viewer, &now.rate, &now.time) != 3) return std::nullopt;
         now.viewer = viewer;
         return now;
+    }
+    // The transport's last line as the program wrote it, for a failure's message.
+    std::string transportLine() const {
+        std::ifstream in(log);
+        std::string line, last;
+        while (std::getline(in, line))
+            if (!line.empty()) last = line;
+        return last;
     }
     // Waits for the transport to reach the rate; its time then.
     std::optional<double> timeAtRate(double rate) {

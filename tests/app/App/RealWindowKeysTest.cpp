@@ -25,7 +25,7 @@ TEST_F(PrivateDisplay, KeysDriveTheEditorInARealWindow) {
     ASSERT_TRUE(waitFor([&] { return transport() && transport()->viewer == "video"; }));
 
     key("space");
-    ASSERT_TRUE(timeAtRate(1)) << "Space did not play";
+    ASSERT_TRUE(timeAtRate(1)) << "Space did not play: the transport said \"" << transportLine() << "\", " << shown();
     ASSERT_TRUE(waitFor([&] { return transport() && transport()->time >= 0.5; })) << "the time stood still";
     key("space");
     const std::optional<double> paused = timeAtRate(0);
@@ -80,7 +80,7 @@ TEST_F(PrivateDisplay, AProjectOfAnUprightPhoneMovieOpensAndPlaysItsVideo) {
     xdotool({"mousemove", "--window", window, QString::number(width - 380), "220", "click", "1"});
     ASSERT_TRUE(waitFor([&] { return transport() && transport()->viewer == "video"; }));
     key("space");
-    ASSERT_TRUE(timeAtRate(1)) << "Space did not play";
+    ASSERT_TRUE(timeAtRate(1)) << "Space did not play: the transport said \"" << transportLine() << "\", " << shown();
     EXPECT_TRUE(waitFor([&] { return transport() && transport()->time >= 2; })) << "the time stood still";
     EXPECT_EQ(tarvi.state(), QProcess::Running) << "the program ended while drawing the video";
     key("ctrl+q");
