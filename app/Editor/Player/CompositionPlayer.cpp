@@ -125,7 +125,7 @@ double CompositionPlayer::currentTime() const {
 }
 
 double CompositionPlayer::clockTime(double now) const {
-    return anchor_ + static_cast<double>(rate_) * (now - anchorClock_);
+    return anchor_ + static_cast<double>(rate_) * pace_ * (now - anchorClock_);
 }
 
 double CompositionPlayer::heldToPicture(double time) const {
@@ -148,6 +148,23 @@ void CompositionPlayer::holdClock() {
     if (held == running) return;
     anchor_ = held;
     anchorClock_ = now;
+}
+
+void CompositionPlayer::paceToPictures() {
+    const double now = clock_.now();
+    double pace = 1;
+    const std::optional<double> expected = pictureWorker_.picturesExpected(request_);
+    if (expected && *expected > now && !frames_.empty()) {
+        // The furthest picture drawn falls due as the next are expected, where that is slower.
+        const double left = std::abs(frames_.back().time - clockTime(now));
+        const double atRate = (*expected - now) * std::abs(static_cast<double>(rate_));
+        const double share = left / atRate;
+        if (std::isfinite(share)) pace = std::clamp(share, kSlowestPace, 1.0);
+    }
+    if (pace == pace_) return;
+    anchor_ = clockTime(now);
+    anchorClock_ = now;
+    pace_ = pace;
 }
 
 void CompositionPlayer::setRate(float rate) {
@@ -285,6 +302,7 @@ void CompositionPlayer::drawn(Drawn frame) {
 void CompositionPlayer::startClock() {
     awaitingFirstPicture_ = false;
     anchorClock_ = clock_.now();
+    pace_ = 1;
     if (soundLeads()) sound_->start();
 }
 
@@ -298,7 +316,10 @@ void CompositionPlayer::pump() {
         startClock();
     }
     if (soundLeads() && !awaitingFirstPicture_) feedSound();
-    if (!soundLeads() && !awaitingFirstPicture_) holdClock();
+    if (!soundLeads() && !awaitingFirstPicture_) {
+        holdClock();
+        paceToPictures();
+    }
     const double now = currentTime();
     pictureWorker_.setPlayhead(now);
     const bool forward = rate_ > 0;

@@ -61,6 +61,9 @@ public:
     // as this part of a second of watching covers.
     static constexpr double kMostAhead = 0.25;
     static constexpr double kMostAheadWatched = 0.125;
+    // The slowest a run's clock goes to spread the pictures drawn over the wait for the next, as
+    // a share of its rate.
+    static constexpr double kSlowestPace = 0.01;
 
 private:
     struct Drawn {
@@ -96,6 +99,9 @@ private:
     // Has the run's clock wait where it stands held, so that it goes on from there once the
     // pictures catch up rather than leaping to where the clock ran meanwhile.
     void holdClock();
+    // Slows the run's clock where the pictures drawn would all have shown well before the next
+    // are expected, so that they spread over the wait rather than show at pace and then stand.
+    void paceToPictures();
     void feedSound();
     void show(double time, const std::shared_ptr<const graphics::PixelBuffer>& picture);
     double clamped(double seconds) const;
@@ -118,9 +124,11 @@ private:
     double scale_ = 1;
     float rate_ = 0;
 
-    // The position: paused at `anchor_`; playing from `anchor_` at clock time `anchorClock_`.
+    // The position: paused at `anchor_`; playing from `anchor_` at clock time `anchorClock_`,
+    // away from normal speed at `pace_` times the rate (see paceToPictures).
     double anchor_ = 0;
     double anchorClock_ = 0;
+    double pace_ = 1;
     // Whether a run still waits at `anchor_` for its first picture: its clock, or its sound,
     // starts with that picture, so that no picture drawn before it is already late.
     bool awaitingFirstPicture_ = false;
