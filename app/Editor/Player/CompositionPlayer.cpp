@@ -50,6 +50,7 @@ MediaPlayer::ItemNumber CompositionPlayer::handOver(PlayerItem item) {
 MediaPlayer::ItemNumber CompositionPlayer::replace(PlayerItem item) {
     take(item);
     handingOver_ = false;
+    reopening_ = false;
     renderer_.reset();
     anchor_ = 0;
     endRun();
@@ -61,6 +62,7 @@ MediaPlayer::ItemNumber CompositionPlayer::replace(PlayerItem item) {
 void CompositionPlayer::clear() {
     item_ = 0;
     handingOver_ = false;
+    reopening_ = false;
     content_.reset();
     renderer_.reset();
     anchor_ = 0;
@@ -71,6 +73,7 @@ void CompositionPlayer::clear() {
 
 void CompositionPlayer::opened(ItemNumber item, PictureWorker::Renderer renderer) {
     if (item != item_) return;
+    reopening_ = false;
     if (std::exchange(handingOver_, false)) {
         renderer_ = std::move(renderer);
         if (!renderer_) {
@@ -187,8 +190,9 @@ void CompositionPlayer::begin(double from) {
     anchorClock_ = clock_.now();
     awaitingFirstPicture_ = true;
     endRun();
-    // Nothing more is drawn with the item handed over: the run begins once the new one opens.
-    if (handingOver_) return;
+    // Nothing more is drawn with the item handed over, or with the renderer a new drawing size
+    // replaces: the run begins once the new one opens.
+    if (handingOver_ || reopening_) return;
     pictureWorker_.setPlayhead(anchor_);
     pictureWorker_.draw(request_, renderer_, anchor_, rate_);
     if (soundLeads()) {
@@ -212,7 +216,7 @@ void CompositionPlayer::seek(double seconds, double tolerance) {
     }
     anchor_ = clamped(seconds);
     ++request_;
-    if (handingOver_) return;
+    if (handingOver_ || reopening_) return;
     pictureWorker_.draw(request_, renderer_, anchor_, 0, tolerance);
 }
 
@@ -233,8 +237,10 @@ void CompositionPlayer::setScale(double scale) {
     scale_ = scale;
     // Loading too: a viewer lays itself out as its video opens, and the item opening was asked
     // for at the size before.
-    if (content_ && (readiness_ == Readiness::ready || readiness_ == Readiness::loading))
+    if (content_ && (readiness_ == Readiness::ready || readiness_ == Readiness::loading)) {
+        reopening_ = renderer_ != nullptr;
         pictureWorker_.open(item_, *content_, scale_, handingOver_ ? renderer_ : nullptr);
+    }
 }
 
 void CompositionPlayer::goOn() {

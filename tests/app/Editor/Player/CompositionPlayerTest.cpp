@@ -944,6 +944,31 @@ TEST_F(CompositionPlayerTest, ANewPreviewScaleRedrawsTheMomentAtThatSize) {
     EXPECT_EQ(TestMedia::frameIndexOf(qRed(centre())), 10);
 }
 
+// A place asked for as the viewer's new size opens is drawn once, at that size: drawn first at the
+// size before, its picture would hold up the one at the new size for as long as it takes to draw
+// (seconds, far from a key picture of a 4K video).
+TEST_F(CompositionPlayerTest, APlaceAskedForAsANewSizeOpensIsDrawnOnlyAtThatSize) {
+    // The worker is held at its fourth reading of the clock: a still reads it as it starts and
+    // once its picture is handed on, so the fourth ends the first still after the loaded one.
+    auto readings = std::make_shared<std::atomic<int>>(0);
+    auto gate = std::make_shared<ReadyingGate>([readings] { return ++*readings; });
+    clock.onOtherThreadsReading([gate] { gate->reading(); });
+    const auto disarming = qScopeGuard([gate] { gate->disarm(); });
+    gate->holdAt(4);
+    playback.setPreviewScale(0.5);
+    load(Source{.path = TestMedia::frames().string()}, TimeRange{0, 2}, 0.8);
+    ASSERT_TRUE(showing());
+    ASSERT_EQ(playback.frame().size(), QSize(160, 120));
+
+    playback.setPreviewScale(0.25);
+    playback.seek(0.4);
+    ASSERT_TRUE(waitFor([&] { return gate->held(); }));
+    EXPECT_TRUE(waitFor([&] {
+        return playback.frame().size() == QSize(80, 60) && TestMedia::frameIndexOf(qRed(centre())) == 10;
+    })) << "the place was drawn at the size before first";
+    gate->release();
+}
+
 TEST_F(CompositionPlayerTest, AFileThatCannotBeReadFails) {
     TemporaryFolder folder;
     Source source{.path = (folder.path() / "missing.mp4").string()};
