@@ -50,6 +50,7 @@ MediaPlayer::ItemNumber CompositionPlayer::handOver(PlayerItem item) {
 MediaPlayer::ItemNumber CompositionPlayer::replace(PlayerItem item) {
     take(item);
     handingOver_ = false;
+    reopening_ = false;
     renderer_.reset();
     anchor_ = 0;
     endRun();
@@ -61,6 +62,7 @@ MediaPlayer::ItemNumber CompositionPlayer::replace(PlayerItem item) {
 void CompositionPlayer::clear() {
     item_ = 0;
     handingOver_ = false;
+    reopening_ = false;
     content_.reset();
     renderer_.reset();
     anchor_ = 0;
@@ -71,6 +73,7 @@ void CompositionPlayer::clear() {
 
 void CompositionPlayer::opened(ItemNumber item, PictureWorker::Renderer renderer) {
     if (item != item_) return;
+    reopening_ = false;
     if (std::exchange(handingOver_, false)) {
         renderer_ = std::move(renderer);
         if (!renderer_) {
@@ -125,7 +128,7 @@ double CompositionPlayer::currentTime() const {
 }
 
 double CompositionPlayer::clockTime(double now) const {
-    return anchor_ + static_cast<double>(rate_) * (now - anchorClock_);
+    return anchor_ + static_cast<double>(rate_) * pace_ * (now - anchorClock_);
 }
 
 double CompositionPlayer::heldToPicture(double time) const {
@@ -150,6 +153,23 @@ void CompositionPlayer::holdClock() {
     anchorClock_ = now;
 }
 
+void CompositionPlayer::paceToPictures() {
+    const double now = clock_.now();
+    double pace = 1;
+    const std::optional<double> expected = pictureWorker_.picturesExpected(request_);
+    if (expected && *expected > now && !frames_.empty()) {
+        // The furthest picture drawn falls due as the next are expected, where that is slower.
+        const double left = std::abs(frames_.back().time - clockTime(now));
+        const double atRate = (*expected - now) * std::abs(static_cast<double>(rate_));
+        const double share = left / atRate;
+        if (std::isfinite(share)) pace = std::clamp(share, kSlowestPace, 1.0);
+    }
+    if (pace == pace_) return;
+    anchor_ = clockTime(now);
+    anchorClock_ = now;
+    pace_ = pace;
+}
+
 void CompositionPlayer::setRate(float rate) {
     if (!std::isfinite(rate)) rate = 0;
     const double at = currentTime();
@@ -170,8 +190,9 @@ void CompositionPlayer::begin(double from) {
     anchorClock_ = clock_.now();
     awaitingFirstPicture_ = true;
     endRun();
-    // Nothing more is drawn with the item handed over: the run begins once the new one opens.
-    if (handingOver_) return;
+    // Nothing more is drawn with the item handed over, or with the renderer a new drawing size
+    // replaces: the run begins once the new one opens.
+    if (handingOver_ || reopening_) return;
     pictureWorker_.setPlayhead(anchor_);
     pictureWorker_.draw(request_, renderer_, anchor_, rate_);
     if (soundLeads()) {
@@ -195,7 +216,7 @@ void CompositionPlayer::seek(double seconds, double tolerance) {
     }
     anchor_ = clamped(seconds);
     ++request_;
-    if (handingOver_) return;
+    if (handingOver_ || reopening_) return;
     pictureWorker_.draw(request_, renderer_, anchor_, 0, tolerance);
 }
 
@@ -216,8 +237,10 @@ void CompositionPlayer::setScale(double scale) {
     scale_ = scale;
     // Loading too: a viewer lays itself out as its video opens, and the item opening was asked
     // for at the size before.
-    if (content_ && (readiness_ == Readiness::ready || readiness_ == Readiness::loading))
+    if (content_ && (readiness_ == Readiness::ready || readiness_ == Readiness::loading)) {
+        reopening_ = renderer_ != nullptr;
         pictureWorker_.open(item_, *content_, scale_, handingOver_ ? renderer_ : nullptr);
+    }
 }
 
 void CompositionPlayer::goOn() {
@@ -285,6 +308,7 @@ void CompositionPlayer::drawn(Drawn frame) {
 void CompositionPlayer::startClock() {
     awaitingFirstPicture_ = false;
     anchorClock_ = clock_.now();
+    pace_ = 1;
     if (soundLeads()) sound_->start();
 }
 
@@ -298,7 +322,10 @@ void CompositionPlayer::pump() {
         startClock();
     }
     if (soundLeads() && !awaitingFirstPicture_) feedSound();
-    if (!soundLeads() && !awaitingFirstPicture_) holdClock();
+    if (!soundLeads() && !awaitingFirstPicture_) {
+        holdClock();
+        paceToPictures();
+    }
     const double now = currentTime();
     pictureWorker_.setPlayhead(now);
     const bool forward = rate_ > 0;

@@ -61,6 +61,9 @@ public:
     // as this part of a second of watching covers.
     static constexpr double kMostAhead = 0.25;
     static constexpr double kMostAheadWatched = 0.125;
+    // The slowest a run's clock goes to spread the pictures drawn over the wait for the next, as
+    // a share of its rate.
+    static constexpr double kSlowestPace = 0.01;
 
 private:
     struct Drawn {
@@ -96,6 +99,9 @@ private:
     // Has the run's clock wait where it stands held, so that it goes on from there once the
     // pictures catch up rather than leaping to where the clock ran meanwhile.
     void holdClock();
+    // Slows the run's clock where the pictures drawn would all have shown well before the next
+    // are expected, so that they spread over the wait rather than show at pace and then stand.
+    void paceToPictures();
     void feedSound();
     void show(double time, const std::shared_ptr<const graphics::PixelBuffer>& picture);
     double clamped(double seconds) const;
@@ -113,14 +119,20 @@ private:
     // Whether the current item is handed over and still opening: the item before plays on (its
     // renderer in `renderer_`), and nothing is drawn with it any more.
     bool handingOver_ = false;
+    // Whether the item reopens at a new drawing size: the moment asked for meanwhile is drawn once
+    // it has, rather than first with the renderer it replaces, whose picture would hold up the
+    // new one as long as it takes (seconds, far from a key picture of a 4K video).
+    bool reopening_ = false;
     PictureWorker::Renderer renderer_;
     std::shared_ptr<const AudioMix> mix_;
     double scale_ = 1;
     float rate_ = 0;
 
-    // The position: paused at `anchor_`; playing from `anchor_` at clock time `anchorClock_`.
+    // The position: paused at `anchor_`; playing from `anchor_` at clock time `anchorClock_`,
+    // away from normal speed at `pace_` times the rate (see paceToPictures).
     double anchor_ = 0;
     double anchorClock_ = 0;
+    double pace_ = 1;
     // Whether a run still waits at `anchor_` for its first picture: its clock, or its sound,
     // starts with that picture, so that no picture drawn before it is already late.
     bool awaitingFirstPicture_ = false;

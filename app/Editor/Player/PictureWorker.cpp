@@ -288,7 +288,9 @@ void PictureWorker::drawNow(const Drawing& drawing, std::stop_token stop) {
             const PlaybackFirst::Claim watched;
             drawn_(drawing.request, lastTime_, stillOf(renderer, lastTime_, drawing.tolerance));
         }
-        stillReachEach_ = reachEach(drawing.renderer, k, clock_.now() - started);
+        const double seconds = clock_.now() - started;
+        stillReachEach_ = reachEach(drawing.renderer, k, seconds);
+        decodeEach_ = seconds / static_cast<double>(decodedFor(drawing.renderer, {k, k, 1}));
         // A place a skim passes is not one play starts from.
         if (drawing.tolerance == 0) readyGoingBack(drawing.renderer, k, stop);
         return;
@@ -496,8 +498,13 @@ std::optional<PictureWorker::Frames> PictureWorker::picturesOf(const Drawing& dr
                                                               std::stop_token stop, BackwardStretches::Drawn& drawn) {
     CompositionRenderer& renderer = *drawing.renderer;
     if (readiedEndingAt(drawing.renderer, stretch.last, stretch.step) == stretch) {
-        if (!drawReadied(renderer, stop, true)) return std::nullopt;
+        // Once its first picture is drawn the rest cost only their drawing.
+        if (readied_->pictures.empty()) expect(drawing, readied_->stretch, readied_->since);
+        const bool whole = drawReadied(renderer, stop, true);
+        expectNothing();
+        if (!whole) return std::nullopt;
         drawn = readied_->drawn;
+        learn(drawing, readied_->stretch, drawn.seconds);
         Frames pictures;
         for (auto& [k, picture] : readied_->pictures)
             if ((stretch.last - k) % stretch.step == 0) pictures.emplace_back(k, std::move(picture));
@@ -506,14 +513,19 @@ std::optional<PictureWorker::Frames> PictureWorker::picturesOf(const Drawing& dr
     }
     const double started = clock_.now();
     const auto since = [this, started] { return clock_.now() - started; };
+    // Pictures a still's decoder keeps cost only their drawing, and say nothing of decoding.
+    const bool decoded = !renderer.holds(stretch.first);
+    if (decoded) expect(drawing, stretch, started);
     std::optional<double> firstPicture;
     Frames pictures;
     const bool whole = drawStretch(renderer, stretch, stop, [&](std::int64_t k, Picture picture) {
         if (!firstPicture) firstPicture = since();
         pictures.emplace_back(k, std::move(picture));
     });
+    expectNothing();
     if (!whole) return std::nullopt;
     drawn = {firstPicture.value_or(0), since()};
+    if (decoded) learn(drawing, stretch, drawn.seconds);
     return pictures;
 }
 
@@ -575,6 +587,34 @@ std::optional<BackwardStretches::Stretch> PictureWorker::readiedEndingAt(const R
                                                                          std::int64_t step) const {
     if (!readied_ || readied_->stretch.last != last || readied_->renderer.lock() != renderer) return std::nullopt;
     return BackwardStretches::Stretch{last - (last - readied_->stretch.first) / step * step, last, step};
+}
+
+std::optional<double> PictureWorker::picturesExpected(std::uint64_t request) const {
+    std::lock_guard guard(lock_);
+    if (!expected_ || expected_->request != request) return std::nullopt;
+    return expected_->at;
+}
+
+std::int64_t PictureWorker::decodedFor(const Renderer& renderer, const BackwardStretches::Stretch& stretch) {
+    const std::int64_t key = keyFrameAtOrBefore(keyFrames(renderer), stretch.first).value_or(stretch.first);
+    return std::max<std::int64_t>(1, stretch.last - key + 1);
+}
+
+void PictureWorker::expect(const Drawing& drawing, const BackwardStretches::Stretch& stretch, double from) {
+    const double at = from + decodeEach_ * static_cast<double>(decodedFor(drawing.renderer, stretch));
+    if (!(decodeEach_ > 0) || !std::isfinite(at)) return;
+    std::lock_guard guard(lock_);
+    expected_ = Expected{drawing.request, at};
+}
+
+void PictureWorker::expectNothing() {
+    std::lock_guard guard(lock_);
+    expected_.reset();
+}
+
+void PictureWorker::learn(const Drawing& drawing, const BackwardStretches::Stretch& stretch, double seconds) {
+    const double each = seconds / static_cast<double>(decodedFor(drawing.renderer, stretch));
+    if (std::isfinite(each) && each > 0) decodeEach_ = each;
 }
 
 void PictureWorker::forgetReadied() {

@@ -62,6 +62,10 @@ public:
     void taken();
     // The pictures drawn while the player rests for backward play from the moment showing.
     int readiedPictures() const { return readiedPictures_; }
+    // When, on the clock, backward play of `request` expects the pictures of the stretch it is
+    // drawing from its key picture: reckoned from what the frames before took to decode. None
+    // while no such stretch is being drawn for it, or where the cost is not known yet.
+    std::optional<double> picturesExpected(std::uint64_t request) const;
 
 private:
     struct Opening {
@@ -116,6 +120,13 @@ private:
     std::optional<Frames> picturesOf(const Drawing& drawing, const BackwardStretches::Stretch& stretch,
                                      std::stop_token stop, BackwardStretches::Drawn& drawn);
     void forgetReadied();
+    // Says when the pictures of `stretch` are expected, its decoder setting out at clock time
+    // `from`, or that none is being drawn; learns what decoding a frame costs from a stretch drawn.
+    void expect(const Drawing& drawing, const BackwardStretches::Stretch& stretch, double from);
+    void expectNothing();
+    void learn(const Drawing& drawing, const BackwardStretches::Stretch& stretch, double seconds);
+    // The frames a stretch's decoder decodes, from the key picture before its first on.
+    std::int64_t decodedFor(const Renderer& renderer, const BackwardStretches::Stretch& stretch);
     // The seconds each frame of a still at frame k, drawn in `seconds`, took to reach from its key
     // picture (little where it was read on from a picture near it).
     double reachEach(const Renderer& renderer, std::int64_t k, double seconds);
@@ -138,7 +149,7 @@ private:
     std::shared_ptr<DecoderCache> decoders_;
     Opened opened_;
     Drawn drawn_;
-    std::mutex lock_;
+    mutable std::mutex lock_;
     std::condition_variable_any wake_;
     std::optional<Opening> opening_;
     std::optional<Drawing> drawing_;
@@ -153,6 +164,16 @@ private:
     // What the still drawn last took a frame to reach from its key picture: what reaching the
     // frames before it from there will take. Only the worker's thread uses it.
     double stillReachEach_ = 0;
+    // What a frame of backward play lately took to decode and draw, from a key picture on; first
+    // the still's reach. Only the worker's thread uses it.
+    double decodeEach_ = 0;
+    // When the pictures of the stretch being drawn going back are expected, for which request.
+    // Under lock_.
+    struct Expected {
+        std::uint64_t request;
+        double at;
+    };
+    std::optional<Expected> expected_;
     // The pictures the present run handed on last, in the order handed on: a turn back from a
     // forward run shows them again at once, and backward play at another speed goes on with those
     // not yet shown, while the frames before them are drawn. Only the worker's thread uses them.

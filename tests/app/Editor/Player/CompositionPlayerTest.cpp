@@ -795,6 +795,59 @@ TEST_F(CompositionPlayerTest, ThePlayheadWaitsNearThePictureShowingWherePictures
     EXPECT_LE(playback.time(), 0.05);
 }
 
+// Going back, where the stretch being decoded is expected only well after the pictures already
+// drawn would have shown at pace, the clock slows so that they spread over the wait rather than
+// show and then stand, the playhead staying by the picture. What decoding costs is learnt from
+// the still: frames 40 (a key picture) to 47 took 0.8 s, so the three frames before 41, reached
+// from the key picture at 30, are expected 1.1 s after J; meanwhile the six pictures the still's
+// decoder keeps (46 to 41) show.
+TEST_F(CompositionPlayerTest, BackwardPlaySpreadsThePicturesItHasOverTheWaitForTheNext) {
+    // The worker is held at a given reading of the clock: the still's second (as it ends, so that
+    // it takes 0.8 s), and after J the one as the stretch before 40 draws its first picture.
+    auto readings = std::make_shared<std::atomic<int>>(0);
+    auto gate = std::make_shared<ReadyingGate>([readings] { return ++*readings; });
+    clock.onOtherThreadsReading([gate] { gate->reading(); });
+    const auto disarming = qScopeGuard([gate] { gate->disarm(); });
+    gate->holdAt(2);
+    load(Source{.path = TestMedia::frames().string()}, TimeRange{0, 2}, 1.9);
+    ASSERT_TRUE(waitFor([&] { return gate->held(); }));
+    clock.advance(0.8);
+    gate->release();
+    ASSERT_TRUE(showing());
+    ASSERT_EQ(TestMedia::frameIndexOf(qRed(centre())), 47);
+    // The kept stretch reads the clock as it starts, at its first picture and as it ends; the
+    // next as it starts and at its first picture.
+    gate->holdAt(*readings + 5);
+    std::vector<std::pair<int, double>> shown;
+    QObject::connect(&playback, &Playback::frameChanged,
+                     [&] { shown.emplace_back(TestMedia::frameIndexOf(qRed(centre())), clock.now()); });
+    const double pressed = clock.now();
+    playback.shuttle(false);
+    ASSERT_TRUE(waitFor([&] { return gate->held(); }));
+    ASSERT_TRUE(waitFor([&] { return player->bufferedFrames() >= 6; }));
+
+    double furthest = 0;
+    for (double moved = 0; moved < 1.2; moved += CompositionPlayer::kPumpInterval) {
+        QCoreApplication::processEvents();
+        clock.advance(CompositionPlayer::kPumpInterval);
+        if (!shown.empty()) furthest = std::max(furthest, std::abs(playback.time() - shown.back().first / 25.0));
+    }
+    std::vector<int> frames;
+    double longest = 0;
+    double before = pressed;
+    for (const auto& [frame, at] : shown) {
+        frames.push_back(frame);
+        longest = std::max(longest, at - before);
+        before = at;
+    }
+    ASSERT_EQ(frames, std::vector<int>({46, 45, 44, 43, 42, 41}));
+    // Shown at pace they would all be up within 0.2 s.
+    EXPECT_GE(shown.back().second - pressed, 0.75) << "the pictures were not spread over the wait";
+    EXPECT_LE(longest, 0.25);
+    EXPECT_LE(furthest, CompositionPlayer::kMostAhead + 1e-9);
+    gate->release();
+}
+
 // J during backward play goes on twice as fast from the pictures already drawn below the
 // playhead: its first picture comes at once, rather than once a stretch is decoded from its key
 // picture again.
@@ -889,6 +942,31 @@ TEST_F(CompositionPlayerTest, ANewPreviewScaleRedrawsTheMomentAtThatSize) {
     ASSERT_TRUE(showing());
     EXPECT_TRUE(waitFor([&] { return playback.frame().size() == QSize(160, 120); }));
     EXPECT_EQ(TestMedia::frameIndexOf(qRed(centre())), 10);
+}
+
+// A place asked for as the viewer's new size opens is drawn once, at that size: drawn first at the
+// size before, its picture would hold up the one at the new size for as long as it takes to draw
+// (seconds, far from a key picture of a 4K video).
+TEST_F(CompositionPlayerTest, APlaceAskedForAsANewSizeOpensIsDrawnOnlyAtThatSize) {
+    // The worker is held at its fourth reading of the clock: a still reads it as it starts and
+    // once its picture is handed on, so the fourth ends the first still after the loaded one.
+    auto readings = std::make_shared<std::atomic<int>>(0);
+    auto gate = std::make_shared<ReadyingGate>([readings] { return ++*readings; });
+    clock.onOtherThreadsReading([gate] { gate->reading(); });
+    const auto disarming = qScopeGuard([gate] { gate->disarm(); });
+    gate->holdAt(4);
+    playback.setPreviewScale(0.5);
+    load(Source{.path = TestMedia::frames().string()}, TimeRange{0, 2}, 0.8);
+    ASSERT_TRUE(showing());
+    ASSERT_EQ(playback.frame().size(), QSize(160, 120));
+
+    playback.setPreviewScale(0.25);
+    playback.seek(0.4);
+    ASSERT_TRUE(waitFor([&] { return gate->held(); }));
+    EXPECT_TRUE(waitFor([&] {
+        return playback.frame().size() == QSize(80, 60) && TestMedia::frameIndexOf(qRed(centre())) == 10;
+    })) << "the place was drawn at the size before first";
+    gate->release();
 }
 
 TEST_F(CompositionPlayerTest, AFileThatCannotBeReadFails) {
