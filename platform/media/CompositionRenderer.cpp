@@ -83,7 +83,13 @@ CompositionRenderer::~CompositionRenderer() { decoders_->release(client_); }
 
 void CompositionRenderer::takeOverDecoders(const CompositionRenderer& before) {
     if (before.decoders_ != decoders_ || &before == this) return;
-    decoders_->handOver(before.client_, client_, [this](int track, const std::filesystem::path& file) {
+    std::vector<std::shared_ptr<DecodeAhead>> readying;
+    for (const auto& [track, pictures] : before.pictures_)
+        if (auto decoder = pictures->readying()) readying.push_back(std::move(decoder));
+    decoders_->handOver(before.client_, client_, [&](int track, const std::filesystem::path& file,
+                                                     const DecodeAhead& decoder) {
+        if (std::ranges::any_of(readying, [&decoder](const auto& each) { return each.get() == &decoder; }))
+            return false;
         const auto reads = std::ranges::find_if(composition_.tracks(), [track](const CompositionTrack& each) {
             return each.id == track && each.kind == TrackKind::picture;
         });

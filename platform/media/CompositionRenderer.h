@@ -44,8 +44,10 @@ public:
     // Takes over the open decoders of `before`, a renderer this one stands in for, that read a
     // file on a picture track this one reads it on, where they stand: a video rebuilt after an
     // edit plays on from where the run before got to, rather than decoding again from a key
-    // picture. Call before this renderer reads anything, while `before` reads nothing; nothing
-    // when the two do not share a decoder cache.
+    // picture. A decoder readying a picture for `before` stays its own: this renderer readies
+    // what it needs itself, and could neither wait for nor stop readying it did not start. Call
+    // before this renderer reads anything, while `before` reads nothing; nothing when the two do
+    // not share a decoder cache.
     void takeOverDecoders(const CompositionRenderer& before);
 
     const Composition& composition() const { return composition_; }

@@ -64,11 +64,10 @@ void DecoderCache::release(std::uint64_t client) {
     }
 }
 
-void DecoderCache::handOver(std::uint64_t from, std::uint64_t to,
-                            const std::function<bool(int track, const std::filesystem::path& file)>& wanted) {
+void DecoderCache::handOver(std::uint64_t from, std::uint64_t to, const Wanted& wanted) {
     const std::lock_guard guard(lock_);
     for (Entry& entry : entries_)
-        if (entry.client == from && wanted(entry.track, entry.file)) entry.client = to;
+        if (entry.client == from && wanted(entry.track, entry.file, *entry.decoder)) entry.client = to;
 }
 
 int DecoderCache::openCount() const {

@@ -40,11 +40,11 @@ public:
 
     // Closes the client's decoders (a reader that is done).
     void release(std::uint64_t client);
-    // Gives client `to` the decoders of client `from` that `wanted` picks by track and file, where
-    // they stand: a reader made in place of another reads on from where that one got to. The
-    // others stay `from`'s. Neither client may be reading meanwhile.
-    void handOver(std::uint64_t from, std::uint64_t to,
-                  const std::function<bool(int track, const std::filesystem::path& file)>& wanted);
+    // Gives client `to` the decoders of client `from` that `wanted` picks, where they stand: a
+    // reader made in place of another reads on from where that one got to. The others stay
+    // `from`'s. Neither client may be reading meanwhile.
+    using Wanted = std::function<bool(int track, const std::filesystem::path& file, const DecodeAhead& decoder)>;
+    void handOver(std::uint64_t from, std::uint64_t to, const Wanted& wanted);
 
     // How many decoders are open now, the most that were open at once, and how many were opened
     // in all.

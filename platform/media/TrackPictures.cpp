@@ -81,6 +81,11 @@ bool TrackPictures::awaitReadied(std::stop_token stop) {
     return !decoder || decoder->awaitReadied(stop);
 }
 
+std::shared_ptr<DecodeAhead> TrackPictures::readying() {
+    std::lock_guard guard(lock_);
+    return readying_.lock();
+}
+
 std::shared_ptr<DecodeAhead> TrackPictures::decoderFor(const std::filesystem::path& file, double sourceTime,
                                                       VideoDecoder::Threading threading,
                                                       VideoDecoder::Deblocking deblocking) {

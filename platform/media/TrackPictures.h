@@ -44,6 +44,8 @@ public:
     void stopReadying();
     // Waits until decoding toward the time readied has ended; false when `stop` came first.
     bool awaitReadied(std::stop_token stop);
+    // The decoder readyAt() set decoding toward a time, while it is open.
+    std::shared_ptr<DecodeAhead> readying();
 
 private:
     // The decoder that gives the file's picture at the source time with that threading.

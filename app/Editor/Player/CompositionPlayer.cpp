@@ -236,10 +236,13 @@ void CompositionPlayer::setScale(double scale) {
     if (scale == scale_) return;
     scale_ = scale;
     // Loading too: a viewer lays itself out as its video opens, and the item opening was asked
-    // for at the size before.
+    // for at the size before. Decoded pictures do not depend on the size they are drawn at: the
+    // item opened again takes over the decoders where they stand, so that the moment showing is
+    // drawn again (and play from it reads on) without decoding from a key picture, which for a
+    // large video far from its key picture holds up play for seconds.
     if (content_ && (readiness_ == Readiness::ready || readiness_ == Readiness::loading)) {
         reopening_ = renderer_ != nullptr;
-        pictureWorker_.open(item_, *content_, scale_, handingOver_ ? renderer_ : nullptr);
+        pictureWorker_.open(item_, *content_, scale_, renderer_);
     }
 }
 

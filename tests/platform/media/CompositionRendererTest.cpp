@@ -42,16 +42,17 @@ CompositionRenderer greyFrames(int frames, int threads) {
     return CompositionRenderer(std::move(composition), std::move(settings), std::nullopt, threads);
 }
 
-// The frames movie in one picture track, its parts (source start, length) laid end to end,
-// drawn at 320 × 240 as the source shows them, by two threads.
+// The frames movie (or another) in one picture track, its parts (source start, length) laid end
+// to end, drawn at 320 × 240 as the source shows them, by two threads.
 CompositionRenderer framesMovieParts(const std::vector<std::pair<Ticks, Ticks>>& parts,
-                                     std::shared_ptr<DecoderCache> decoders = {}) {
+                                     std::shared_ptr<DecoderCache> decoders = {},
+                                     const Path& file = TestMedia::frames()) {
     Composition composition;
     VideoCompositionSettings settings;
     const int track = composition.addTrack(TrackKind::picture);
     Ticks at = 0;
     for (const auto& [sourceStart, length] : parts) {
-        composition.insert(track, TestMedia::frames(), sourceStart, length, at);
+        composition.insert(track, file, sourceStart, length, at);
         at += length;
     }
     settings.instructions.push_back(std::make_shared<CompositionInstruction>(TickRange{0, at}, std::vector<int>{track}));
@@ -262,6 +263,28 @@ TEST(CompositionRenderer, ARendererStandingInForAnotherTakesOverTheDecodersOfThe
     for (std::int64_t k = 0; k < after->frameCount(); ++k)
         EXPECT_EQ(after->runFrame(k, k + 1).pixels(), fresh->frame(k).pixels()) << "frame " << k;
     EXPECT_EQ(decoders->timesOpened(), opened) << "a decoder was opened afresh";
+}
+
+// A renderer standing in for another leaves it a decoder readying a picture for it: that readying
+// is not one the new renderer started, which it could neither wait for nor stop. Readying the
+// same picture itself, it waits until the picture is there.
+TEST(CompositionRenderer, ARendererStandingInForAnotherReadiesThePicturesItNeedsItself) {
+    TemporaryFolder folder;
+    // One key picture: readying 3.5 s in decodes 105 pictures from it.
+    const Path file = folder.path() / "one-key.mp4";
+    TestMedia::ffmpeg("-f lavfi -i testsrc2=size=1280x720:rate=30:duration=4 -c:v libx264 -preset ultrafast -g 300 '" +
+                      file.string() + "'");
+    constexpr std::int64_t kPlace = 105;
+    const auto decoders = std::make_shared<DecoderCache>();
+    CompositionRenderer after = framesMovieParts({{0, 4 * kTicksPerSecond}}, decoders, file);
+    {
+        CompositionRenderer before = framesMovieParts({{0, 4 * kTicksPerSecond}}, decoders, file);
+        before.readyRunFrame(kPlace);
+        after.takeOverDecoders(before);
+    }
+    after.readyRunFrame(kPlace);
+    ASSERT_TRUE(after.awaitReadied({}));
+    EXPECT_TRUE(after.holds(kPlace)) << "the wait for the picture readied ended before it was there";
 }
 
 }  // namespace

@@ -969,6 +969,34 @@ TEST_F(CompositionPlayerTest, APlaceAskedForAsANewSizeOpensIsDrawnOnlyAtThatSize
     gate->release();
 }
 
+// A viewer lays itself out again once its picture shows: at the new size the moment showing is
+// drawn again, and play from it reads on, by the decoder that drew it, which stands on its
+// picture; a decoder opened afresh would decode again from the key picture before it, for a
+// large video seconds that play waits.
+TEST_F(CompositionPlayerTest, ANewPreviewScaleAtRestDrawsOnWithTheDecodersItHad) {
+    playback.setPreviewScale(0.5);
+    load(Source{.path = TestMedia::frames().string()}, TimeRange{0, 2}, 0.8);
+    ASSERT_TRUE(showing());
+    ASSERT_TRUE(waitFor([&] { return TestMedia::frameIndexOf(qRed(centre())) == 20; }));
+    const int opened = decoders->timesOpened();
+
+    playback.setPreviewScale(0.25);
+    ASSERT_TRUE(waitFor([&] { return playback.frame().size() == QSize(80, 60); }));
+    EXPECT_EQ(TestMedia::frameIndexOf(qRed(centre())), 20);
+    EXPECT_EQ(decoders->timesOpened(), opened) << "the moment was decoded afresh at the new size";
+
+    std::vector<int> shown;
+    QObject::connect(&playback, &Playback::frameChanged,
+                     [&] { shown.push_back(TestMedia::frameIndexOf(qRed(centre()))); });
+    playback.shuttle(true);
+    play(0.4);
+    playback.pause();
+    EXPECT_EQ(decoders->timesOpened(), opened) << "play decoded afresh at the new size";
+    ASSERT_GE(shown.size(), 4U);
+    EXPECT_GE(shown.front(), 20);
+    EXPECT_TRUE(std::ranges::is_sorted(shown)) << testing::PrintToString(shown);
+}
+
 TEST_F(CompositionPlayerTest, AFileThatCannotBeReadFails) {
     TemporaryFolder folder;
     Source source{.path = (folder.path() / "missing.mp4").string()};
