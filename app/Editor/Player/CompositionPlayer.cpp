@@ -89,16 +89,9 @@ void CompositionPlayer::opened(ItemNumber item, PictureWorker::Renderer renderer
         setReadiness(Readiness::ready);
         return;
     }
-    const bool reopened = renderer_ != nullptr;
     renderer_ = std::move(renderer);
     if (!renderer_) {
         setReadiness(Readiness::failed);
-        return;
-    }
-    if (reopened) {
-        // A new drawing size: show the present moment again, or go on playing from it.
-        const double at = currentTime();
-        rate_ == 0 ? seek(at, 0) : begin(at);
         return;
     }
     setReadiness(Readiness::ready);
@@ -215,12 +208,15 @@ void CompositionPlayer::setScale(double scale) {
     if (scale == scale_) return;
     scale_ = scale;
     // Loading too: a viewer lays itself out as its video opens, and the item opening was asked
-    // for at the size before. Decoded pictures do not depend on the size they are drawn at: the
-    // item opened again takes over the decoders where they stand, so that the moment showing is
-    // drawn again (and play from it reads on) without decoding from a key picture, which for a
-    // large video far from its key picture holds up play for seconds.
-    if (content_ && (readiness_ == Readiness::ready || readiness_ == Readiness::loading))
-        pictureWorker_.open(item_, *content_, scale_, renderer_);
+    // for at the size before.
+    if (!content_ || (readiness_ != Readiness::ready && readiness_ != Readiness::loading)) return;
+    // Decoded pictures do not depend on the size they are drawn at: the item is handed over to
+    // itself opened at the new size, which takes over the decoders where they stand, so that the
+    // moment showing is drawn again, and play goes on, without decoding from a key picture (for a
+    // large video far from one, seconds that play would wait). Until it opens nothing is drawn
+    // with the renderer it replaces, whose decoders it takes.
+    if (renderer_) handingOver_ = true;
+    pictureWorker_.open(item_, *content_, scale_, renderer_);
 }
 
 void CompositionPlayer::goOn() {
