@@ -50,7 +50,6 @@ MediaPlayer::ItemNumber CompositionPlayer::handOver(PlayerItem item) {
 MediaPlayer::ItemNumber CompositionPlayer::replace(PlayerItem item) {
     take(item);
     handingOver_ = false;
-    reopening_ = false;
     renderer_.reset();
     anchor_ = 0;
     endRun();
@@ -62,7 +61,6 @@ MediaPlayer::ItemNumber CompositionPlayer::replace(PlayerItem item) {
 void CompositionPlayer::clear() {
     item_ = 0;
     handingOver_ = false;
-    reopening_ = false;
     content_.reset();
     renderer_.reset();
     anchor_ = 0;
@@ -73,7 +71,6 @@ void CompositionPlayer::clear() {
 
 void CompositionPlayer::opened(ItemNumber item, PictureWorker::Renderer renderer) {
     if (item != item_) return;
-    reopening_ = false;
     if (std::exchange(handingOver_, false)) {
         renderer_ = std::move(renderer);
         if (!renderer_) {
@@ -92,16 +89,9 @@ void CompositionPlayer::opened(ItemNumber item, PictureWorker::Renderer renderer
         setReadiness(Readiness::ready);
         return;
     }
-    const bool reopened = renderer_ != nullptr;
     renderer_ = std::move(renderer);
     if (!renderer_) {
         setReadiness(Readiness::failed);
-        return;
-    }
-    if (reopened) {
-        // A new drawing size: show the present moment again, or go on playing from it.
-        const double at = currentTime();
-        rate_ == 0 ? seek(at, 0) : begin(at);
         return;
     }
     setReadiness(Readiness::ready);
@@ -190,9 +180,9 @@ void CompositionPlayer::begin(double from) {
     anchorClock_ = clock_.now();
     awaitingFirstPicture_ = true;
     endRun();
-    // Nothing more is drawn with the item handed over, or with the renderer a new drawing size
-    // replaces: the run begins once the new one opens.
-    if (handingOver_ || reopening_) return;
+    // Nothing more is drawn with the item handed over (or with the renderer a new drawing size
+    // replaces): the run begins once the new one opens.
+    if (handingOver_) return;
     pictureWorker_.setPlayhead(anchor_);
     pictureWorker_.draw(request_, renderer_, anchor_, rate_);
     if (soundLeads()) {
@@ -216,7 +206,7 @@ void CompositionPlayer::seek(double seconds, double tolerance) {
     }
     anchor_ = clamped(seconds);
     ++request_;
-    if (handingOver_ || reopening_) return;
+    if (handingOver_) return;
     pictureWorker_.draw(request_, renderer_, anchor_, 0, tolerance);
 }
 
@@ -236,14 +226,15 @@ void CompositionPlayer::setScale(double scale) {
     if (scale == scale_) return;
     scale_ = scale;
     // Loading too: a viewer lays itself out as its video opens, and the item opening was asked
-    // for at the size before. Decoded pictures do not depend on the size they are drawn at: the
-    // item opened again takes over the decoders where they stand, so that the moment showing is
-    // drawn again (and play from it reads on) without decoding from a key picture, which for a
-    // large video far from its key picture holds up play for seconds.
-    if (content_ && (readiness_ == Readiness::ready || readiness_ == Readiness::loading)) {
-        reopening_ = renderer_ != nullptr;
-        pictureWorker_.open(item_, *content_, scale_, renderer_);
-    }
+    // for at the size before.
+    if (!content_ || (readiness_ != Readiness::ready && readiness_ != Readiness::loading)) return;
+    // Decoded pictures do not depend on the size they are drawn at: the item is handed over to
+    // itself opened at the new size, which takes over the decoders where they stand, so that the
+    // moment showing is drawn again, and play goes on, without decoding from a key picture (for a
+    // large video far from one, seconds that play would wait). Until it opens nothing is drawn
+    // with the renderer it replaces, whose decoders it takes.
+    if (renderer_) handingOver_ = true;
+    pictureWorker_.open(item_, *content_, scale_, renderer_);
 }
 
 void CompositionPlayer::goOn() {

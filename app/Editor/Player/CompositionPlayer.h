@@ -116,13 +116,10 @@ private:
     ItemNumber item_ = 0;
     std::optional<PlayerItem> content_;
     Readiness readiness_ = Readiness::empty;
-    // Whether the current item is handed over and still opening: the item before plays on (its
-    // renderer in `renderer_`), and nothing is drawn with it any more.
+    // Whether the current item is handed over (from another, or from itself at the size before)
+    // and still opening: the item before plays on (its renderer in `renderer_`), and nothing is
+    // drawn with it any more.
     bool handingOver_ = false;
-    // Whether the item reopens at a new drawing size: the moment asked for meanwhile is drawn once
-    // it has, rather than first with the renderer it replaces, whose picture would hold up the
-    // new one as long as it takes (seconds, far from a key picture of a 4K video).
-    bool reopening_ = false;
     PictureWorker::Renderer renderer_;
     std::shared_ptr<const AudioMix> mix_;
     double scale_ = 1;

@@ -972,8 +972,12 @@ TEST_F(CompositionPlayerTest, APlaceAskedForAsANewSizeOpensIsDrawnOnlyAtThatSize
 // A viewer lays itself out again once its picture shows: at the new size the moment showing is
 // drawn again, and play from it reads on, by the decoder that drew it, which stands on its
 // picture; a decoder opened afresh would decode again from the key picture before it, for a
-// large video seconds that play waits.
-TEST_F(CompositionPlayerTest, ANewPreviewScaleAtRestDrawsOnWithTheDecodersItHad) {
+// large video seconds that play waits. Play pressed at once (before the item opened at the new
+// size) reads on from it too, at the new size.
+class ANewPreviewScaleAtRest : public CompositionPlayerTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(ANewPreviewScaleAtRest, DrawsOnWithTheDecodersItHad) {
+    const bool playAtOnce = GetParam();
     playback.setPreviewScale(0.5);
     load(Source{.path = TestMedia::frames().string()}, TimeRange{0, 2}, 0.8);
     ASSERT_TRUE(showing());
@@ -981,13 +985,17 @@ TEST_F(CompositionPlayerTest, ANewPreviewScaleAtRestDrawsOnWithTheDecodersItHad)
     const int opened = decoders->timesOpened();
 
     playback.setPreviewScale(0.25);
-    ASSERT_TRUE(waitFor([&] { return playback.frame().size() == QSize(80, 60); }));
-    EXPECT_EQ(TestMedia::frameIndexOf(qRed(centre())), 20);
-    EXPECT_EQ(decoders->timesOpened(), opened) << "the moment was decoded afresh at the new size";
-
+    if (!playAtOnce) {
+        ASSERT_TRUE(waitFor([&] { return playback.frame().size() == QSize(80, 60); }));
+        EXPECT_EQ(TestMedia::frameIndexOf(qRed(centre())), 20);
+        EXPECT_EQ(decoders->timesOpened(), opened) << "the moment was decoded afresh at the new size";
+    }
     std::vector<int> shown;
-    QObject::connect(&playback, &Playback::frameChanged,
-                     [&] { shown.push_back(TestMedia::frameIndexOf(qRed(centre()))); });
+    std::vector<QSize> sizes;
+    QObject::connect(&playback, &Playback::frameChanged, [&] {
+        shown.push_back(TestMedia::frameIndexOf(qRed(centre())));
+        sizes.push_back(playback.frame().size());
+    });
     playback.shuttle(true);
     play(0.4);
     playback.pause();
@@ -995,7 +1003,10 @@ TEST_F(CompositionPlayerTest, ANewPreviewScaleAtRestDrawsOnWithTheDecodersItHad)
     ASSERT_GE(shown.size(), 4U);
     EXPECT_GE(shown.front(), 20);
     EXPECT_TRUE(std::ranges::is_sorted(shown)) << testing::PrintToString(shown);
+    EXPECT_EQ(sizes.back(), QSize(80, 60));
 }
+
+INSTANTIATE_TEST_SUITE_P(OpenedOrNot, ANewPreviewScaleAtRest, testing::Bool());
 
 TEST_F(CompositionPlayerTest, AFileThatCannotBeReadFails) {
     TemporaryFolder folder;
