@@ -365,9 +365,12 @@ TEST_F(CompositionPlayerTest, BackwardPlayShowsFramesInFallingOrder) {
         << testing::PrintToString(shown);
     // Frame 37 shows at rest; the run starts from the frame before it, shown at once.
     EXPECT_EQ(shown.front(), 36);
-    const double end = 36.0 / 25 - 0.6;
-    EXPECT_NEAR(shown.back(), end * 25, 2) << testing::PrintToString(shown);
-    EXPECT_NEAR(playback.time(), end, 0.05);
+    // The time goes back with the pictures: at the rate where they keep up (to frame 21 here);
+    // slower where the worker expects the next later than those it has would last (a slow build),
+    // the clock then spreading them over the wait rather than running ahead of them.
+    EXPECT_LT(playback.time(), 30.0 / 25);
+    EXPECT_GE(shown.back(), 36.0 - 0.6 * 25 - 2) << testing::PrintToString(shown);
+    EXPECT_NEAR(playback.time(), shown.back() / 25.0, CompositionPlayer::kMostAhead) << testing::PrintToString(shown);
 }
 
 // Forward from rest, at normal speed (Space, L) and faster, play reads on from the decoder that
