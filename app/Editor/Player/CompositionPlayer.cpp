@@ -89,9 +89,18 @@ void CompositionPlayer::opened(ItemNumber item, PictureWorker::Renderer renderer
         setReadiness(Readiness::ready);
         return;
     }
+    const bool reopened = renderer_ != nullptr;
     renderer_ = std::move(renderer);
     if (!renderer_) {
         setReadiness(Readiness::failed);
+        return;
+    }
+    if (reopened) {
+        // Opened once more at a new drawing size after an opening that took the hand-over (the
+        // viewer laid itself out while the item loaded): show the present moment again at this
+        // size, or go on playing from it.
+        const double at = currentTime();
+        rate_ == 0 ? seek(at, 0) : begin(at);
         return;
     }
     setReadiness(Readiness::ready);
