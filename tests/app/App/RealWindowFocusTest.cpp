@@ -96,6 +96,17 @@ protected:
         keep(screen, name);
         return shows ? ring : QRect();
     }
+    // Where a ring that did not come into the window is instead, for a failure's message: on the
+    // screen elsewhere (another window kept the keys in the program's eyes), or nowhere.
+    std::string ringInsteadOf(const QString& window) const {
+        const auto at = [](const QRect& r) {
+            return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+                   std::to_string(r.height());
+        };
+        const QRect ring = ringFrame(ringOn(grabScreen()));
+        return "; the ring on the screen: " + (ring.isEmpty() ? std::string("none") : at(ring)) + ", the window at " +
+               at(onScreen(window)) + "; windows " + shown();
+    }
     // What is wrong with a sheet's place, empty when nothing: its frame, title bar and all, must
     // stand whole on the screen and over its window, centred across it and from the window's top
     // down (a sheet that grew once shown grew downwards).
@@ -162,7 +173,7 @@ TEST_F(PrivateDisplayFocus, ASheetOpenedByAKeyRingsItsFirstControlAndStandsWhole
     const QString sheet = newWindowWithTheKeys({window});
     ASSERT_FALSE(sheet.isEmpty()) << "Ctrl+E did not bring the Export sheet with the keys";
     EXPECT_FALSE(ringShownIn(sheet, QStringLiteral("export-sheet-opened")).isEmpty())
-        << "the sheet shows no ring before the first Tab";
+        << "the sheet shows no ring before the first Tab" << ringInsteadOf(sheet);
     expectWholeOverItsWindow(sheet, window);
 }
 
@@ -182,7 +193,7 @@ TEST_F(PrivateDisplayFocus, AnAlertOpenedByKeysRingsItsFirstControlAtOnce) {
     const QString alert = newWindowWithTheKeys({window, dialog});
     ASSERT_FALSE(alert.isEmpty()) << "Return brought no alert with the keys: " << shown();
     const QRect ring = ringShownIn(alert, QStringLiteral("replace-alert-opened"));
-    ASSERT_FALSE(ring.isEmpty()) << "the alert shows no ring before the first Tab";
+    ASSERT_FALSE(ring.isEmpty()) << "the alert shows no ring before the first Tab" << ringInsteadOf(alert);
     // Round one of its buttons, not the whole alert.
     EXPECT_LT(ring.height(), onScreen(alert).height() / 3) << "the ring is not round a control";
     // Escape is its Cancel: the project stays where it was.
