@@ -135,6 +135,15 @@ protected:
         return waitFor([this] { return player->readiness() != Readiness::loading; }) &&
                player->readiness() == Readiness::ready;
     }
+    // A gate that holds the worker at its `reading`-th reading of the clock, counted from now; its
+    // `most()` is the readings so far.
+    std::shared_ptr<ReadyingGate> holdAtClockReading(int reading) {
+        auto readings = std::make_shared<std::atomic<int>>(0);
+        auto gate = std::make_shared<ReadyingGate>([readings] { return ++*readings; });
+        gate->holdAt(reading);
+        clock.onOtherThreadsReading([gate] { gate->reading(); });
+        return gate;
+    }
     // Loads through the playback, counting the pictures shown before.
     template <typename... Arguments>
     void load(Arguments&&... arguments) {
@@ -807,11 +816,8 @@ TEST_F(CompositionPlayerTest, ThePlayheadWaitsNearThePictureShowingWherePictures
 TEST_F(CompositionPlayerTest, BackwardPlaySpreadsThePicturesItHasOverTheWaitForTheNext) {
     // The worker is held at a given reading of the clock: the still's second (as it ends, so that
     // it takes 0.8 s), and after J the one as the stretch before 40 draws its first picture.
-    auto readings = std::make_shared<std::atomic<int>>(0);
-    auto gate = std::make_shared<ReadyingGate>([readings] { return ++*readings; });
-    clock.onOtherThreadsReading([gate] { gate->reading(); });
+    auto gate = holdAtClockReading(2);
     const auto disarming = qScopeGuard([gate] { gate->disarm(); });
-    gate->holdAt(2);
     load(Source{.path = TestMedia::frames().string()}, TimeRange{0, 2}, 1.9);
     ASSERT_TRUE(waitFor([&] { return gate->held(); }));
     clock.advance(0.8);
@@ -820,7 +826,7 @@ TEST_F(CompositionPlayerTest, BackwardPlaySpreadsThePicturesItHasOverTheWaitForT
     ASSERT_EQ(TestMedia::frameIndexOf(qRed(centre())), 47);
     // The kept stretch reads the clock as it starts, at its first picture and as it ends; the
     // next as it starts and at its first picture.
-    gate->holdAt(*readings + 5);
+    gate->holdAt(gate->most() + 5);
     std::vector<std::pair<int, double>> shown;
     QObject::connect(&playback, &Playback::frameChanged,
                      [&] { shown.emplace_back(TestMedia::frameIndexOf(qRed(centre())), clock.now()); });
@@ -953,11 +959,8 @@ TEST_F(CompositionPlayerTest, ANewPreviewScaleRedrawsTheMomentAtThatSize) {
 TEST_F(CompositionPlayerTest, APlaceAskedForAsANewSizeOpensIsDrawnOnlyAtThatSize) {
     // The worker is held at its fourth reading of the clock: a still reads it as it starts and
     // once its picture is handed on, so the fourth ends the first still after the loaded one.
-    auto readings = std::make_shared<std::atomic<int>>(0);
-    auto gate = std::make_shared<ReadyingGate>([readings] { return ++*readings; });
-    clock.onOtherThreadsReading([gate] { gate->reading(); });
+    auto gate = holdAtClockReading(4);
     const auto disarming = qScopeGuard([gate] { gate->disarm(); });
-    gate->holdAt(4);
     playback.setPreviewScale(0.5);
     load(Source{.path = TestMedia::frames().string()}, TimeRange{0, 2}, 0.8);
     ASSERT_TRUE(showing());
