@@ -80,11 +80,41 @@ function(tarvi_build_fast target)
   endif()
 endfunction()
 
+# -O1 instead of -O2 for the target's files in the given folders (and their subfolders), except
+# those under a KEEP folder: for code whose time goes into Qt, the media libraries and waiting
+# rather than into its own instructions, -O2 buys nothing a person notices, and -O1 compiles it
+# about a fifth to a third faster. Only RelWithDebInfo, the build of scripts/run and scripts/test,
+# is lowered: Release (the benchmarks) keeps the full optimisation, Debug stays -O0.
+# Call it before tarvi_build_fast, whose batches take the options of their files.
+function(tarvi_optimise_lightly target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "FOLDERS;KEEP")
+  get_target_property(sources ${target} SOURCES)
+  list(FILTER sources INCLUDE REGEX "^${CMAKE_SOURCE_DIR}/.*\\.cpp$")
+  foreach(source ${sources})
+    file(RELATIVE_PATH relative "${CMAKE_SOURCE_DIR}" "${source}")
+    set(light FALSE)
+    foreach(folder ${arg_FOLDERS})
+      if(relative MATCHES "^${folder}/")
+        set(light TRUE)
+      endif()
+    endforeach()
+    foreach(folder ${arg_KEEP})
+      if(relative MATCHES "^${folder}/")
+        set(light FALSE)
+      endif()
+    endforeach()
+    if(light)
+      set_property(SOURCE "${source}" APPEND PROPERTY COMPILE_OPTIONS "$<$<CONFIG:RelWithDebInfo>:-O1>")
+    endif()
+  endforeach()
+endfunction()
+
 # CMake's own unity files include each source by its absolute path, which would make every
 # clone at another path miss the shared compiler cache: these include them from the repository
 # root instead. Batches never cross a folder, so that a file added to one folder leaves the
-# batches of every other folder as they were. A file with compile definitions of its own, or
-# marked SKIP_UNITY_BUILD_INCLUSION, is compiled alone.
+# batches of every other folder as they were; nor do they mix files of different compile options,
+# which a batch takes over. A file with compile definitions of its own, or marked
+# SKIP_UNITY_BUILD_INCLUSION, is compiled alone.
 function(tarvi_unity_batches target)
   get_target_property(sources ${target} SOURCES)
   list(FILTER sources INCLUDE REGEX "^${CMAKE_SOURCE_DIR}/.*\\.cpp$")
@@ -102,12 +132,24 @@ function(tarvi_unity_batches target)
   set(content "")
   set(in_batch 0)
   set(folder "")
+  set(options "")
   foreach(source ${batched} "")
     get_filename_component(source_folder "${source}" DIRECTORY)
-    if(in_batch EQUAL TARVI_UNITY_BATCH_SIZE OR (in_batch GREATER 0 AND NOT source_folder STREQUAL folder))
+    set(source_options "")
+    if(source)
+      get_source_file_property(source_options "${source}" COMPILE_OPTIONS)
+      if(NOT source_options)
+        set(source_options "")
+      endif()
+    endif()
+    if(in_batch EQUAL TARVI_UNITY_BATCH_SIZE OR (in_batch GREATER 0 AND
+        (NOT source_folder STREQUAL folder OR NOT source_options STREQUAL options)))
       set(unity "${CMAKE_BINARY_DIR}/unity/${target}_${batch}.cpp")
       file(CONFIGURE OUTPUT "${unity}" CONTENT "${content}" @ONLY)
       target_sources(${target} PRIVATE "${unity}")
+      if(options)
+        set_source_files_properties("${unity}" PROPERTIES COMPILE_OPTIONS "${options}")
+      endif()
       math(EXPR batch "${batch} + 1")
       set(content "")
       set(in_batch 0)
@@ -117,6 +159,7 @@ function(tarvi_unity_batches target)
       string(APPEND content "#include \"${relative}\"\n")
       math(EXPR in_batch "${in_batch} + 1")
       set(folder "${source_folder}")
+      set(options "${source_options}")
     endif()
   endforeach()
   set_source_files_properties(${batched} PROPERTIES HEADER_FILE_ONLY ON)
