@@ -515,27 +515,49 @@ INSTANTIATE_TEST_SUITE_P(Sparse, BackwardPlayFromAStill,
 
 // Of large pictures a still's decoder keeps behind its picture only as many as its bytes allow,
 // fewer than the moment backward play from rest starts with: those it keeps show at once, without
-// reading the file (cut to nothing here).
-TEST_F(CompositionPlayerTest, BackwardPlayFromAStillOfLargePicturesShowsThePicturesItsDecoderKeeps) {
+// reading the file (cut to nothing here), and then those it kept sparsely before the moment, every
+// second frame, however much of the moment it let go between.
+struct LargePictures {
+    const char* what;
+    int rate;
+    double seconds;
+    int still;
+    std::vector<int> shown;  // the frames shown first
+};
+
+class BackwardPlayFromAStillOfLargePictures : public CompositionPlayerTest,
+                                              public testing::WithParamInterface<LargePictures> {};
+
+TEST_P(BackwardPlayFromAStillOfLargePictures, ShowsThePicturesItsDecoderKeeps) {
+    const LargePictures& large = GetParam();
     TemporaryFolder folder;
     const Path file = folder.path() / "large.mp4";
-    TestMedia::ffmpeg("-f lavfi -i \"color=gray:s=320x180:r=25:d=1.2,format=yuv420p,geq=lum='16+N*4':cb=128:cr=128,"
-                      "scale=3840:2160:flags=neighbor\" -c:v libx264 -preset ultrafast -qp 10 -g 30 -bf 0 "
+    TestMedia::ffmpeg("-f lavfi -i \"color=gray:s=320x180:r=" + std::to_string(large.rate) + ":d=" +
+                      std::to_string(large.seconds) + ",format=yuv420p,geq=lum='16+N*4':cb=128:cr=128,"
+                      "scale=3840:2160:flags=neighbor\" -c:v libx264 -preset ultrafast -qp 10 -g 60 -bf 0 "
                       "-pix_fmt yuv420p '" + file.string() + "'");
-    load(Source{.path = file.string()}, TimeRange{0, 1.2}, 20 / 25.0);
+    load(Source{.path = file.string()}, TimeRange{0, large.seconds}, large.still / static_cast<double>(large.rate));
     ASSERT_TRUE(showing());
-    ASSERT_EQ(TestMedia::frameIndexOf(qRed(centre())), 20);
+    ASSERT_EQ(TestMedia::frameIndexOf(qRed(centre())), large.still);
     std::filesystem::resize_file(file, 0);
     std::vector<int> shown;
     QObject::connect(&playback, &Playback::frameChanged,
                      [&] { shown.push_back(TestMedia::frameIndexOf(qRed(centre()))); });
     playback.shuttle(false);
-    while (shown.size() < 4 && waitFor([&] { return player->bufferedFrames() > 0; }, 2000))
+    while (shown.size() < large.shown.size() && waitFor([&] { return player->bufferedFrames() > 0; }, 2000))
         clock.advance(CompositionPlayer::kPumpInterval);
-    // 12.4 MB each: five fit the bytes it keeps behind; drawn from cold, three would show.
-    ASSERT_GE(shown.size(), 4U) << testing::PrintToString(shown);
-    EXPECT_EQ(std::vector<int>(shown.begin(), shown.begin() + 4), std::vector<int>({19, 18, 17, 16}));
+    ASSERT_GE(shown.size(), large.shown.size()) << testing::PrintToString(shown);
+    EXPECT_EQ(std::vector<int>(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(large.shown.size())),
+              large.shown);
 }
+
+// 12.4 MB each: five fit the bytes kept behind, seven those kept sparsely (frames 12 to 18 at 60
+// frames a second, 16 frames before the five); drawn from cold, three would show.
+INSTANTIATE_TEST_SUITE_P(
+    Kept, BackwardPlayFromAStillOfLargePictures,
+    testing::Values(LargePictures{"TwentyFiveFramesASecond", 25, 1.2, 20, {19, 18, 17, 16}},
+                    LargePictures{"SixtyFramesASecond", 60, 0.7, 40, {39, 38, 37, 36, 35, 18, 16, 14, 12}}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 // The stretch after the pictures a still's decoder keeps must be reached from its key picture:
 // the run's decoder sets out for it before the first kept picture is drawn, not once they are.
