@@ -460,7 +460,8 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
         if (!pictures || !handOnAll(drawing, std::move(*pictures), stop)) return;
         const std::int64_t next = stretch->first - stretch->step;
         if (afterKept && next < 0) return;
-        if (auto readied = readiedEndingAt(drawing.renderer, next, stretch->step)) {
+        // Readied pictures are every frame, so that after those kept sparsely they come every stride.
+        if (auto readied = readiedEndingAt(drawing.renderer, stretch->first - stride, stride)) {
             stretch = readied;
             afterKept = false;
         } else if (auto more = sparse && afterKept ? keptSparselyBefore(renderer, next, stride, keptFrom)
@@ -487,9 +488,18 @@ bool PictureWorker::showsKeptSparsely(const Renderer& renderer, const BackwardSt
     if (readied && !readied_->pictures.empty()) return false;
     const std::int64_t keptFrom = keptMoment(plan, kept.last).first;
     std::int64_t next = afterMoment;
-    while (const auto sparse = keptSparselyBefore(*renderer, next, stride, keptFrom))
+    std::int64_t sparseFrom = afterMoment;
+    while (const auto sparse = keptSparselyBefore(*renderer, next, stride, keptFrom)) {
+        sparseFrom = sparse->first;
         next = sparse->first - sparse->step;
+    }
     if (next == afterMoment) return false;
+    if (readied && readied_->stretch.first <= sparseFrom - stride) {
+        // Its decoder, on its way from the key picture, reaches the part of it before them sooner
+        // than any it could set out for now: it is kept for that part, which comes after them.
+        readied_->stretch.last = sparseFrom - stride;
+        return true;
+    }
     if (readied) {
         // Its decoder is still reaching it: it is drawn sooner than the pictures kept sparsely end
         // where it set out longer ago than they show; else it is dropped for them.

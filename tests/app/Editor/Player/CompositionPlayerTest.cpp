@@ -577,22 +577,43 @@ TEST_F(CompositionPlayerTest, BackwardPlayFromAStillReachesOnWhileItsKeptPicture
     EXPECT_EQ(*openAtFirstReading, 2) << "the still's decoder and the run's";
 }
 
+// 3 s of 3840 × 2160 at 30 frames a second, picture n of luma 16 + 2n (farKeysFrameOf reads it),
+// a key picture only at frame 0 and no B-pictures: 12.4 MB each, a still's decoder keeps five of
+// them whole behind its picture and seven sparsely, every frame, before the moment it keeps.
+Path largeFarKeysFootage(const Path& folder) {
+    const Path file = folder / "large-far-keys.mp4";
+    TestMedia::ffmpeg("-f lavfi -i \"color=gray:s=320x180:r=30:d=3,format=yuv420p,geq=lum='16+N*2':cb=128:cr=128,"
+                      "scale=3840:2160:flags=neighbor\" -c:v libx264 -preset ultrafast -qp 10 -g 250 -bf 0 "
+                      "-pix_fmt yuv420p '" + file.string() + "'");
+    return file;
+}
+
 // A still far from its key picture has the stretch after the moment its decoder keeps readied at
 // rest, every frame, which takes a while to reach. Where backward play starts before any of it
 // is drawn, it shows the pictures the still's decoder kept sparsely instead, unless the readying
-// set out longer ago than those would show.
+// set out longer ago than those would show. Of large pictures those kept sparsely are few, just
+// before the moment, and the stretch being readied reaches back beyond them: its part before
+// them follows them, every frame.
 struct SoonAfterAStill {
     const char* what;
+    bool large;          // largeFarKeysFootage at rest on frame 88, else farKeysFootage on frame 74
     double readyingFor;  // seconds the readying has gone on when play starts
-    int step;            // frames between the pictures shown after the moment kept whole
+    // The frames shown first: runs falling from `from` to `to` every `step` frames.
+    struct Falling {
+        int from;
+        int to;
+        int step;
+    };
+    std::vector<Falling> shown;
 };
 
 class BackwardPlaySoonAfterAStill : public CompositionPlayerTest,
                                     public testing::WithParamInterface<SoonAfterAStill> {};
 
 TEST_P(BackwardPlaySoonAfterAStill, ShowsThePicturesKeptSparselyWhereTheReadiedOnesComeLater) {
+    const SoonAfterAStill& soon = GetParam();
     TemporaryFolder folder;
-    const Path file = farKeysFootage(folder.path());
+    const Path file = soon.large ? largeFarKeysFootage(folder.path()) : farKeysFootage(folder.path());
     // The worker's readings of the clock with the run's decoder open and nothing readied: the
     // first as the readying sets out, which it notes, the next as play decides what to show.
     auto readings = std::make_shared<std::atomic<int>>(0);
@@ -602,7 +623,7 @@ TEST_P(BackwardPlaySoonAfterAStill, ShowsThePicturesKeptSparselyWhereTheReadiedO
     clock.onOtherThreadsReading([gate] { gate->reading(); });
     const auto disarming = qScopeGuard([gate] { gate->disarm(); });
     gate->holdAt(1);
-    load(Source{.path = file.string()}, TimeRange{0, 4}, 74 / 25.0);
+    load(Source{.path = file.string()}, TimeRange{0, soon.large ? 3 : 4}, soon.large ? 88 / 30.0 : 74 / 25.0);
     ASSERT_TRUE(showing());
     ASSERT_TRUE(waitFor([&] { return gate->held(); }));
     std::vector<int> shown;
@@ -611,21 +632,26 @@ TEST_P(BackwardPlaySoonAfterAStill, ShowsThePicturesKeptSparselyWhereTheReadiedO
     playback.shuttle(false);
     gate->holdAt(2);
     ASSERT_TRUE(waitFor([&] { return gate->held(); }));
-    clock.advance(GetParam().readyingFor);
+    clock.advance(soon.readyingFor);
     gate->release();
-    play(0.8);
-    // The moment kept whole (65..73), then from frame 64 on every frame readied, or every second
-    // frame kept sparsely.
-    std::vector<int> expected(9);
-    std::iota(expected.rbegin(), expected.rend(), 65);
-    for (int frame = 64; expected.size() < 14; frame -= GetParam().step) expected.push_back(frame);
+    std::vector<int> expected;
+    for (const auto& falling : soon.shown)
+        for (int frame = falling.from; frame >= falling.to; frame -= falling.step) expected.push_back(frame);
+    // Each picture waited for, however long reaching it takes: the playhead moves only while one
+    // is there to show.
+    while (shown.size() < expected.size() && waitFor([&] { return player->bufferedFrames() > 0; }, 10000))
+        clock.advance(CompositionPlayer::kPumpInterval);
     ASSERT_GE(shown.size(), expected.size()) << testing::PrintToString(shown);
     EXPECT_EQ(std::vector<int>(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(expected.size())), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Readying, BackwardPlaySoonAfterAStill,
-                         testing::Values(SoonAfterAStill{"JustSetOut", 0, 2}, SoonAfterAStill{"LongUnderWay", 2.5, 1}),
-                         [](const auto& info) { return std::string(info.param.what); });
+// The moment kept whole, then every frame readied or every second frame kept sparsely.
+INSTANTIATE_TEST_SUITE_P(
+    Readying, BackwardPlaySoonAfterAStill,
+    testing::Values(SoonAfterAStill{"JustSetOut", false, 0, {{73, 65, 1}, {64, 56, 2}}},
+                    SoonAfterAStill{"LongUnderWay", false, 2.5, {{73, 65, 1}, {64, 60, 1}}},
+                    SoonAfterAStill{"LargePicturesJustSetOut", true, 0, {{87, 83, 1}, {77, 71, 2}, {70, 61, 1}}}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 // Under load the playhead can pass pictures of the stretch readied at rest before the run that
 // took it over has drawn them, as far as it runs ahead of the picture showing. The run draws none
