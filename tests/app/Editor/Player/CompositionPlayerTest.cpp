@@ -520,7 +520,7 @@ INSTANTIATE_TEST_SUITE_P(Sparse, BackwardPlayFromAStill,
 struct LargePictures {
     const char* what;
     int rate;
-    double seconds;
+    int frames;
     int still;
     std::vector<int> shown;  // the frames shown first
 };
@@ -532,11 +532,12 @@ TEST_P(BackwardPlayFromAStillOfLargePictures, ShowsThePicturesItsDecoderKeeps) {
     const LargePictures& large = GetParam();
     TemporaryFolder folder;
     const Path file = folder.path() / "large.mp4";
-    TestMedia::ffmpeg("-f lavfi -i \"color=gray:s=320x180:r=" + std::to_string(large.rate) + ":d=" +
-                      std::to_string(large.seconds) + ",format=yuv420p,geq=lum='16+N*4':cb=128:cr=128,"
-                      "scale=3840:2160:flags=neighbor\" -c:v libx264 -preset ultrafast -qp 10 -g 60 -bf 0 "
+    TestMedia::ffmpeg("-f lavfi -i \"color=gray:s=320x180:r=" + std::to_string(large.rate) +
+                      ",format=yuv420p,geq=lum='16+N*4':cb=128:cr=128,scale=3840:2160:flags=neighbor\" -frames:v " +
+                      std::to_string(large.frames) + " -c:v libx264 -preset ultrafast -qp 10 -g 60 -bf 0 "
                       "-pix_fmt yuv420p '" + file.string() + "'");
-    load(Source{.path = file.string()}, TimeRange{0, large.seconds}, large.still / static_cast<double>(large.rate));
+    const double rate = large.rate;
+    load(Source{.path = file.string()}, TimeRange{0, large.frames / rate}, large.still / rate);
     ASSERT_TRUE(showing());
     ASSERT_EQ(TestMedia::frameIndexOf(qRed(centre())), large.still);
     std::filesystem::resize_file(file, 0);
@@ -555,8 +556,8 @@ TEST_P(BackwardPlayFromAStillOfLargePictures, ShowsThePicturesItsDecoderKeeps) {
 // frames a second, 16 frames before the five); drawn from cold, three would show.
 INSTANTIATE_TEST_SUITE_P(
     Kept, BackwardPlayFromAStillOfLargePictures,
-    testing::Values(LargePictures{"TwentyFiveFramesASecond", 25, 1.2, 20, {19, 18, 17, 16}},
-                    LargePictures{"SixtyFramesASecond", 60, 0.7, 40, {39, 38, 37, 36, 35, 18, 16, 14, 12}}),
+    testing::Values(LargePictures{"TwentyFiveFramesASecond", 25, 30, 20, {19, 18, 17, 16}},
+                    LargePictures{"SixtyFramesASecond", 60, 42, 40, {39, 38, 37, 36, 35, 18, 16, 14, 12}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // The stretch after the pictures a still's decoder keeps must be reached from its key picture:
