@@ -113,11 +113,15 @@ constexpr std::int64_t kMostSparseStep = 4;
 // keeps, `step` a whole number of strides; none where it keeps fewer than two. Every second frame
 // where it can: where the file's pictures refer to the one before, that still shows them moving,
 // at half the drawing; every frame only to join that rhythm (at the end of the moment kept whole).
+// The last one kept is looked for back across what lies of the moment from frame `moment` on (the
+// first stretch from rest), which of large pictures the decoder keeps only in part, letting go
+// of the rest, and up to the widest step beyond.
 std::optional<BackwardStretches::Stretch> keptSparselyBefore(CompositionRenderer& renderer, std::int64_t last,
-                                                            std::int64_t stride) {
+                                                            std::int64_t stride, std::int64_t moment) {
     const auto held = [&renderer](std::int64_t k) { return k >= 0 && renderer.holds(k); };
+    const std::int64_t furthest = std::min(last, moment) - kMostSparseStep * stride;
     std::int64_t end = last;
-    while (end > last - kMostSparseStep * stride && !held(end)) --end;
+    while (end > furthest && !held(end)) --end;
     if (!held(end)) return std::nullopt;
     std::int64_t step = 0;
     for (const std::int64_t strides : {2, 1, 3, 4}) {
@@ -132,13 +136,19 @@ std::optional<BackwardStretches::Stretch> keptSparselyBefore(CompositionRenderer
     return BackwardStretches::Stretch{first, end, step};
 }
 
+// The moment before frame `last` + 1 that backward play from rest starts with where a still's
+// decoder keeps it whole.
+BackwardStretches::Stretch keptMoment(const BackwardStretches& plan, std::int64_t last) {
+    return plan.first(last, BackwardStretches::Start::kept);
+}
+
 // The moment a still's decoder keeps whole before frame `last` + 1, as the first stretch of
 // backward play from rest: the pictures it holds back from `last`, within the plan's kept moment,
 // fewer where it keeps fewer (large pictures, of which it keeps what its bytes allow); none where
 // it holds not even `last`.
 std::optional<BackwardStretches::Stretch> keptBefore(CompositionRenderer& renderer, const BackwardStretches& plan,
                                                      std::int64_t last) {
-    BackwardStretches::Stretch kept = plan.first(last, BackwardStretches::Start::kept);
+    BackwardStretches::Stretch kept = keptMoment(plan, last);
     std::int64_t first = last + kept.step;
     while (first - kept.step >= kept.first && renderer.holds(first - kept.step)) first -= kept.step;
     if (first > last) return std::nullopt;
@@ -427,6 +437,7 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
     // looked for as each kept stretch is drawn: drawing one may take the decoder past the
     // pictures kept before it.
     const bool sparse = kept && showsKeptSparsely(drawing.renderer, plan, *stretch, stride);
+    const std::int64_t keptFrom = keptMoment(plan, before).first;
     bool afterKept = kept;
     double keptSeconds = 0;
     std::int64_t keptPictures = 0;
@@ -449,10 +460,12 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
         if (!pictures || !handOnAll(drawing, std::move(*pictures), stop)) return;
         const std::int64_t next = stretch->first - stretch->step;
         if (afterKept && next < 0) return;
-        if (auto readied = readiedEndingAt(drawing.renderer, next, stretch->step)) {
+        // Readied pictures are every frame, so that after those kept sparsely they come every stride.
+        if (auto readied = readiedEndingAt(drawing.renderer, stretch->first - stride, stride)) {
             stretch = readied;
             afterKept = false;
-        } else if (auto more = sparse && afterKept ? keptSparselyBefore(renderer, next, stride) : std::nullopt) {
+        } else if (auto more = sparse && afterKept ? keptSparselyBefore(renderer, next, stride, keptFrom)
+                                                   : std::nullopt) {
             stretch = more;
         } else {
             const std::int64_t playhead = frameAt(renderer, playhead_);
@@ -473,9 +486,20 @@ bool PictureWorker::showsKeptSparsely(const Renderer& renderer, const BackwardSt
     const bool readied = readiedEndingAt(renderer, afterMoment, kept.step).has_value();
     // Pictures readied at rest are every frame: once one is drawn, they come next.
     if (readied && !readied_->pictures.empty()) return false;
+    const std::int64_t keptFrom = keptMoment(plan, kept.last).first;
     std::int64_t next = afterMoment;
-    while (const auto sparse = keptSparselyBefore(*renderer, next, stride)) next = sparse->first - sparse->step;
+    std::int64_t sparseFrom = afterMoment;
+    while (const auto sparse = keptSparselyBefore(*renderer, next, stride, keptFrom)) {
+        sparseFrom = sparse->first;
+        next = sparse->first - sparse->step;
+    }
     if (next == afterMoment) return false;
+    if (readied && readied_->stretch.first <= sparseFrom - stride) {
+        // Its decoder, on its way from the key picture, reaches the part of it before them sooner
+        // than any it could set out for now: it is kept for that part, which comes after them.
+        readied_->stretch.last = sparseFrom - stride;
+        return true;
+    }
     if (readied) {
         // Its decoder is still reaching it: it is drawn sooner than the pictures kept sparsely end
         // where it set out longer ago than they show; else it is dropped for them.

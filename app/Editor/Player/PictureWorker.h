@@ -108,8 +108,9 @@ private:
     bool drawReadied(CompositionRenderer& renderer, std::stop_token stop, bool playing = false);
     // Whether backward play from rest shows, after the `kept` stretch of the moment a still's
     // decoder keeps whole, the pictures it kept sparsely before it: not where the stretch readied
-    // at rest after that moment comes sooner. Where it shows them, the run's decoder sets out for
-    // the stretch after them.
+    // at rest after that moment comes sooner. Where it shows them, the stretch being readied, where
+    // it begins before them, is cut to its part before them, which follows them; else the run's
+    // decoder sets out for the stretch after them.
     bool showsKeptSparsely(const Renderer& renderer, const BackwardStretches& plan,
                            const BackwardStretches::Stretch& kept, std::int64_t stride);
     // The readied stretch as a stretch of that step ending at frame `last`, where it ends there.

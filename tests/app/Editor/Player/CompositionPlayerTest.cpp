@@ -515,27 +515,50 @@ INSTANTIATE_TEST_SUITE_P(Sparse, BackwardPlayFromAStill,
 
 // Of large pictures a still's decoder keeps behind its picture only as many as its bytes allow,
 // fewer than the moment backward play from rest starts with: those it keeps show at once, without
-// reading the file (cut to nothing here).
-TEST_F(CompositionPlayerTest, BackwardPlayFromAStillOfLargePicturesShowsThePicturesItsDecoderKeeps) {
+// reading the file (cut to nothing here), and then those it kept sparsely before the moment, every
+// second frame, however much of the moment it let go between.
+struct LargePictures {
+    const char* what;
+    int rate;
+    int frames;
+    int still;
+    std::vector<int> shown;  // the frames shown first
+};
+
+class BackwardPlayFromAStillOfLargePictures : public CompositionPlayerTest,
+                                              public testing::WithParamInterface<LargePictures> {};
+
+TEST_P(BackwardPlayFromAStillOfLargePictures, ShowsThePicturesItsDecoderKeeps) {
+    const LargePictures& large = GetParam();
     TemporaryFolder folder;
     const Path file = folder.path() / "large.mp4";
-    TestMedia::ffmpeg("-f lavfi -i \"color=gray:s=320x180:r=25:d=1.2,format=yuv420p,geq=lum='16+N*4':cb=128:cr=128,"
-                      "scale=3840:2160:flags=neighbor\" -c:v libx264 -preset ultrafast -qp 10 -g 30 -bf 0 "
+    TestMedia::ffmpeg("-f lavfi -i \"color=gray:s=320x180:r=" + std::to_string(large.rate) +
+                      ",format=yuv420p,geq=lum='16+N*4':cb=128:cr=128,scale=3840:2160:flags=neighbor\" -frames:v " +
+                      std::to_string(large.frames) + " -c:v libx264 -preset ultrafast -qp 10 -g 60 -bf 0 "
                       "-pix_fmt yuv420p '" + file.string() + "'");
-    load(Source{.path = file.string()}, TimeRange{0, 1.2}, 20 / 25.0);
+    const double rate = large.rate;
+    load(Source{.path = file.string()}, TimeRange{0, large.frames / rate}, large.still / rate);
     ASSERT_TRUE(showing());
-    ASSERT_EQ(TestMedia::frameIndexOf(qRed(centre())), 20);
+    ASSERT_EQ(TestMedia::frameIndexOf(qRed(centre())), large.still);
     std::filesystem::resize_file(file, 0);
     std::vector<int> shown;
     QObject::connect(&playback, &Playback::frameChanged,
                      [&] { shown.push_back(TestMedia::frameIndexOf(qRed(centre()))); });
     playback.shuttle(false);
-    while (shown.size() < 4 && waitFor([&] { return player->bufferedFrames() > 0; }, 2000))
+    while (shown.size() < large.shown.size() && waitFor([&] { return player->bufferedFrames() > 0; }, 2000))
         clock.advance(CompositionPlayer::kPumpInterval);
-    // 12.4 MB each: five fit the bytes it keeps behind; drawn from cold, three would show.
-    ASSERT_GE(shown.size(), 4U) << testing::PrintToString(shown);
-    EXPECT_EQ(std::vector<int>(shown.begin(), shown.begin() + 4), std::vector<int>({19, 18, 17, 16}));
+    ASSERT_GE(shown.size(), large.shown.size()) << testing::PrintToString(shown);
+    EXPECT_EQ(std::vector<int>(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(large.shown.size())),
+              large.shown);
 }
+
+// 12.4 MB each: five fit the bytes kept behind, seven those kept sparsely (frames 12 to 18 at 60
+// frames a second, 16 frames before the five); drawn from cold, three would show.
+INSTANTIATE_TEST_SUITE_P(
+    Kept, BackwardPlayFromAStillOfLargePictures,
+    testing::Values(LargePictures{"TwentyFiveFramesASecond", 25, 30, 20, {19, 18, 17, 16}},
+                    LargePictures{"SixtyFramesASecond", 60, 42, 40, {39, 38, 37, 36, 35, 18, 16, 14, 12}}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 // The stretch after the pictures a still's decoder keeps must be reached from its key picture:
 // the run's decoder sets out for it before the first kept picture is drawn, not once they are.
@@ -555,22 +578,43 @@ TEST_F(CompositionPlayerTest, BackwardPlayFromAStillReachesOnWhileItsKeptPicture
     EXPECT_EQ(*openAtFirstReading, 2) << "the still's decoder and the run's";
 }
 
+// 3 s of 3840 × 2160 at 30 frames a second, picture n of luma 16 + 2n (farKeysFrameOf reads it),
+// a key picture only at frame 0 and no B-pictures: 12.4 MB each, a still's decoder keeps five of
+// them whole behind its picture and seven sparsely, every frame, before the moment it keeps.
+Path largeFarKeysFootage(const Path& folder) {
+    const Path file = folder / "large-far-keys.mp4";
+    TestMedia::ffmpeg("-f lavfi -i \"color=gray:s=320x180:r=30:d=3,format=yuv420p,geq=lum='16+N*2':cb=128:cr=128,"
+                      "scale=3840:2160:flags=neighbor\" -c:v libx264 -preset ultrafast -qp 10 -g 250 -bf 0 "
+                      "-pix_fmt yuv420p '" + file.string() + "'");
+    return file;
+}
+
 // A still far from its key picture has the stretch after the moment its decoder keeps readied at
 // rest, every frame, which takes a while to reach. Where backward play starts before any of it
 // is drawn, it shows the pictures the still's decoder kept sparsely instead, unless the readying
-// set out longer ago than those would show.
+// set out longer ago than those would show. Of large pictures those kept sparsely are few, just
+// before the moment, and the stretch being readied reaches back beyond them: its part before
+// them follows them, every frame.
 struct SoonAfterAStill {
     const char* what;
+    bool large;          // largeFarKeysFootage at rest on frame 88, else farKeysFootage on frame 74
     double readyingFor;  // seconds the readying has gone on when play starts
-    int step;            // frames between the pictures shown after the moment kept whole
+    // The frames shown first: runs falling from `from` to `to` every `step` frames.
+    struct Falling {
+        int from;
+        int to;
+        int step;
+    };
+    std::vector<Falling> shown;
 };
 
 class BackwardPlaySoonAfterAStill : public CompositionPlayerTest,
                                     public testing::WithParamInterface<SoonAfterAStill> {};
 
 TEST_P(BackwardPlaySoonAfterAStill, ShowsThePicturesKeptSparselyWhereTheReadiedOnesComeLater) {
+    const SoonAfterAStill& soon = GetParam();
     TemporaryFolder folder;
-    const Path file = farKeysFootage(folder.path());
+    const Path file = soon.large ? largeFarKeysFootage(folder.path()) : farKeysFootage(folder.path());
     // The worker's readings of the clock with the run's decoder open and nothing readied: the
     // first as the readying sets out, which it notes, the next as play decides what to show.
     auto readings = std::make_shared<std::atomic<int>>(0);
@@ -580,7 +624,7 @@ TEST_P(BackwardPlaySoonAfterAStill, ShowsThePicturesKeptSparselyWhereTheReadiedO
     clock.onOtherThreadsReading([gate] { gate->reading(); });
     const auto disarming = qScopeGuard([gate] { gate->disarm(); });
     gate->holdAt(1);
-    load(Source{.path = file.string()}, TimeRange{0, 4}, 74 / 25.0);
+    load(Source{.path = file.string()}, TimeRange{0, soon.large ? 3 : 4}, soon.large ? 88 / 30.0 : 74 / 25.0);
     ASSERT_TRUE(showing());
     ASSERT_TRUE(waitFor([&] { return gate->held(); }));
     std::vector<int> shown;
@@ -589,21 +633,26 @@ TEST_P(BackwardPlaySoonAfterAStill, ShowsThePicturesKeptSparselyWhereTheReadiedO
     playback.shuttle(false);
     gate->holdAt(2);
     ASSERT_TRUE(waitFor([&] { return gate->held(); }));
-    clock.advance(GetParam().readyingFor);
+    clock.advance(soon.readyingFor);
     gate->release();
-    play(0.8);
-    // The moment kept whole (65..73), then from frame 64 on every frame readied, or every second
-    // frame kept sparsely.
-    std::vector<int> expected(9);
-    std::iota(expected.rbegin(), expected.rend(), 65);
-    for (int frame = 64; expected.size() < 14; frame -= GetParam().step) expected.push_back(frame);
+    std::vector<int> expected;
+    for (const auto& falling : soon.shown)
+        for (int frame = falling.from; frame >= falling.to; frame -= falling.step) expected.push_back(frame);
+    // Each picture waited for, however long reaching it takes: the playhead moves only while one
+    // is there to show.
+    while (shown.size() < expected.size() && waitFor([&] { return player->bufferedFrames() > 0; }, 10000))
+        clock.advance(CompositionPlayer::kPumpInterval);
     ASSERT_GE(shown.size(), expected.size()) << testing::PrintToString(shown);
     EXPECT_EQ(std::vector<int>(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(expected.size())), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Readying, BackwardPlaySoonAfterAStill,
-                         testing::Values(SoonAfterAStill{"JustSetOut", 0, 2}, SoonAfterAStill{"LongUnderWay", 2.5, 1}),
-                         [](const auto& info) { return std::string(info.param.what); });
+// The moment kept whole, then every frame readied or every second frame kept sparsely.
+INSTANTIATE_TEST_SUITE_P(
+    Readying, BackwardPlaySoonAfterAStill,
+    testing::Values(SoonAfterAStill{"JustSetOut", false, 0, {{73, 65, 1}, {64, 56, 2}}},
+                    SoonAfterAStill{"LongUnderWay", false, 2.5, {{73, 65, 1}, {64, 60, 1}}},
+                    SoonAfterAStill{"LargePicturesJustSetOut", true, 0, {{87, 83, 1}, {77, 71, 2}, {70, 61, 1}}}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 // Under load the playhead can pass pictures of the stretch readied at rest before the run that
 // took it over has drawn them, as far as it runs ahead of the picture showing. The run draws none
