@@ -48,6 +48,7 @@ Book load(const Path& folder) {
 std::vector<Book> library() {
     const Path folder = Library::playbooks();
     if (auto books = cache().fresh(folder, Date::now())) return std::move(*books);
+    const std::uint64_t listedIn = cache().generation();
 
     std::vector<std::filesystem::directory_entry> entries;
     try {
@@ -69,7 +70,7 @@ std::vector<Book> library() {
 
     std::vector<Book> all = stock();
     all.insert(all.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
-    cache().store(folder, Date::now(), all);
+    cache().store(folder, Date::now(), all, listedIn);
     return all;
 }
 

@@ -54,10 +54,23 @@ TEST_F(PlaybookStore, ListingIsCachedUntilClearedOrOld) {
 
     ListingCache cache;
     const Path folder = "/l/Playbooks";
-    cache.store(folder, Date{100}, {Playbooks::stock()[0]});
+    cache.store(folder, Date{100}, {Playbooks::stock()[0]}, cache.generation());
     EXPECT_TRUE(cache.fresh(folder, Date{102.9}));
     EXPECT_FALSE(cache.fresh(folder, Date{103.0}));
     EXPECT_FALSE(cache.fresh("/other/Playbooks", Date{101}));
+}
+
+// A listing read before a playbook is saved, and stored after, holds the playbook as it was: it
+// must not be taken for the library's state in the seconds after the save.
+TEST_F(PlaybookStore, AListingBegunBeforeASaveIsNotKept) {
+    ListingCache cache;
+    const Path folder = "/l/Playbooks";
+    const std::uint64_t listedIn = cache.generation();
+    cache.clear();
+    cache.store(folder, Date{100}, {Playbooks::stock()[0]}, listedIn);
+    EXPECT_FALSE(cache.fresh(folder, Date{100.5}));
+    cache.store(folder, Date{100}, {Playbooks::stock()[0]}, cache.generation());
+    EXPECT_TRUE(cache.fresh(folder, Date{100.5}));
 }
 
 TEST_F(PlaybookStore, APlaybookStillInTheCloudIsLeftOutAndAskedFor) {
