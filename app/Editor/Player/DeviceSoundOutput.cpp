@@ -27,7 +27,6 @@ public:
         timer_.setTimerType(Qt::PreciseTimer);
         timer_.setInterval(kFeedMilliseconds);
         QObject::connect(&timer_, &QTimer::timeout, [this] { output_.feed(run_, *this); });
-        openPaused();
     }
 
     ~Sink() { sink_.stop(); }
@@ -37,16 +36,17 @@ public:
 
     void start(std::uint64_t run) {
         run_ = run;
-        // Sound of a run still going is forgotten with its stream.
-        if (sink_.state() != QAudio::SuspendedState) openPaused();
-        sink_.resume();
+        sink_.stop();
+        sink_.reset();
+        device_ = sink_.start();
         timer_.start();
         output_.feed(run_, *this);
     }
 
     void stop() {
         timer_.stop();
-        openPaused();
+        sink_.stop();
+        device_ = nullptr;
     }
 
     void setVolume(float volume) { sink_.setVolume(volume); }
@@ -75,21 +75,6 @@ public:
     }
 
 private:
-    // Replaces the stream, and what it queued, with a new one held paused until the next run.
-    // A stream connected only as a run starts may wait for the device: a sound server renders an
-    // idle device in long blocks (two seconds with a null sink) and plays the new stream's first
-    // sound only after the block under way. The time heard runs on meanwhile, lest the picture
-    // freeze, and afterwards runs slow for seconds until it meets the sound the device plays. A
-    // stream that stays connected keeps the device at its latency; paused, it lets the server
-    // rest the device between runs. Swapping it leaves the device a moment without a stream, in
-    // which the server may begin such a block: play started again at once after a stop may
-    // still wait.
-    void openPaused() {
-        sink_.stop();
-        device_ = sink_.start();
-        sink_.suspend();
-    }
-
     DeviceSoundOutput& output_;
     QAudioSink sink_;
     QIODevice* device_ = nullptr;  // owned by the sink
