@@ -95,6 +95,40 @@ TEST_F(PrivateSound, SoundHandedOnIsHeardOrWaiting) {
     EXPECT_LE(output.played(), seconds + 0.01);
 }
 
+// Play started again soon after a stop is heard at once, as it is the first time: the device takes
+// sound as it plays it from the start, rather than holding the run's first buffer for a while,
+// which would leave the time heard running ahead of the sound and then slowing for seconds to meet
+// it. (A device that renders in long blocks when idle does hold it: the private server keeps its
+// sink awake, as a sound card is.) What the device does not take yet waits in the output, half a
+// second of it at most.
+TEST_F(PrivateSound, PlayStartedAgainAfterAStopIsHeardAtOnce) {
+    QtClock clock;
+    DeviceSoundOutput output(QMediaDevices::defaultAudioOutput(), clock);
+    const std::vector<float> tenMilliseconds(SoundOutput::kChannels * SoundOutput::kRate / 100, 0.0f);
+    output.start();
+    ASSERT_TRUE(waitFor([&] {
+        output.write(tenMilliseconds);
+        return output.played() >= 0.2;
+    }, 10000));
+    output.stop();
+
+    // Offered more each time than the device plays between two turns of the loop.
+    const std::vector<float> tenthOfASecond(SoundOutput::kChannels * SoundOutput::kRate / 10, 0.0f);
+    output.start();
+    QElapsedTimer wall;
+    wall.start();
+    std::size_t handed = 0;
+    constexpr double kPlayed = 1.5;
+    ASSERT_TRUE(waitFor([&] {
+        handed += output.write(tenthOfASecond);
+        return static_cast<double>(wall.elapsed()) / 1000 >= kPlayed;
+    }, 10000));
+    const double taken = static_cast<double>(handed) / (SoundOutput::kChannels * SoundOutput::kRate);
+    // Taken: what the device played, what it holds and what waits for it; a device that waits
+    // takes only its first buffer and the half second.
+    EXPECT_GE(taken, kPlayed) << "the device took " << taken << " s in " << kPlayed << " s";
+}
+
 // Sound handed on as fast as the device takes it comes out whole, every sample of it once: none
 // dropped or played twice, and the device fed for as long as there is sound, not only until the
 // stream's first buffer is full.
