@@ -300,7 +300,7 @@ void PictureWorker::drawNow(const Drawing& drawing, std::stop_token stop) {
         }
         const double seconds = clock_.now() - started;
         stillReachEach_ = reachEach(drawing.renderer, k, seconds);
-        decodeEach_ = seconds / static_cast<double>(decodedFor(drawing.renderer, {k, k, 1}));
+        costs_.still(readFor(drawing.renderer, k), seconds);
         // A place a skim passes is not one play starts from.
         if (drawing.tolerance == 0) readyGoingBack(drawing.renderer, k, stop);
         return;
@@ -528,7 +528,7 @@ std::optional<PictureWorker::Frames> PictureWorker::picturesOf(const Drawing& dr
         expectNothing();
         if (!whole) return std::nullopt;
         drawn = readied_->drawn;
-        learn(drawing, readied_->stretch, drawn.seconds);
+        learn(drawing, readied_->stretch, drawn);
         Frames pictures;
         for (auto& [k, picture] : readied_->pictures)
             if ((stretch.last - k) % stretch.step == 0) pictures.emplace_back(k, std::move(picture));
@@ -549,7 +549,7 @@ std::optional<PictureWorker::Frames> PictureWorker::picturesOf(const Drawing& dr
     expectNothing();
     if (!whole) return std::nullopt;
     drawn = {firstPicture.value_or(0), since()};
-    if (decoded) learn(drawing, stretch, drawn.seconds);
+    if (decoded) learn(drawing, stretch, drawn);
     return pictures;
 }
 
@@ -619,16 +619,15 @@ std::optional<double> PictureWorker::picturesExpected(std::uint64_t request) con
     return expected_->at;
 }
 
-std::int64_t PictureWorker::decodedFor(const Renderer& renderer, const BackwardStretches::Stretch& stretch) {
-    const std::int64_t key = keyFrameAtOrBefore(keyFrames(renderer), stretch.first).value_or(stretch.first);
-    return std::max<std::int64_t>(1, stretch.last - key + 1);
+std::int64_t PictureWorker::readFor(const Renderer& renderer, std::int64_t k) {
+    return k - keyFrameAtOrBefore(keyFrames(renderer), k).value_or(k);
 }
 
 void PictureWorker::expect(const Drawing& drawing, const BackwardStretches::Stretch& stretch, double from) {
-    const double at = from + decodeEach_ * static_cast<double>(decodedFor(drawing.renderer, stretch));
-    if (!(decodeEach_ > 0) || !std::isfinite(at)) return;
+    const std::optional<double> seconds = costs_.expected(stretch, readFor(drawing.renderer, stretch.first));
+    if (!seconds || !std::isfinite(from + *seconds)) return;
     std::lock_guard guard(lock_);
-    expected_ = Expected{drawing.request, at};
+    expected_ = Expected{drawing.request, from + *seconds};
 }
 
 void PictureWorker::expectNothing() {
@@ -636,9 +635,9 @@ void PictureWorker::expectNothing() {
     expected_.reset();
 }
 
-void PictureWorker::learn(const Drawing& drawing, const BackwardStretches::Stretch& stretch, double seconds) {
-    const double each = seconds / static_cast<double>(decodedFor(drawing.renderer, stretch));
-    if (std::isfinite(each) && each > 0) decodeEach_ = each;
+void PictureWorker::learn(const Drawing& drawing, const BackwardStretches::Stretch& stretch,
+                          BackwardStretches::Drawn drawn) {
+    costs_.drew(stretch, readFor(drawing.renderer, stretch.first), drawn);
 }
 
 void PictureWorker::forgetReadied() {

@@ -15,6 +15,7 @@
 #include "app/Editor/Clock.h"
 #include "app/Editor/Player/BackwardStretches.h"
 #include "app/Editor/Player/PlayerItem.h"
+#include "app/Editor/Player/StretchCosts.h"
 #include "platform/graphics/PixelBuffer.h"
 #include "platform/media/CompositionRenderer.h"
 
@@ -122,12 +123,12 @@ private:
                                      std::stop_token stop, BackwardStretches::Drawn& drawn);
     void forgetReadied();
     // Says when the pictures of `stretch` are expected, its decoder setting out at clock time
-    // `from`, or that none is being drawn; learns what decoding a frame costs from a stretch drawn.
+    // `from`, or that none is being drawn; learns what a stretch drawn took.
     void expect(const Drawing& drawing, const BackwardStretches::Stretch& stretch, double from);
     void expectNothing();
-    void learn(const Drawing& drawing, const BackwardStretches::Stretch& stretch, double seconds);
-    // The frames a stretch's decoder decodes, from the key picture before its first on.
-    std::int64_t decodedFor(const Renderer& renderer, const BackwardStretches::Stretch& stretch);
+    void learn(const Drawing& drawing, const BackwardStretches::Stretch& stretch, BackwardStretches::Drawn drawn);
+    // The frames a decoder reads from the key picture at or before frame k to reach k.
+    std::int64_t readFor(const Renderer& renderer, std::int64_t k);
     // The seconds each frame of a still at frame k, drawn in `seconds`, took to reach from its key
     // picture (little where it was read on from a picture near it).
     double reachEach(const Renderer& renderer, std::int64_t k, double seconds);
@@ -165,9 +166,9 @@ private:
     // What the still drawn last took a frame to reach from its key picture: what reaching the
     // frames before it from there will take. Only the worker's thread uses it.
     double stillReachEach_ = 0;
-    // What a frame of backward play lately took to decode and draw, from a key picture on; first
-    // the still's reach. Only the worker's thread uses it.
-    double decodeEach_ = 0;
+    // What backward play's stretches take to draw, learnt first from the still. Only the worker's
+    // thread uses it.
+    StretchCosts costs_;
     // When the pictures of the stretch being drawn going back are expected, for which request.
     // Under lock_.
     struct Expected {
