@@ -66,17 +66,22 @@ set(tarvi_standard_headers
 
 # Compiles the target's sources in batches, and with the given headers precompiled or with the
 # precompiled headers of another target (REUSE_FROM other), whose compile flags must be the same.
+# BATCH_SIZE n puts n files in a batch instead of TARVI_UNITY_BATCH_SIZE.
 function(tarvi_build_fast target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "BATCH_SIZE" "")
+  if(NOT arg_BATCH_SIZE)
+    set(arg_BATCH_SIZE ${TARVI_UNITY_BATCH_SIZE})
+  endif()
   if(TARVI_UNITY)
-    tarvi_unity_batches(${target})
+    tarvi_unity_batches(${target} ${arg_BATCH_SIZE})
     # GCC takes every file of a batch for a header and warns of each of its types that uses the
     # file's anonymous namespace; -Wsubobject-linkage stays on in the builds of single files.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
     endif()
   endif()
-  if(TARVI_PCH AND ARGN)
-    target_precompile_headers(${target} ${ARGN})
+  if(TARVI_PCH AND arg_UNPARSED_ARGUMENTS)
+    target_precompile_headers(${target} ${arg_UNPARSED_ARGUMENTS})
   endif()
 endfunction()
 
@@ -114,8 +119,8 @@ endfunction()
 # root instead. Batches never cross a folder, so that a file added to one folder leaves the
 # batches of every other folder as they were; nor do they mix files of different compile options,
 # which a batch takes over. A file with compile definitions of its own, or marked
-# SKIP_UNITY_BUILD_INCLUSION, is compiled alone.
-function(tarvi_unity_batches target)
+# SKIP_UNITY_BUILD_INCLUSION, is compiled alone. A batch holds up to batch_size files.
+function(tarvi_unity_batches target batch_size)
   get_target_property(sources ${target} SOURCES)
   list(FILTER sources INCLUDE REGEX "^${CMAKE_SOURCE_DIR}/.*\\.cpp$")
   list(FILTER sources EXCLUDE REGEX "^${CMAKE_BINARY_DIR}/")
@@ -142,7 +147,7 @@ function(tarvi_unity_batches target)
         set(source_options "")
       endif()
     endif()
-    if(in_batch EQUAL TARVI_UNITY_BATCH_SIZE OR (in_batch GREATER 0 AND
+    if(in_batch EQUAL batch_size OR (in_batch GREATER 0 AND
         (NOT source_folder STREQUAL folder OR NOT source_options STREQUAL options)))
       set(unity "${CMAKE_BINARY_DIR}/unity/${target}_${batch}.cpp")
       file(CONFIGURE OUTPUT "${unity}" CONTENT "${content}" @ONLY)

@@ -27,7 +27,7 @@ graphics::Image pictureOf(const VideoFrame& frame) {
     return graphics::Image(std::move(pixels));
 }
 
-std::size_t bytesOf(const graphics::Image& image) {
+std::size_t stillBytes(const graphics::Image& image) {
     const graphics::Rect e = image.extent();
     return e.isEmpty() ? 0 : static_cast<std::size_t>(e.width * e.height * 4);
 }
@@ -126,17 +126,17 @@ std::optional<graphics::Image> Footage::still(double t) {
         return std::nullopt;
     }
     std::size_t held = 0;
-    for (const auto& [number, picture] : stills_) held += bytesOf(picture);
-    if (stills_.size() >= kStillLimit || held + bytesOf(*image) > kStillBytes) stills_.clear();
+    for (const auto& [number, picture] : stills_) held += stillBytes(picture);
+    if (stills_.size() >= kStillLimit || held + stillBytes(*image) > kStillBytes) stills_.clear();
     stills_.emplace(key, *image);
     return image;
 }
 
 void Footage::countBytes() {
     std::size_t total = 0;
-    for (const auto& [number, picture] : stills_) total += bytesOf(picture);
-    if (current_) total += bytesOf(current_->image);
-    if (upcoming_) total += bytesOf(upcoming_->image);
+    for (const auto& [number, picture] : stills_) total += stillBytes(picture);
+    if (current_) total += stillBytes(current_->image);
+    if (upcoming_) total += stillBytes(upcoming_->image);
     bytes_.store(total);
 }
 

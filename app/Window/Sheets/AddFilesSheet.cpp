@@ -20,16 +20,16 @@ namespace tarvi {
 
 namespace {
 
-constexpr int kWidth = 440;
-constexpr int kSpacing = 12;
+constexpr int kAddFilesWidth = 440;
+constexpr int kAddFilesSpacing = 12;
 constexpr int kListHeight = 180;
-constexpr int kSymbolSide = 13;
+constexpr int kFileSymbolSide = 13;
 
 }  // namespace
 
 AddFilesSheet::AddFilesSheet(Editor& editor, Preferences& preferences, std::vector<Path> urls, IntakeChecks checks,
                              QWidget* parent)
-    : Sheet(kWidth, kSpacing, parent),
+    : Sheet(kAddFilesWidth, kAddFilesSpacing, parent),
       editor_(editor),
       options_(new IntakeOptions(*this, editor, preferences,
                                  {.transcribe = QStringLiteral("Transcribe on this computer"),
@@ -97,7 +97,7 @@ QCoro::Task<> AddFilesSheet::search(QPointer<AddFilesSheet> self, std::vector<Pa
 }
 
 void AddFilesSheet::list(std::vector<Path> videos) {
-    const QIcon film = SymbolIcons::icon(u"film", kSymbolSide, Theme::secondary());
+    const QIcon film = SymbolIcons::icon(u"film", kFileSymbolSide, Theme::secondary());
     list_->setUpdatesEnabled(false);
     for (const Path& video : videos) {
         auto* item = new QListWidgetItem(film, QString::fromStdString(Files::lastComponent(video)), list_);

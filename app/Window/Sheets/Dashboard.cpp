@@ -11,7 +11,7 @@ namespace tarvi {
 
 namespace {
 
-constexpr int kMargin = 12;
+constexpr int kToolbarMargin = 12;
 
 }  // namespace
 
@@ -28,7 +28,7 @@ QWidget* Dashboard::toolbar() const {
     bar->setPalette(colours);
     // Two ends of equal stretch keep the name in the middle of the whole bar.
     auto* row = new QGridLayout(bar);
-    row->setContentsMargins(kMargin, 0, kMargin, 0);
+    row->setContentsMargins(kToolbarMargin, 0, kToolbarMargin, 0);
     row->addWidget(new Leading(editor_, actions_.addFiles), 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
     row->addWidget(new Name(title_), 0, 1, Qt::AlignCenter);
     row->addWidget(new Trailing(editor_, actions_), 0, 2, Qt::AlignRight | Qt::AlignVCenter);

@@ -16,7 +16,7 @@ namespace tarvi {
 
 namespace {
 
-constexpr int kSpacing = 8;
+constexpr int kButtonSpacing = 8;
 constexpr int kPlusSide = 15;  // the symbol of the 13-point system font
 
 UiPort::OpenRequest mediaRequest() {
@@ -29,7 +29,7 @@ Leading::Leading(Editor& editor, std::function<void()> addFiles, QWidget* parent
     : QWidget(parent), editor_(editor), add_(new QToolButton) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(kSpacing);
+    row->setSpacing(kButtonSpacing);
 
     // Asks the window for a sheet; nothing while the window has not set its hook.
     const auto ask = [this](EditorSheet sheet) {

@@ -13,7 +13,7 @@ namespace tarvi {
 
 namespace {
 
-constexpr int kWidth = 300;
+constexpr int kNewVideoWidth = 300;
 constexpr int kNewVideoSpacing = 16;
 
 struct Choice {
@@ -30,7 +30,8 @@ constexpr std::array<Choice, 4> kChoices{{
 
 }  // namespace
 
-NewVideoSheet::NewVideoSheet(Editor& editor, QWidget* parent) : Sheet(kWidth, kNewVideoSpacing, parent), editor_(editor) {
+NewVideoSheet::NewVideoSheet(Editor& editor, QWidget* parent)
+    : Sheet(kNewVideoWidth, kNewVideoSpacing, parent), editor_(editor) {
     setWindowTitle(QStringLiteral("New Video"));
     stack().addWidget(headline(QStringLiteral("New Video")));
 

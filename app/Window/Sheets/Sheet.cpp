@@ -12,7 +12,7 @@ namespace tarvi {
 
 namespace {
 
-constexpr int kMargin = 20;
+constexpr int kSheetMargin = 20;
 constexpr int kHeadlineSize = 13;
 
 }  // namespace
@@ -21,7 +21,7 @@ Sheet::Sheet(int width, int spacing, QWidget* parent) : QDialog(parent), stack_(
     setWindowModality(Qt::WindowModal);
     setFont(Theme::font());
     setFixedWidth(width);
-    stack_->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    stack_->setContentsMargins(kSheetMargin, kSheetMargin, kSheetMargin, kSheetMargin);
     stack_->setSpacing(spacing);
 }
 

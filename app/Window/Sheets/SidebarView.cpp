@@ -20,7 +20,7 @@ constexpr int kRowHeight = 22;
 constexpr int kHeaderHeight = 26;
 constexpr int kInset = 10;
 constexpr int kSymbolFrame = 18;
-constexpr int kSymbolSide = 14;
+constexpr int kSidebarSymbolSide = 14;
 constexpr int kSidebarSpacing = 6;
 constexpr double kRadius = 4;
 
@@ -54,7 +54,7 @@ public:
         }
         QRect content = box.adjusted(kInset / 2, 0, -kInset / 2, 0);
         const QRectF symbol(content.left(), content.top(), kSymbolFrame, content.height());
-        SymbolIcons::paint(*painter, symbol, kSymbolSide, index.data(SidebarModel::symbolRole).toString(),
+        SymbolIcons::paint(*painter, symbol, kSidebarSymbolSide, index.data(SidebarModel::symbolRole).toString(),
                            Theme::secondary());
         content.setLeft(content.left() + kSymbolFrame + kSidebarSpacing);
         if (const QVariant count = index.data(SidebarModel::countRole); count.isValid()) {

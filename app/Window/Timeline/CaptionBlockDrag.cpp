@@ -13,8 +13,6 @@ namespace {
 
 const std::string moveName = "Move Caption";
 const std::string retimeName = "Retime Caption";
-// A shift counts as snapped when snapping moved it further than rounding would.
-constexpr double snappedBy = 1e-9;
 
 }  // namespace
 
@@ -57,12 +55,8 @@ double CaptionBlockDrag::snapped(double d) const {
         case CaptionBlock::Edge::end: return b;
         case CaptionBlock::Edge::middle: break;
     }
-    // The whole line moves by whichever edge of the grabbed piece snapped, the nearer when both did.
-    const bool startSnapped = std::abs(a - d) > snappedBy;
-    const bool endSnapped = std::abs(b - d) > snappedBy;
-    if (!startSnapped) return endSnapped ? b : d;
-    if (!endSnapped) return a;
-    return std::abs(b - d) < std::abs(a - d) ? b : a;
+    // The whole line moves by whichever edge of the grabbed piece snapped.
+    return TimelineGeometry::snappedShift(d, a, b);
 }
 
 void CaptionBlockDrag::move(double s) const {

@@ -22,8 +22,6 @@ constexpr double blockRadius = 3;
 constexpr double labelPadding = 3;
 constexpr double mutedOpacity = 0.4;
 constexpr double fillOpacity = 0.85;
-// An edge counts as snapped when snapping moved it further than rounding would.
-constexpr double snappedBy = 1e-9;
 
 }  // namespace
 
@@ -111,19 +109,10 @@ void LaneBlockDrag::moved(double dx) {
         block_.move(std::nullopt, std::max(snap(s0 + l0 + d) - s0, LaneBlock::shortest));
         return;
     }
-    // Both edges are offered to snapping; the one that snapping moves less wins, the start on a tie.
+    // Both edges are offered to snapping.
     const double a = snap(s0 + d) - s0;
     const double b = snap(s0 + l0 + d) - (s0 + l0);
-    const bool startSnapped = std::abs(a - d) > snappedBy;
-    const bool endSnapped = std::abs(b - d) > snappedBy;
-    double offset = d;
-    if (startSnapped && endSnapped)
-        offset = std::abs(b - d) < std::abs(a - d) ? b : a;
-    else if (startSnapped)
-        offset = a;
-    else if (endSnapped)
-        offset = b;
-    block_.move(std::max(s0 + offset, 0.0), std::nullopt);
+    block_.move(std::max(s0 + TimelineGeometry::snappedShift(d, a, b), 0.0), std::nullopt);
 }
 
 void LaneBlockDrag::released(double dx) {

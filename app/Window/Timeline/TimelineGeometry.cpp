@@ -112,4 +112,14 @@ std::optional<double> TimelineGeometry::follow(double x, double offset, double w
     return std::nullopt;
 }
 
+double TimelineGeometry::snappedShift(double shift, double start, double end) {
+    // An edge counts as snapped when snapping moved it further than rounding would.
+    constexpr double rounding = 1e-9;
+    const bool startSnapped = std::abs(start - shift) > rounding;
+    const bool endSnapped = std::abs(end - shift) > rounding;
+    if (startSnapped && endSnapped) return std::abs(end - shift) < std::abs(start - shift) ? end : start;
+    if (startSnapped) return start;
+    return endSnapped ? end : shift;
+}
+
 }  // namespace tarvi

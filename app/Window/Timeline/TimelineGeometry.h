@@ -100,6 +100,10 @@ struct TimelineGeometry {
     // in view: max(x − 40, 0) once it passes 40 points before the right edge or leaves at the
     // left; nothing while it is in view.
     static std::optional<double> follow(double x, double offset, double width);
+    // How far a block dragged by `shift` (seconds) moves when snapping would shift its start by
+    // `start` and its end by `end`: as the edge that snapped, the one snapping moved less when both
+    // did, the start on a tie; by the drag itself when neither did.
+    static double snappedShift(double shift, double start, double end);
 };
 
 }  // namespace tarvi

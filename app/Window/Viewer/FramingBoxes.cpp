@@ -18,7 +18,7 @@ namespace {
 
 constexpr double border = 2;
 constexpr double fillOpacity = 0.08;
-constexpr double labelPadding = 2;
+constexpr double namePadding = 2;
 constexpr double handleSide = 10;
 constexpr double dotSide = 12;
 constexpr double ringWidth = 1.5;
@@ -95,8 +95,8 @@ void FramingBoxes::paintBox(QPainter& painter, const QString& name, const Box& b
     painter.drawRect(body.adjusted(border / 2, border / 2, -border / 2, -border / 2));
 
     const QFontMetricsF metrics(Theme::small());
-    const QRectF label(body.topLeft(), QSizeF(metrics.horizontalAdvance(name) + 2 * labelPadding,
-                                              metrics.height() + 2 * labelPadding));
+    const QRectF label(body.topLeft(), QSizeF(metrics.horizontalAdvance(name) + 2 * namePadding,
+                                              metrics.height() + 2 * namePadding));
     painter.fillRect(label, colour);
     painter.setPen(Qt::white);
     painter.setFont(Theme::small());

@@ -11,9 +11,9 @@ namespace tarvi {
 namespace {
 
 constexpr int buttonHeight = 20;
-constexpr int sidePadding = 6;
+constexpr int buttonPadding = 6;
 constexpr int spacing = 4;
-constexpr double symbolSide = 13;
+constexpr double framingSymbolSide = 13;
 constexpr double cornerRadius = 4;
 constexpr double dimmed = 0.4;
 
@@ -35,7 +35,8 @@ FramingButton::FramingButton(Editor& editor, QWidget* parent) : QAbstractButton(
 void FramingButton::follow() { setEnabled(editor_.source().source().has_value()); }
 
 QSize FramingButton::sizeHint() const {
-    return {sidePadding * 2 + static_cast<int>(symbolSide) + spacing + fontMetrics().horizontalAdvance(text()), buttonHeight};
+    return {buttonPadding * 2 + static_cast<int>(framingSymbolSide) + spacing + fontMetrics().horizontalAdvance(text()),
+            buttonHeight};
 }
 
 void FramingButton::paintEvent(QPaintEvent*) {
@@ -49,9 +50,10 @@ void FramingButton::paintEvent(QPaintEvent*) {
         painter.drawRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
     }
     const QColor colour = on ? Theme::text() : Theme::secondary();
-    SymbolIcons::paint(painter, QRectF(sidePadding, 0, symbolSide, buttonHeight), symbolSide, u"rectangle.dashed", colour);
+    SymbolIcons::paint(painter, QRectF(buttonPadding, 0, framingSymbolSide, buttonHeight), framingSymbolSide,
+                       u"rectangle.dashed", colour);
     painter.setPen(colour);
-    painter.drawText(QRect(sidePadding + static_cast<int>(symbolSide) + spacing, 0, width(), buttonHeight),
+    painter.drawText(QRect(buttonPadding + static_cast<int>(framingSymbolSide) + spacing, 0, width(), buttonHeight),
                      Qt::AlignLeft | Qt::AlignVCenter, text());
 }
 

@@ -26,8 +26,8 @@ namespace tarvi {
 namespace {
 
 constexpr double messageOpacity = 0.6;
-constexpr double symbolSide = 16;
-constexpr double symbolGap = 6;
+constexpr double missingSymbolSide = 16;
+constexpr double missingSymbolGap = 6;
 
 QString fileName(const Source& source) { return QString::fromStdString(Path(source.path).filename().string()); }
 
@@ -115,11 +115,11 @@ void SourceViewer::drawMessage(QPainter& painter) const {
     painter.setFont(Theme::font());
     const QRectF area(messageLayer_->rect());
     const int textWidth = painter.fontMetrics().horizontalAdvance(*message_);
-    const double symbolWidth = missing_ ? symbolSide + symbolGap : 0;
+    const double symbolWidth = missing_ ? missingSymbolSide + missingSymbolGap : 0;
     const double left = (area.width() - textWidth - symbolWidth) / 2;
     if (missing_)
-        SymbolIcons::paint(painter, QRectF(left, 0, symbolSide, area.height()), symbolSide, u"questionmark.folder",
-                           colour);
+        SymbolIcons::paint(painter, QRectF(left, 0, missingSymbolSide, area.height()), missingSymbolSide,
+                           u"questionmark.folder", colour);
     painter.setPen(colour);
     painter.drawText(QRectF(left + symbolWidth, 0, textWidth + 1, area.height()), Qt::AlignLeft | Qt::AlignVCenter,
                      *message_);

@@ -27,7 +27,7 @@ namespace tarvi {
 namespace {
 
 constexpr double viewerMessageOpacity = 0.6;
-constexpr double labelPadding = 8;
+constexpr double capsulePadding = 8;
 constexpr double standardPadding = 16;
 constexpr double viewerSymbolSide = 14;
 constexpr double viewerSymbolGap = 5;
@@ -158,13 +158,13 @@ void VideoViewer::drawLabels(QPainter& painter) const {
     const QString text = *missing + QStringLiteral(" is missing");
     painter.setFont(Theme::font());
     const double textWidth = painter.fontMetrics().horizontalAdvance(text);
-    const double height = std::max<double>(viewerSymbolSide, painter.fontMetrics().height()) + 2 * labelPadding;
-    const double width = viewerSymbolSide + viewerSymbolGap + textWidth + 2 * labelPadding;
+    const double height = std::max<double>(viewerSymbolSide, painter.fontMetrics().height()) + 2 * capsulePadding;
+    const double width = viewerSymbolSide + viewerSymbolGap + textWidth + 2 * capsulePadding;
     const QRectF capsule(area.center().x() - width / 2, area.center().y() - height / 2, width, height);
     QPainterPath shape;
     shape.addRoundedRect(capsule, height / 2, height / 2);
     painter.fillPath(shape, QColor(40, 40, 44, 210));
-    const QRectF symbol(capsule.left() + labelPadding, capsule.top(), viewerSymbolSide, capsule.height());
+    const QRectF symbol(capsule.left() + capsulePadding, capsule.top(), viewerSymbolSide, capsule.height());
     SymbolIcons::paint(painter, symbol, viewerSymbolSide, u"questionmark.folder", Theme::text());
     painter.setPen(Theme::text());
     painter.drawText(QRectF(symbol.right() + viewerSymbolGap, capsule.top(), textWidth + 1, capsule.height()),

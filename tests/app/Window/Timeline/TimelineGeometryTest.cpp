@@ -135,5 +135,25 @@ TEST(TimelineGeometry, AnUnusableScaleTurnsNothingIntoTimes) {
     EXPECT_EQ(TimelineGeometry::position(1.5, 100), 150);
 }
 
+TEST(TimelineGeometry, ADraggedBlockMovesAsTheEdgeThatSnapped) {
+    struct Case {
+        double start;
+        double end;
+        double expected;
+    };
+    // Dragged by 1.5 s.
+    const Case cases[] = {
+        {1.5, 1.5, 1.5},          // neither edge snapped
+        {1.5 + 1e-12, 1.5, 1.5},  // a difference rounding makes is no snap
+        {1.25, 1.5, 1.25},        // the start snapped
+        {1.5, 1.625, 1.625},      // the end snapped
+        {1.25, 1.625, 1.625},     // both: the end, which snapping moved less
+        {1.375, 1.75, 1.375},     // both: the start, which snapping moved less
+        {1.25, 1.75, 1.25},       // a tie: the start
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TimelineGeometry::snappedShift(1.5, c.start, c.end), c.expected) << c.start << " " << c.end;
+}
+
 }  // namespace
 }  // namespace tarvi
