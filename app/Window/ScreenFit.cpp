@@ -24,10 +24,13 @@ bool drawsToNoScreen() { return QGuiApplication::platformName() == QLatin1String
 // Where the corner of the window's frame stands: round the window by its announced decorations,
 // else by the ones given. A window manager frames the windows of a program alike, and a corner
 // reckoned with other decorations than the frame it is compared with would let two windows on one
-// place pass for two places.
+// place pass for two places. The window's place is the X server's: while the window manager
+// reparents a window into its frame, the toolkit can hold the window's place inside the frame (0,0)
+// as its place on the screen, and a window placed then took the other's place for free.
 QPoint frameCorner(const QWidget& window, const QMargins& unannounced) {
     const QMargins decorations = FrameExtents::of(window).value_or(unannounced);
-    return window.geometry().topLeft() - QPoint(decorations.left(), decorations.top());
+    const QRect standing = FrameExtents::placeOf(window).value_or(window.geometry());
+    return standing.topLeft() - QPoint(decorations.left(), decorations.top());
 }
 
 // Whether two rectangles are one, but for the rounding of a scaled screen's pixels.
