@@ -132,7 +132,12 @@ function(tarvi_unity_batches target batch_size)
       list(APPEND batched "${source}")
     endif()
   endforeach()
+  # Sorted with a tab, which sorts before every character of a path, in place of each file's last
+  # slash: a folder's own files come together, before its subfolders'. Sorted by path alone, the
+  # files of app/Window came in six short runs between those of its subfolders, each a batch.
+  list(TRANSFORM batched REPLACE "/([^/]*)$" "\t\\1")
   list(SORT batched)
+  list(TRANSFORM batched REPLACE "\t([^\t]*)$" "/\\1")
   set(batch 0)
   set(content "")
   set(in_batch 0)

@@ -21,14 +21,14 @@ namespace tarvi {
 
 namespace {
 
-constexpr int kIconSide = 116;
+constexpr int kMarkSide = 116;
 // Room at either end of an action for the focus ring, which goes round the action's rectangle.
 constexpr int kRingRoom = 5;
 
 // The application's mark.
 class AppIcon : public QWidget {
 public:
-    AppIcon() { setFixedSize(kIconSide, kIconSide); }
+    AppIcon() { setFixedSize(kMarkSide, kMarkSide); }
 
 protected:
     void paintEvent(QPaintEvent*) override {

@@ -51,7 +51,7 @@ bool putIn(std::string& text, std::string_view placeholder, const std::optional<
     return true;
 }
 
-std::string joined(const std::vector<std::string>& items) {
+std::string joinedByCommas(const std::vector<std::string>& items) {
     std::string text;
     for (const std::string& item : items) text += (text.empty() ? "" : ", ") + item;
     return text;
@@ -71,7 +71,7 @@ std::optional<std::string> fill(std::string_view pattern, const Slots& slots, Se
 
     if (!putIn(text, "{video}", pickedOrDrawn(slots.pickedVideo, slots.videos, random))) return std::nullopt;
     if (!putIn(text, "{clip}", pickedOrDrawn(slots.pickedClip, slots.clips, random))) return std::nullopt;
-    if (!putIn(text, "{clips}", clipList.size() >= 2 ? std::optional(joined(clipList)) : std::nullopt))
+    if (!putIn(text, "{clips}", clipList.size() >= 2 ? std::optional(joinedByCommas(clipList)) : std::nullopt))
         return std::nullopt;
     std::optional<std::string> source = pickedOrDrawn(slots.pickedSource, slots.sources, random);
     if (source) source = "“" + *source + "”";
