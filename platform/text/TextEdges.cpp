@@ -3,6 +3,8 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include "platform/text/Unicode.h"
+
 namespace tarvi::TextEdges {
 
 namespace {
@@ -15,14 +17,12 @@ bool extendsThePrevious(UChar32 c) {
     return kind == U_GCB_EXTEND || kind == U_GCB_ZWJ || kind == U_GCB_SPACING_MARK;
 }
 
-bool isAsciiControl(UChar32 c) { return c < 0x20 || c == 0x7F; }
-
 }  // namespace
 
 bool startsWithAscii(std::string_view text) {
     if (text.empty() || static_cast<unsigned char>(text[0]) >= 0x80) return false;
     // Control characters, carriage return included, never take marks.
-    if (text.size() == 1 || isAsciiControl(static_cast<unsigned char>(text[0]))) return true;
+    if (text.size() == 1 || Unicode::isControl(static_cast<unsigned char>(text[0]))) return true;
     int32_t next = 1;
     UChar32 c;
     U8_NEXT(text.data(), next, lengthOf(text), c);

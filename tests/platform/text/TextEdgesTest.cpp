@@ -18,6 +18,8 @@ TEST(TextEdges, TellsAsciiCharactersAtTheEnds) {
     EXPECT_TRUE(TextEdges::startsWithAscii("hello"));
     EXPECT_TRUE(TextEdges::endsWithAscii("hello"));
     EXPECT_TRUE(TextEdges::startsWithAscii("\r\nx"));
+    // A control character stands alone: a combining mark after it does not join it.
+    EXPECT_TRUE(TextEdges::startsWithAscii("\t\u0301x"));
     EXPECT_TRUE(TextEdges::endsWithAscii("x\r\n"));
     EXPECT_FALSE(TextEdges::startsWithAscii(""));
     EXPECT_FALSE(TextEdges::endsWithAscii(""));
