@@ -5,6 +5,8 @@
 #include <cmath>
 #include <utility>
 
+#include "app/Editor/Player/PlayheadLead.h"
+
 namespace tarvi {
 
 CompositionPlayer::CompositionPlayer(Clock& clock, std::unique_ptr<SoundOutput> sound,
@@ -132,7 +134,7 @@ double CompositionPlayer::clockTime(double now) const {
 
 double CompositionPlayer::heldToPicture(double time) const {
     if (!runShown_) return time;
-    const double most = std::max(kMostAhead, kMostAheadWatched * std::abs(static_cast<double>(rate_)));
+    const double most = PlayheadLead::most(rate_);
     const bool forward = rate_ > 0;
     const auto beyond = [forward](double a, double b) { return forward ? a > b : a < b; };
     const double furthest = forward ? *runShown_ + most : *runShown_ - most;

@@ -56,11 +56,6 @@ public:
     static constexpr double kPumpInterval = 1.0 / 120.0;
     // The longest a run holds the playhead for its first picture.
     static constexpr double kFirstPictureWait = 5.0;
-    // Away from normal speed, the furthest the playhead runs ahead of the run's picture showing,
-    // in seconds of the item; at fast rates, where the pictures shown lie further apart, as far
-    // as this part of a second of watching covers.
-    static constexpr double kMostAhead = 0.25;
-    static constexpr double kMostAheadWatched = 0.125;
     // The slowest a run's clock goes to spread the pictures drawn over the wait for the next, as
     // a share of its rate.
     static constexpr double kSlowestPace = 0.01;

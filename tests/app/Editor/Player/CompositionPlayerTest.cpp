@@ -19,6 +19,7 @@
 #include "app/Editor/Player/CompositionPlayer.h"
 #include "app/Editor/Player/Playback.h"
 #include "app/Editor/Player/PictureWorker.h"
+#include "app/Editor/Player/PlayheadLead.h"
 #include "app/Editor/Player/SilentSoundOutput.h"
 #include "app/Support/FakeClock.h"
 #include "app/Support/MemoryVolumeStore.h"
@@ -379,7 +380,7 @@ TEST_F(CompositionPlayerTest, BackwardPlayShowsFramesInFallingOrder) {
     // the clock then spreading them over the wait rather than running ahead of them.
     EXPECT_LT(playback.time(), 30.0 / 25);
     EXPECT_GE(shown.back(), 36.0 - 0.6 * 25 - 2) << testing::PrintToString(shown);
-    EXPECT_NEAR(playback.time(), shown.back() / 25.0, CompositionPlayer::kMostAhead) << testing::PrintToString(shown);
+    EXPECT_NEAR(playback.time(), shown.back() / 25.0, PlayheadLead::kMost) << testing::PrintToString(shown);
 }
 
 // Forward from rest, at normal speed (Space, L) and faster, play reads on from the decoder that
@@ -683,7 +684,7 @@ TEST_F(CompositionPlayerTest, ARunTakingOverTheReadiedStretchDrawsNoPictureThePl
         clock.advance(CompositionPlayer::kPumpInterval);
     }
     ASSERT_EQ(shown, std::vector<int>({80, 79, 78, 77, 76}));
-    ASSERT_NEAR(player->currentTime(), 76 / 25.0 - CompositionPlayer::kMostAhead, 1e-9);
+    ASSERT_NEAR(player->currentTime(), 76 / 25.0 - PlayheadLead::kMost, 1e-9);
     gate->release();
     play(1);
     EXPECT_LE(gate->most(), 20) << "of 25, the pictures for frames 51 to 70 at most";
@@ -902,7 +903,7 @@ TEST_F(CompositionPlayerTest, BackwardPlaySpreadsThePicturesItHasOverTheWaitForT
     // Shown at pace they would all be up within 0.2 s.
     EXPECT_GE(shown.back().second - pressed, 0.75) << "the pictures were not spread over the wait";
     EXPECT_LE(longest, 0.25);
-    EXPECT_LE(furthest, CompositionPlayer::kMostAhead + 1e-9);
+    EXPECT_LE(furthest, PlayheadLead::kMost + 1e-9);
     gate->release();
 }
 
@@ -963,7 +964,7 @@ TEST_F(CompositionPlayerTest, ThePlayheadGoesOnAtOnceToAPictureDrawnBeyondWhereI
     }
     EXPECT_EQ(playback.rate(), 0) << "stood on frame " << shown;
     EXPECT_LE(shown, 1);
-    EXPECT_LE(furthest, CompositionPlayer::kMostAhead + 1 / 25.0);
+    EXPECT_LE(furthest, PlayheadLead::kMost + 1 / 25.0);
 }
 
 TEST_F(CompositionPlayerTest, ARunWhoseFirstPictureNeverComesMovesOnAfterAWhile) {
@@ -978,7 +979,7 @@ TEST_F(CompositionPlayerTest, ARunWhoseFirstPictureNeverComesMovesOnAfterAWhile)
     // Still without a picture of its own, it waits near the picture showing, rather than running
     // away from it to the span's start.
     clock.advance(1.5);
-    EXPECT_GE(playback.time(), 1.5 - CompositionPlayer::kMostAhead - 1e-9);
+    EXPECT_GE(playback.time(), 1.5 - PlayheadLead::kMost - 1e-9);
     EXPECT_EQ(playback.rate(), -1);
 }
 
