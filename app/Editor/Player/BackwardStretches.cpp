@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/Editor/Player/KeyFrames.h"
+#include "app/Editor/Player/PlayheadLead.h"
 
 namespace tarvi {
 
@@ -47,6 +48,11 @@ std::int64_t pictures(double count, std::int64_t most) {
 
 double nonNegative(double seconds) { return std::isfinite(seconds) && seconds > 0 ? seconds : 0; }
 
+// The whole frames of `frame` seconds the playhead runs ahead of the picture showing at `speed`.
+std::int64_t leadFrames(double frame, double speed) {
+    return static_cast<std::int64_t>(std::floor(std::min(PlayheadLead::most(speed) / frame, 1e9)));
+}
+
 }  // namespace
 
 BackwardStretches::BackwardStretches(double frame, double speed, std::int64_t stride, std::size_t pictureBytes,
@@ -55,6 +61,7 @@ BackwardStretches::BackwardStretches(double frame, double speed, std::int64_t st
       speed_(std::isfinite(speed) && speed > 0 ? speed : 1),
       stride_(std::max<std::int64_t>(1, stride)),
       most_(std::max<std::int64_t>(2, static_cast<std::int64_t>(budget / 2 / std::max<std::size_t>(1, pictureBytes)))),
+      lead_(leadFrames(frame_, speed_)),
       keys_(std::move(keys)) {}
 
 BackwardStretches::Stretch BackwardStretches::ending(std::int64_t last, std::int64_t count, std::int64_t step) const {
@@ -100,6 +107,42 @@ BackwardStretches::Stretch BackwardStretches::afterKeptSparsely(std::int64_t sti
 
 std::optional<BackwardStretches::Stretch> BackwardStretches::before(const Stretch& shown, Drawn drawn,
                                                                      std::int64_t playhead) const {
+    const std::optional<Stretch> inTime = beforeRunningOn(shown, drawn, playhead);
+    // Where every frame is drawn in time, what drawing fell behind by was a single long reach: the
+    // playhead goes on over the frames it left out once, and every frame shows again from there.
+    if (!inTime || inTime->step <= stride_) return inTime;
+    // Where frames are dropped already, drawing falls behind stretch after stretch, and the player
+    // holds the playhead within its lead of the last picture shown: the first of `shown`, or,
+    // where the playhead passed that before it was handed on, one after it, which the playhead
+    // already stands near. Frames between that place and the pictures drawn in time would be
+    // leapt over at once as those pictures come, again and again: the stretch is spread up to
+    // there instead. Unless the reach stood the picture so long that even the widest step cannot
+    // make up the frames it left for the same cost: drawn sparsely far from their key picture,
+    // they would leave the picture standing stretch after stretch, and are leapt over once.
+    const bool passed = shown.first > playhead + 1;
+    const std::int64_t waits = passed ? playhead : shown.first - lead_;
+    return spreadUpTo(*inTime, std::min(waits, shown.first - shown.step)).value_or(*inTime);
+}
+
+std::optional<BackwardStretches::Stretch> BackwardStretches::spreadUpTo(const Stretch& stretch,
+                                                                         std::int64_t end) const {
+    if (stretch.last >= end) return stretch;
+    // No dearer to draw than `stretch`, so that drawing falls no further behind: a wider step
+    // passes over more frames between pictures, each far cheaper than a picture drawn, so that
+    // fewer pictures cover more frames for the same cost.
+    const double cost = static_cast<double>(stretch.count()) * costOf(stretch.step);
+    const std::int64_t widest = std::max(kMostSkipped * stride_, stretch.step);
+    const std::int64_t span = end - stretch.first;
+    for (std::int64_t step = stretch.step; step <= widest; step += stride_) {
+        const std::int64_t count = span / step + 1;
+        if (count <= most_ && static_cast<double>(count) * costOf(step) <= cost)
+            return Stretch{end - (count - 1) * step, end, step};
+    }
+    return std::nullopt;
+}
+
+std::optional<BackwardStretches::Stretch> BackwardStretches::beforeRunningOn(const Stretch& shown, Drawn drawn,
+                                                                              std::int64_t playhead) const {
     const std::int64_t count = shown.count();
     const double firstPicture = nonNegative(drawn.firstPicture);
     const double seconds = std::max(firstPicture, nonNegative(drawn.seconds));
@@ -150,11 +193,12 @@ std::optional<BackwardStretches::Stretch> BackwardStretches::before(const Stretc
     const auto reachedAfter = [&](std::int64_t drawing, double each) {
         return static_cast<double>(playhead) - (reach + static_cast<double>(drawing - 1) * each) / perFrame();
     };
-    // Should drawing have fallen behind, it goes on from where the playhead will be.
+    if (joining < 0) return std::nullopt;
+    // Should drawing have fallen behind, it goes on from where the playhead would be, frame 0 at
+    // the furthest.
     const double reached = reachedAfter(next, nextPerPicture);
     std::int64_t last = joining;
-    if (reached < static_cast<double>(last)) last = static_cast<std::int64_t>(std::floor(std::max(reached, -1.0)));
-    if (last < 0) return std::nullopt;
+    if (reached < static_cast<double>(last)) last = static_cast<std::int64_t>(std::floor(std::max(reached, 0.0)));
     // From the key picture whenever the memory holds that many: a stretch from a key picture
     // decodes nothing it does not show, so that its pictures cost the least they can. Where
     // drawing them all would let the playhead pass the stretch that fits, every second frame

@@ -80,7 +80,13 @@ public:
     // from its own.
     Stretch afterKeptSparsely(std::int64_t still, std::int64_t last, KeptCosts costs, double seconds) const;
     // The stretch before `shown`, to be drawn before the playhead, now at frame `playhead`, reaches
-    // it: `drawn` says how long `shown` took to draw. None once frame 0 is drawn.
+    // it: `drawn` says how long `shown` took to draw. Where drawing falls behind, it goes on from
+    // where the playhead will be: once, where every frame is drawn in time but for a long reach;
+    // where frames are dropped already, the player holds the playhead near the picture showing
+    // (PlayheadLead) rather than let it run on, and the stretch reaches up to where the playhead
+    // waits, its pictures spread further apart for the same cost, so that frames are dropped
+    // evenly rather than leapt over at once, unless a reach of seconds left more frames behind
+    // than that makes up. None once frame 0 is drawn.
     std::optional<Stretch> before(const Stretch& shown, Drawn drawn, std::int64_t playhead) const;
     // The most pictures one stretch holds.
     std::int64_t most() const { return most_; }
@@ -92,6 +98,12 @@ public:
 
 private:
     Stretch ending(std::int64_t last, std::int64_t count, std::int64_t step) const;
+    // The stretch before `shown` as though the playhead ran on from frame `playhead` while it is
+    // drawn, however far: the pictures that can be drawn in time, and where they lie.
+    std::optional<Stretch> beforeRunningOn(const Stretch& shown, Drawn drawn, std::int64_t playhead) const;
+    // `stretch` reaching up to frame `end` where it ends before it, costing no more to draw: its
+    // pictures further apart as need be. None where even the widest step would cost more.
+    std::optional<Stretch> spreadUpTo(const Stretch& stretch, std::int64_t end) const;
     // The pictures from the key picture at or before frame `last` on, when one is known.
     std::optional<std::int64_t> fromKey(std::int64_t last, std::int64_t step) const;
 
@@ -99,6 +111,8 @@ private:
     double speed_;
     std::int64_t stride_;
     std::int64_t most_;
+    // The whole frames of the video the playhead runs ahead of the picture showing at most.
+    std::int64_t lead_;
     std::vector<std::int64_t> keys_;
 };
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Editor/Player/BackwardStretches.h"
+#include "app/Editor/Player/PlayheadLead.h"
 
 namespace tarvi {
 
@@ -58,7 +59,8 @@ struct Played {
 // run it: each stretch drawn forward from its key picture and handed on whole, the one before it
 // planned then and drawn once the pictures not yet shown leave it room in the budget, and the
 // player showing every `kPump` the newest picture that is due, its clock starting with the first
-// picture.
+// picture and held within its lead of the picture shown last, going on at once to a picture drawn
+// beyond that.
 Played playBackward(const Machine& machine, std::int64_t from, double seconds) {
     BackwardStretches plan(kVideoFrame, 1, 1, kPictureBytes, keysOf(machine, from), machine.budget);
     Played played;
@@ -72,6 +74,16 @@ Played playBackward(const Machine& machine, std::int64_t from, double seconds) {
     std::optional<double> clockFrom;
     double anchor = static_cast<double>(from);
     const auto playhead = [&](double t) { return clockFrom ? anchor - (t - *clockFrom) / kVideoFrame : anchor; };
+    std::optional<std::int64_t> lastShown;
+    const double lead = PlayheadLead::most(1) / kVideoFrame;
+    const auto hold = [&](double t) {
+        if (!lastShown) return;
+        const double furthest = static_cast<double>(*lastShown) - lead;
+        if (playhead(t) >= furthest) return;
+        const bool beyond = !queue.empty() && static_cast<double>(queue.front()) < furthest;
+        anchor = beyond ? static_cast<double>(queue.front()) : furthest;
+        clockFrom = t;
+    };
     const auto startDrawing = [&](double t) {
         const std::int64_t preroll = drawing->first % machine.keyEvery;
         drawn.firstPicture = (static_cast<double>(preroll) * machine.reachShare + 1) * machine.decode + machine.draw;
@@ -101,12 +113,16 @@ Played playBackward(const Machine& machine, std::int64_t from, double seconds) {
             clockFrom = t;
             anchor = std::min(anchor, static_cast<double>(queue.front()));
         }
+        hold(t);
         std::optional<std::int64_t> due;
         while (!queue.empty() && static_cast<double>(queue.front()) >= playhead(t)) {
             due = queue.front();
             queue.pop_front();
         }
-        if (due) played.shown.push_back(Shown{t, *due});
+        if (due) {
+            played.shown.push_back(Shown{t, *due});
+            lastShown = due;
+        }
     }
     return played;
 }
@@ -188,9 +204,10 @@ TEST(BackwardStretchesTest, AfterThePicturesKeptSparselyTheStretchRunsFromTheirK
 
 // With the pictures nobody refers to passed over, reaching a frame costs about a third of a
 // decode for each frame between it and its key picture. Started anywhere in a group of 250 at
-// 12 Mb/s, the picture stands once while the first stretch far from its key picture is reached;
-// from then on each stretch is long enough that the next is reached and drawn while it shows,
-// rather than standing again at every stretch.
+// 12 Mb/s, the picture stands while the first stretch far from its key picture is reached, and
+// once or twice more while the frames that reach left behind are made up; from then on each
+// stretch is long enough that the next is reached and drawn while it shows, rather than standing
+// again at every stretch.
 TEST(BackwardStretchesTest, OnlyTheFirstFarReachStands) {
     const Machine machine{"12 Mb/s, a key picture every 250 frames", 250, 0.007, 0.008, true,
                           BackwardStretches::kBudget, 0.35};
@@ -199,8 +216,10 @@ TEST(BackwardStretchesTest, OnlyTheFirstFarReachStands) {
         ASSERT_GT(played.shown.size(), 2u) << from;
         std::vector<double> stands;
         for (std::size_t i = 1; i < played.shown.size(); ++i)
-            if (played.shown[i].at - played.shown[i - 1].at > 0.1) stands.push_back(played.shown[i].at - played.shown[i - 1].at);
-        EXPECT_LE(stands.size(), 1u) << "from " << from << ": " << testing::PrintToString(stands);
+            if (played.shown[i].at - played.shown[i - 1].at > 0.1) stands.push_back(played.shown[i].at);
+        EXPECT_LE(stands.size(), 3u) << "from " << from << ": " << testing::PrintToString(stands);
+        EXPECT_LE(stands.empty() ? 0 : stands.back() - played.shown.front().at, 3.5)
+            << "from " << from << ": " << testing::PrintToString(stands);
     }
 }
 
@@ -296,6 +315,46 @@ TEST(BackwardStretchesTest, DrawingThatFellBehindGoesOnWhereThePlayheadWillBe) {
     const auto fromKey = keyed.before(BackwardStretches::Stretch{2169, 2171, 1}, {1.554, 1.584}, 2132);
     ASSERT_TRUE(fromKey);
     EXPECT_EQ(*fromKey, (BackwardStretches::Stretch{2001, 2090, 1}));
+}
+
+// Where drawing cannot keep up with every frame, the player holds the playhead within its lead of
+// the picture shown last rather than let it run on. The stretch before ends no further back than
+// that, however long the one shown took to reach: frames are dropped evenly, its pictures a few
+// frames apart, rather than the playhead and the picture leaping over a gap at once as they come;
+// and it costs no more to draw than the pictures that could be drawn in time, so that drawing
+// falls no further behind. Where no step makes up the frames for that cost, they are leapt once.
+TEST(BackwardStretchesTest, WhereFramesAreDroppedTheStretchBeforeEndsWhereThePlayheadWaits) {
+    struct Case {
+        const char* what;
+        double frame;
+        double speed;
+        std::vector<std::int64_t> keys;
+        BackwardStretches::Stretch shown;
+        BackwardStretches::Drawn drawn;
+        std::int64_t playhead;
+    };
+    const std::vector<Case> cases = {
+        {"a long reach, no key pictures known", kVideoFrame, 1, {}, {200, 229, 1}, {0.9, 1.77}, 229},
+        {"reached far from its key picture, 60 frames a second", 1.0 / 60, 1, {750, 1000}, {940, 986, 1}, {2.6, 3.52}, 990},
+        {"every second frame, twice the speed", kVideoFrame, 2, {0, 250}, {150, 170, 2}, {1.2, 1.6}, 172},
+        {"near the start", kVideoFrame, 1, {0, 250}, {40, 45, 1}, {1.5, 1.65}, 45},
+    };
+    for (const Case& c : cases) {
+        const BackwardStretches plan(c.frame, c.speed, c.speed > 1 ? 2 : 1, kPictureBytes, c.keys);
+        const auto before = plan.before(c.shown, c.drawn, c.playhead);
+        ASSERT_TRUE(before) << c.what;
+        EXPECT_LE(before->last, c.shown.first - c.shown.step) << c.what;
+        EXPECT_LE(static_cast<double>(c.shown.first - before->last) * c.frame, PlayheadLead::kMost + 1e-9)
+            << c.what << ": " << testing::PrintToString(*before);
+        EXPECT_LE(before->step, BackwardStretches::kMostSkipped * (c.speed > 1 ? 2 : 1)) << c.what;
+    }
+
+    // Reached 168 frames from its key picture in 1.55 s: made up every eighth frame, the 45
+    // frames the reach left behind would cost three times the 6 pictures that can be drawn in
+    // time, and drawing would fall further behind; the playhead goes on over them once instead.
+    const BackwardStretches keyed(kVideoFrame, 1, 1, kPictureBytes, {1751, 2001});
+    EXPECT_EQ(keyed.before(BackwardStretches::Stretch{2169, 2171, 1}, {1.554, 1.614}, 2171),
+              (BackwardStretches::Stretch{2108, 2118, 2}));
 }
 
 // A stretch holds at most half the budget, and the pictures held stay within it, whatever the

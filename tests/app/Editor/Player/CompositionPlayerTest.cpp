@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -965,6 +966,109 @@ TEST_F(CompositionPlayerTest, ThePlayheadGoesOnAtOnceToAPictureDrawnBeyondWhereI
     EXPECT_EQ(playback.rate(), 0) << "stood on frame " << shown;
     EXPECT_LE(shown, 1);
     EXPECT_LE(furthest, PlayheadLead::kMost + 1 / 25.0);
+}
+
+// Makes each reading of the clock by a player's worker take a while on the test's clock, as
+// drawing does on a slow machine: the worker waits at the reading until the test, having moved the
+// clock on meanwhile, serves it, the player showing what it has. Lives as long as the clock that
+// calls it; once disarmed it lets the worker go.
+class SlowReadings {
+public:
+    // On the worker's thread, at each reading of the clock.
+    void reading() {
+        std::unique_lock guard(lock_);
+        if (!armed_) return;
+        const std::uint64_t ticket = ++asked_;
+        changed_.wait(guard, [&] { return !armed_ || served_ >= ticket; });
+    }
+    bool waiting() const {
+        const std::lock_guard guard(lock_);
+        return asked_ > served_;
+    }
+    void serve() {
+        {
+            const std::lock_guard guard(lock_);
+            served_ = asked_;
+        }
+        changed_.notify_all();
+    }
+    void disarm() {
+        {
+            const std::lock_guard guard(lock_);
+            armed_ = false;
+        }
+        changed_.notify_all();
+    }
+
+private:
+    mutable std::mutex lock_;
+    std::condition_variable changed_;
+    bool armed_ = true;
+    std::uint64_t asked_ = 0;
+    std::uint64_t served_ = 0;
+};
+
+// 3 s at 30 frames a second, picture n of luma 16 + 2n (farKeysFrameOf reads it), key pictures at
+// frames 0 and 45.
+Path thirtyFramesFootage(const Path& folder) {
+    const Path file = folder / "thirty.mp4";
+    TestMedia::ffmpeg("-f lavfi -i \"color=gray:s=320x180:r=30:d=3,format=yuv420p,geq=lum='16+N*2':cb=128:cr=128\" "
+                      "-c:v libx264 -qp 4 -g 45 -keyint_min 45 -bf 0 -x264-params scenecut=0 -pix_fmt yuv420p '" +
+                      file.string() + "'");
+    return file;
+}
+
+// Where backward play falls behind, the player holds the playhead near the picture showing; the
+// pictures drawn in time come from where it waits, spread out, rather than from where it would
+// have run on to, the frames between leapt over at once. On a slow machine, where each stretch
+// takes 0.3 s or more to draw, backward play from five frames after a key picture falls behind
+// reaching the frames before it from the key picture before: at every look the time reported
+// stands within 0.3 s of the picture showing (also as pictures come, before the next pump shows
+// them), no two pictures shown lie further apart, and K leaves the playhead on the picture.
+TEST_F(CompositionPlayerTest, ThePlayheadStaysByThePictureWhereBackwardPlayFallsBehind) {
+    TemporaryFolder folder;
+    load(Source{.path = thirtyFramesFootage(folder.path()).string()}, TimeRange{0, 3}, 50 / 30.0);
+    ASSERT_TRUE(showing());
+    int shown = farKeysFrameOf(centre());
+    ASSERT_EQ(shown, 50);
+    int furthestApart = 0;
+    QObject::connect(&playback, &Playback::frameChanged, [&] {
+        const int frame = farKeysFrameOf(centre());
+        furthestApart = std::max(furthestApart, shown - frame);
+        shown = frame;
+    });
+    double furthest = 0;
+    const auto look = [&] { furthest = std::max(furthest, std::abs(player->currentTime() - shown / 30.0)); };
+    auto slow = std::make_shared<SlowReadings>();
+    clock.onOtherThreadsReading([slow] { slow->reading(); });
+    const auto disarming = qScopeGuard([slow] { slow->disarm(); });
+
+    playback.shuttle(false);
+    // Opening the run's decoder takes a while.
+    ASSERT_TRUE(waitFor([&] { return slow->waiting(); }));
+    constexpr double kEachReading = 0.15;
+    double reading = 0;
+    for (double moved = 0; moved < 4 && shown > 30; moved += CompositionPlayer::kPumpInterval) {
+        QCoreApplication::processEvents();
+        look();
+        if (slow->waiting() && (reading += CompositionPlayer::kPumpInterval) >= kEachReading - 1e-9) {
+            reading = 0;
+            slow->serve();
+            // On to its next reading, or to handing on what it drew and waiting for room.
+            waitFor([&] { return slow->waiting(); }, 300);
+            look();
+        }
+        // Looked at between pumps too, as a viewer paints and a person watches.
+        for (int half = 0; half < 2; ++half) {
+            clock.advance(CompositionPlayer::kPumpInterval / 2);
+            look();
+        }
+    }
+    ASSERT_LE(shown, 30) << "backward play stood on frame " << shown;
+    EXPECT_LE(furthest, 0.3) << "showing frame " << shown;
+    EXPECT_LE(furthestApart, 9);
+    playback.pause();
+    EXPECT_NEAR(playback.time(), shown / 30.0, 1e-9);
 }
 
 TEST_F(CompositionPlayerTest, ARunWhoseFirstPictureNeverComesMovesOnAfterAWhile) {
