@@ -626,7 +626,7 @@ TEST_P(BackwardPlaySoonAfterAStill, ShowsThePicturesKeptSparselyWhereTheReadiedO
     clock.onOtherThreadsReading([gate] { gate->reading(); });
     const auto disarming = qScopeGuard([gate] { gate->disarm(); });
     gate->holdAt(1);
-    load(Source{.path = file.string()}, TimeRange{0, soon.large ? 3 : 4}, soon.large ? 88 / 30.0 : 74 / 25.0);
+    load(Source{.path = file.string()}, TimeRange{0, soon.large ? 3.0 : 4.0}, soon.large ? 88 / 30.0 : 74 / 25.0);
     ASSERT_TRUE(showing());
     ASSERT_TRUE(waitFor([&] { return gate->held(); }));
     std::vector<int> shown;
