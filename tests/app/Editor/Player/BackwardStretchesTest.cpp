@@ -355,6 +355,14 @@ TEST(BackwardStretchesTest, WhereFramesAreDroppedTheStretchBeforeEndsWhereThePla
     const BackwardStretches keyed(kVideoFrame, 1, 1, kPictureBytes, {1751, 2001});
     EXPECT_EQ(keyed.before(BackwardStretches::Stretch{2169, 2171, 1}, {1.554, 1.614}, 2171),
               (BackwardStretches::Stretch{2108, 2118, 2}));
+
+    // Where the playhead would pass frame 0 before a picture before the one shown is drawn,
+    // drawing still goes on, down to frame 0: with nothing more planned, the player would hold the
+    // playhead short of the start for good.
+    const BackwardStretches unknown(kVideoFrame, 1, 1, kPictureBytes);
+    const auto atTheStart = unknown.before(BackwardStretches::Stretch{10, 15, 1}, {1.5, 1.65}, 15);
+    ASSERT_TRUE(atTheStart);
+    EXPECT_EQ(atTheStart->first, 0);
 }
 
 // A stretch holds at most half the budget, and the pictures held stay within it, whatever the
