@@ -426,7 +426,7 @@ void PictureWorker::drawBackward(const Drawing& drawing, std::int64_t from, std:
     // From rest the first stretch is long where the still's decoder keeps the pictures before it,
     // which cost nothing, and short where they must be decoded; drawn at rest where they were.
     using Start = BackwardStretches::Start;
-    std::optional<BackwardStretches::Stretch> stretch = readiedEndingAt(drawing.renderer, before, stride);
+    std::optional<BackwardStretches::Stretch> stretch = takeOverReadied(drawing.renderer, before, stride);
     const std::optional<BackwardStretches::Stretch> keptWhole =
         !stretch && !turned ? keptBefore(renderer, plan, before) : std::nullopt;
     const bool kept = keptWhole.has_value();
@@ -547,7 +547,13 @@ std::optional<PictureWorker::Frames> PictureWorker::picturesOf(const Drawing& dr
         pictures.emplace_back(k, std::move(picture));
     });
     expectNothing();
-    if (!whole) return std::nullopt;
+    if (!whole) {
+        // Its decoder stands past the key picture, on the last picture drawn: a backward run at
+        // another speed goes on from there rather than reaching the stretch again.
+        if (decoded && !pictures.empty())
+            readied_ = Readied{drawing.renderer, stretch, std::move(pictures), started, {*firstPicture, since()}, true};
+        return std::nullopt;
+    }
     drawn = {firstPicture.value_or(0), since()};
     if (decoded) learn(drawing, stretch, drawn);
     return pictures;
@@ -587,15 +593,16 @@ bool PictureWorker::drawReadied(CompositionRenderer& renderer, std::stop_token s
     // A picture at a time, so that its decoder stands on the last one drawn when a request stops
     // it: a run goes on from there, where drawing frames ahead would have taken the decoder past
     // it and sent it back to the key picture.
-    for (std::int64_t k = readied.pictures.empty() ? readied.stretch.first : readied.pictures.back().first + 1;
-         k <= readied.stretch.last; ++k) {
+    const std::int64_t step = readied.stretch.step;
+    for (std::int64_t k = readied.pictures.empty() ? readied.stretch.first : readied.pictures.back().first + step;
+         k <= readied.stretch.last; k += step) {
         if (interrupted(stop)) return false;
         // Under load the playhead may pass the rest of the stretch while its reach is drawn:
         // those pictures would only be dropped, and the ones still to show wait for them.
         if (playing && !readied.pictures.empty() && passedGoingBack(renderer, k)) break;
         // Time between the rest and a run drawing the rest of it is not drawing time.
         const double started = clock_.now();
-        Picture picture = runFrameOf(renderer, k, k + 1);
+        Picture picture = runFrameOf(renderer, k, k + step);
         const double now = clock_.now();
         if (readied.pictures.empty())
             readied.drawn.firstPicture = readied.drawn.seconds = now - readied.since;
@@ -605,6 +612,25 @@ bool PictureWorker::drawReadied(CompositionRenderer& renderer, std::stop_token s
         readiedPictures_ = static_cast<int>(readied.pictures.size());
     }
     return !interrupted(stop);
+}
+
+std::optional<BackwardStretches::Stretch> PictureWorker::takeOverReadied(const Renderer& renderer,
+                                                                         std::int64_t before, std::int64_t stride) {
+    if (!readied_ || readied_->renderer.lock() != renderer) return std::nullopt;
+    Readied& readied = *readied_;
+    Frames& pictures = readied.pictures;
+    // Its decoder stands on the last picture drawn, or reads toward the first.
+    const std::int64_t from = pictures.empty() ? readied.stretch.first : pictures.back().first;
+    // One readied at rest may end before the moment kept before the still, which comes first.
+    if (before < from || (!readied.stopped && before > readied.stretch.last)) {
+        if (readied.stopped) forgetReadied();
+        return std::nullopt;
+    }
+    std::erase_if(pictures, [&](const auto& drawn) { return (from - drawn.first) % stride != 0; });
+    readied.stretch = {from - (from - readied.stretch.first) / stride * stride, before - (before - from) % stride, stride};
+    readied.stopped = false;
+    readiedPictures_ = static_cast<int>(pictures.size());
+    return readied.stretch;
 }
 
 std::optional<BackwardStretches::Stretch> PictureWorker::readiedEndingAt(const Renderer& renderer, std::int64_t last,

@@ -114,6 +114,13 @@ private:
     // decoder sets out for the stretch after them.
     bool showsKeptSparsely(const Renderer& renderer, const BackwardStretches& plan,
                            const BackwardStretches::Stretch& kept, std::int64_t stride);
+    // The readied stretch, as one of every `stride` frames through its last picture drawn up to
+    // frame `before`, where backward play from `before` needs it first: readied at rest and ending
+    // at or after `before`, or one a run stopped drawing (J pressed again: another speed). Its
+    // decoder reads on from where it stands. Where the run's playhead has passed the pictures
+    // drawn, one a run stopped drawing is forgotten.
+    std::optional<BackwardStretches::Stretch> takeOverReadied(const Renderer& renderer, std::int64_t before,
+                                                              std::int64_t stride);
     // The readied stretch as a stretch of that step ending at frame `last`, where it ends there.
     std::optional<BackwardStretches::Stretch> readiedEndingAt(const Renderer& renderer, std::int64_t last,
                                                               std::int64_t step) const;
@@ -189,11 +196,14 @@ private:
     struct Readied {
         std::weak_ptr<CompositionRenderer> renderer;
         BackwardStretches::Stretch stretch;
-        // Drawn so far, oldest first, from the stretch's first frame on.
+        // Drawn so far, oldest first, every `stretch.step` frames from the stretch's first frame on.
         Frames pictures;
         // When its decoder began to read toward it, and what reaching and drawing it took since.
         double since = 0;
         BackwardStretches::Drawn drawn;
+        // Drawn by a run that a request stopped, every `stretch.step` frames, and not yet taken
+        // over by the next run (takeOverReadied).
+        bool stopped = false;
     };
     std::optional<Readied> readied_;
     std::atomic<int> readiedPictures_ = 0;

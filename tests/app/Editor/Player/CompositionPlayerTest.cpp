@@ -694,6 +694,40 @@ TEST_F(CompositionPlayerTest, ARunTakingOverTheReadiedStretchDrawsNoPictureThePl
             << frame << " in " << testing::PrintToString(shown);
 }
 
+// J pressed again while the run draws a stretch far from its key picture: the faster run goes on
+// with what was drawn of it, every second frame, where its decoder stands, rather than reaching
+// the stretch again from the key picture. The file is cut to nothing once the first run has drawn
+// part of it: what the faster run shows of it can only be what the first one drew.
+TEST_F(CompositionPlayerTest, FasterBackwardPlayGoesOnWithTheStretchBeingDrawn) {
+    TemporaryFolder folder;
+    const Path file = farKeysFootage(folder.path());
+    auto gate = std::make_shared<ReadyingGate>([this] { return player->readiedPictures(); });
+    clock.onOtherThreadsReading([gate] { gate->reading(); });
+    const auto disarming = qScopeGuard([gate] { gate->disarm(); });
+    // At rest on frame 81 the stretch 51..75 is readied; the run takes it over after the moment
+    // kept before the still (76..80) and is held as it sets out to draw its eighth, frame 58.
+    gate->holdAt(5);
+    load(Source{.path = file.string()}, TimeRange{0, 4}, 81 / 25.0);
+    ASSERT_TRUE(showing());
+    ASSERT_TRUE(waitFor([&] { return gate->held(); }));
+    std::vector<int> shown;
+    QObject::connect(&playback, &Playback::frameChanged, [&] { shown.push_back(farKeysFrameOf(centre())); });
+    playback.shuttle(false);
+    gate->holdAt(7);
+    ASSERT_TRUE(waitFor([&] { return gate->held(); }));
+    std::filesystem::resize_file(file, 0);
+    playback.shuttle(false);
+    ASSERT_EQ(player->rate(), -2);
+    gate->release();
+    play(2);
+    // After the moment kept, the pictures the first run drew, every second one.
+    auto next = std::find(shown.begin(), shown.end(), 76);
+    for (const int frame : {58, 56, 54, 52}) {
+        next = std::find(next, shown.end(), frame);
+        ASSERT_NE(next, shown.end()) << frame << " after 76 in " << testing::PrintToString(shown);
+    }
+}
+
 // While the first pictures of backward play wait to be shown, the stretch before them is drawn.
 TEST_F(CompositionPlayerTest, BackwardPlayDrawsTheStretchBeforeWhileOneShows) {
     load(Source{.path = TestMedia::frames().string()}, TimeRange{0, 2}, 1.9);
