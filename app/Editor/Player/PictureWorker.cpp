@@ -547,13 +547,7 @@ std::optional<PictureWorker::Frames> PictureWorker::picturesOf(const Drawing& dr
         pictures.emplace_back(k, std::move(picture));
     });
     expectNothing();
-    if (!whole) {
-        // Its decoder stands past the key picture, on the last picture drawn: a backward run at
-        // another speed goes on from there rather than reaching the stretch again.
-        if (decoded && !pictures.empty())
-            readied_ = Readied{drawing.renderer, stretch, std::move(pictures), started, {*firstPicture, since()}, true};
-        return std::nullopt;
-    }
+    if (!whole) return std::nullopt;
     drawn = {firstPicture.value_or(0), since()};
     if (decoded) learn(drawing, stretch, drawn);
     return pictures;
@@ -619,16 +613,12 @@ std::optional<BackwardStretches::Stretch> PictureWorker::takeOverReadied(const R
     if (!readied_ || readied_->renderer.lock() != renderer) return std::nullopt;
     Readied& readied = *readied_;
     Frames& pictures = readied.pictures;
-    // Its decoder stands on the last picture drawn, or reads toward the first.
+    // Its decoder stands on the last picture drawn, or reads toward the first. Where the stretch
+    // ends before `before`, the moment kept before the still comes first.
     const std::int64_t from = pictures.empty() ? readied.stretch.first : pictures.back().first;
-    // One readied at rest may end before the moment kept before the still, which comes first.
-    if (before < from || (!readied.stopped && before > readied.stretch.last)) {
-        if (readied.stopped) forgetReadied();
-        return std::nullopt;
-    }
+    if (before < from || before > readied.stretch.last) return std::nullopt;
     std::erase_if(pictures, [&](const auto& drawn) { return (from - drawn.first) % stride != 0; });
     readied.stretch = {from - (from - readied.stretch.first) / stride * stride, before - (before - from) % stride, stride};
-    readied.stopped = false;
     readiedPictures_ = static_cast<int>(pictures.size());
     return readied.stretch;
 }

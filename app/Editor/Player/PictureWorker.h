@@ -115,10 +115,9 @@ private:
     bool showsKeptSparsely(const Renderer& renderer, const BackwardStretches& plan,
                            const BackwardStretches::Stretch& kept, std::int64_t stride);
     // The readied stretch, as one of every `stride` frames through its last picture drawn up to
-    // frame `before`, where backward play from `before` needs it first: readied at rest and ending
-    // at or after `before`, or one a run stopped drawing (J pressed again: another speed). Its
-    // decoder reads on from where it stands. Where the run's playhead has passed the pictures
-    // drawn, one a run stopped drawing is forgotten.
+    // frame `before`, where it reaches from there to `before`: backward play from `before`, from
+    // rest or at another speed while the stretch is drawn (J pressed again), goes on with it where
+    // its decoder stands rather than reaching it again from its key picture.
     std::optional<BackwardStretches::Stretch> takeOverReadied(const Renderer& renderer, std::int64_t before,
                                                               std::int64_t stride);
     // The readied stretch as a stretch of that step ending at frame `last`, where it ends there.
@@ -201,9 +200,6 @@ private:
         // When its decoder began to read toward it, and what reaching and drawing it took since.
         double since = 0;
         BackwardStretches::Drawn drawn;
-        // Drawn by a run that a request stopped, every `stretch.step` frames, and not yet taken
-        // over by the next run (takeOverReadied).
-        bool stopped = false;
     };
     std::optional<Readied> readied_;
     std::atomic<int> readiedPictures_ = 0;

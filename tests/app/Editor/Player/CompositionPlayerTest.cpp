@@ -694,10 +694,10 @@ TEST_F(CompositionPlayerTest, ARunTakingOverTheReadiedStretchDrawsNoPictureThePl
             << frame << " in " << testing::PrintToString(shown);
 }
 
-// J pressed again while the run draws a stretch far from its key picture: the faster run goes on
-// with what was drawn of it, every second frame, where its decoder stands, rather than reaching
-// the stretch again from the key picture. The file is cut to nothing once the first run has drawn
-// part of it: what the faster run shows of it can only be what the first one drew.
+// J pressed again while the run draws the stretch readied at rest, far from its key picture: the
+// faster run goes on with what was drawn of it, every second frame, where its decoder stands,
+// rather than reaching the stretch again from the key picture. The file is cut to nothing once
+// the first run has drawn part of it: what the faster run shows of it can only be what was drawn.
 TEST_F(CompositionPlayerTest, FasterBackwardPlayGoesOnWithTheStretchBeingDrawn) {
     TemporaryFolder folder;
     const Path file = farKeysFootage(folder.path());
