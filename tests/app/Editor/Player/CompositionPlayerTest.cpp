@@ -656,30 +656,39 @@ INSTANTIATE_TEST_SUITE_P(
                     SoonAfterAStill{"LargePicturesJustSetOut", true, 0, {{87, 83, 1}, {77, 71, 2}, {70, 61, 1}}}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// Backward play from rest on frame 81 of farKeysFootage, where the stretch 51..75 is readied at
+// rest (the worker held there after 5 pictures): the run hands on the moment kept before the still
+// (76..80), takes the readying over where it stands, and is held again as it sets out to draw its
+// eighth picture, frame 58.
+class ReadiedStretchTakenOver : public CompositionPlayerTest {
+protected:
+    void SetUp() override {
+        clock.onOtherThreadsReading([gate = gate] { gate->reading(); });
+        gate->holdAt(5);
+        load(Source{.path = file.string()}, TimeRange{0, 4}, 81 / 25.0);
+        ASSERT_TRUE(showing());
+        ASSERT_TRUE(waitFor([&] { return gate->held(); }));
+        QObject::connect(&playback, &Playback::frameChanged, [this] { shown.push_back(farKeysFrameOf(centre())); });
+        playback.shuttle(false);
+        gate->holdAt(7);
+        ASSERT_TRUE(waitFor([&] { return gate->held(); }));
+    }
+    // Lets the worker go however the test ends, so that the player can stop it.
+    void TearDown() override { gate->disarm(); }
+
+    TemporaryFolder folder;
+    const Path file = farKeysFootage(folder.path());
+    std::shared_ptr<ReadyingGate> gate = std::make_shared<ReadyingGate>([this] { return player->readiedPictures(); });
+    std::vector<int> shown;
+};
+
 // Under load the playhead can pass pictures of the stretch readied at rest before the run that
 // took it over has drawn them, as far as it runs ahead of the picture showing. The run draws none
 // it has passed: they would only be dropped, and the pictures still to show, and the stretch
 // before them, would wait for them.
-TEST_F(CompositionPlayerTest, ARunTakingOverTheReadiedStretchDrawsNoPictureThePlayheadPassed) {
-    TemporaryFolder folder;
-    const Path file = farKeysFootage(folder.path());
-    auto gate = std::make_shared<ReadyingGate>([this] { return player->readiedPictures(); });
-    clock.onOtherThreadsReading([gate] { gate->reading(); });
-    // Lets the worker go however the test ends, so that the player can stop it.
-    const auto disarming = qScopeGuard([gate] { gate->disarm(); });
-    // At rest on frame 81 the stretch 51..75 is readied; the worker is held after 5 pictures.
-    gate->holdAt(5);
-    load(Source{.path = file.string()}, TimeRange{0, 4}, 81 / 25.0);
-    ASSERT_TRUE(showing());
-    ASSERT_TRUE(waitFor([&] { return gate->held(); }));
-    std::vector<int> shown;
-    QObject::connect(&playback, &Playback::frameChanged, [&] { shown.push_back(farKeysFrameOf(centre())); });
-    playback.shuttle(false);
-    // The run hands on the moment kept before the still (76..80) and takes the readying over
-    // where it stands; it is held again before its seventh picture, frame 57. The playhead goes
-    // on meanwhile, as far as it runs ahead of frame 76: into frame 69.
-    gate->holdAt(7);
-    ASSERT_TRUE(waitFor([&] { return gate->held(); }));
+TEST_F(ReadiedStretchTakenOver, NoPictureThePlayheadPassedIsDrawn) {
+    // The playhead goes on while the worker is held, as far as it runs ahead of frame 76: into
+    // frame 69.
     for (double moved = 0; moved < 1; moved += CompositionPlayer::kPumpInterval) {
         QCoreApplication::processEvents();
         clock.advance(CompositionPlayer::kPumpInterval);
@@ -694,33 +703,17 @@ TEST_F(CompositionPlayerTest, ARunTakingOverTheReadiedStretchDrawsNoPictureThePl
             << frame << " in " << testing::PrintToString(shown);
 }
 
-// J pressed again while the run draws the stretch readied at rest, far from its key picture: the
-// faster run goes on with what was drawn of it, every second frame, where its decoder stands,
-// rather than reaching the stretch again from the key picture. The file is cut to nothing once
-// the first run has drawn part of it: what the faster run shows of it can only be what was drawn.
-TEST_F(CompositionPlayerTest, FasterBackwardPlayGoesOnWithTheStretchBeingDrawn) {
-    TemporaryFolder folder;
-    const Path file = farKeysFootage(folder.path());
-    auto gate = std::make_shared<ReadyingGate>([this] { return player->readiedPictures(); });
-    clock.onOtherThreadsReading([gate] { gate->reading(); });
-    const auto disarming = qScopeGuard([gate] { gate->disarm(); });
-    // At rest on frame 81 the stretch 51..75 is readied; the run takes it over after the moment
-    // kept before the still (76..80) and is held as it sets out to draw its eighth, frame 58.
-    gate->holdAt(5);
-    load(Source{.path = file.string()}, TimeRange{0, 4}, 81 / 25.0);
-    ASSERT_TRUE(showing());
-    ASSERT_TRUE(waitFor([&] { return gate->held(); }));
-    std::vector<int> shown;
-    QObject::connect(&playback, &Playback::frameChanged, [&] { shown.push_back(farKeysFrameOf(centre())); });
-    playback.shuttle(false);
-    gate->holdAt(7);
-    ASSERT_TRUE(waitFor([&] { return gate->held(); }));
+// J pressed again while the run draws the readied stretch, far from its key picture: the faster
+// run goes on with what was drawn of it, every second frame, where its decoder stands, rather than
+// reaching the stretch again from the key picture. The file is cut to nothing once part of it is
+// drawn: what the faster run shows of it can only be what was drawn.
+TEST_F(ReadiedStretchTakenOver, ByFasterPlayGoesOnWhereItsDecoderStands) {
     std::filesystem::resize_file(file, 0);
     playback.shuttle(false);
     ASSERT_EQ(player->rate(), -2);
     gate->release();
     play(2);
-    // After the moment kept, the pictures the first run drew, every second one.
+    // After the moment kept, the pictures drawn at 1x, every second one.
     auto next = std::find(shown.begin(), shown.end(), 76);
     for (const int frame : {58, 56, 54, 52}) {
         next = std::find(next, shown.end(), frame);
