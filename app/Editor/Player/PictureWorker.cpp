@@ -612,14 +612,13 @@ std::optional<BackwardStretches::Stretch> PictureWorker::takeOverReadied(const R
                                                                          std::int64_t before, std::int64_t stride) {
     if (!readied_ || readied_->renderer.lock() != renderer) return std::nullopt;
     Readied& readied = *readied_;
-    Frames& pictures = readied.pictures;
+    const Frames& pictures = readied.pictures;
     // Its decoder stands on the last picture drawn, or reads toward the first. Where the stretch
     // ends before `before`, the moment kept before the still comes first.
     const std::int64_t from = pictures.empty() ? readied.stretch.first : pictures.back().first;
     if (before < from || before > readied.stretch.last) return std::nullopt;
-    std::erase_if(pictures, [&](const auto& drawn) { return (from - drawn.first) % stride != 0; });
+    // Those drawn between its frames are passed over as its pictures are taken (picturesOf).
     readied.stretch = {from - (from - readied.stretch.first) / stride * stride, before - (before - from) % stride, stride};
-    readiedPictures_ = static_cast<int>(pictures.size());
     return readied.stretch;
 }
 

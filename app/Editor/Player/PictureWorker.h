@@ -195,7 +195,8 @@ private:
     struct Readied {
         std::weak_ptr<CompositionRenderer> renderer;
         BackwardStretches::Stretch stretch;
-        // Drawn so far, oldest first, every `stretch.step` frames from the stretch's first frame on.
+        // Drawn so far, oldest first, from the stretch's first frame on: every frame, and once a run
+        // takes it over at another step, every `stretch.step` frames from the last drawn before.
         Frames pictures;
         // When its decoder began to read toward it, and what reaching and drawing it took since.
         double since = 0;
