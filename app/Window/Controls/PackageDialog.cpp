@@ -1,6 +1,7 @@
 #include "app/Window/Controls/PackageDialog.h"
 
 #include <QAbstractItemView>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileIconProvider>
@@ -68,6 +69,13 @@ PackageDialog::PackageDialog(Purpose purpose, const QString& title, QWidget* par
             connect(this, &QFileDialog::currentChanged, this, retitle, Qt::QueuedConnection);
         }
     }
+    // The name field's completions come up as the folder's names come in, which may be after
+    // Return asked whether to replace a package: over the question they would keep the keys in
+    // the field, the question showing without them.
+    if (auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); field && field->completer()) {
+        completions_ = field->completer()->popup();
+        completions_->installEventFilter(this);
+    }
     // Other files are hidden; folders always show, since the filter leaves their names alone.
     setNameFilter(QStringLiteral("Tarvi projects (*.%1)").arg(packageSuffix()));
     // A double click or Return on a package in the list would enter it: taken first.
@@ -87,6 +95,11 @@ bool PackageDialog::isPackage(const QFileInfo& item) {
 }
 
 bool PackageDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == completions_ && event->type() == QEvent::Show && asking_ && asking_->isVisible()) {
+        // Once it has come up: the toolkit counts a list as up before telling it that it shows.
+        QMetaObject::invokeMethod(completions_, &QWidget::hide, Qt::QueuedConnection);
+        return false;
+    }
     QString path;
     if (event->type() == QEvent::MouseButtonDblClick) {
         auto* viewport = qobject_cast<QWidget*>(watched);
@@ -158,6 +171,8 @@ void PackageDialog::askToReplace(const QString& package) {
     QPushButton* replace = question->addButton(QStringLiteral("Replace"), QMessageBox::AcceptRole);
     question->setDefaultButton(QMessageBox::Cancel);
     question->setAttribute(Qt::WA_DeleteOnClose);
+    if (completions_) completions_->hide();
+    asking_ = question;
     connect(question, &QMessageBox::finished, this, [this, question, replace, package] {
         if (question->clickedButton() == replace) take(package);
     });

@@ -2,7 +2,10 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPointer>
 #include <QString>
+
+class QMessageBox;
 
 namespace tarvi {
 
@@ -40,6 +43,10 @@ private:
 
     Purpose purpose_;
     QString chosen_;
+    // The name field's list of completions, and the question whether to replace a package while
+    // it is asked.
+    QPointer<QWidget> completions_;
+    QPointer<QMessageBox> asking_;
     class Icons;
     std::unique_ptr<Icons> icons_;
 };

@@ -5,6 +5,7 @@
 
 #include <QAbstractFileIconProvider>
 #include <QAbstractItemView>
+#include <QCompleter>
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -115,6 +116,35 @@ TEST_F(PackageDialogTest, CreatingOverAPackageAsksWhetherToReplaceIt) {
         EXPECT_EQ(dialog.chosen(), replace ? text(package) : QString()) << replace;
         dialog.close();
     }
+}
+
+// The name field's completions come up as the folder's names come in, which may be only after
+// Return asked whether to replace a package: over the question they would keep the keys in the
+// field. They go down at once then, and only then.
+TEST_F(PackageDialogTest, CompletionsComingUpOverTheQuestionGoDown) {
+    PackageDialog dialog(PackageDialog::Purpose::create, QStringLiteral("New Project"));
+    show(dialog);
+    QCompleter& completer = *dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->completer();
+    const auto comeUp = [&completer] {
+        completer.setCompletionPrefix(QStringLiteral("Tr"));
+        completer.complete();
+        QCoreApplication::processEvents();
+    };
+    comeUp();
+    ASSERT_TRUE(completer.popup()->isVisible()) << "no completions while typing";
+    completer.popup()->hide();
+    typeAndReturn(dialog, QStringLiteral("Trip"));
+    auto* question = Person::awaitDialog<QMessageBox>();
+    ASSERT_NE(question, nullptr);
+    comeUp();
+    EXPECT_TRUE(waitFor([&] { return !completer.popup()->isVisible(); })) << "the completions stand over the question";
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(waitFor([&] { return question->isAncestorOf(QApplication::focusWidget()); }))
+        << "the keys are not in the question";
+    Person::click(Person::button(*question, "Cancel"));
+    ASSERT_TRUE(waitFor([&] { return !question->isVisible() || QApplication::activeModalWidget() != question; }));
+    comeUp();
+    EXPECT_TRUE(completer.popup()->isVisible()) << "no completions once the question is answered";
 }
 
 TEST_F(PackageDialogTest, ANewNameAlwaysGetsThePackageExtension) {
