@@ -1081,8 +1081,12 @@ TEST_F(CompositionPlayerTest, ThePlayheadStaysByThePictureWhereBackwardPlayFalls
         if (slow->waiting() && (reading += CompositionPlayer::kPumpInterval) >= kEachReading - 1e-9) {
             reading = 0;
             slow->serve();
-            // On to its next reading, or to handing on what it drew and waiting for room.
-            waitFor([&] { return slow->waiting(); }, 300);
+            // On to its next reading, or to handing on what it drew and waiting for room, which
+            // only the pumps give. A worker neither reading nor with the player's queue full is
+            // still drawing: the clock waits for it however slowly a loaded machine lets it draw,
+            // or it would fall further behind than the readings make it.
+            if (!waitFor([&] { return slow->waiting(); }, 300))
+                waitFor([&] { return slow->waiting() || player->bufferedFrames() >= PictureWorker::kQueued; });
             look();
         }
         // Looked at between pumps too, as a viewer paints and a person watches.
