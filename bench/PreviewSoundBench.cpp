@@ -3,10 +3,14 @@
 //   tests/support/private-display --window-manager tests/support/private-sound \
 //     env QT_QPA_PLATFORM=xcb taskset -c 6,7 <build>/bench/tarvi_bench_PreviewSoundBench
 // (the sound server inside the display's: each keeps its runtime folder in one of its own).
-// - BM_BeepToFlash: footage with a 50 ms beep at the start of every second, 10 plays of 3 s from
-//   rest at normal speed, the first right after the video opened; for every second's picture
-//   painted, how far the beep heard lies from its painting (positive: the sound late):
-//   earliestMs, latestMs, medianMs, over45 (beeps further than 45 ms either way), beeps (how many).
+// - BM_BeepToFlash: footage with a 50 ms beep at the start of every second, 30 plays of 3 s from
+//   rest at normal speed (10 at twice normal speed), the first right after the video opened, every
+//   tenth after 12 s of rest, with and without another program waking the sink a second before
+//   each play; for every second's picture painted, how far the beep heard lies from its painting
+//   (positive: the sound late): earliestMs, latestMs, medianMs, over45 (beeps further than 45 ms
+//   either way), beeps (how many); secondGapWorstMs: how far two seconds' pictures were painted
+//   off the rate's spacing. Under tests/support/private-sound --desktop the recording leaves the
+//   sink free to sleep.
 // - BM_HolesInHeavyMovie: 10 s of the 1080p 12 Mb/s movie with its steady tone at normal speed:
 //   holes5ms (5 ms stretches without sound between the first sound and the last), heardS; recorded
 //   in 5 ms fragments, which keeps the sink's blocks that short.
@@ -14,12 +18,11 @@
 //   movie, to the first new picture painted: medianMs, maxMs.
 #include <benchmark/benchmark.h>
 
-#include <QAudioDevice>
-#include <QMediaDevices>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -40,7 +43,7 @@ double steadyNow() {
 
 // Whether the player has a sound device and what it plays is recorded; says why not when not.
 bool recordingTheDevice(const SoundRecorder& recorder, benchmark::State& state) {
-    if (QMediaDevices::defaultAudioOutput().isNull() || !recorder.recording()) {
+    if (!recorder.recording()) {
         state.SkipWithError("needs a sound server to play to and record: tests/support/private-sound");
         return false;
     }
@@ -64,39 +67,59 @@ std::vector<std::size_t> beepStarts(std::span<const float> samples) {
     return starts;
 }
 
+// Plays state.range(0) times for 3 s from rest at state.range(1) times normal speed; with
+// state.range(2) another program wakes the sink a second before each play (a recording starting),
+// as on a desktop where something else may play. Every tenth play rests 12 s first, long enough
+// for an idle sink to sleep on a desktop's server.
 void BM_BeepToFlash(benchmark::State& state) {
+    const auto plays = static_cast<int>(state.range(0));
+    const auto rate = static_cast<int>(state.range(1));
+    const bool waking = state.range(2) != 0;
     for (auto _ : state) {
-        SoundRecorder recorder;
+        SoundRecorder recorder(10, std::getenv("TARVI_PRIVATE_SOUND_DESKTOP") != nullptr
+                                       ? SoundRecorder::Sink::leftToSleep
+                                       : SoundRecorder::Sink::keptAwake);
         if (!recordingTheDevice(recorder, state)) return;
         Watching watching(30, 0, FootageSound::beeps);
         // The steady clock's reading when the watch began.
         const double watchStarted = steadyNow() - secondsSince(watching.watch);
         std::vector<double> offsets;
-        for (int play = 0; play < 10; ++play) {
-            const double place = 2.5 + 3.3 * play;
+        // How far apart two whole seconds' pictures were painted, off what the rate makes it.
+        double worstGap = 0;
+        for (int play = 0; play < plays; ++play) {
+            const double place = 2.5 + std::fmod(3.3 * play, kLength - 3.0 * rate - 3);
             if (play > 0) {
                 watching.playback().seek(place);
-                runFor(400);
+                runFor(play % 10 == 0 ? 12000 : 400);
+            }
+            std::optional<SoundRecorder> waker;
+            if (waking) {
+                waker.emplace(10, SoundRecorder::Sink::keptAwake);
+                runFor(1000);
             }
             const std::size_t seen = watching.painted.size();
             const std::size_t heardFrom = recorder.samples().size() / kChannels;
             if (play == 0) watching.playback().seek(place);
-            watching.transport().playPause();
+            for (int press = 0; press < rate; ++press) watching.transport().shuttle(true);
             runFor(3000);
             watching.transport().pause();
             runFor(300);
+            waker.reset();
             std::vector<double> heard;
-            for (const std::size_t start : beepStarts(recorder.samples().subspan(heardFrom * kChannels)))
+            for (const std::size_t start : beepStarts(std::span<const float>(recorder.samples()).subspan(heardFrom * kChannels)))
                 heard.push_back(recorder.playedAt(heardFrom + start));
+            std::optional<double> lastSecondAt;
             for (std::size_t i = seen; i < watching.painted.size(); ++i) {
                 const Watching::Painted& paint = watching.painted[i];
                 const double second = std::round(paint.frame);
                 if (paint.frame < second - 1e-6 || paint.frame >= second + kFrame - 1e-6 || second <= place) continue;
                 const double paintedAt = watchStarted + paint.at;
+                if (lastSecondAt) worstGap = std::max(worstGap, std::abs(paintedAt - *lastSecondAt - 1.0 / rate));
+                lastSecondAt = paintedAt;
                 const auto nearest = std::min_element(heard.begin(), heard.end(), [&](double a, double b) {
                     return std::abs(a - paintedAt) < std::abs(b - paintedAt);
                 });
-                if (nearest == heard.end() || std::abs(*nearest - paintedAt) > 0.5) continue;
+                if (nearest == heard.end() || std::abs(*nearest - paintedAt) > 0.5 / rate) continue;
                 offsets.push_back((*nearest - paintedAt) * 1000);
             }
         }
@@ -113,9 +136,17 @@ void BM_BeepToFlash(benchmark::State& state) {
             }));
         state.counters["medianMs"] = percentile(offsets, 0.5);
         state.counters["beeps"] = static_cast<double>(offsets.size());
+        state.counters["secondGapWorstMs"] = worstGap * 1000;
     }
 }
-BENCHMARK(BM_BeepToFlash)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BeepToFlash)
+    ->ArgNames({"plays", "rate", "waking"})
+    ->Args({30, 1, 0})
+    ->Args({30, 1, 1})
+    ->Args({10, 2, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_HolesInHeavyMovie(benchmark::State& state) {
     for (auto _ : state) {
@@ -131,7 +162,7 @@ void BM_HolesInHeavyMovie(benchmark::State& state) {
         runFor(10000);
         watching.transport().pause();
         runFor(300);
-        const HeardStretch heard = heardStretch(recorder.samples().subspan(heardFrom));
+        const HeardStretch heard = heardStretch(std::span<const float>(recorder.samples()).subspan(heardFrom));
         state.counters["holes5ms"] = std::round(std::max(0.0, heard.last - heard.first - heard.heard) / 0.005);
         state.counters["heardS"] = heard.heard;
     }

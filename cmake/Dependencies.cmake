@@ -8,7 +8,7 @@ find_package(nlohmann_json 3.10 REQUIRED)
 # besides five of each module, and finds each library file, so that seven queries of the same
 # modules took a configure about two seconds more than one (at load 10).
 pkg_check_modules(PLATFORM_LIBRARIES REQUIRED IMPORTED_TARGET
-  libavformat libavcodec libavutil libswscale libswresample
+  libavformat libavcodec libavfilter libavutil libswscale libswresample
   cairo pangocairo pango harfbuzz fontconfig
   icu-uc icu-i18n libjpeg libpng libcurl libsecret-1)
 
@@ -17,15 +17,17 @@ target_link_libraries(tarvi_deps_platform INTERFACE
   nlohmann_json::nlohmann_json PkgConfig::PLATFORM_LIBRARIES Threads::Threads)
 add_library(tarvi::deps_platform ALIAS tarvi_deps_platform)
 
-# The application layer: Qt Widgets for the windows, Qt Multimedia for sound out, Qt SVG for icons,
-# QtDBus for the desktop, and QCoro for main-thread coroutines.
-find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Multimedia Svg Concurrent Network DBus)
+# The application layer: Qt Widgets for the windows, Qt SVG for icons, QtDBus for the desktop,
+# QCoro for main-thread coroutines, and libpulse for sound out (the sound server's own client
+# library: one stream kept for the editor's life, timed by the server's reports).
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Svg Concurrent Network DBus)
 find_package(QCoro6 REQUIRED COMPONENTS Core Network)
 # The window manager's frame round a window, read from the X server Qt draws on.
 pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
+pkg_check_modules(PULSE REQUIRED IMPORTED_TARGET libpulse)
 
 add_library(tarvi_deps_app INTERFACE)
 target_link_libraries(tarvi_deps_app INTERFACE
-  Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Multimedia Qt6::Svg Qt6::Concurrent Qt6::Network Qt6::DBus
-  QCoro6::Core QCoro6::Network PkgConfig::XCB)
+  Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Svg Qt6::Concurrent Qt6::Network Qt6::DBus
+  QCoro6::Core QCoro6::Network PkgConfig::XCB PkgConfig::PULSE)
 add_library(tarvi::deps_app ALIAS tarvi_deps_app)

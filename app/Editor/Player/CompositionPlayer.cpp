@@ -120,11 +120,14 @@ double CompositionPlayer::clamped(double seconds) const {
     return std::clamp(seconds, 0.0, std::max(0.0, end));
 }
 
-bool CompositionPlayer::soundLeads() const { return rate_ == 1 && renderer_ != nullptr; }
+bool CompositionPlayer::soundLeads() const {
+    // Backward play is silent; forward play faster than normal is heard sped up, pitch kept.
+    return renderer_ != nullptr && rate_ >= 1 && rate_ <= TimeStretch::kFastest;
+}
 
 double CompositionPlayer::currentTime() const {
     if (rate_ == 0 || readiness_ != Readiness::ready || awaitingFirstPicture_) return anchor_;
-    if (soundLeads()) return clamped(soundFrom_ + sound_->played());
+    if (soundLeads()) return clamped(soundFrom_ + rate_ * sound_->played());
     return clamped(heldToPicture(clockTime(clock_.now())));
 }
 
@@ -200,7 +203,7 @@ void CompositionPlayer::begin(double from) {
         // Mixed ahead now (or already, while the player rested here), heard from the first
         // picture on.
         soundFrom_ = anchor_;
-        soundWorker_.start(renderer_, mix_, anchor_);
+        soundWorker_.start(renderer_, mix_, anchor_, rate_);
     }
     pumpTimer_ = clock_.after(kPumpInterval, [this] { pump(); });
 }
@@ -227,8 +230,14 @@ void CompositionPlayer::redraw() {
 
 void CompositionPlayer::setAudioMix(std::optional<AudioMix> mix) {
     mix_ = mix ? std::make_shared<const AudioMix>(std::move(*mix)) : nullptr;
-    // Sound already mixed ahead was made with the old mix: mix again from what is heard now.
-    if (soundLeads() && readiness_ == Readiness::ready) begin(currentTime());
+    if (readiness_ != Readiness::ready) return;
+    // Sound already mixed ahead was made with the old mix: mix again from what is heard now, or
+    // at rest ready it again, so that play finds the new mix's sound waiting (a video's mix comes
+    // once it has opened).
+    if (soundLeads())
+        begin(currentTime());
+    else if (rate_ == 0 && !awaitingFirstPicture_)
+        readySound();
 }
 
 void CompositionPlayer::setScale(double scale) {
@@ -266,9 +275,9 @@ void CompositionPlayer::goOn() {
     pictureWorker_.draw(request_, renderer_, clamped(from), rate_);
     if (soundLeads()) {
         // The output plays on with what it has; the new item's sound follows on from there.
-        const double handed = soundFrom_ + sound_->played() + sound_->queued();
+        const double handed = soundFrom_ + rate_ * (sound_->played() + sound_->queued());
         pendingSound_.reset();
-        soundWorker_.start(renderer_, mix_, handed);
+        soundWorker_.start(renderer_, mix_, handed, rate_);
     }
 }
 
@@ -288,7 +297,7 @@ void CompositionPlayer::readySound() {
         soundWorker_.stop();
         return;
     }
-    soundWorker_.start(renderer_, mix_, anchor_);
+    soundWorker_.start(renderer_, mix_, anchor_, rate_ == 0 ? 1 : rate_);
 }
 
 void CompositionPlayer::drawn(Drawn frame) {
@@ -320,7 +329,7 @@ void CompositionPlayer::startClock() {
 void CompositionPlayer::pump() {
     pumpTimer_ = clock_.after(kPumpInterval, [this] { pump(); });
     // A run that yields no picture (every frame failing, or drawing starved of the cores) moves
-    // on after a while all the same; away from normal speed it is held near the picture it set
+    // on after a while all the same; where the sound does not lead it is held near the picture it set
     // out from, which still shows, as it would be near a picture of its own.
     if (awaitingFirstPicture_ && clock_.now() - anchorClock_ >= kFirstPictureWait) {
         runShown_ = anchor_;

@@ -14,9 +14,10 @@
 namespace tarvi {
 
 // The real platform player: opens items and draws their frames on worker threads through a
-// CompositionRenderer, plays at any rate, and at normal speed lets the sound lead: the playhead
-// is the sound heard, and pictures that fall behind it are dropped, never the sound. At other
-// rates the sound is silent and the clock paces the pictures, and where they fall behind it the
+// CompositionRenderer, plays at any rate, and forward at normal speed and faster lets the sound
+// lead: the playhead is the sound heard (faster than normal, sped up with its pitch kept), and
+// pictures that fall behind it are dropped, never the sound. Backward the sound is silent and
+// the clock paces the pictures, and where they fall behind it the
 // playhead waits near the picture showing rather than running on without it. Either way a run
 // moves from its first picture on, so that the time that picture takes to draw leaves no picture
 // late. Main thread only.
@@ -75,18 +76,19 @@ private:
     void goOn();
     // Ends the pictures and sound of the present run or item; later stills are shown again.
     void endRun();
-    // Has the sound worker mix what the present rate will play: at normal speed the sound from
-    // `anchor_`, at rest the same ahead of play (opening the files takes a while on a busy
-    // machine, and play would wait for it), and nothing at other speeds or without a renderer.
+    // Has the sound worker mix what the present rate will play: while the sound leads, the sound
+    // from `anchor_` at the rate; at rest the same at normal speed ahead of play (opening the
+    // files takes a while on a busy machine, and play would wait for it); and nothing backward or
+    // without a renderer.
     void readySound();
     void drawn(Drawn frame);
     void setReadiness(Readiness readiness);
-    // Starts pictures (and at normal speed sound) from `from` at the present rate.
+    // Starts pictures (and, where the sound leads, sound) from `from` at the present rate.
     void begin(double from);
     void pump();
     // Sets the run going from `anchor_` now: its clock, and its sound when the sound leads.
     void startClock();
-    // The run's clock time at clock reading `now`, away from normal speed.
+    // The run's clock time at clock reading `now`, where the sound does not lead.
     double clockTime(double now) const;
     // `time` held to within the furthest the playhead may run ahead of the run's picture showing,
     // or moved on to the next picture drawn where that lies further still.
@@ -121,7 +123,7 @@ private:
     float rate_ = 0;
 
     // The position: paused at `anchor_`; playing from `anchor_` at clock time `anchorClock_`,
-    // away from normal speed at `pace_` times the rate (see paceToPictures).
+    // where the sound does not lead at `pace_` times the rate (see paceToPictures).
     double anchor_ = 0;
     double anchorClock_ = 0;
     double pace_ = 1;

@@ -29,7 +29,7 @@ public:
     virtual double queued() const = 0;
     virtual void setVolume(float volume) = 0;
 
-    // The sound device when there is one, else a silent output paced by the clock.
+    // The sound server's output; where no server answers it runs silent, paced by the clock.
     static std::unique_ptr<SoundOutput> standard(const Clock& clock);
 };
 

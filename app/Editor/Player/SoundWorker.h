@@ -11,6 +11,7 @@
 
 #include "platform/media/CompositionRenderer.h"
 #include "platform/media/SoundStream.h"
+#include "platform/media/TimeStretch.h"
 
 namespace tarvi {
 
@@ -21,7 +22,8 @@ class SoundWorker {
 public:
     // How much sound is mixed ahead of what the main thread took.
     static constexpr double kAhead = 0.6;
-    // The length of one chunk.
+    // The length of one chunk of the composition's sound (at a faster tempo, a chunk plays in
+    // that much less time).
     static constexpr double kChunk = 0.05;
 
     SoundWorker();
@@ -30,15 +32,17 @@ public:
     SoundWorker& operator=(const SoundWorker&) = delete;
 
     // Mixes the renderer's composition with `mix` from `from` on, forgetting what was mixed
-    // before. The run going on is kept instead when it mixes the same renderer's composition
-    // with the same mix from the same place and none of it was taken: a player that readies its
-    // sound while it rests has it at once when play starts there, rather than after the files
-    // are opened again.
-    void start(std::shared_ptr<CompositionRenderer> renderer, std::shared_ptr<const AudioMix> mix, double from);
+    // before, `tempo` times faster than recorded with its pitch kept (1 to TimeStretch::kFastest).
+    // The run going on is kept instead when it mixes the same renderer's composition with the
+    // same mix from the same place at the same tempo and none of it was taken: a player that
+    // readies its sound while it rests has it at once when play starts there, rather than after
+    // the files are opened again.
+    void start(std::shared_ptr<CompositionRenderer> renderer, std::shared_ptr<const AudioMix> mix, double from,
+               double tempo = 1);
     void stop();
     // The next chunk (interleaved stereo at 48 kHz), or nothing when none is ready yet.
     std::optional<std::vector<float>> take();
-    // Seconds mixed and not yet taken.
+    // Seconds mixed and not yet taken, as they play.
     double ready();
 
 private:
@@ -50,8 +54,10 @@ private:
     std::shared_ptr<const AudioMix> mix_;
     std::uint64_t run_ = 0;
     double from_ = 0;
+    double tempo_ = 1;
     bool taken_ = false;  // whether a chunk of the present run was taken
     std::deque<std::vector<float>> ready_;
+    std::size_t readySamples_ = 0;
     std::jthread thread_;
 };
 

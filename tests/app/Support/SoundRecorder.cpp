@@ -1,11 +1,14 @@
 #include "app/Support/SoundRecorder.h"
 
+#include <pulse/context.h>
+#include <pulse/stream.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <limits>
 #include <cstdlib>
-#include <cstring>
+#include <iterator>
+#include <limits>
 
 namespace tarvi {
 
@@ -15,39 +18,127 @@ constexpr int kRate = 48000;
 constexpr int kChannels = 2;
 constexpr int kWindow = kRate / 200;  // 5 ms
 
+// A recording that arrives this much later than an unbroken one would is a new stretch: the sink
+// slept in between (a late arrival of an unbroken recording is far shorter than a sink's sleep).
+constexpr double kBreak = 0.5;
+
+double steadyNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 }  // namespace
 
-SoundRecorder::SoundRecorder(int latencyMilliseconds) : firstFrameAt_(std::numeric_limits<double>::infinity()) {
-    const char* monitor = std::getenv("TARVI_PRIVATE_SOUND_MONITOR");
-    if (monitor == nullptr) return;
-    QObject::connect(&process_, &QProcess::readyReadStandardOutput, [this] {
-        partial_ += process_.readAllStandardOutput();
-        const qsizetype whole = partial_.size() / static_cast<qsizetype>(sizeof(float)) * static_cast<qsizetype>(sizeof(float));
-        const std::size_t before = samples_.size();
-        samples_.resize(before + static_cast<std::size_t>(whole) / sizeof(float));
-        std::memcpy(samples_.data() + before, partial_.constData(), static_cast<std::size_t>(whole));
-        partial_.remove(0, whole);
-        const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-        const double frames = static_cast<double>(samples_.size() / kChannels);
-        firstFrameAt_ = std::min(firstFrameAt_, now - frames / kRate);
-    });
-    process_.start("parecord", {"--device", QString::fromLocal8Bit(monitor), "--raw", "--format=float32le",
-                                "--rate=48000", "--channels=2",
-                                "--latency-msec=" + QString::number(latencyMilliseconds)});
-    process_.waitForStarted();
+void SoundRecorder::StreamDeleter::operator()(pa_stream* stream) const {
+    pa_stream_set_state_callback(stream, nullptr, nullptr);
+    pa_stream_set_read_callback(stream, nullptr, nullptr);
+    pa_stream_disconnect(stream);
+    pa_stream_unref(stream);
+}
+
+SoundRecorder::SoundRecorder(int latencyMilliseconds, Sink sink)
+    : latencyMilliseconds_(latencyMilliseconds), sink_(sink) {
+    if (std::getenv("TARVI_PRIVATE_SOUND_MONITOR") == nullptr) return;
+    connection_ = std::make_unique<PulseConnection>(
+        "Tarvi test recorder", [this](PulseConnection& connection, PulseConnection::State state) {
+            connectionChanged(connection, state);
+        });
+    std::unique_lock guard(lock_);
+    settled_.wait_for(guard, std::chrono::seconds(5), [this] { return started_ || failed_; });
 }
 
 SoundRecorder::~SoundRecorder() {
-    if (process_.state() == QProcess::NotRunning) return;
-    process_.terminate();
-    if (!process_.waitForFinished(5000)) process_.kill();
-    process_.waitForFinished();
+    if (!connection_) return;
+    {
+        PulseConnection::Lock lock(*connection_);
+        stream_.reset();
+    }
+    connection_.reset();
 }
 
-std::span<const float> SoundRecorder::samples() { return samples_; }
+void SoundRecorder::connectionChanged(PulseConnection& connection, PulseConnection::State state) {
+    if (state == PulseConnection::State::failed) {
+        std::lock_guard guard(lock_);
+        failed_ = true;
+        settled_.notify_all();
+        return;
+    }
+    const pa_sample_spec spec{.format = PA_SAMPLE_FLOAT32LE, .rate = kRate, .channels = kChannels};
+    stream_.reset(pa_stream_new(connection.context(), "recorder", &spec, nullptr));
+    if (!stream_) return;
+    pa_stream_set_state_callback(
+        stream_.get(), [](pa_stream*, void* self) { static_cast<SoundRecorder*>(self)->streamChanged(); }, this);
+    pa_stream_set_read_callback(
+        stream_.get(), [](pa_stream*, std::size_t, void* self) { static_cast<SoundRecorder*>(self)->arrived(); },
+        this);
+    const auto fragment =
+        static_cast<std::uint32_t>(latencyMilliseconds_ * kRate / 1000 * kChannels * static_cast<int>(sizeof(float)));
+    pa_buffer_attr buffer{.maxlength = static_cast<std::uint32_t>(-1),
+                          .tlength = static_cast<std::uint32_t>(-1),
+                          .prebuf = static_cast<std::uint32_t>(-1),
+                          .minreq = static_cast<std::uint32_t>(-1),
+                          .fragsize = fragment};
+    auto flags = PA_STREAM_ADJUST_LATENCY;
+    if (sink_ == Sink::leftToSleep)
+        flags = static_cast<pa_stream_flags_t>(flags | PA_STREAM_DONT_INHIBIT_AUTO_SUSPEND);
+    if (pa_stream_connect_record(stream_.get(), std::getenv("TARVI_PRIVATE_SOUND_MONITOR"), &buffer, flags) < 0) {
+        std::lock_guard guard(lock_);
+        failed_ = true;
+        settled_.notify_all();
+    }
+}
+
+void SoundRecorder::streamChanged() {
+    const pa_stream_state_t state = pa_stream_get_state(stream_.get());
+    if (state != PA_STREAM_READY && state != PA_STREAM_FAILED && state != PA_STREAM_TERMINATED) return;
+    std::lock_guard guard(lock_);
+    (state == PA_STREAM_READY ? started_ : failed_) = true;
+    settled_.notify_all();
+}
+
+void SoundRecorder::arrived() {
+    const void* data = nullptr;
+    std::size_t bytes = 0;
+    while (pa_stream_readable_size(stream_.get()) > 0) {
+        if (pa_stream_peek(stream_.get(), &data, &bytes) < 0 || bytes == 0) return;
+        const double now = steadyNow();
+        std::lock_guard guard(lock_);
+        const std::size_t first = samples_.size() / kChannels;
+        const std::size_t count = bytes / sizeof(float);
+        // A hole in the recording (data null) is silence.
+        if (data != nullptr) {
+            const auto* samples = static_cast<const float*>(data);
+            samples_.insert(samples_.end(), samples, samples + count);
+        } else {
+            samples_.resize(samples_.size() + count, 0.0f);
+        }
+        pa_stream_drop(stream_.get());
+        const std::size_t end = samples_.size() / kChannels;
+        // When the stretch's first frame played, were this arrival the first to tell.
+        const auto from = [&](std::size_t firstFrame) { return now - static_cast<double>(end - firstFrame) / kRate; };
+        if (stretches_.empty() || from(stretches_.back().firstFrame) > stretches_.back().playedAt + kBreak)
+            stretches_.push_back({first, from(first)});
+        else
+            stretches_.back().playedAt = std::min(stretches_.back().playedAt, from(stretches_.back().firstFrame));
+    }
+}
+
+bool SoundRecorder::recording() const {
+    std::lock_guard guard(lock_);
+    return started_ && !failed_;
+}
+
+std::vector<float> SoundRecorder::samples() const {
+    std::lock_guard guard(lock_);
+    return samples_;
+}
 
 double SoundRecorder::playedAt(std::size_t frame) const {
-    return firstFrameAt_ + static_cast<double>(frame) / kRate;
+    std::lock_guard guard(lock_);
+    const auto after = std::upper_bound(stretches_.begin(), stretches_.end(), frame,
+                                        [](std::size_t frame, const Stretch& stretch) { return frame < stretch.firstFrame; });
+    if (after == stretches_.begin()) return std::numeric_limits<double>::infinity();
+    const Stretch& stretch = *std::prev(after);
+    return stretch.playedAt + static_cast<double>(frame - stretch.firstFrame) / kRate;
 }
 
 HeardStretch heardStretch(std::span<const float> samples, double floor) {

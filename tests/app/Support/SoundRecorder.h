@@ -1,41 +1,78 @@
 #pragma once
 
-#include <QProcess>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <span>
 #include <vector>
+
+#include "app/Editor/Player/PulseConnection.h"
+
+struct pa_stream;
 
 namespace tarvi {
 
 // Records what the private sound server's null sink plays (tests/support/private-sound names its
-// monitor in TARVI_PRIVATE_SOUND_MONITOR) with parecord, as 48 kHz stereo float samples. The
-// monitor gives silence while nothing plays, so the recording runs on with the wall clock. A null
-// sink that nobody records may stop asking a Qt stream for sound after its first buffer (about
-// 0.15 s), so a test that needs sound to flow as on a real device records it.
-// Main thread; the samples arrive through the event loop.
+// monitor in TARVI_PRIVATE_SOUND_MONITOR), as 48 kHz stereo float samples, on a thread of its own.
+// The monitor gives silence while the sink runs with nothing to play, so the recording runs on
+// with the wall clock; a sink left to sleep gives nothing while it sleeps, and the recording
+// then goes on where it left off (playedAt() keeps each unbroken stretch's own timing).
+// The public functions are for one thread.
 class SoundRecorder {
 public:
+    enum class Sink {
+        // Recorded as by a program that listens all the time: the sink never sleeps.
+        keptAwake,
+        // Recorded without keeping the sink from sleeping when nothing else plays, as a desktop's
+        // sink is left.
+        leftToSleep,
+    };
+
     // `latencyMilliseconds` is the recording's fragment: the sink then plays in blocks no longer,
     // so a short one asks the player to keep it fed more closely, as a low-latency client does.
-    explicit SoundRecorder(int latencyMilliseconds = 10);
+    // Waits (a few seconds at most) for the recording to start.
+    explicit SoundRecorder(int latencyMilliseconds = 10, Sink sink = Sink::keptAwake);
     ~SoundRecorder();
     SoundRecorder(const SoundRecorder&) = delete;
     SoundRecorder& operator=(const SoundRecorder&) = delete;
 
-    // Whether parecord started.
-    bool recording() const { return process_.state() == QProcess::Running; }
+    // Whether the recording started.
+    bool recording() const;
     // Interleaved stereo samples recorded so far.
-    std::span<const float> samples();
+    std::vector<float> samples() const;
     // When the sink played the given sample frame of the recording, in seconds of the steady
     // clock (std::chrono::steady_clock), as near as the recording's arrivals tell: each frame
-    // arrives after it played, so the earliest arrival less the frames before it is the nearest.
-    // Infinite before anything arrived.
+    // arrives after it played, so the earliest arrival less the frames before it in its unbroken
+    // stretch is the nearest. Infinite before anything arrived.
     double playedAt(std::size_t frame) const;
 
 private:
-    QProcess process_;
+    // A stretch recorded without a break: its first frame, and when that frame played.
+    struct Stretch {
+        std::size_t firstFrame;
+        double playedAt;
+    };
+    struct StreamDeleter {
+        void operator()(pa_stream* stream) const;
+    };
+
+    // The connection's thread.
+    void connectionChanged(PulseConnection& connection, PulseConnection::State state);
+    void streamChanged();
+    void arrived();
+
+    const int latencyMilliseconds_;
+    const Sink sink_;
+    mutable std::mutex lock_;
+    std::condition_variable settled_;
+    // Under `lock_`: whether the stream came up or failed, and what it recorded.
+    bool started_ = false;
+    bool failed_ = false;
     std::vector<float> samples_;
-    QByteArray partial_;
-    double firstFrameAt_;
+    std::vector<Stretch> stretches_;
+    // The connection's thread, or locked.
+    std::unique_ptr<pa_stream, StreamDeleter> stream_;
+    std::unique_ptr<PulseConnection> connection_;
 };
 
 // Where a recording holds sound, in 5 ms windows: from its first sound to the end of its last,

@@ -170,7 +170,7 @@ protected:
     void play(double seconds, std::size_t pictures = 1) {
         for (double moved = 0; moved < seconds; moved += CompositionPlayer::kPumpInterval) {
             const bool playing = player->readiness() == Readiness::ready && player->rate() != 0;
-            const bool soundLeads = player->rate() == 1;
+            const bool soundLeads = player->rate() >= 1;
             if (playing)
                 waitFor([&] {
                     return (!soundLeads || player->bufferedSound() >= 0.1) && player->bufferedFrames() >= pictures;
@@ -298,6 +298,33 @@ TEST_F(CompositionPlayerTest, TheToneIsHeardFromTheSecondCutOn) {
     ASSERT_LT(loud, heard.size()) << "no tone heard in " << heard.size() / 2 << " frames";
     const double start = 4.5 + static_cast<double>(loud / SoundOutput::kChannels) / SoundOutput::kRate;
     EXPECT_NEAR(start, 5.0, 0.02);
+}
+
+// Forward play faster than normal is heard sped up, its pitch kept, and the playhead runs at that
+// rate: at twice normal speed the tone of the second cut, a second into the run, comes half a
+// second into the sound, still at 1 kHz.
+TEST_F(CompositionPlayerTest, FastForwardIsHeardSpedUpWithItsPitch) {
+    TemporaryFolder folder;
+    load(redThenBlue(folder.path()), 4);
+    ASSERT_TRUE(showing());
+    playback.shuttle(true);
+    playback.shuttle(true);
+    ASSERT_EQ(playback.rate(), 2);
+    play(1.2);
+    EXPECT_NEAR(playback.time(), 6.4, 0.1);
+
+    const auto frameOf = [](std::size_t sample) { return sample / SoundOutput::kChannels; };
+    const std::size_t loud =
+        std::find_if(heard.begin(), heard.end(), [](float s) { return std::abs(s) > 0.05F; }) - heard.begin();
+    ASSERT_LT(loud, heard.size()) << "no tone heard in " << frameOf(heard.size()) << " frames";
+    EXPECT_NEAR(static_cast<double>(frameOf(loud)) / SoundOutput::kRate, 0.5, 0.05);
+    int crossings = 0;
+    const std::size_t from = frameOf(loud) + SoundOutput::kRate / 20;
+    const std::size_t to = std::min(frameOf(heard.size()), from + SoundOutput::kRate / 5);
+    for (std::size_t frame = from + 1; frame < to; ++frame)
+        if (heard[(frame - 1) * SoundOutput::kChannels] < 0 && heard[frame * SoundOutput::kChannels] >= 0) ++crossings;
+    ASSERT_GT(to, from + SoundOutput::kRate / 10) << "too little of the tone heard";
+    EXPECT_NEAR(crossings / (static_cast<double>(to - from) / SoundOutput::kRate), 1000, 30);
 }
 
 TEST_F(CompositionPlayerTest, WithoutASoundDeviceTimeFollowsTheClock) {
@@ -826,9 +853,9 @@ TEST_F(CompositionPlayerTest, TurningBackDuringForwardPlayReachesThePictureAtOnc
     EXPECT_LT(playback.time(), pressed);
 }
 
-// Away from normal speed the clock paces the pictures. Where they fall behind it, the playhead
-// waits near the picture showing instead of running on without it (and then leaping back to it
-// at K), going on as pictures come again, to the span's start.
+// Backward the clock paces the pictures (forward the sound leads, at any speed). Where they fall
+// behind it, the playhead waits near the picture showing instead of running on without it (and
+// then leaping back to it at K), going on as pictures come again, to the span's start.
 TEST_F(CompositionPlayerTest, ThePlayheadWaitsNearThePictureShowingWherePicturesFallBehind) {
     load(Source{.path = TestMedia::frames().string()}, TimeRange{0, 2}, 0.8);
     ASSERT_TRUE(showing());
@@ -842,14 +869,11 @@ TEST_F(CompositionPlayerTest, ThePlayheadWaitsNearThePictureShowingWherePictures
         }
     };
 
-    // At twice the speed; the clock then moves without the player's event loop, through which
-    // pictures reach it: the few already in show, and then none.
+    // Forward at twice the speed, to set out from further on.
     playback.shuttle(true);
     playback.shuttle(true);
     play(0.3);
     ASSERT_GT(shown, 30);
-    lookEach(0.6);
-    EXPECT_LE(furthest, 0.3) << "forward, showing frame " << shown;
 
     // Turned back with the worker held at its next reading of the clock, which it reads going
     // back before any stretch it draws: the pictures shown going forward (from frame 20) show

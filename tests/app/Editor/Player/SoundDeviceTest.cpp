@@ -1,5 +1,4 @@
 #include <QElapsedTimer>
-#include <QMediaDevices>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +8,7 @@
 #include <vector>
 
 #include "app/Editor/Player/CompositionPlayer.h"
-#include "app/Editor/Player/DeviceSoundOutput.h"
+#include "app/Editor/Player/PulseSoundOutput.h"
 #include "app/Editor/Player/Playback.h"
 #include "app/Editor/QtClock.h"
 #include "app/Support/MemoryVolumeStore.h"
@@ -46,7 +45,7 @@ double secondsRecorded(SoundRecorder& recorder) {
 TEST_F(PrivateSound, AtNormalSpeedTheDeviceKeepsTime) {
     QtClock clock;
     auto output = SoundOutput::standard(clock);
-    ASSERT_NE(dynamic_cast<DeviceSoundOutput*>(output.get()), nullptr);
+    ASSERT_NE(dynamic_cast<PulseSoundOutput*>(output.get()), nullptr);
     auto player = std::make_shared<CompositionPlayer>(clock, std::move(output));
     MemoryVolumeStore::Values stored;
     PreviewVolume volume{std::make_unique<MemoryVolumeStore>(stored)};
@@ -80,7 +79,7 @@ TEST_F(PrivateSound, AtNormalSpeedTheDeviceKeepsTime) {
 // the device's buffer and start play only once the clock carries it.
 TEST_F(PrivateSound, SoundHandedOnIsHeardOrWaiting) {
     QtClock clock;
-    DeviceSoundOutput output(QMediaDevices::defaultAudioOutput(), clock);
+    PulseSoundOutput output(clock);
     output.start();
     const std::vector<float> tenMilliseconds(SoundOutput::kChannels * SoundOutput::kRate / 100, 0.0f);
     std::size_t handed = 0;
@@ -103,7 +102,7 @@ TEST_F(PrivateSound, SoundHandedOnIsHeardOrWaiting) {
 // second of it at most.
 TEST_F(PrivateSound, PlayStartedAgainAfterAStopIsHeardAtOnce) {
     QtClock clock;
-    DeviceSoundOutput output(QMediaDevices::defaultAudioOutput(), clock);
+    PulseSoundOutput output(clock);
     const std::vector<float> tenMilliseconds(SoundOutput::kChannels * SoundOutput::kRate / 100, 0.0f);
     output.start();
     ASSERT_TRUE(waitFor([&] {
@@ -136,7 +135,7 @@ TEST_F(PrivateSound, AToneHandedOnComesOutWhole) {
     SoundRecorder recorder;
     ASSERT_TRUE(recorder.recording());
     QtClock clock;
-    DeviceSoundOutput output(QMediaDevices::defaultAudioOutput(), clock);
+    PulseSoundOutput output(clock);
     const std::vector<float> tone = halfScaleTone(1);
     const auto recorded = [&] { return secondsRecorded(recorder); };
     // The recording runs before the tone starts.
@@ -167,7 +166,7 @@ TEST_F(PrivateSound, ABusyMainThreadLeavesNoHoleInTheSound) {
     SoundRecorder recorder;
     ASSERT_TRUE(recorder.recording());
     QtClock clock;
-    DeviceSoundOutput output(QMediaDevices::defaultAudioOutput(), clock);
+    PulseSoundOutput output(clock);
     const std::vector<float> tone = halfScaleTone(2);
     const auto recorded = [&] { return secondsRecorded(recorder); };
     ASSERT_TRUE(waitFor([&] { return recorded() > 0.1; }, 10000));

@@ -1,0 +1,82 @@
+#include "app/Editor/Player/PulseConnection.h"
+
+#include <pulse/context.h>
+#include <pulse/proplist.h>
+#include <pulse/thread-mainloop.h>
+
+namespace tarvi {
+
+void PulseConnection::LoopDeleter::operator()(pa_threaded_mainloop* loop) const {
+    pa_threaded_mainloop_stop(loop);
+    pa_threaded_mainloop_free(loop);
+}
+
+void PulseConnection::ContextDeleter::operator()(pa_context* context) const {
+    pa_context_set_state_callback(context, nullptr, nullptr);
+    pa_context_disconnect(context);
+    pa_context_unref(context);
+}
+
+PulseConnection::PulseConnection(const char* applicationName,
+                                 std::function<void(PulseConnection&, State)> onChange)
+    : loop_(pa_threaded_mainloop_new()), onChange_(std::move(onChange)) {
+    if (!loop_) {
+        state_ = State::failed;
+        return;
+    }
+    pa_threaded_mainloop_set_name(loop_.get(), "sound server");
+    std::unique_ptr<pa_proplist, decltype(&pa_proplist_free)> properties(pa_proplist_new(), pa_proplist_free);
+    pa_proplist_sets(properties.get(), PA_PROP_APPLICATION_NAME, applicationName);
+    pa_proplist_sets(properties.get(), PA_PROP_APPLICATION_ID, "tarvi");
+    context_.reset(pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop_.get()), applicationName,
+                                                properties.get()));
+    if (!context_) {
+        state_ = State::failed;
+        return;
+    }
+    pa_context_set_state_callback(
+        context_.get(), [](pa_context*, void* self) { static_cast<PulseConnection*>(self)->changed(); }, this);
+    // Where no server runs, the editor plays silent rather than starting one of its own.
+    if (pa_context_connect(context_.get(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
+        pa_threaded_mainloop_start(loop_.get()) < 0) {
+        state_ = State::failed;
+        context_.reset();
+    }
+}
+
+PulseConnection::~PulseConnection() {
+    if (context_) {
+        Lock lock(*this);
+        context_.reset();
+    }
+    // The loop's thread is stopped before the rest goes: no callback runs after this.
+    loop_.reset();
+}
+
+PulseConnection::Lock::Lock(const PulseConnection& connection) : loop_(connection.loop_.get()) {
+    if (loop_) pa_threaded_mainloop_lock(loop_);
+}
+
+PulseConnection::Lock::~Lock() {
+    if (loop_) pa_threaded_mainloop_unlock(loop_);
+}
+
+void PulseConnection::changed() {
+    State state = State::connecting;
+    switch (pa_context_get_state(context_.get())) {
+        case PA_CONTEXT_READY:
+            state = State::ready;
+            break;
+        case PA_CONTEXT_FAILED:
+        case PA_CONTEXT_TERMINATED:
+            state = State::failed;
+            break;
+        default:
+            return;
+    }
+    if (state == state_) return;
+    state_ = state;
+    if (onChange_) onChange_(*this, state);
+}
+
+}  // namespace tarvi

@@ -1,0 +1,73 @@
+#include "platform/media/TimeStretch.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <stdexcept>
+#include <vector>
+
+namespace tarvi {
+namespace {
+
+// `seconds` of a 440 Hz sine on the left and a 660 Hz sine on the right, at half scale.
+std::vector<float> twoTones(double seconds) {
+    std::vector<float> out;
+    const auto frames = static_cast<int>(seconds * TimeStretch::kRate);
+    for (int frame = 0; frame < frames; ++frame) {
+        const double t = static_cast<double>(frame) / TimeStretch::kRate;
+        out.push_back(static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * 440 * t)));
+        out.push_back(static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * 660 * t)));
+    }
+    return out;
+}
+
+// A side's pitch from its rising crossings of zero, over the middle of the samples (the ends of a
+// stretch ease in and out).
+double pitchOf(const std::vector<float>& samples, int side) {
+    const std::size_t frames = samples.size() / TimeStretch::kChannels;
+    const std::size_t from = frames / 4;
+    const std::size_t to = frames * 3 / 4;
+    int crossings = 0;
+    for (std::size_t frame = from + 1; frame < to; ++frame)
+        if (samples[(frame - 1) * TimeStretch::kChannels + side] < 0 && samples[frame * TimeStretch::kChannels + side] >= 0) ++crossings;
+    return crossings / (static_cast<double>(to - from) / TimeStretch::kRate);
+}
+
+double secondsOf(const std::vector<float>& samples) {
+    return static_cast<double>(samples.size() / TimeStretch::kChannels) / TimeStretch::kRate;
+}
+
+// Sped up by each tempo a player's fast forward uses, the sound lasts that many times less and
+// keeps its pitch on both sides; pushed in pieces as a player reads it, it comes out as long as
+// pushed at once.
+TEST(TimeStretchTest, SoundSpedUpKeepsItsPitchOnBothSides) {
+    const std::vector<float> tone = twoTones(2.0);
+    for (const double tempo : {2.0, 4.0, 8.0}) {
+        SCOPED_TRACE(tempo);
+        TimeStretch stretch(tempo);
+        std::vector<float> out;
+        constexpr std::size_t kPiece = 2400 * TimeStretch::kChannels;  // 50 ms
+        for (std::size_t at = 0; at < tone.size(); at += kPiece) {
+            const std::vector<float> ready =
+                stretch.push(std::span<const float>(tone).subspan(at, std::min(kPiece, tone.size() - at)));
+            out.insert(out.end(), ready.begin(), ready.end());
+        }
+        // What the stretch holds back is at most a window's worth (a tenth of a second at most).
+        EXPECT_NEAR(secondsOf(out), 2.0 / tempo, 0.1);
+        EXPECT_NEAR(pitchOf(out, 0), 440, 10);
+        EXPECT_NEAR(pitchOf(out, 1), 660, 15);
+    }
+}
+
+TEST(TimeStretchTest, TakesOnlyTemposFromNormalToTheFastest) {
+    for (const double tempo : {0.5, 0.99, 16.5, std::numeric_limits<double>::quiet_NaN(),
+                               std::numeric_limits<double>::infinity()})
+        EXPECT_THROW(TimeStretch{tempo}, std::invalid_argument) << tempo;
+    EXPECT_NO_THROW(TimeStretch{1});
+    EXPECT_NO_THROW(TimeStretch{TimeStretch::kFastest});
+}
+
+}  // namespace
+}  // namespace tarvi
