@@ -3,8 +3,8 @@
 #include <numbers>
 #include <string>
 
+#include "core/Playbooks/StageMotion.h"
 #include "core/Render/CaptionText.h"
-#include "core/Render/Motion.h"
 #include "core/Render/Renderer.h"
 
 namespace tarvi::Renderer {
@@ -12,6 +12,11 @@ namespace {
 
 using graphics::Affine;
 using graphics::Image;
+// A caption moves by the playbook layers' entrance curves, but takes their dy upward (it is
+// subtracted from the caption's distance from the top): a "slide-up" caption comes down from
+// above into its place, where a layer rises from below. Their reveal is not a caption's: a
+// "wipe" shows the caption at once.
+using Stage::Motion;
 
 // A cue never counts as shorter than this for its progress and its reveal.
 constexpr double kShortestCue = 0.01;
@@ -25,7 +30,7 @@ constexpr double kWidthShare = 0.86;
 constexpr double kRiseTravel = 60;
 // A caption without a place of its own sits this share of the height from the top.
 constexpr double kDefaultY = 0.3;
-// Entrances named by Motion run over this many seconds.
+// The entrances a caption shares with playbook layers run over this many seconds.
 constexpr double kMotionLength = 0.22;
 
 double unitClamped(double v) { return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0); }
@@ -55,9 +60,9 @@ Motion entered(const std::string& entrance, const CaptionCue& cue, double e, dou
     } else if (entrance == "rise") {
         const double a = easedOut(unitClamped(e / 0.2));
         m.opacity = a;
-        m.y = kRiseTravel * s * (1 - a);
+        m.dy = kRiseTravel * s * (1 - a);
     } else if (entrance != "none") {
-        m = Motion::enter(entrance, std::min(e / kMotionLength, 1.0), frame.width, frame.height);
+        m = Stage::enter(entrance, std::min(e / kMotionLength, 1.0), frame.width, frame.height);
     }
     return m;
 }
@@ -72,12 +77,12 @@ void exited(Motion& m, const std::string& exit, const CaptionCue& cue, double t,
     } else if (exit == "pop") {
         m.scale *= std::max(q, 0.001);
     } else if (exit == "sink") {
-        m.y -= kRiseTravel * s * (1 - q);
+        m.dy -= kRiseTravel * s * (1 - q);
         m.opacity *= q;
     } else {
-        const Motion back = Motion::enter(exit, q, frame.width, frame.height);
-        m.x += back.x;
-        m.y += back.y;
+        const Motion back = Stage::enter(exit, q, frame.width, frame.height);
+        m.dx += back.dx;
+        m.dy += back.dy;
         m.opacity *= back.opacity;
     }
 }
@@ -127,8 +132,8 @@ std::optional<Image> caption(const CaptionCue& cue, double t, const Shot& shot, 
     Placement placement;
     if (cue.move) placement = cue.move->placement(e / d);
     const double y = placement.y ? *placement.y : restingY(shot, source, plan);
-    const double cx = w * placement.x.value_or(0.5) + m.x;
-    const double cy = h * y - m.y;
+    const double cx = w * placement.x.value_or(0.5) + m.dx;
+    const double cy = h * y - m.dy;
     const double scale = m.scale * placement.scale.value_or(1);
     const double turn = -((m.rotation + placement.rotation.value_or(0)) * std::numbers::pi / 180);
 

@@ -62,6 +62,25 @@ TEST(StageMotion, TwoKeysAtOneTimeSwitchAtIt) {
     EXPECT_EQ(*interpolate(keys, &PlaybookKey::scale, 1.5), 3);
 }
 
+TEST(StageMotion, KeysCountInTheOrderOfTheirTimesNotTheList) {
+    // x rises 0 → 1 linearly over 0…1 s and falls back to 0.5 by 2 s; the scale keys share one
+    // time, so their order in the list says which comes first there.
+    const auto key = [](double t, std::optional<double> x, std::optional<double> scale) {
+        PlaybookKey k;
+        k.t = t;
+        k.x = x;
+        k.scale = scale;
+        k.ease = "linear";
+        return k;
+    };
+    const std::vector<PlaybookKey> keys{key(2, 0.5, std::nullopt), key(1, 1, 3), key(0, 0, std::nullopt),
+                                        key(1, std::nullopt, 4), key(-1, std::nullopt, 2)};
+    const std::pair<double, double> xs[] = {{-1, 0}, {0, 0}, {0.25, 0.25}, {1, 1}, {1.5, 0.75}, {2, 0.5}, {3, 0.5}};
+    for (const auto& [t, x] : xs) EXPECT_NEAR(*interpolate(keys, &PlaybookKey::x, t), x, 1e-12) << t;
+    const std::pair<double, double> scales[] = {{-2, 2}, {0, 2.5}, {1, 4}, {1.5, 4}};
+    for (const auto& [t, scale] : scales) EXPECT_NEAR(*interpolate(keys, &PlaybookKey::scale, t), scale, 1e-12) << t;
+}
+
 TEST(StageMotion, BounceLandsAndIsContinuous) {
     EXPECT_EQ(bounce(0), 0);
     EXPECT_DOUBLE_EQ(bounce(6.0 / 11), 0.75);
@@ -69,31 +88,70 @@ TEST(StageMotion, BounceLandsAndIsContinuous) {
     for (double edge : {1 / 2.75, 2 / 2.75, 2.5 / 2.75}) EXPECT_NEAR(bounce(edge - 1e-9), bounce(edge), 1e-6) << edge;
 }
 
-TEST(StageMotion, EntrancesStartWhereTheWordsSay) {
-    const Motion pop0 = enter("pop", 0, 1080, 1920);
-    EXPECT_DOUBLE_EQ(pop0.scale, 0.001);
-    EXPECT_EQ(pop0.opacity, 0);
-    EXPECT_EQ(enter("pop", 0.25, 1080, 1920).opacity, 1);
-    EXPECT_DOUBLE_EQ(enter("stamp", 0, 1080, 1920).scale, 2.4);
-    const Motion spin = enter("spin", 0, 1080, 1920);
-    EXPECT_EQ(spin.rotation, -180);
-    EXPECT_DOUBLE_EQ(spin.scale, 0.3);
-    EXPECT_EQ(enter("slide-left", 0, 1080, 1920).dx, -1080);
-    EXPECT_DOUBLE_EQ(enter("slide-up", 0, 1080, 1920).dy, 0.6 * 1920);
-    EXPECT_DOUBLE_EQ(enter("drop", 0, 1080, 1920).dy, -960);
-    EXPECT_EQ(enter("wipe", 0, 1080, 1920).reveal, 0);
-    EXPECT_EQ(enter("fade", -3, 1080, 1920).opacity, 0);
-    EXPECT_EQ(enter("fade", 7, 1080, 1920), Motion{});
-    for (const auto word : Playbook::enters) {
-        const Motion done = enter(word, 1, 1080, 1920);
-        EXPECT_NEAR(done.scale, 1, 1e-12) << word;
-        EXPECT_NEAR(done.dx, 0, 1e-9) << word;
-        EXPECT_NEAR(done.dy, 0, 1e-9) << word;
-        EXPECT_NEAR(done.rotation, 0, 1e-9) << word;
-        EXPECT_EQ(done.opacity, 1) << word;
-        EXPECT_EQ(done.reveal, 1) << word;
+TEST(StageMotion, EntrancesComeInFromTheirSides) {
+    // On a 1080 × 1920 frame. Halfway through, the ease-out stands at 1 − 0.5³ = 0.875, so a
+    // slide has 1/8 of its way left; the bounce stands at 0.765625.
+    struct Case {
+        const char* word;
+        double p;
+        Motion motion;
+    };
+    const Case cases[] = {
+        {"fade", 0, {.opacity = 0}},
+        {"fade", 0.5, {.opacity = 0.875}},
+        {"pop", 0, {.scale = 0.001, .opacity = 0}},
+        {"pop", 0.2, {.scale = 0.7312, .opacity = 0.8}},
+        {"pop", 0.5, {.scale = 1.1125}},
+        {"zoom", 0, {.scale = 1.6, .opacity = 0}},
+        {"zoom", 0.5, {.scale = 1.075, .opacity = 0.875}},
+        {"slide-left", 0, {.dx = -1080}},
+        {"slide-left", 0.5, {.dx = -135}},
+        {"slide-right", 0, {.dx = 1080}},
+        {"slide-right", 0.5, {.dx = 135}},
+        {"slide-up", 0, {.dy = 1152}},
+        {"slide-up", 0.5, {.dy = 144}},
+        {"slide-down", 0, {.dy = -1152}},
+        {"slide-down", 0.5, {.dy = -144}},
+        {"drop", 0, {.dy = -960}},
+        {"drop", 0.5, {.dy = -225}},
+        {"spin", 0, {.scale = 0.3, .rotation = -180, .opacity = 0}},
+        {"spin", 0.5, {.scale = 0.9125, .rotation = -22.5, .opacity = 0.875}},
+        {"stamp", 0, {.scale = 2.4, .opacity = 0}},
+        {"stamp", 0.2, {.scale = 1.896, .opacity = 0.6}},
+        {"stamp", 0.5, {.scale = 1.35}},
+        {"wipe", 0, {.reveal = 0}},
+        {"wipe", 0.5, {.reveal = 0.875}},
+        {"none", 0, {}},
+        {"Pop", 0, {}},
+        {"slide_left", 0, {}},
+    };
+    for (const auto& [word, p, motion] : cases) {
+        SCOPED_TRACE(std::string(word) + " at " + std::to_string(p));
+        const Motion m = enter(word, p, 1080, 1920);
+        EXPECT_NEAR(m.dx, motion.dx, 1e-9);
+        EXPECT_NEAR(m.dy, motion.dy, 1e-9);
+        EXPECT_NEAR(m.scale, motion.scale, 1e-12);
+        EXPECT_NEAR(m.rotation, motion.rotation, 1e-9);
+        EXPECT_NEAR(m.opacity, motion.opacity, 1e-12);
+        EXPECT_NEAR(m.reveal, motion.reveal, 1e-12);
     }
-    EXPECT_EQ(enter("Pop", 0, 1080, 1920), Motion{});
+}
+
+TEST(StageMotion, EveryEntranceEndsInPlaceAndHoldsItsEnds) {
+    for (const auto word : Playbook::enters) {
+        SCOPED_TRACE(word);
+        const Motion done = enter(word, 1, 1080, 1920);
+        EXPECT_NEAR(done.scale, 1, 1e-12);
+        EXPECT_NEAR(done.dx, 0, 1e-9);
+        EXPECT_NEAR(done.dy, 0, 1e-9);
+        EXPECT_NEAR(done.rotation, 0, 1e-9);
+        EXPECT_EQ(done.opacity, 1);
+        EXPECT_EQ(done.reveal, 1);
+        EXPECT_EQ(enter(word, 7, 1080, 1920), done);
+        EXPECT_EQ(enter(word, -3, 1080, 1920), enter(word, 0, 1080, 1920));
+        EXPECT_EQ(enter(word, std::nan(""), 1080, 1920), enter(word, 0, 1080, 1920));
+    }
+    EXPECT_EQ(enter("pop", 0.25, 1080, 1920).opacity, 1);
 }
 
 TEST(StageMotion, ShakeJumpsTwentyFourTimesASecondPerLayer) {

@@ -5,7 +5,6 @@
 #include <numbers>
 
 #include "core/Playbooks/Playbooks.h"
-#include "core/Render/Motion.h"
 #include "core/Render/Renderer.h"
 #include "platform/graphics/Generators.h"
 
@@ -226,46 +225,6 @@ TEST(Caption, ItIsSeenWhereItsEntranceExitAndTiltPutIt) {
 TEST(Caption, NothingIsShownWithoutACaptionPicture) {
     CaptionCache none([](const CaptionPicture::Request&) -> std::optional<Image> { return std::nullopt; });
     EXPECT_FALSE(Renderer::caption(cueOf("hello"), 1, Shot{}, kSource, planOf(Video::Aspect::vertical), none));
-}
-
-TEST(Motion, EntranceCurvesStartAwayAndEndInPlace) {
-    const double w = 1080, h = 1920;
-    const std::vector<std::pair<std::string, Motion>> starts{
-        {"fade", {.opacity = 0}},
-        {"pop", {.scale = 0.001, .opacity = 0}},
-        {"zoom", {.scale = 1.6, .opacity = 0}},
-        {"slide-left", {.x = -w}},
-        {"slide-right", {.x = w}},
-        {"slide-up", {.y = 0.6 * h}},
-        {"slide-down", {.y = -0.6 * h}},
-        {"drop", {.y = -0.5 * h}},
-        {"spin", {.scale = 0.3, .rotation = -180, .opacity = 0}},
-        {"stamp", {.scale = 2.4, .opacity = 0}},
-        {"wipe", {}},
-    };
-    for (const auto& [name, start] : starts) {
-        const Motion m = Motion::enter(name, 0, w, h);
-        EXPECT_NEAR(m.x, start.x, 1e-9) << name;
-        EXPECT_NEAR(m.y, start.y, 1e-9) << name;
-        EXPECT_NEAR(m.scale, start.scale, 1e-9) << name;
-        EXPECT_NEAR(m.rotation, start.rotation, 1e-9) << name;
-        EXPECT_NEAR(m.opacity, start.opacity, 1e-9) << name;
-        const Motion end = Motion::enter(name, 1.5, w, h);
-        EXPECT_NEAR(end.x, 0, 1e-9) << name;
-        EXPECT_NEAR(end.y, 0, 1e-9) << name;
-        EXPECT_NEAR(end.scale, 1, 1e-9) << name;
-        EXPECT_NEAR(end.rotation, 0, 1e-9) << name;
-        EXPECT_NEAR(end.opacity, 1, 1e-9) << name;
-    }
-    EXPECT_EQ(Motion::enter("fade", std::nan(""), w, h), Motion::enter("fade", 0, w, h));
-}
-
-TEST(Motion, TheBounceReachesOneFourTimes) {
-    for (double p : {1 / 2.75, 2 / 2.75, 2.5 / 2.75, 1.0}) EXPECT_NEAR(Motion::bounce(p), 1, 1e-9) << p;
-    EXPECT_DOUBLE_EQ(Motion::bounce(0), 0);
-    EXPECT_NEAR(Motion::bounce(1.5 / 2.75), 0.75, 1e-9);
-    EXPECT_NEAR(Motion::bounce(2.25 / 2.75), 0.9375, 1e-9);
-    EXPECT_NEAR(Motion::bounce(2.625 / 2.75), 0.984375, 1e-9);
 }
 
 }  // namespace
