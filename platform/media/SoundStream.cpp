@@ -18,7 +18,9 @@ constexpr auto kFrame = static_cast<std::size_t>(SoundStream::kChannels);
 }  // namespace
 
 // One sound track read on: the reader of the segment being heard, opened where the stream
-// reached it, with the sample frames it decoded beyond what was asked.
+// reached it, with the sample frames it decoded beyond what was asked. The reader is closed once
+// its segment's last sample is mixed, so that a track holds its file open only while it is heard:
+// a video cut from a few hundred sources has one track per source.
 class SoundStream::Track {
 public:
     Track(const CompositionTrack& track, const AudioMixInputParameters* parameters)
@@ -49,14 +51,16 @@ private:
                     out[at + channel] += static_cast<float>(samples_[taken_ * kFrame + channel] * gain);
             }
         }
-        next_ = to;
+        if (to == sampleOf(segment.target.end()))
+            close();
+        else
+            next_ = to;
     }
 
     void open(const TrackSegment& segment, std::int64_t from) {
+        close();
         segment_ = &segment;
         next_ = from;
-        held_ = taken_ = 0;
-        reader_.reset();
         const double start = secondsOf(segment.sourceStart) +
                              static_cast<double>(from - sampleOf(segment.target.start)) / kRate;
         const double end = secondsOf(segment.sourceStart) + secondsOf(segment.target.duration);
@@ -66,6 +70,12 @@ private:
         } catch (const std::exception&) {
             // Unreadable: the segment stays silent.
         }
+    }
+
+    void close() {
+        segment_ = nullptr;
+        held_ = taken_ = 0;
+        reader_.reset();
     }
 
     bool refill() {

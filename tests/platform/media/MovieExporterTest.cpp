@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 #include "platform/media/PcmReader.h"
 #include "platform/system/Cancelled.h"
@@ -201,6 +203,65 @@ TEST(MovieExporter, TheSoundKeepsItsTimeAtEveryRate) {
             }
         }
     }
+}
+
+// How many of the process's open files lie in the folder.
+int filesOpenIn(const Path& folder) {
+    int open = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        const Path target = std::filesystem::read_symlink(entry.path(), error);
+        if (!error && target.parent_path() == folder) ++open;
+    }
+    return open;
+}
+
+// A video of twenty half-second cuts, each of a source of its own with picture and sound, a
+// picture track and a sound track per source: the picture decoders are held to the cache's 8
+// (one more while one is replaced), and the sound holds only the file it is hearing. Sampled
+// each time a frame is drawn, the sound a little ahead of the pictures.
+TEST(MovieExporter, AnExportOfManySourcesHoldsFewOpen) {
+    TemporaryFolder folder;
+    const Path sources = std::filesystem::canonical(folder.path()) / "sources";
+    std::filesystem::create_directory(sources);
+    TestMedia::ffmpeg("-f lavfi -i testsrc=s=32x32:r=30:d=0.6 -f lavfi -i sine=sample_rate=48000:d=0.6 "
+                      "-c:v libx264 -pix_fmt yuv420p -c:a aac '" + (sources / "0.mp4").string() + "'");
+    constexpr int kSources = 20;
+    for (int i = 1; i < kSources; ++i)
+        std::filesystem::copy_file(sources / "0.mp4", sources / (std::to_string(i) + ".mp4"));
+
+    Composition composition;
+    VideoCompositionSettings settings = greyFrames();
+    for (int i = 0; i < kSources; ++i) {
+        const Path source = sources / (std::to_string(i) + ".mp4");
+        const TickRange cut{ticksOf(0.5 * i), ticksOf(0.5)};
+        const int picture = composition.addTrack(TrackKind::picture);
+        composition.insert(picture, source, 0, cut.duration, cut.start);
+        composition.insert(composition.addTrack(TrackKind::sound), source, 0, cut.duration, cut.start);
+        settings.instructions.push_back(std::make_shared<const CompositionInstruction>(cut, std::vector{picture}));
+    }
+    std::mutex lock;
+    int most = 0;
+    int shown = 0;
+    settings.compositor = [&](const FrameRequest& request) {
+        if (request.instruction() && request.sourceFrame(request.instruction()->requiredSourceTrackIds.front())) {
+            const int open = filesOpenIn(sources);
+            std::lock_guard guard(lock);
+            most = std::max(most, open);
+            ++shown;
+        }
+        graphics::PixelBuffer pixels(32, 32);
+        pixels.setOpaque(true);
+        return graphics::Image(std::move(pixels));
+    };
+    CompositionRenderer renderer(std::move(composition), std::move(settings), std::nullopt);
+    const Path movie = folder.path() / "movie.mp4";
+    MovieExporter::write(renderer, movie, MovieSettings{}, {});
+
+    EXPECT_EQ(shown, 300);
+    EXPECT_GT(most, 0);
+    EXPECT_LE(most, 10);
+    EXPECT_NEAR(static_cast<double>(stereoSoundOf(movie).size()), 2 * 10.0 * 48000, 2 * 1024);
 }
 
 }  // namespace

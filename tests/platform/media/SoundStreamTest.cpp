@@ -49,6 +49,31 @@ TEST(SoundStream, ReadingOnInChunksHearsWhatRandomAccessMixes) {
     }
 }
 
+// The tone cut in two at its half second and laid back end to end is heard as the tone laid
+// whole, whether a read ends at the join or runs over it: the second half is read from its own
+// opening of the file, and nothing is lost or doubled where the first is let go.
+TEST(SoundStream, SpansOfOneFileEndToEndJoinWithoutAGap) {
+    Composition whole;
+    whole.insert(whole.addTrack(TrackKind::sound), TestMedia::sound(), ticksOf(0.2), ticksOf(1.0), 0);
+    const std::vector<float> expected = SoundStream(whole, nullptr, 0).read(48000);
+    Composition cut;
+    const int track = cut.addTrack(TrackKind::sound);
+    cut.insert(track, TestMedia::sound(), ticksOf(0.2), ticksOf(0.5), 0);
+    cut.insert(track, TestMedia::sound(), ticksOf(0.7), ticksOf(0.5), ticksOf(0.5));
+    for (const std::size_t chunk : {2400U, 7000U}) {
+        SoundStream stream(cut, nullptr, 0);
+        std::vector<float> heard;
+        while (heard.size() < expected.size()) {
+            const auto read = stream.read(chunk);
+            heard.insert(heard.end(), read.begin(), read.end());
+        }
+        double worst = 0;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            worst = std::max(worst, static_cast<double>(std::abs(heard[i] - expected[i])));
+        EXPECT_LT(worst, 1e-3) << chunk;
+    }
+}
+
 TEST(SoundStream, AFileThatCannotBeReadIsSilence) {
     Composition composition;
     composition.insert(composition.addTrack(TrackKind::sound), "/nowhere/gone.wav", 0, ticksOf(1), 0);
