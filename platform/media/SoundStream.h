@@ -14,10 +14,11 @@
 namespace tarvi {
 
 // The mixed sound of a composition read on from a time, as the preview plays it and the export
-// writes it: each sound track keeps its file open and decodes on, instead of opening and seeking
-// its file for every stretch. 48 kHz, two channels, interleaved float samples: every track in its
-// file's own channels (up to two) at its mix's volumes, the sum kept within full scale by one
-// limiter. One stream belongs to one thread at a time; the composition must outlive it.
+// writes it: each sound track keeps the file of the span it is hearing open and decodes on,
+// instead of opening and seeking its file for every stretch, and lets it go at the span's end.
+// 48 kHz, two channels, interleaved float samples: every track in its file's own channels (up to
+// two) at its mix's volumes, the sum kept within full scale by one limiter. One stream belongs to
+// one thread at a time; the composition must outlive it.
 class SoundStream {
 public:
     static constexpr int kRate = 48000;
