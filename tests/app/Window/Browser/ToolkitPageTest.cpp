@@ -262,5 +262,76 @@ TEST(TryPromptsSlots, APickedSetComesFirstAndRejectedClipsAreNeverDrawn) {
     EXPECT_EQ(held.pickedVideo, std::nullopt);
 }
 
+// Footage-0 says three lines inside C01 and has two notes inside C03, where nothing is said;
+// footage-1 says one line and has one note inside C02; a third source has no clips.
+Project saidAndNoted() {
+    Project project = smallProject();
+    Transcript first;
+    for (double start : {5.0, 1.0, 3.0}) first.lines.push_back(Line{.start = start, .end = start + 1, .text = "said"});
+    for (double start : {21.0, 24.0}) first.notes.push_back(Note{.start = start, .end = start + 1, .text = "seen"});
+    project.transcripts.emplace(project.sources[0].id, first);
+    Transcript second;
+    second.lines.push_back(Line{.start = 11, .end = 12, .text = "said"});
+    second.notes.push_back(Note{.start = 13, .end = 14, .text = "seen"});
+    project.transcripts.emplace(project.sources[1].id, second);
+    project.sources.push_back(Source{.path = "/nowhere/empty.mov", .length = 60});
+    return project;
+}
+
+// The line slot holds the lines of the held clip, or else of the first clip in the sidebar's
+// scope, and never its notes.
+TEST(TryPromptsSlots, TheLineSlotHoldsTheClipsLinesAndNeverItsNotes) {
+    const Project project = saidAndNoted();
+    EditorHarness harness(project);
+    Editor& editor = *harness.editor;
+    const auto& clips = project.clips;
+    using Lines = std::vector<std::string>;
+    const struct {
+        std::optional<Uuid> held;
+        SidebarPick sidebar;
+        Lines lines;
+    } cases[] = {
+        // Lines and no notes.
+        {clips[0].id, SidebarPick{}, {"C01.01", "C01.02", "C01.03"}},
+        // Notes and no lines.
+        {clips[2].id, SidebarPick{}, {}},
+        // Both: only the line.
+        {clips[1].id, SidebarPick{}, {"C02.01"}},
+        // The held clip wins over the sidebar's source.
+        {clips[2].id, SidebarPick::ofSource(project.sources[1].id), {}},
+        // Nothing held: the first clip of the sidebar's source, else of the project.
+        {std::nullopt, SidebarPick::ofSource(project.sources[1].id), {"C02.01"}},
+        {std::nullopt, SidebarPick{}, {"C01.01", "C01.02", "C01.03"}},
+        {std::nullopt, SidebarPick::ofSource(project.sources[2].id), {}},
+    };
+    for (const auto& each : cases) {
+        editor.setSidebar(each.sidebar);
+        editor.setHeldClip(each.held);
+        EXPECT_EQ(TryPrompts::fill(editor).lines, each.lines)
+            << (each.held ? editor.clip(*each.held)->tag() : "nothing held");
+    }
+}
+
+// A suggestion about a line is made exactly when the slot has a line to put in it.
+TEST(TryPromptsSlots, ALineSuggestionNamesALineOfTheHeldClip) {
+    const Project project = saidAndNoted();
+    EditorHarness harness(project);
+    Editor& editor = *harness.editor;
+    const auto about = std::ranges::find_if(PromptIdeas::all, [](std::string_view each) {
+        return each.find("{line}") != std::string_view::npos;
+    });
+    ASSERT_NE(about, PromptIdeas::all.end());
+    const std::string before(about->substr(0, about->find("{line}")));
+
+    editor.hold(project.clips[0].id);
+    SeededRandom random(7);
+    const auto lined = PromptIdeas::fill(*about, TryPrompts::fill(editor), random);
+    ASSERT_TRUE(lined);
+    EXPECT_TRUE(lined->starts_with(before + "C01.0")) << *lined;
+
+    editor.hold(project.clips[2].id);
+    EXPECT_EQ(PromptIdeas::fill(*about, TryPrompts::fill(editor), random), std::nullopt);
+}
+
 }  // namespace
 }  // namespace tarvi
