@@ -9,10 +9,14 @@
 
 #include "app/Support/EditorHarness.h"
 #include "app/Support/GiveKeys.h"
+#include "app/Support/OpenRouterStandIn.h"
+#include "app/Support/WaitFor.h"
 #include "app/Window/Inspector/PickedInspector.h"
 #include "app/Window/Inspector/VideoInspector.h"
 #include "app/Window/Inspector/InspectorTesting.h"
+#include "app/Settings/Settings.h"
 #include "core/AI/Kit.h"
+#include "core/Format/RawValue.h"
 
 namespace tarvi {
 namespace {
@@ -166,6 +170,85 @@ TEST(VideoInspector, AIRowsRunCopyAndShowTheLastRun) {
     EXPECT_EQ(editor.toast(), "Open a video first");
 
     saveInspectorPicture(view, "video");
+}
+
+// The run button of a kit's row.
+QPushButton* runButton(const QWidget& view, KitId id) {
+    return buttonWithTip(view, QString::fromStdString(Toolkit::kit(id).does) + " It says what it costs first.");
+}
+
+// The run text shown on the same line as a kit's run button; empty when none shows.
+QString runShownBeside(const QWidget& view, KitId id) {
+    const QPushButton* run = runButton(view, id);
+    if (!run) return "no row";
+    const QRect line(run->mapTo(&view, QPoint(0, 0)), run->size());
+    for (const QLabel* label : view.findChildren<QLabel*>()) {
+        const QPoint middle = label->mapTo(&view, label->rect().center());
+        if (label->isVisibleTo(&view) && !label->text().isEmpty() && middle.x() > line.right() &&
+            middle.y() >= line.top() && middle.y() <= line.bottom())
+            return label->text();
+    }
+    return {};
+}
+
+TEST(VideoInspector, EachAIRowShowsTheLastRunOfItsOwnKit) {
+    EditorHarness harness;
+    Editor& editor = *harness.editor;
+    const Uuid id = editor.project().videos.at(1).id;
+    VideoInspector view(editor, id);
+    view.resize(420, 600);
+    view.show();
+    const tarvi::Run byMCP{.at = Date::now(), .by = tarvi::Run::By::mcp};
+    const tarvi::Run byApp{.at = Date::now(), .by = tarvi::Run::By::app};
+    const auto record = [&](KitId kit, const tarvi::Run& run) {
+        editor.edit("Ran", [&](Project& project) { project.videos.at(1).ran(kit, run); });
+        QApplication::processEvents();
+    };
+
+    record(KitId::look, byMCP);
+    EXPECT_EQ(runShownBeside(view, KitId::look), QString::fromStdString(byMCP.said(KitId::look)));
+    EXPECT_EQ(runShownBeside(view, KitId::sound), QString());
+
+    record(KitId::sound, byApp);
+    EXPECT_EQ(runShownBeside(view, KitId::look), QString::fromStdString(byMCP.said(KitId::look)));
+    EXPECT_EQ(runShownBeside(view, KitId::sound), QString::fromStdString(byApp.said(KitId::sound)));
+}
+
+// With a video open both kits can go as far as their cost confirmation, which is refused here:
+// each row's button asks for its own kit.
+TEST(VideoInspector, EachRunButtonRunsItsOwnKit) {
+    // Nothing is sent: the confirmation is refused.
+    OpenRouterStandIn ai({LoopbackServer::Reply{500, "{}"}});
+    EditorHarness harness;
+    Editor& editor = *harness.editor;
+    OpenRouterStandIn::price(harness.defaults, Settings::model(Ask::Model::cheap, harness.defaults), Price{});
+    const Path sounds = harness.folder.path() / "Sounds";
+    Files::makeFolders(sounds);
+    Files::writeAtomically(sounds / "ding.wav", "ding");
+    harness.defaults.set("soundsFolder", sounds.string());
+    harness.ui.agree = false;
+    const Video& video = editor.project().videos.at(1);
+    editor.setOpenVideo(video.id);
+    VideoInspector view(editor, video.id);
+
+    const struct {
+        KitId kit;
+        const char* question;
+    } cases[] = {
+        {KitId::look, "Give “Video 2” its look?"},
+        {KitId::sound, "Give “Video 2” its sound?"},
+    };
+    for (const auto& each : cases) {
+        harness.ui.confirmations.clear();
+        QPushButton* run = runButton(view, each.kit);
+        ASSERT_NE(run, nullptr) << rawValue(each.kit);
+        run->click();
+        ASSERT_TRUE(waitFor([&] { return !harness.ui.confirmations.empty(); })) << rawValue(each.kit);
+        EXPECT_EQ(harness.ui.confirmations.at(0).title, each.question);
+        EXPECT_EQ(editor.toast(), std::nullopt) << editor.toast().value_or(QString()).toStdString();
+    }
+    EXPECT_TRUE(editor.history().past().empty());
+    EXPECT_TRUE(ai.server.requests().empty());
 }
 
 }  // namespace
