@@ -204,6 +204,107 @@ TEST_F(InspectorViewTest, TimelineHeadings) {
     }
 }
 
+// A clip with a title of its own, by a name or by a description, is named by it in quotes.
+TEST_F(InspectorViewTest, ClipsWithATitleAreNamedByIt) {
+    editor.apply([&](Project& project) {
+        project.clips[0].summary = Clip::Summary{.title = "Morning walk"};
+        project.clips[1].name = "Intro";
+        project.clips[2].summary = Clip::Summary{.title = "A walk along the river at dawn, slowly"};
+    });
+    editor.setInspecting(Inspecting::browser);
+    const struct {
+        std::size_t clip;
+        Heading heading;
+    } held[] = {
+        {0, {"Clip “Morning walk” of “stream.mp4”", 12.5}},
+        {1, {"Clip “Intro · C08” of “stream.mp4”", 40}},
+        {2, {"Clip “A walk along the river at d…” of “stream.mp4”", 22.5}},
+    };
+    for (const auto& each : held) {
+        editor.setHeldClip(fixture.clips[each.clip]);
+        EXPECT_EQ(view.browserHeading(), each.heading);
+    }
+    editor.setOpenVideo(fixture.video);
+    editor.setPicked(Pick::cut(fixture.insideCut));
+    EXPECT_EQ(view.timelineHeading(), (Heading{"Clip “Morning walk” of “Launch”", 5}));
+}
+
+// The items of the open video's look and its generated cuts, each named by its kind and its own
+// name; a pick that finds nothing names the video.
+TEST_F(InspectorViewTest, TimelineHeadingsOfLookItemsAndGeneratedCuts) {
+    Look look;
+    const Uuid source = fixture.source;
+    const Shot wide{.source = source, .at = 1, .layout = Shot::Layout::face, .playbook = "stock.layout.wide"};
+    const Shot face{.source = source, .at = 2, .layout = Shot::Layout::face};
+    const Shot lostBook{.source = source, .at = 3, .layout = Shot::Layout::content, .playbook = "gone.layout"};
+    look.shots = {wide, face, lostBook};
+    const Overlay hearts{.playbook = "stock.hearts", .version = 1, .source = source, .at = 1, .length = 3};
+    const Overlay lostCard{.playbook = "gone.card", .version = 1, .source = source, .at = 2, .length = 2.5};
+    look.overlays = {hearts, lostCard};
+    const SoundCue pop{.file = "/sounds/Pop.wav", .source = source, .at = 1, .length = 1.5};
+    const SoundCue song{.file = "media/Slow Morning.v2.mp3", .source = source, .at = 0};
+    look.sounds = {pop};
+    look.music = {song};
+    const auto generated = [](const std::string& playbook, std::optional<std::map<std::string, std::string>> values,
+                              double length) {
+        return Cut{.source = Uuid::random(), .start = 0, .end = length,
+                   .generator = Generator{.playbook = playbook, .version = 1, .values = std::move(values)}};
+    };
+    const std::vector<Cut> cuts{
+        generated("stock.generator.title", std::map<std::string, std::string>{{"title", "  Big News "}}, 3),
+        generated("gone.generator", std::nullopt, 2),
+        generated("stock.generator.title", std::map<std::string, std::string>{}, 1),
+        generated("stock.generator.title", std::map<std::string, std::string>{{"colour", "FF0000"}}, 1),
+    };
+    Transcript said;
+    const Line hello{.start = 1, .end = 2, .text = " Hello there "};
+    said.lines = {hello};
+    editor.apply([&](Project& project) {
+        Video& video = project.videos[0];
+        video.look = look;
+        video.cuts.insert(video.cuts.end(), cuts.begin(), cuts.end());
+        project.transcripts.emplace(source, said);
+    });
+    editor.setOpenVideo(fixture.video);
+    const Heading wholeVideo{"Video “Launch”", 5 + 4 + 3 + 2 + 1 + 1};
+    const struct {
+        Pick pick;
+        Heading heading;
+    } cases[] = {
+        {Pick::shot(wide.id), {"Shot “Wide” of “Launch”", std::nullopt}},
+        {Pick::shot(face.id), {"Shot “Face” of “Launch”", std::nullopt}},
+        {Pick::shot(lostBook.id), {"Shot “Content” of “Launch”", std::nullopt}},
+        {Pick::overlay(hearts.id), {"Overlay “Hearts” of “Launch”", 3}},
+        {Pick::overlay(lostCard.id), {"Overlay “gone.card” of “Launch”", 2.5}},
+        // Either kind of pick finds either kind of cue; where the cue lies names it.
+        {Pick::sound(pop.id), {"Sound “Pop” of “Launch”", 1.5}},
+        {Pick::music(pop.id), {"Sound “Pop” of “Launch”", 1.5}},
+        {Pick::music(song.id), {"Song “Slow Morning.v2” of “Launch”", std::nullopt}},
+        {Pick::sound(song.id), {"Song “Slow Morning.v2” of “Launch”", std::nullopt}},
+        {Pick::caption(hello.id, 0), {"Caption “Hello there” of “Launch”", std::nullopt}},
+        {Pick::cut(cuts[0].id), {"Title Card “Big News” of “Launch”", 3}},
+        {Pick::cut(cuts[1].id), {"Generator 4 of “Launch”", 2}},
+        {Pick::cut(cuts[2].id), {"Title Card 5 of “Launch”", 1}},
+        {Pick::cut(cuts[3].id), {"Title Card 6 of “Launch”", 1}},
+        {Pick::overlay(pop.id), wholeVideo},
+        {Pick::sound(Uuid::random()), wholeVideo},
+    };
+    for (const auto& each : cases) {
+        editor.setPicked(each.pick);
+        EXPECT_EQ(view.timelineHeading(), each.heading);
+    }
+}
+
+TEST_F(InspectorViewTest, TheTranscriptTabIsHeadedByTheLoadedSourcesFileName) {
+    // The file is taken as present, so that the source viewer loads it.
+    editor.setMissing({});
+    editor.setInspecting(Inspecting::browser);
+    editor.setInspectorTab(InspectorTab::transcript);
+    EXPECT_EQ(view.heading(), (Heading{"Transcript", std::nullopt}));
+    editor.hold(fixture.clips[1]);
+    EXPECT_EQ(view.heading(), (Heading{"stream.mp4", std::nullopt}));
+}
+
 TEST_F(InspectorViewTest, HeaderShowsTheSelectedTabsHeading) {
     editor.setInspecting(Inspecting::browser);
     editor.setHeldClip(std::nullopt);
