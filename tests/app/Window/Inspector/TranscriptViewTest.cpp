@@ -18,6 +18,7 @@
 #include "app/Window/Inspector/TranscriptLines.h"
 #include "app/Window/Inspector/TranscriptNotes.h"
 #include "app/Window/Inspector/TranscriptView.h"
+#include "app/Window/Theme.h"
 
 namespace tarvi {
 namespace {
@@ -208,6 +209,40 @@ TEST_F(TranscriptViewTest, MarkedRowsTakeThePickedColourOverTheCurrentOne) {
     EXPECT_NE(current, plain);
     EXPECT_NE(marked, plain);
     EXPECT_NE(marked, current);
+}
+
+// How far the brightest pixel of a listed row rises from the row's background towards white, 0 to
+// 1: its words' colour where a letter covers whole pixels (the times beside them are dimmer still).
+double brightestWords(const TranscriptLines& list, int row) {
+    const QImage shot = list.viewport()->grab().toImage();
+    const QRect box = list.visualRect(list.model()->index(row, 0)) & shot.rect();
+    const int background = qGray(shot.pixel(box.right() - 2, box.center().y()));
+    int brightest = background;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) brightest = std::max(brightest, qGray(shot.pixel(x, y)));
+    return background >= 255 ? 0 : double(brightest - background) / (255 - background);
+}
+
+TEST_F(TranscriptViewTest, LinesOfTheHeldClipAreBrightAndTheOthersDim) {
+    // C1 holds 0–10 s: the lines starting at 0, 3 and 9 s are in it, the one at 12 s is not.
+    editor.hold(fixture.clips[0]);
+    ASSERT_EQ(listed(), (std::vector{fixture.lines[0], fixture.lines[1], fixture.lines[3], fixture.lines[4]}));
+    std::vector<double> lift;
+    for (int row = 0; row < lines().rowCount(); ++row) lift.push_back(brightestWords(lines(), row));
+    // White text at the theme's strengths, with room for how much of a pixel a letter covers.
+    const double bright = Theme::text().alphaF();
+    const double dim = Theme::secondary().alphaF();
+    for (int row : {0, 1, 2}) {
+        EXPECT_GT(lift[row], (bright + dim) / 2) << "row " << row;
+        EXPECT_GT(lift[row], lift[3] + (bright - dim) / 2) << "row " << row;
+    }
+    EXPECT_LT(lift[3], (bright + dim) / 2);
+    EXPECT_GT(lift[3], dim * 0.8);
+
+    // Holding the other clip turns it round: C2 (8–20 s) holds the lines at 9 and 12 s.
+    editor.hold(fixture.clips[1]);
+    EXPECT_LT(brightestWords(lines(), 0), (bright + dim) / 2);
+    EXPECT_GT(brightestWords(lines(), 3), (bright + dim) / 2);
 }
 
 TEST_F(TranscriptViewTest, ShiftClickMarksTheRunFromTheAnchor) {
