@@ -1,6 +1,5 @@
 #include "platform/media/TimeStretch.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -27,17 +26,18 @@ struct InOutDeleter {
 };
 
 // FFmpeg's tempo filter keeps its sound best at most doubling it at a time: a faster tempo is
-// made of doublings and what is left.
+// made of doublings and what is left. Each factor is written as a ratio of whole numbers: FFmpeg
+// reads a decimal fraction with the C library, which follows the process's locale (a German one
+// reads "1.5" as 1), and whole numbers read alike in every locale.
 std::string tempoChain(double tempo) {
     std::string chain;
     while (tempo > 2) {
         chain += "atempo=2,";
         tempo /= 2;
     }
-    // Written with a point whatever the process's locale: the filter's parser reads only that.
-    char digits[32];
-    const auto written = std::to_chars(digits, digits + sizeof digits, tempo, std::chars_format::fixed, 6);
-    return chain + "atempo=" + std::string(digits, written.ptr) + ",aformat=sample_fmts=flt:channel_layouts=stereo";
+    constexpr long long kDenominator = 1000000;
+    return chain + "atempo=" + std::to_string(std::llround(tempo * kDenominator)) + "/" +
+           std::to_string(kDenominator) + ",aformat=sample_fmts=flt:channel_layouts=stereo";
 }
 
 [[noreturn]] void fail(const char* what, int code) {

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <limits>
 #include <numbers>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace tarvi {
@@ -39,12 +41,31 @@ double secondsOf(const std::vector<float>& samples) {
     return static_cast<double>(samples.size() / TimeStretch::kChannels) / TimeStretch::kRate;
 }
 
-// Sped up by each tempo a player's fast forward uses, the sound lasts that many times less and
-// keeps its pitch on both sides; pushed in pieces as a player reads it, it comes out as long as
-// pushed at once.
+// Sets the C library's number format to a locale with a decimal comma for as long as it lives (as
+// Qt sets it from the environment of a German desktop), where that locale is installed.
+class CommaLocale {
+public:
+    CommaLocale() : before_(std::setlocale(LC_NUMERIC, nullptr)) {
+        set_ = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    }
+    ~CommaLocale() { std::setlocale(LC_NUMERIC, before_.c_str()); }
+    CommaLocale(const CommaLocale&) = delete;
+    CommaLocale& operator=(const CommaLocale&) = delete;
+    bool set() const { return set_; }
+
+private:
+    std::string before_;
+    bool set_ = false;
+};
+
+// Sped up by each tempo a player's fast forward uses (and one between), the sound lasts that many
+// times less and keeps its pitch on both sides, in a locale that writes numbers with a comma too;
+// pushed in pieces as a player reads it, it comes out as long as pushed at once.
 TEST(TimeStretchTest, SoundSpedUpKeepsItsPitchOnBothSides) {
     const std::vector<float> tone = twoTones(2.0);
-    for (const double tempo : {2.0, 4.0, 8.0}) {
+    const CommaLocale german;
+    if (!german.set()) GTEST_SKIP() << "needs the de_DE.UTF-8 locale";
+    for (const double tempo : {1.5, 2.0, 4.0, 8.0}) {
         SCOPED_TRACE(tempo);
         TimeStretch stretch(tempo);
         std::vector<float> out;
