@@ -2,6 +2,7 @@
 
 #include <pulse/context.h>
 #include <pulse/proplist.h>
+#include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
 
 namespace tarvi {
@@ -59,6 +60,14 @@ PulseConnection::Lock::Lock(const PulseConnection& connection) : loop_(connectio
 
 PulseConnection::Lock::~Lock() {
     if (loop_) pa_threaded_mainloop_unlock(loop_);
+}
+
+void PulseStreamDeleter::operator()(pa_stream* stream) const {
+    pa_stream_set_state_callback(stream, nullptr, nullptr);
+    pa_stream_set_write_callback(stream, nullptr, nullptr);
+    pa_stream_set_read_callback(stream, nullptr, nullptr);
+    pa_stream_disconnect(stream);
+    pa_stream_unref(stream);
 }
 
 void PulseConnection::changed() {

@@ -4,6 +4,7 @@
 #include <memory>
 
 struct pa_context;
+struct pa_stream;
 struct pa_threaded_mainloop;
 
 namespace tarvi {
@@ -58,5 +59,12 @@ private:
     std::function<void(PulseConnection&, State)> onChange_;
     State state_ = State::connecting;
 };
+
+// A stream made on a connection, let go disconnected from the server and with none of its
+// callbacks left to call. Reset with the connection locked.
+struct PulseStreamDeleter {
+    void operator()(pa_stream* stream) const;
+};
+using PulseStream = std::unique_ptr<pa_stream, PulseStreamDeleter>;
 
 }  // namespace tarvi

@@ -24,13 +24,6 @@ void ask(pa_operation* operation) {
 
 }  // namespace
 
-void PulseSoundOutput::StreamDeleter::operator()(pa_stream* stream) const {
-    pa_stream_set_state_callback(stream, nullptr, nullptr);
-    pa_stream_set_write_callback(stream, nullptr, nullptr);
-    pa_stream_disconnect(stream);
-    pa_stream_unref(stream);
-}
-
 PulseSoundOutput::PulseSoundOutput(const Clock& clock) : clock_(clock) {
     connection_ = std::make_unique<PulseConnection>(
         "Tarvi", [this](PulseConnection& connection, PulseConnection::State state) {

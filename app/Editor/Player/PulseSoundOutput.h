@@ -9,8 +9,6 @@
 #include "app/Editor/Player/PulseConnection.h"
 #include "app/Editor/Player/SoundOutput.h"
 
-struct pa_stream;
-
 namespace tarvi {
 
 // Sound out through the sound server on one stream that lasts as long as the output: corked
@@ -37,7 +35,7 @@ public:
     // a pause falls silent at once, and long enough for the connection's thread to be kept from a
     // processor for a while on a busy machine; the queue above carries the sound through a main
     // thread held up for longer.
-    static constexpr double kLatency = 0.1;
+    static constexpr double kLatency = 0.15;
     // How long after start() the time goes on without the server having told of the stream, so
     // that the picture never freezes for want of a server that stopped answering.
     static constexpr double kStallSlack = 0.25;
@@ -58,9 +56,6 @@ public:
     bool streaming() const;
 
 private:
-    struct StreamDeleter {
-        void operator()(pa_stream* stream) const;
-    };
 
     // Connection's thread, locked.
     void connectionChanged(PulseConnection& connection, PulseConnection::State state);
@@ -79,7 +74,7 @@ private:
 
     const Clock& clock_;
     std::deque<float> waiting_;
-    std::unique_ptr<pa_stream, StreamDeleter> stream_;
+    PulseStream stream_;
     bool streamReady_ = false;
     bool timingAsked_ = false;
     // Whether the stream is paused: at rest, and in a run until its first sound is handed on.

@@ -28,13 +28,6 @@ double steadyNow() {
 
 }  // namespace
 
-void SoundRecorder::StreamDeleter::operator()(pa_stream* stream) const {
-    pa_stream_set_state_callback(stream, nullptr, nullptr);
-    pa_stream_set_read_callback(stream, nullptr, nullptr);
-    pa_stream_disconnect(stream);
-    pa_stream_unref(stream);
-}
-
 SoundRecorder::SoundRecorder(int latencyMilliseconds, Sink sink)
     : latencyMilliseconds_(latencyMilliseconds), sink_(sink) {
     if (std::getenv("TARVI_PRIVATE_SOUND_MONITOR") == nullptr) return;

@@ -8,8 +8,6 @@
 
 #include "app/Editor/Player/PulseConnection.h"
 
-struct pa_stream;
-
 namespace tarvi {
 
 // Records what the private sound server's null sink plays (tests/support/private-sound names its
@@ -52,9 +50,6 @@ private:
         std::size_t firstFrame;
         double playedAt;
     };
-    struct StreamDeleter {
-        void operator()(pa_stream* stream) const;
-    };
 
     // The connection's thread.
     void connectionChanged(PulseConnection& connection, PulseConnection::State state);
@@ -71,7 +66,7 @@ private:
     std::vector<float> samples_;
     std::vector<Stretch> stretches_;
     // The connection's thread, or locked.
-    std::unique_ptr<pa_stream, StreamDeleter> stream_;
+    PulseStream stream_;
     std::unique_ptr<PulseConnection> connection_;
 };
 
