@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDialog>
 #include <QKeyEvent>
@@ -104,6 +105,11 @@ bool ProjectWindowController::key(const QKeyEvent& event) {
         return true;
     }
     if (keysTakenElsewhere(event)) return false;
+    if (QAbstractButton* button = FocusedKeys::button(focusWidget(), event)) {
+        // Held down, the key presses once.
+        if (event.type() == QEvent::KeyPress && !event.isAutoRepeat()) button->click();
+        return event.type() == QEvent::KeyPress;
+    }
     const auto name = Commands::name(event);
     const std::optional<Command> command = name ? Keys::shared().command(*name) : std::nullopt;
     if (event.type() == QEvent::KeyPress) return keyDown(event, command);

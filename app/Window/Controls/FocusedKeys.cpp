@@ -33,8 +33,6 @@ bool walksAList(int key) {
            key == Qt::Key_Enter;
 }
 
-bool presses(int key) { return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter; }
-
 }  // namespace
 
 bool uses(const QWidget* focused, const QKeyEvent& key) {
@@ -46,8 +44,13 @@ bool uses(const QWidget* focused, const QKeyEvent& key) {
     if (qobject_cast<const QTabBar*>(focused) || qobject_cast<const QAbstractSlider*>(focused) ||
         qobject_cast<const QComboBox*>(focused) || focused->property(slidesProperty).toBool())
         return arrowOrEnd(pressed);
-    if (qobject_cast<const QAbstractButton*>(focused)) return presses(pressed);
     return false;
+}
+
+QAbstractButton* button(QWidget* focused, const QKeyEvent& key) {
+    const bool presses = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    if (!presses || (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return nullptr;
+    return qobject_cast<QAbstractButton*>(focused);
 }
 
 void walkable(QWidget& pane) { pane.setProperty(walkableProperty, true); }

@@ -1,5 +1,6 @@
 #pragma once
 
+class QAbstractButton;
 class QKeyEvent;
 class QWidget;
 
@@ -12,12 +13,18 @@ class QWidget;
 //   and Space stay the editor's, so that J, K, L, I, O and Space still work on the clip picked;
 // - a tab bar, a slider (also one marked slides()) or a closed combo box: the arrows, Home and
 //   End, which change its value;
-// - a button or a check box: Space, Return and Enter, which press it;
-// - anything else, the viewers and the timeline among them: no key; all are the editor's.
+// - anything else, the viewers, the timeline, buttons and check boxes among them: no key; all are
+//   the editor's. Space plays wherever nothing is typed, a focused button included; Return and
+//   Enter press a focused button (see button()).
 namespace tarvi::FocusedKeys {
 
 // Whether the focused control uses the key (the event's key and modifiers) itself.
 bool uses(const QWidget* focused, const QKeyEvent& key);
+
+// The focused button or check box that the key presses: Return or Enter, with no modifier but the
+// keypad's; none for any other key or control. The window presses it, since the toolkit's buttons
+// outside dialogs leave Return unanswered.
+QAbstractButton* button(QWidget* focused, const QKeyEvent& key);
 
 // Marks a pane that is walked by the arrows, Home and End and opened by Return, as a list is.
 void walkable(QWidget& pane);

@@ -264,6 +264,12 @@ protected:
         std::string window, place, kind, name, at;
         bool operator==(const Stop&) const = default;
     };
+    // Whether text is typed into the control: a field, whatever the class that makes it.
+    static bool typesText(const Stop& stop) {
+        for (const char* typed : {"LineEdit", "Field", "TextEdit"})
+            if (stop.kind.find(typed) != std::string::npos) return true;
+        return false;
+    }
     // The control named, for a failure's message.
     static std::string told(const Stop& stop) { return stop.place + " " + stop.kind + " \"" + stop.name + "\" at " + stop.at; }
     std::vector<Stop> focusStops() const {

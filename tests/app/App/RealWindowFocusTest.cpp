@@ -364,7 +364,8 @@ TEST_F(PrivateDisplayFocus, TabReachesEverySliderAndButtonOfTheProjectWindowInTh
         return false;
     };
     ASSERT_TRUE(tabTo([](const Stop& stop) { return stop.kind == "IconButton" && stop.name == "Ask"; }, "the Ask tab"));
-    key("space");
+    // Return presses the button with the keys; Space would play.
+    key("Return");
     ASSERT_TRUE(tabTo([](const Stop& stop) { return stop.kind == "GrowingField" && stop.name == "Ask"; }, "the Ask field"));
     xdotool({"type", "--delay", "20", "the best of it"});
     const std::vector<Stop> asking = round();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include <QProcess>
 #include <QRect>
 #include <QStringList>
@@ -215,6 +218,37 @@ TEST_F(PrivateDisplay, SpacePlaysAsTheWindowOpensAndOnceASheetHasClosed) {
         key("space");
         ASSERT_TRUE(timeAtRate(0)) << "Space again did not pause after " << opening;
     }
+}
+
+// Space plays wherever no text is typed: on every control Tab leaves the keys on, the buttons, the
+// sliders and the lists included, it plays and pauses and presses nothing.
+TEST_F(PrivateDisplay, SpacePlaysOnEveryStopOfTheTabRingThatTakesNoText) {
+    makeProject();
+    start();
+    const QString window = projectWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
+    ASSERT_TRUE(timeAtRate(0)) << "no transport line";
+    ASSERT_TRUE(waitFor([&] { return !focusStops().empty(); })) << "no control took the keys";
+    const auto reaches = [&](double rate) {
+        return waitFor([&] { return transport() && transport()->rate == rate; }, 5000);
+    };
+    std::vector<Stop> ring;
+    int buttons = 0;
+    for (int tab = 0; tab < 100; ++tab) {
+        const std::optional<Stop> stop = keysMoveOn(QStringLiteral("Tab"));
+        ASSERT_TRUE(stop) << "Tab " << tab + 1 << " moved the keys nowhere";
+        if (!ring.empty() && *stop == ring.front()) break;
+        ring.push_back(*stop);
+        if (typesText(*stop)) continue;
+        buttons += stop->kind.find("Button") != std::string::npos ? 1 : 0;
+        key("space");
+        EXPECT_TRUE(reaches(1)) << "Space did not play with the keys on " << told(*stop) << ": \"" << transportLine()
+                                << "\"";
+        key("space");
+        ASSERT_TRUE(reaches(0)) << "Space again did not pause with the keys on " << told(*stop);
+        ASSERT_TRUE(focusReaches(window)) << "Space on " << told(*stop) << " opened something: " << shown();
+    }
+    EXPECT_GT(buttons, 10) << "few buttons on the ring";
 }
 
 TEST_F(PrivateDisplay, AltFAndF10OpenTheMenusFromTheKeyboard) {

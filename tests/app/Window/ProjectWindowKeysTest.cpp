@@ -361,9 +361,10 @@ TEST_F(ProjectWindowKeysTest, AFocusedControlKeepsTheKeysItUsesAndTheViewsLeaveT
         // The timeline leaves the arrows and Space to the editor.
         {"timeline", track, Qt::Key_Down, true},
         {"timeline", track, Qt::Key_Space, true},
-        // A button takes Space, not the arrows.
-        {"button", button, Qt::Key_Space, false},
+        // A button leaves Space and the arrows to the editor, and Return presses it.
+        {"button", button, Qt::Key_Space, true},
         {"button", button, Qt::Key_Down, true},
+        {"button", button, Qt::Key_Return, false},
     };
     for (const auto& each : cases) {
         const std::string label = std::string(each.control) + " " + QKeySequence(each.key).toString().toStdString();

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -31,6 +32,7 @@ TEST(FocusedKeys, EachControlKeepsTheKeysItUsesAndLeavesTheRestToTheEditor) {
     const std::function<std::unique_ptr<QWidget>()> cards = walkablePane;
     const std::function<std::unique_ptr<QWidget>()> view = [] { return std::make_unique<QWidget>(); };
     const std::function<std::unique_ptr<QWidget>()> button = [] { return std::make_unique<QPushButton>(); };
+    const std::function<std::unique_ptr<QWidget>()> box = [] { return std::make_unique<QCheckBox>(); };
     const std::function<std::unique_ptr<QWidget>()> tabs = [] { return std::make_unique<QTabBar>(); };
     const std::function<std::unique_ptr<QWidget>()> slider = [] { return std::make_unique<QSlider>(); };
     const std::function<std::unique_ptr<QWidget>()> choice = [] { return std::make_unique<QComboBox>(); };
@@ -67,11 +69,13 @@ TEST(FocusedKeys, EachControlKeepsTheKeysItUsesAndLeavesTheRestToTheEditor) {
         {"view", view, Qt::Key_Down, false},
         {"view", view, Qt::Key_Space, false},
         {"view", view, Qt::Key_Home, false},
-        // A button is pressed by Space and Return; the arrows still step.
-        {"button", button, Qt::Key_Space, true},
-        {"button", button, Qt::Key_Return, true},
+        // A button or a check box leaves every key to the editor: Space plays, and Return, which
+        // presses it, is pressed by the window.
+        {"button", button, Qt::Key_Space, false},
+        {"button", button, Qt::Key_Return, false},
         {"button", button, Qt::Key_Right, false},
         {"button", button, Qt::Key_L, false},
+        {"check box", box, Qt::Key_Space, false},
         // Tab bars, sliders and closed combo boxes change by the arrows.
         {"tabs", tabs, Qt::Key_Right, true},
         {"tabs", tabs, Qt::Key_Space, false},
@@ -91,6 +95,34 @@ TEST(FocusedKeys, EachControlKeepsTheKeysItUsesAndLeavesTheRestToTheEditor) {
     }
     const QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
     EXPECT_FALSE(FocusedKeys::uses(nullptr, down)) << "nothing focused";
+}
+
+TEST(FocusedKeys, ReturnAndEnterPressAFocusedButtonAndNoOtherKeyOrControlDoes) {
+    QPushButton button;
+    QCheckBox box;
+    QLineEdit field;
+    const struct {
+        const char* what;
+        QWidget* focused;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool presses;
+    } cases[] = {
+        {"Return on a button", &button, Qt::Key_Return, Qt::NoModifier, true},
+        {"keypad Enter on a button", &button, Qt::Key_Enter, Qt::KeypadModifier, true},
+        {"Return on a check box", &box, Qt::Key_Return, Qt::NoModifier, true},
+        {"Space on a button", &button, Qt::Key_Space, Qt::NoModifier, false},
+        {"Ctrl+Return on a button", &button, Qt::Key_Return, Qt::ControlModifier, false},
+        {"Shift+Return on a button", &button, Qt::Key_Return, Qt::ShiftModifier, false},
+        {"Return in a field", &field, Qt::Key_Return, Qt::NoModifier, false},
+        {"Return with nothing focused", nullptr, Qt::Key_Return, Qt::NoModifier, false},
+    };
+    for (const auto& each : cases) {
+        const QKeyEvent key(QEvent::KeyPress, each.key, each.modifiers);
+        const QAbstractButton* pressed = FocusedKeys::button(each.focused, key);
+        EXPECT_EQ(pressed != nullptr, each.presses) << each.what;
+        if (pressed) EXPECT_EQ(pressed, each.focused) << each.what;
+    }
 }
 
 }  // namespace
