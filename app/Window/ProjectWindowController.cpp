@@ -178,7 +178,7 @@ QWidget* ProjectWindowController::buildPanes(const QWidget& toolbar) {
 
     fold_ = new ViewerFold(editor_, *browser);
     fold_->follow();
-    areas_ = {&toolbar, side, browserView, sourceViewer, videoViewer, inspector, timelineView};
+    areas_ = {&toolbar, side, sourceViewer, browserView, videoViewer, inspector, timelineView};
     return timeline;
 }
 

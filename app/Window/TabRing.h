@@ -5,10 +5,10 @@
 class QWidget;
 
 // The Tab order of a window laid out in areas, one after another as a person reads the window:
-// each area's controls in the order the window made them, the areas in the order given, and
-// controls in none of them last. The toolkit orders a window's controls by when each was made,
-// so that a pane filled later (a browser page, an inspector's form) would come after every pane
-// made before it.
+// the areas in the order given, controls in none of them last, and within an area its controls as
+// they are read: top to bottom, and left to right along a row. The toolkit orders a window's
+// controls by when each was made, so that a pane filled later (a browser page, an inspector's
+// form, a gallery unfolded) would come after every pane made before it.
 namespace tarvi::TabRing {
 
 // The controls of the window that Tab stops at now, in the ring's order.

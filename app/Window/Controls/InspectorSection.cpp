@@ -27,7 +27,7 @@ public:
     FoldHeader(const QString& title, bool folded, QWidget* parent) : QAbstractButton(parent), angle_(angleFor(folded)) {
         setText(title);
         setFont(Theme::title());
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         turn_.setDuration(turnMilliseconds);
         turn_.setEasingCurve(QEasingCurve::OutQuad);

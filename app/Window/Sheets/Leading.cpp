@@ -53,7 +53,7 @@ Leading::Leading(Editor& editor, std::function<void()> addFiles, QWidget* parent
     add_->setIcon(SymbolIcons::icon(u"plus", kPlusSide, Theme::text()));
     add_->setIconSize(QSize(kPlusSide, kPlusSide));
     add_->setAutoRaise(true);
-    add_->setFocusPolicy(Qt::NoFocus);
+    add_->setFocusPolicy(Qt::TabFocus);
     add_->setToolTip(QStringLiteral("New video, add footage, new playbook"));
     row->addWidget(add_);
     row->addWidget(new WorkButton(editor_));

@@ -45,7 +45,7 @@ public:
     ExportButton() {
         setText(QStringLiteral("Export"));
         setFont(Theme::font());
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus);
         setFixedHeight(kHeight);
     }
     QSize sizeHint() const override {

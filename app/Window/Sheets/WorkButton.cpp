@@ -23,7 +23,7 @@ constexpr int kTurnSteps = 12;
 WorkButton::WorkButton(Editor& editor, QWidget* parent)
     : QAbstractButton(parent), editor_(editor), list_(new WorkList(editor, this)) {
     setFont(Theme::font());
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setToolTip(QStringLiteral("What is running, and what ran in this project with what it cost"));
     setFixedHeight(kHeight);
     turning_.setInterval(kTurnMilliseconds);

@@ -94,7 +94,7 @@ public:
     ToolButton(const ToolKind& kind, std::function<void()> action) : kind_(kind) {
         setObjectName(QStringLiteral("Tool.") + QLatin1String(kind.name));
         setFixedSize(34, 20);
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus);
         connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
     }
 

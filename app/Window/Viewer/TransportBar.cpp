@@ -42,7 +42,7 @@ class PlayButton : public QAbstractButton {
 public:
     PlayButton(Playback& playback, QWidget* parent) : QAbstractButton(parent), playback_(playback) {
         setFixedSize(buttonSize);
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus);
         setCursor(Qt::ArrowCursor);
         connect(this, &QAbstractButton::clicked, this, [this] { playback_.playPause(); });
         connect(&playback_, &Playback::rateChanged, this, &PlayButton::follow);

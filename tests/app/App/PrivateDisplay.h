@@ -303,6 +303,15 @@ protected:
         return now;
     }
 
+    // Presses Tab until a control the test wants has the keys; that control, none when a whole
+    // round of Tabs did not reach one.
+    template <typename Wanted>
+    std::optional<Stop> tabTo(Wanted wanted) {
+        for (int tab = 0; tab < 100; ++tab)
+            if (const std::optional<Stop> stop = keysMoveOn(QStringLiteral("Tab")); stop && wanted(*stop)) return stop;
+        return std::nullopt;
+    }
+
     std::size_t savedCuts() const {
         const Project saved = ProjectPackage::read(package);
         return saved.videos.empty() ? 0 : saved.videos[0].cuts.size();

@@ -342,11 +342,19 @@ TEST_F(PrivateDisplayFocus, TabReachesEverySliderAndButtonOfTheProjectWindowInTh
 
     const std::vector<Stop> ring = round();
     ASSERT_GT(ring.size(), 10u);
-    // Right after the sidebar, the browser.
+    // Right after the sidebar, the source viewer, then the browser below it.
     const auto sidebar = std::ranges::find_if(ring, placed("Sidebar", "QListView"));
     ASSERT_NE(sidebar, ring.end()) << "Tab never reached the sidebar";
-    const Stop& after = sidebar + 1 == ring.end() ? ring.front() : *(sidebar + 1);
-    EXPECT_TRUE(after.place.ends_with("/Browser")) << "after the sidebar came " << told(after);
+    const auto after = [&](std::vector<Stop>::const_iterator stop) { return stop + 1 == ring.end() ? ring.begin() : stop + 1; };
+    const auto source = after(sidebar);
+    EXPECT_TRUE(source->place.ends_with("/SourceViewer")) << "after the sidebar came " << told(*source);
+    EXPECT_TRUE(after(source)->place.ends_with("/Browser")) << "after the source viewer came " << told(*after(source));
+    // Every button the mouse presses: the toolbar's, the tools, the viewer's play button and the
+    // inspector's section headers.
+    for (const char* button : {"New video, add footage, new playbook", "Export the open video (Ctrl+E)", "Select (A)",
+                               "Trim (T)", "Blade (B)", "Hand (H)", "Play (Space)", "Video", "AI", "Levels"})
+        EXPECT_TRUE(inRing(ring, named(button))) << button << " is never reached";
+    EXPECT_TRUE(inRing(ring, [](const Stop& stop) { return stop.kind == "WorkButton"; })) << "Activity is never reached";
     EXPECT_TRUE(inRing(ring, [](const Stop& stop) {
         return stop.place.ends_with("Toolbar") && stop.kind == "ThinSlider" && stop.name.starts_with("How loud");
     })) << "the volume slider is never reached";
@@ -357,16 +365,12 @@ TEST_F(PrivateDisplayFocus, TabReachesEverySliderAndButtonOfTheProjectWindowInTh
                 << row << "'s " << part << " is never reached";
 
     // The Ask page, by its tab's button; then something asked, so that each of its rows can run.
-    const auto tabTo = [&](auto wanted, const char* what) {
-        for (int tab = 0; tab < 100; ++tab)
-            if (const std::optional<Stop> stop = keysMoveOn(QStringLiteral("Tab")); stop && wanted(*stop)) return true;
-        ADD_FAILURE() << "Tab never reached " << what;
-        return false;
-    };
-    ASSERT_TRUE(tabTo([](const Stop& stop) { return stop.kind == "IconButton" && stop.name == "Ask"; }, "the Ask tab"));
+    ASSERT_TRUE(tabTo([](const Stop& stop) { return stop.kind == "IconButton" && stop.name == "Ask"; }))
+        << "Tab never reached the Ask tab";
     // Return presses the button with the keys; Space would play.
     key("Return");
-    ASSERT_TRUE(tabTo([](const Stop& stop) { return stop.kind == "GrowingField" && stop.name == "Ask"; }, "the Ask field"));
+    ASSERT_TRUE(tabTo([](const Stop& stop) { return stop.kind == "GrowingField" && stop.name == "Ask"; }))
+        << "Tab never reached the Ask field";
     xdotool({"type", "--delay", "20", "the best of it"});
     const std::vector<Stop> asking = round();
     for (const char* button : {"Find Ideas", "Copy Prompt for “Ideas”", "Make Video", "Copy Prompt for “Cut to Instruction”",
@@ -378,7 +382,8 @@ TEST_F(PrivateDisplayFocus, TabReachesEverySliderAndButtonOfTheProjectWindowInTh
     ASSERT_FALSE(settings.isEmpty()) << "Ctrl+, did not open Settings with the keys";
     key("ctrl+Next");
     ASSERT_TRUE(waitFor([&] { return nameOf(settings) == "Editor"; })) << "no Editor pane: " << shown();
-    tabTo([](const Stop& stop) { return stop.window == "Editor" && stop.kind == "ThinSlider"; }, "the Punch In slider");
+    EXPECT_TRUE(tabTo([](const Stop& stop) { return stop.window == "Editor" && stop.kind == "ThinSlider"; }))
+        << "Tab never reached the Punch In slider";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -42,6 +43,22 @@ protected:
 
 TEST_F(TabRingTest, TheStopsFollowTheAreasThenTheOrderTheyWereMadeIn) {
     EXPECT_EQ(ring(), (std::vector<QWidget*>{upper, upperToo, lower, outside}));
+}
+
+TEST_F(TabRingTest, WithinAnAreaTheStopsAreReadTopToBottomAndLeftToRightWhateverTheOrderTheyWereMadeIn) {
+    // Made last, a row put first in the area: its right button made before its left one.
+    auto* row = new QWidget;
+    auto* across = new QHBoxLayout(row);
+    auto* right = new QPushButton(QStringLiteral("right"));
+    auto* left = new QPushButton(QStringLiteral("left"));
+    left->setFixedHeight(30);
+    across->addWidget(left, 0, Qt::AlignVCenter);
+    across->addWidget(right, 0, Qt::AlignVCenter);
+    static_cast<QVBoxLayout*>(first->layout())->insertWidget(0, row);
+    row->show();
+    first->layout()->activate();
+    window.layout()->activate();
+    EXPECT_EQ(ring(), (std::vector<QWidget*>{left, right, upper, upperToo, lower, outside}));
 }
 
 TEST_F(TabRingTest, HiddenDisabledAndUnfocusableControlsAreNoStops) {
