@@ -15,6 +15,7 @@ namespace {
 
 constexpr const char* walkableProperty = "tarviWalkable";
 constexpr const char* slidesProperty = "tarviSlides";
+constexpr const char* leftByEscapeProperty = "tarviLeftByEscape";
 
 bool arrowOrEnd(int key) {
     switch (key) {
@@ -40,7 +41,7 @@ bool uses(const QWidget* focused, const QKeyEvent& key) {
     if (TextInput::takesText(focused)) return true;
     const int pressed = key.key();
     if (qobject_cast<const QAbstractItemView*>(focused) || focused->property(walkableProperty).toBool())
-        return walksAList(pressed);
+        return walksAList(pressed) || (pressed == Qt::Key_Escape && focused->property(leftByEscapeProperty).toBool());
     if (qobject_cast<const QTabBar*>(focused) || qobject_cast<const QAbstractSlider*>(focused) ||
         qobject_cast<const QComboBox*>(focused) || focused->property(slidesProperty).toBool())
         return arrowOrEnd(pressed);
@@ -54,6 +55,8 @@ QAbstractButton* button(QWidget* focused, const QKeyEvent& key) {
 }
 
 void walkable(QWidget& pane) { pane.setProperty(walkableProperty, true); }
+
+void leftByEscape(QWidget& pane) { pane.setProperty(leftByEscapeProperty, true); }
 
 void slides(QWidget& control) { control.setProperty(slidesProperty, true); }
 

@@ -9,8 +9,9 @@ class QWidget;
 // - a text field, text view or editable spin or combo box: every key (typing, Tab in a one-line
 //   field, the arrows moving the cursor);
 // - a list (an item view, or a pane marked walkable(), such as a grid of cards): the keys that walk
-//   it and open what it holds: the arrows, Home, End, Page Up, Page Down, Return and Enter. Letters
-//   and Space stay the editor's, so that J, K, L, I, O and Space still work on the clip picked;
+//   it and open what it holds: the arrows, Home, End, Page Up, Page Down, Return and Enter, and
+//   Escape where it leaves the pane (leftByEscape()). Letters and Space stay the editor's, so that
+//   J, K, L, I, O and Space still work on the clip picked;
 // - a tab bar, a slider (also one marked slides()) or a closed combo box: the arrows, Home and
 //   End, which change its value;
 // - anything else, the viewers, the timeline, buttons and check boxes among them: no key; all are
@@ -28,6 +29,9 @@ QAbstractButton* button(QWidget* focused, const QKeyEvent& key);
 
 // Marks a pane that is walked by the arrows, Home and End and opened by Return, as a list is.
 void walkable(QWidget& pane);
+// Marks a walkable pane of choices that Escape leaves, as a person leaves a menu: it keeps
+// Escape too.
+void leftByEscape(QWidget& pane);
 // Marks a control whose value the arrows, Home and End change, as a slider's.
 void slides(QWidget& control);
 

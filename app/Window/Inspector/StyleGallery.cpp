@@ -1,6 +1,7 @@
 #include "app/Window/Inspector/StyleGallery.h"
 
 #include <QCoro/QCoroFuture>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -11,6 +12,7 @@
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/Workers.h"
+#include "app/Window/Controls/FocusedKeys.h"
 #include "app/Window/Inspector/CaptionSwatch.h"
 #include "app/Window/Library/PlaybookPreview.h"
 #include "app/Window/Theme.h"
@@ -49,6 +51,10 @@ StyleGallery::StyleGallery(Editor& editor, const Uuid& video, std::vector<StyleP
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     setCursor(Qt::PointingHandCursor);
+    setObjectName(QStringLiteral("StyleGallery"));
+    setFocusPolicy(Qt::StrongFocus);
+    FocusedKeys::walkable(*this);
+    FocusedKeys::leftByEscape(*this);
     draw();
 }
 
@@ -57,6 +63,8 @@ void StyleGallery::setChoices(std::vector<StylePicker::Choice> choices, std::str
     choices_ = std::move(choices);
     chosen_ = std::move(chosen);
     sample_ = std::move(sample);
+    if (highlighted_ && *highlighted_ >= choices_.size())
+        highlighted_ = choices_.empty() ? std::nullopt : std::optional(choices_.size() - 1);
     if (grown) updateGeometry();
     update();
 }
@@ -136,22 +144,104 @@ void StyleGallery::paintEvent(QPaintEvent* event) {
         painter.setPen(QPen(marked ? Theme::picked() : Theme::line(), edge));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(area.adjusted(edge / 2, edge / 2, -edge / 2, -edge / 2), kCornerRadius, kCornerRadius);
-        painter.setPen(marked ? Theme::text() : Theme::secondary());
         const QRectF name(box.left(), area.bottom() + kNameSpacing, box.width(), box.bottom() - area.bottom());
+        const bool lit = hasFocus() && highlighted_ == index;
+        if (lit) paintHighlight(painter, area, name);
+        painter.setPen(marked || lit ? Theme::text() : Theme::secondary());
         painter.drawText(name, Qt::AlignHCenter | Qt::AlignTop,
                          painter.fontMetrics().elidedText(QString::fromStdString(choice.name), Qt::ElideRight, box.width()));
     }
+}
+
+void StyleGallery::paintHighlight(QPainter& painter, const QRectF& area, const QRectF& name) const {
+    // Inside the cell's own edge, so that the mark of the current style still shows round it.
+    constexpr double kWidth = 2;
+    constexpr double kInset = 3;
+    painter.setPen(QPen(Theme::focus(), kWidth));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(area.adjusted(kInset, kInset, -kInset, -kInset), kCornerRadius - 2, kCornerRadius - 2);
+    const double textWidth =
+        std::min(name.width(), painter.fontMetrics().horizontalAdvance(QString::fromStdString(choices_[*highlighted_].name)) + 12.0);
+    const QRectF pill(name.center().x() - textWidth / 2, name.top() - 1, textWidth, painter.fontMetrics().height() + 2);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Theme::faded(Theme::focus(), 0.35));
+    painter.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
+}
+
+void StyleGallery::pickAt(std::size_t index) {
+    highlighted_ = index;
+    // The pick rebuilds the choices: the id is taken first.
+    const std::string id = choices_[index].id;
+    pick_(id);
 }
 
 void StyleGallery::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     for (std::size_t index = 0; index < choices_.size(); ++index)
         if (cell(index).contains(event->position().toPoint())) {
-            // The pick rebuilds the choices: the id is taken first.
-            const std::string id = choices_[index].id;
-            pick_(id);
+            pickAt(index);
             return;
         }
+}
+
+std::optional<std::size_t> StyleGallery::steppedTo(int key) const {
+    if (choices_.empty() || !highlighted_) return std::nullopt;
+    const std::size_t from = *highlighted_;
+    const std::size_t last = choices_.size() - 1;
+    const auto across = static_cast<std::size_t>(columns());
+    const double rowHeight = cellSize(width()).height() + kRowSpacing;
+    const double seen = visibleRegion().boundingRect().height();
+    const std::size_t page = across * static_cast<std::size_t>(std::clamp(std::floor(seen / rowHeight), 1.0, 1e6));
+    switch (key) {
+    case Qt::Key_Left: return from == 0 ? from : from - 1;
+    case Qt::Key_Right: return std::min(from + 1, last);
+    case Qt::Key_Up: return from >= across ? from - across : from;
+    case Qt::Key_Down: return from / across < last / across ? std::min(from + across, last) : from;
+    case Qt::Key_Home: return 0;
+    case Qt::Key_End: return last;
+    case Qt::Key_PageUp: return from >= page ? from - page : 0;
+    case Qt::Key_PageDown: return std::min(from + page, last);
+    default: return std::nullopt;
+    }
+}
+
+void StyleGallery::keyPressEvent(QKeyEvent* event) {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const int key = event->key();
+    if (plain && (key == Qt::Key_Return || key == Qt::Key_Enter) && highlighted_) {
+        if (!event->isAutoRepeat()) pickAt(*highlighted_);
+        event->accept();
+        return;
+    }
+    if (plain && key == Qt::Key_Escape) {
+        emit left();
+        event->accept();
+        return;
+    }
+    const std::optional<std::size_t> to = plain ? steppedTo(key) : std::nullopt;
+    if (!to) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    highlighted_ = to;
+    update();
+    emit highlightMoved(cell(*to));
+    event->accept();
+}
+
+void StyleGallery::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    if (!highlighted_ && !choices_.empty()) {
+        const auto marked = std::ranges::find(choices_, chosen_, &StylePicker::Choice::id);
+        highlighted_ = marked == choices_.end() ? 0 : static_cast<std::size_t>(marked - choices_.begin());
+    }
+    if (highlighted_) emit highlightMoved(cell(*highlighted_));
+    update();
+}
+
+void StyleGallery::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 QCoro::Task<> StyleGallery::draw() {

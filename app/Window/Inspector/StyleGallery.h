@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,10 @@ class Editor;
 // The unfolded style gallery: one cell per style, the video's frame at the playhead drawn in that
 // style over a black area of the frame's shape, the style's name under it. The frames are drawn
 // once, on a worker, when the gallery is made; playhead moves and project changes redraw nothing
-// but the names, marks and swatches. Only the cells in view are painted.
+// but the names, marks and swatches. Only the cells in view are painted. The keys walk it as a
+// grid of choices: the arrows, Home, End and the page keys move a highlight over the cells, from
+// the marked one as the keys come, Return applies the highlighted style as a click does, and
+// Escape leaves it.
 class StyleGallery : public QWidget {
     Q_OBJECT
 public:
@@ -43,15 +47,26 @@ public:
     QRect cell(std::size_t index) const;
     // How many cells were painted by the last paint.
     std::size_t painted() const { return painted_; }
+    // The cell the keys are on; none before the keys first came.
+    std::optional<std::size_t> highlighted() const { return highlighted_; }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
 
+signals:
+    // The keys moved the highlight to the cell standing there, to be brought in view.
+    void highlightMoved(QRect cell);
+    // Escape asked to leave the gallery.
+    void left();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     struct Drawn {
@@ -64,6 +79,11 @@ private:
     QCoro::Task<> draw();
     double frameAspect() const;
     QSizeF cellSize(int width) const;
+    // Where the key takes the highlight; none for a key that walks nothing.
+    std::optional<std::size_t> steppedTo(int key) const;
+    // Applies the choice at the position, as a click on its cell does.
+    void pickAt(std::size_t index);
+    void paintHighlight(QPainter& painter, const QRectF& area, const QRectF& name) const;
 
     Editor& editor_;
     Uuid video_;
@@ -75,6 +95,7 @@ private:
     bool worded_ = true;
     bool drawing_ = false;
     std::size_t painted_ = 0;
+    std::optional<std::size_t> highlighted_;
 };
 
 }  // namespace tarvi

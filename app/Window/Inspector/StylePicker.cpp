@@ -86,6 +86,8 @@ StylePicker::StylePicker(Editor& editor, const Uuid& video, bool whole, std::vec
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setMaximumHeight(kTallestGallery);
+    // The gallery in it takes the keys itself; the area only scrolls it.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->hide();
     column->addWidget(scroll_);
     connect(&editor_.playback(), &Playback::timeChanged, this, [this] {
@@ -93,6 +95,7 @@ StylePicker::StylePicker(Editor& editor, const Uuid& video, bool whole, std::vec
     });
     refresh();
     setOpen(Preferences::shared().boolean(kOpenKey).value_or(false));
+    showFold();
 }
 
 void StylePicker::setScope(bool whole, std::vector<CaptionStyle> presets) {
@@ -174,14 +177,23 @@ void StylePicker::setOpen(bool open) {
     if (open) {
         gallery_ = new StyleGallery(editor_, video_, choices(), chosen(), sample_, [this](const std::string& id) { pick(id); });
         scroll_->setWidget(gallery_);
+        connect(gallery_, &StyleGallery::highlightMoved, this, [this](QRect cell) {
+            const QPoint middle = cell.center();
+            scroll_->ensureVisible(middle.x(), middle.y(), cell.width() / 2, cell.height() / 2);
+        });
+        connect(gallery_, &StyleGallery::left, this, [this] { header_->setFocus(Qt::OtherFocusReason); });
     } else {
         // Folding ends the gallery with its pictures; unfolding draws them anew.
         const std::unique_ptr<QWidget> folded(scroll_->takeWidget());
         gallery_ = nullptr;
     }
-    scroll_->setVisible(open);
-    header_->setToolTip(open ? QStringLiteral("Fold the styles away")
-                             : QStringLiteral("Every style, drawn on this video at the playhead"));
+    showFold();
+}
+
+void StylePicker::showFold() {
+    scroll_->setVisible(open());
+    header_->setToolTip(open() ? QStringLiteral("Fold the styles away")
+                               : QStringLiteral("Every style, drawn on this video at the playhead"));
     header_->update();
 }
 

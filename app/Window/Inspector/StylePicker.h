@@ -66,6 +66,8 @@ protected:
 private:
     const struct Video* video() const;
     void refresh();
+    // Shows the gallery and the header's help as the fold is now.
+    void showFold();
 
     Editor& editor_;
     Uuid video_;

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "app/App/PrivateDisplay.h"
+#include "app/Support/ScreenGrab.h"
 #include "app/Support/WaitFor.h"
 #include "core/Format/ProjectPackage.h"
 
@@ -249,6 +250,45 @@ TEST_F(PrivateDisplay, SpacePlaysOnEveryStopOfTheTabRingThatTakesNoText) {
         ASSERT_TRUE(focusReaches(window)) << "Space on " << told(*stop) << " opened something: " << shown();
     }
     EXPECT_GT(buttons, 10) << "few buttons on the ring";
+}
+
+// The caption style by keys alone: the Captions tab by Tab and Return, the gallery unfolded by
+// Return on its header, a style highlighted by the arrows and applied by Return; Escape leaves
+// the gallery for its header.
+TEST_F(PrivateDisplay, TheCaptionStyleIsChosenByKeysAlone) {
+    makeProject();
+    start();
+    const QString window = projectWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
+    ASSERT_TRUE(waitFor([&] { return !focusStops().empty(); })) << "no control took the keys";
+    ASSERT_TRUE(tabTo([](const Stop& stop) { return stop.kind == "IconButton" && stop.name == "Captions"; }))
+        << "Tab never reached the Captions tab";
+    key("Return");
+    const auto header = [](const Stop& stop) { return stop.name.starts_with("Every style, drawn on this video"); };
+    ASSERT_TRUE(tabTo(header)) << "Tab never reached the style gallery's header";
+    key("Return");
+    const std::optional<Stop> gallery = keysMoveOn(QStringLiteral("Tab"));
+    ASSERT_TRUE(gallery && gallery->place.ends_with("StyleGallery"))
+        << "the Tab after the header went to " << (gallery ? told(*gallery) : std::string("nothing"));
+
+    const auto styled = [&] {
+        const Project saved = ProjectPackage::read(package);
+        const auto& look = saved.videos.at(0).look;
+        return look && look->captions.style ? look->captions.style->base.value_or("") : std::string();
+    };
+    ASSERT_EQ(styled(), "");
+    key("Right");
+    key("Down");
+    key("Left");
+    keep(grabScreen(), QStringLiteral("style-gallery-highlight"));
+    EXPECT_EQ(styled(), "") << "the arrows applied a style";
+    key("Return");
+    EXPECT_TRUE(waitFor([&] { return !styled().empty(); })) << "Return applied no style";
+    keep(grabScreen(), QStringLiteral("style-gallery-applied"));
+
+    const std::optional<Stop> left = keysMoveOn(QStringLiteral("Escape"));
+    EXPECT_TRUE(left && left->name == "Fold the styles away")
+        << "Escape went to " << (left ? told(*left) : std::string("nothing"));
 }
 
 TEST_F(PrivateDisplay, AltFAndF10OpenTheMenusFromTheKeyboard) {

@@ -1,13 +1,20 @@
+#include <QApplication>
 #include <QCheckBox>
+#include <QImage>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPixmap>
 #include <QTest>
 
 #include "FormRows.h"
 #include "app/Editor/LookEditorTest.h"
+#include "app/Support/GiveKeys.h"
 #include "app/Support/WaitFor.h"
+#include "app/Window/Controls/FocusedKeys.h"
 #include "app/Window/Controls/DraggedNumber.h"
 #include "app/Window/Controls/InspectorSection.h"
 #include "app/Window/Inspector/StyleGallery.h"
@@ -186,6 +193,76 @@ TEST_F(StyleGalleryTest, OnlyCellsInViewArePaintedAndAPlayheadMoveDrawsNothing) 
     EXPECT_EQ(gallery.painted(), picker.choices().size());
     editor.playback().seek(2);
     EXPECT_FALSE(gallery.drawing());
+    picker.setOpen(false);
+}
+
+TEST_F(StyleGalleryTest, TheKeysMoveAHighlightReturnAppliesItAndEscapeLeaves) {
+    auto shown = section();
+    shown->resize(300, 700);
+    shown->show();
+    giveKeysTo(*shown);
+    StylePicker& picker = shown->picker();
+    StyleGallery& gallery = openGallery(picker);
+    const std::vector<std::string> offered = ids(picker.choices());
+    ASSERT_GE(offered.size(), 6u);
+    ASSERT_EQ(gallery.columns(), 3);
+
+    // The keys come to the marked style: "As the Project" first.
+    gallery.setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(gallery.highlighted(), 0u);
+    const struct {
+        int key;
+        std::size_t to;
+    } walk[] = {{Qt::Key_Right, 1}, {Qt::Key_Down, 4}, {Qt::Key_Left, 3}, {Qt::Key_Up, 0},
+                {Qt::Key_Up, 0},    {Qt::Key_End, offered.size() - 1}, {Qt::Key_Home, 0}, {Qt::Key_Right, 1}};
+    QScrollArea* area = picker.findChild<QScrollArea*>();
+    ASSERT_TRUE(area);
+    for (const auto& [key, to] : walk) {
+        QTest::keyClick(&gallery, static_cast<Qt::Key>(key));
+        EXPECT_EQ(gallery.highlighted(), to) << QKeySequence(key).toString().toStdString();
+        // The highlighted cell is brought wholly into view.
+        const QRect seen(QPoint(0, area->verticalScrollBar()->value()), area->viewport()->size());
+        EXPECT_TRUE(seen.contains(gallery.cell(to))) << QKeySequence(key).toString().toStdString();
+    }
+    // Moving the highlight applies nothing; Return applies the highlighted style, as a click does.
+    EXPECT_EQ(picker.chosen(), "");
+    QTest::keyClick(&gallery, Qt::Key_Return);
+    EXPECT_EQ(picker.chosen(), offered[1]);
+    EXPECT_EQ(look().captions.style->base, offered[1]);
+    EXPECT_EQ(gallery.highlighted(), 1u);
+
+    // The window leaves Escape to the gallery, which gives the keys back to its header.
+    const QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_TRUE(FocusedKeys::uses(&gallery, escape));
+    QTest::keyClick(&gallery, Qt::Key_Escape);
+    EXPECT_FALSE(gallery.hasFocus());
+    // The header: the one other control of the picker.
+    EXPECT_TRUE(picker.isAncestorOf(QApplication::focusWidget())) << "the keys left the picker";
+    picker.setOpen(false);
+}
+
+TEST_F(StyleGalleryTest, TheHighlightIsDrawnOnlyWhileTheGalleryHasTheKeys) {
+    auto shown = section();
+    shown->resize(300, 700);
+    shown->show();
+    giveKeysTo(*shown);
+    StylePicker& picker = shown->picker();
+    StyleGallery& gallery = openGallery(picker);
+    gallery.resize(276, gallery.heightForWidth(276));
+    const auto drawn = [&gallery] {
+        QImage picture(gallery.size(), QImage::Format_ARGB32);
+        picture.fill(Qt::transparent);
+        gallery.render(&picture);
+        return picture.copy(gallery.cell(2));
+    };
+    const QImage before = drawn();
+    gallery.setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&gallery, Qt::Key_Right);
+    QTest::keyClick(&gallery, Qt::Key_Right);
+    ASSERT_EQ(gallery.highlighted(), 2u);
+    EXPECT_NE(drawn(), before) << "the highlighted cell looks as it did";
+    gallery.clearFocus();
+    EXPECT_EQ(drawn(), before);
     picker.setOpen(false);
 }
 
