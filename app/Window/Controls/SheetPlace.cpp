@@ -22,16 +22,37 @@ QRect frameOf(const QWidget& sheet, const QWidget& window) {
     return own.size() != sheet.size() ? own : sheet.geometry() + decorations;
 }
 
+// The window the sheet belongs to, and that window's screen; none while it has neither.
+const QWidget* ownerOf(const QWidget& sheet) {
+    const QWidget* window = sheet.parentWidget() ? sheet.parentWidget()->window() : nullptr;
+    return window && window->screen() ? window : nullptr;
+}
+
+// Gives a sheet not shown yet its place over its window, by its client area: its native window is
+// then made there. Made first at the screen's corner and moved only as it is shown, it could be
+// mapped at that corner: the window manager may read the first place it was given.
+void placeBeforeShowing(QWidget& sheet) {
+    const QWidget* window = ownerOf(sheet);
+    if (!window) return;
+    sheet.adjustSize();
+    const QRect frame = frameOf(sheet, *window);
+    const QPoint placed = origin(window->frameGeometry(), frame.size(), window->screen()->availableGeometry());
+    sheet.setGeometry(QRect(placed + (sheet.geometry().topLeft() - frame.topLeft()), sheet.size()));
+}
+
 class Keeper : public QObject {
 public:
-    explicit Keeper(QWidget& sheet) : QObject(&sheet), sheet_(sheet) { sheet.installEventFilter(this); }
+    explicit Keeper(QWidget& sheet) : QObject(&sheet), sheet_(sheet) {
+        sheet.installEventFilter(this);
+        if (!sheet.isVisible()) placeBeforeShowing(sheet);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched != &sheet_ || (event->type() != QEvent::Show && event->type() != QEvent::Resize)) return false;
-        const QWidget* window = sheet_.parentWidget() ? sheet_.parentWidget()->window() : nullptr;
-        const QScreen* screen = window ? window->screen() : sheet_.screen();
-        if (!window || !screen) return false;
+        const QWidget* window = ownerOf(sheet_);
+        if (!window) return false;
+        const QScreen* screen = window->screen();
         const QRect frame = frameOf(sheet_, *window);
         const QRect free = screen->availableGeometry();
         // Shown, it goes over its window; grown, it moves only when it no longer fits.

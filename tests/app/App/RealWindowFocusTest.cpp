@@ -225,6 +225,34 @@ TEST_F(PrivateDisplayFocus, AddFilesAfterVisitsToAnotherProjectStandsWholeOverIt
     expectWholeOverItsWindow(sheet, first);
 }
 
+TEST_F(PrivateDisplayFocus, TheAddFilesSheetStandsWholeOverItsWindowEachTimeItOpens) {
+    makeProject();
+    start();
+    const QString window = projectWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
+    // The sheet was mapped at the screen's corner about once in twenty openings.
+    for (int opening = 1; opening <= 12; ++opening) {
+        key("ctrl+i");
+        const QString choose = newWindowWithTheKeys({window});
+        ASSERT_FALSE(choose.isEmpty()) << "opening " << opening << ": Ctrl+I brought no dialog with the keys";
+        xdotool({"type", "--delay", "20", "take.mp4"});
+        key("Return");
+        const QString sheet = newWindowWithTheKeys({window, choose});
+        ASSERT_FALSE(sheet.isEmpty()) << "opening " << opening << ": no sheet with the keys: " << shown();
+        std::string wrong;
+        EXPECT_TRUE(waitFor(
+            [&] {
+                wrong = misplaced(sheet, window);
+                return wrong.empty();
+            },
+            5000))
+            << "opening " << opening << ": " << wrong;
+        key("Escape");
+        ASSERT_TRUE(waitFor([&] { return windows() == QStringList{window}; })) << "Escape did not close the sheet";
+        ASSERT_TRUE(focusReaches(window)) << "the keys did not return to the project window";
+    }
+}
+
 TEST_F(PrivateDisplayFocus, AKeyReboundInTheKeysPaneByKeysAloneWorksInTheWindow) {
     makeProject();
     start();

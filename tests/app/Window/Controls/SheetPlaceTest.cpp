@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QWidget>
+
 #include "app/Window/Controls/SheetPlace.h"
 
 namespace tarvi {
@@ -24,6 +27,19 @@ TEST(SheetPlace, ASheetStandsCentredOverItsWindowAndWholeOnTheScreen) {
     EXPECT_EQ(SheetPlace::origin(QRect(100, 100, 1200, 800), QSize(2000, 1200), screen), QPoint(0, 0));
     // A screen that does not start at the origin (a panel above it, a second screen).
     EXPECT_EQ(SheetPlace::origin(QRect(1700, -50, 400, 300), sheet, QRect(1600, 30, 1280, 990)), QPoint(1699, 30));
+}
+
+// The sheet has its place before it is shown, so that its native window is made there and no
+// window manager ever sees it at the screen's corner.
+TEST(SheetPlace, ASheetKeptIsOverItsWindowBeforeItIsShown) {
+    QWidget window;
+    window.setGeometry(200, 150, 900, 700);
+    window.show();
+    auto* sheet = new QDialog(&window);
+    sheet->setFixedSize(300, 200);
+    SheetPlace::keep(*sheet);
+    EXPECT_FALSE(sheet->testAttribute(Qt::WA_WState_Created));
+    EXPECT_EQ(sheet->geometry().center(), window.geometry().center());
 }
 
 }  // namespace
