@@ -1,14 +1,17 @@
 #include "app/Window/Inspector/TranscriptLines.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/Editor/DraggedFootage.h"
 #include "app/Editor/Editor.h"
@@ -115,13 +118,12 @@ TranscriptLines::TranscriptLines(Editor& editor, QWidget* parent)
       lineSpacing_(QFontMetricsF(Theme::font()).lineSpacing()) {
     setModel(model_);
     setItemDelegate(painter_);
-    setDragEnabled(true);
-    setDragDropMode(QAbstractItemView::DragOnly);
+    // The toolkit drags only selected rows, and these take no selection: the list drags its lines
+    // itself.
+    setDragEnabled(false);
     setMouseTracking(true);
     connect(this, &QListView::clicked, this,
             [this](const QModelIndex& index) { click(index.row(), editor_.ui().modifiers().shift); });
-    connect(this, &QListView::doubleClicked, this,
-            [this](const QModelIndex& index) { correct(lineAt(index.row()).id); });
     connect(&editor_.source(), &Playback::timeChanged, this, &TranscriptLines::followPlayhead);
     for (auto signal : {&Editor::heldChanged, &Editor::rangeChanged})
         connect(&editor_, signal, viewport(), qOverload<>(&QWidget::update));
@@ -390,10 +392,50 @@ void TranscriptLines::contextMenuEvent(QContextMenuEvent* event) {
     menu.exec(event->globalPos());
 }
 
-void TranscriptLines::startDrag(Qt::DropActions) {
-    const QModelIndex pressed = currentIndex();
-    if (!pressed.isValid() || !source_) return;
-    const std::optional<QString> text = dragText(*source_, lineAt(pressed.row()));
+void TranscriptLines::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        const QModelIndex index = indexAt(event->position().toPoint());
+        pressedLine_ = index.isValid() ? std::optional(lineAt(index.row()).id) : std::nullopt;
+        pressedAt_ = event->position().toPoint();
+    }
+    InspectorList::mousePressEvent(event);
+}
+
+void TranscriptLines::mouseMoveEvent(QMouseEvent* event) {
+    const bool far = (event->position().toPoint() - pressedAt_).manhattanLength() >= QApplication::startDragDistance();
+    if (pressedLine_ && (event->buttons() & Qt::LeftButton) && far) {
+        const Uuid line = *std::exchange(pressedLine_, std::nullopt);
+        drag(line);
+        return;
+    }
+    InspectorList::mouseMoveEvent(event);
+}
+
+void TranscriptLines::mouseReleaseEvent(QMouseEvent* event) {
+    if (std::exchange(endingDoubleClick_, false)) {
+        setState(NoState);
+        event->accept();
+        return;
+    }
+    InspectorList::mouseReleaseEvent(event);
+}
+
+void TranscriptLines::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The line of the first click, wherever the list has scrolled since: the second click lands on
+    // what now lies under the pointer, which after a recentring is another line.
+    if (event->button() != Qt::LeftButton || !pressedLine_) {
+        InspectorList::mouseDoubleClickEvent(event);
+        return;
+    }
+    endingDoubleClick_ = true;
+    correct(*std::exchange(pressedLine_, std::nullopt));
+    event->accept();
+}
+
+void TranscriptLines::drag(const Uuid& line) {
+    const std::optional<int> row = rowOf(line);
+    if (!row || !source_) return;
+    const std::optional<QString> text = dragText(*source_, lineAt(*row));
     if (!text) return;
     auto* data = new QMimeData;
     data->setText(*text);

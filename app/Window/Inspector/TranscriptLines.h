@@ -20,7 +20,9 @@ class RowModel;
 // said is lit and kept in the middle, lines of the held clip are bright, lines in the marked range
 // are shaded. A click holds or seeks to a line, a Shift-click marks the run of lines from the
 // anchor, a double click opens the line's correction field, and a line drags its stretch of the
-// source as footage. Lines marked gone are left out. Main thread only.
+// source as footage. Both follow the line pressed, not the row under the pointer later: the first
+// click of a double click moves the playhead, and the list may recentre under the pointer before
+// the second. Lines marked gone are left out. Main thread only.
 class TranscriptLines : public InspectorList {
     Q_OBJECT
 public:
@@ -74,7 +76,10 @@ public:
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void startDrag(Qt::DropActions actions) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     class Painter;
@@ -97,6 +102,8 @@ private:
     double estimatedHeight(const QString& words, double width) const;
     // Lays the rows out again once the present paint is through, keeping the current line centred.
     void measureAgain();
+    // Drags the line's stretch of the source, as footage.
+    void drag(const Uuid& line);
 
     Editor& editor_;
     RowModel* model_;
@@ -120,6 +127,12 @@ private:
     double averageCharacter_;
     double lineSpacing_;
     bool measuring_ = false;
+    // The line under the last press of the left button, and where it was pressed; none once it
+    // has been dragged or when the press met no line.
+    std::optional<Uuid> pressedLine_;
+    QPoint pressedAt_;
+    // The release that ends a double click, which clicks nothing more.
+    bool endingDoubleClick_ = false;
 };
 
 }  // namespace tarvi

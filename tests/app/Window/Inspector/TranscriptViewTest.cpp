@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -341,6 +342,28 @@ TEST_F(TranscriptViewTest, ACorrectionWritesOnlyWhenSubmitted) {
     QTest::keyClick(lines().correctionField(), Qt::Key_Return);
     EXPECT_EQ(editor.project().transcripts.at(fixture.stream)->lines[1].text, "the 2nd line");
     EXPECT_EQ(lastStep(editor), "Correct Line");
+}
+
+TEST_F(TranscriptViewTest, ADoubleClickCorrectsTheLineFirstClickedThoughTheListScrolledBetweenTheClicks) {
+    view.resize(200, 100);
+    editor.hold(fixture.clips[0]);
+    QCoreApplication::processEvents();
+    QScrollBar& bar = *lines().verticalScrollBar();
+    ASSERT_GT(bar.maximum(), 0);
+    bar.setValue(0);
+    QWidget& area = *lines().viewport();
+    const QPoint at = lines().visualRect(lines().model()->index(0, 0)).center();
+    QTest::mousePress(&area, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(&area, Qt::LeftButton, {}, at);
+    // The first click moved the playhead; the list recentred under the pointer.
+    bar.setValue(bar.maximum());
+    ASSERT_NE(lines().indexAt(at).row(), 0) << "no other line came under the pointer";
+    QMouseEvent second(QEvent::MouseButtonDblClick, at, area.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&area, &second);
+    QTest::mouseRelease(&area, Qt::LeftButton, {}, at);
+    EXPECT_EQ(lines().editing(), fixture.lines[0]);
+    ASSERT_TRUE(lines().correctionField());
+    EXPECT_EQ(lines().correctionField()->text(), QStringLiteral("Hello there"));
 }
 
 TEST_F(TranscriptViewTest, NotesShowWithARangeAndAddOnSubmit) {
