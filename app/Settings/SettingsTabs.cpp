@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -13,6 +14,7 @@
 #include "app/Settings/EditorPane.h"
 #include "app/Settings/KeysPane.h"
 #include "app/Settings/MCPPane.h"
+#include "app/Window/Controls/SheetPlace.h"
 #include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Theme.h"
 
@@ -125,6 +127,16 @@ void SettingsTabs::select(Tab tab) {
     panes_->setCurrentIndex(static_cast<int>(tab));
     setWindowTitle(name(tab));
     setFixedSize(pane(tab)->width(), barHeight + pane(tab)->height());
+    keepOnScreen();
+}
+
+void SettingsTabs::keepOnScreen() {
+    // A taller pane grows the window downwards: placed for a shorter one, it could reach past the
+    // screen's bottom. It moves the least that keeps it whole, title bar and all.
+    if (!isVisible() || !screen()) return;
+    const QRect frame = frameGeometry();
+    const QPoint corner = SheetPlace::origin(frame, frame.size(), screen()->availableGeometry());
+    if (corner != frame.topLeft()) move(corner);
 }
 
 void SettingsTabs::step(int by) {

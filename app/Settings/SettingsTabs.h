@@ -61,6 +61,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Moves the window the least that keeps it whole on its screen.
+    void keepOnScreen();
     // Opens the pane that many places after the chosen one, round the ends.
     void step(int by);
     // Moves the focus to the button that many places after the given one, stopping at the ends.

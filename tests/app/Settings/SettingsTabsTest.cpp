@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 
@@ -54,6 +55,18 @@ TEST_F(SettingsTabsTest, EachTabSizesAndNamesTheWindow) {
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+}
+
+TEST_F(SettingsTabsTest, ATallerPaneKeepsTheWindowWholeOnItsScreen) {
+    SettingsTabs window(services());
+    window.show();
+    const QRect free = window.screen()->availableGeometry();
+    // Placed for the General pane, low on the screen: the Keys pane grows it downwards.
+    window.move(free.left(), free.bottom() + 1 - window.frameGeometry().height());
+    QTest::mouseClick(window.button(Tab::keys), Qt::LeftButton);
+    const QRect frame = window.frameGeometry();
+    ASSERT_LE(frame.height(), free.height()) << "the screen is too small for the test";
+    EXPECT_TRUE(free.contains(frame)) << "the window reaches " << frame.bottom() << ", past " << free.bottom();
 }
 
 TEST_F(SettingsTabsTest, AnotherTabOrClosingEndsWaitingForAKey) {
