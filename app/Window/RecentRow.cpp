@@ -1,6 +1,7 @@
 #include "app/Window/RecentRow.h"
 
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDir>
 #include <QMenu>
 #include <QPainter>
@@ -36,27 +37,34 @@ QString RecentRow::folder() const {
 
 QSize RecentRow::sizeHint() const { return {300, kHeight}; }
 
+bool RecentRow::lit() const {
+    // Only where the pointer is now: a row that moved, or a window that came, from under the
+    // pointer has its leave unsaid, and would stay lit beside the row the keys are on.
+    return hovering_ && rect().contains(mapFromGlobal(QCursor::pos()));
+}
+
 void RecentRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (hovering_) {
+    const bool hovering = lit();
+    if (hovering) {
         QPainterPath shape;
         shape.addRoundedRect(QRectF(rect()), 7, 7);
         painter.fillPath(shape, Theme::accent());
     }
     const QRectF icon(8, (height() - kIconSide) / 2.0, kIconSide, kIconSide);
-    SymbolIcons::paint(painter, icon, kIconSide, QStringLiteral("folder"), hovering_ ? Qt::white : Theme::secondary());
+    SymbolIcons::paint(painter, icon, kIconSide, QStringLiteral("folder"), hovering ? Qt::white : Theme::secondary());
 
     const int left = 8 + kIconSide + 10;
     const int width = std::max(0, this->width() - left - 8);
     QFont name = Theme::title();
     painter.setFont(name);
-    painter.setPen(hovering_ ? QColor(Qt::white) : Theme::text());
+    painter.setPen(hovering ? QColor(Qt::white) : Theme::text());
     const QFontMetrics nameMetrics(name);
     painter.drawText(QRect(left, 6, width, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                      nameMetrics.elidedText(title(), Qt::ElideMiddle, width));
     painter.setFont(Theme::font());
-    painter.setPen(hovering_ ? Theme::text() : Theme::secondary());
+    painter.setPen(hovering ? Theme::text() : Theme::secondary());
     const QFontMetrics folderMetrics(Theme::font());
     painter.drawText(QRect(left, 7 + nameMetrics.height(), width, folderMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                      folderMetrics.elidedText(folder(), Qt::ElideMiddle, width));

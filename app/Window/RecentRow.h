@@ -30,6 +30,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // Whether the row is tinted: the pointer is over it.
+    bool lit() const;
+
     Path file_;
     std::function<void(const Path&)> showInFiles_;
     bool hovering_ = false;

@@ -2,7 +2,10 @@
 
 #include <utility>
 
+#include <QCursor>
 #include <QDir>
+#include <QEnterEvent>
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 
@@ -63,6 +66,27 @@ TEST(RecentRow, ReturnEnterAndSpaceOpenTheProjectAsAClickDoes) {
     for (const auto& [key, modifiers] : keys) QTest::keyClick(&row, key, modifiers);
     // Ctrl+Return is not Return: it is left to the menus.
     EXPECT_EQ(opened, std::vector<Path>(3, "/work/Trip.tvproj"));
+}
+
+TEST(RecentRow, TheTintFollowsThePointerThoughNoLeaveCame) {
+    RecentRow row("/work/Trip.tvproj", [](const Path&) {}, [](const Path&) {});
+    row.resize(row.sizeHint());
+    row.show();
+    const auto drawn = [&row] {
+        QImage picture(row.size(), QImage::Format_ARGB32);
+        picture.fill(Qt::transparent);
+        row.render(&picture);
+        return picture;
+    };
+    QCursor::setPos(row.mapToGlobal(QPoint(-50, -50)));
+    const QImage plain = drawn();
+    QCursor::setPos(row.mapToGlobal(row.rect().center()));
+    QEnterEvent enter(row.rect().center(), row.rect().center(), row.mapToGlobal(row.rect().center()));
+    QCoreApplication::sendEvent(&row, &enter);
+    EXPECT_NE(drawn(), plain) << "the row under the pointer is not tinted";
+    // The pointer went elsewhere and no leave was said (the row moved from under it).
+    QCursor::setPos(row.mapToGlobal(QPoint(-50, -50)));
+    EXPECT_EQ(drawn(), plain) << "the row stays tinted with the pointer off it";
 }
 
 TEST(StartWindow, StaysAwayWhileAProjectIsOpen) {
