@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <optional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -35,6 +38,7 @@ const QRect kSidebar(0, kToolbar, 180, 540);
 const QPoint kBrowserBelowTheCards(600, 540);
 const QRect kBrowserCards(200, 340, 650, 230);
 const QPoint kAskBox(520, 180);
+const QPoint kFirstCard(300, 440);
 
 // The real-window tests of lists, menus and Tab: a suite of their own, run as its own test.
 class PrivateDisplayLists : public PrivateDisplay {
@@ -111,6 +115,24 @@ protected:
         if (!stored.is_object() || !stored.contains("snapping") || !stored["snapping"].is_boolean()) return std::nullopt;
         return stored["snapping"].get<bool>();
     }
+    // One clip over the whole of the project's one source, and a transcript of it: lines 0.6 s
+    // long, 0.7 s apart, "Line 0", "Line 1" and on.
+    void addTranscribedClip(int lines) {
+        Project project = ProjectPackage::read(package);
+        const Uuid source = project.sources[0].id;
+        project.clips.push_back(Clip{.number = 1, .source = source, .start = 0, .end = project.sources[0].length});
+        project.lastClip = 1;
+        Transcript said;
+        for (int i = 0; i < lines; ++i)
+            said.lines.push_back(Line{.start = 0.7 * i, .end = 0.7 * i + 0.6, .text = "Line " + std::to_string(i)});
+        project.transcripts[source] = said;
+        ProjectPackage::write(project, package);
+    }
+    // The point of the window a stop stands at.
+    static QPoint placeOf(const Stop& stop) {
+        const QStringList at = QString::fromStdString(stop.at).split(u',');
+        return at.size() == 2 ? QPoint(at[0].toInt(), at[1].toInt()) : QPoint();
+    }
     // Gives the clip cards the keys with a click below them, where a click picks nothing.
     static void clickTheBrowser(const QString& window) {
         xdotool({"mousemove", "--window", window, QString::number(kBrowserBelowTheCards.x()),
@@ -165,6 +187,89 @@ TEST_F(PrivateDisplayLists, AClipPickedByKeysOpensItsMenuByKeysAndMakesANewVideo
     const std::optional<Project> saved = newVideoFromClipByItsMenu(window, "Shift+F10 opened no menu");
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->videos[1].cuts[0].start, 5) << "the new video is not of the second clip";
+}
+
+// The Transcript tab by real mouse events: a line dragged onto the timeline's video row adds its
+// stretch of the source as a cut, and a double click on a line that is not the current one opens
+// its correction field, though the first click moves the playhead and the list recentres.
+TEST_F(PrivateDisplayLists, ATranscriptLineDragsOntoTheTimelineAndADoubleClickCorrectsIt) {
+    makeProject();
+    addTranscribedClip(40);
+    start();
+    const QString window = projectWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
+    ASSERT_TRUE(timeAtRate(0)) << "no transport line";
+    // The clip held from the Clips page, by keys; its transcript by the inspector's tab.
+    clickTheSidebar(window);
+    const QByteArray sources = shownPart(window, kSidebar);
+    key("Down");
+    ASSERT_TRUE(waitFor([&] { return shownPart(window, kSidebar) != sources; })) << "Down did not pick Clips";
+    clickTheBrowser(window);
+    ASSERT_TRUE(keyChanges("End", window, kBrowserCards)) << "End picked no clip";
+    const std::optional<Stop> tab =
+        tabTo([](const Stop& stop) { return stop.kind == "IconButton" && stop.name == "Transcript"; });
+    ASSERT_TRUE(tab) << "Tab never reached the Transcript tab";
+    key("Return");
+    const std::optional<Stop> list = tabTo([](const Stop& stop) { return stop.kind == "TranscriptLines"; });
+    ASSERT_TRUE(list) << "Tab never reached the transcript's lines";
+    const std::optional<Stop> track = tabTo([](const Stop& stop) { return stop.kind == "TimelineTrack"; });
+    ASSERT_TRUE(track) << "Tab never reached the timeline";
+    const QPoint lines = placeOf(*list);
+    // The video row, below the shots' and overlays' rows.
+    const QPoint videoRow = placeOf(*track) + QPoint(300, 85);
+
+    const auto mouse = [&](const QString& action, QPoint at) {
+        xdotool({"mousemove", "--window", window, QString::number(at.x()), QString::number(at.y())});
+        if (!action.isEmpty()) xdotool({action, "1"});
+    };
+    // A drop on the timeline turns the inspector to the video: a click on the clip's card holds it
+    // again, and one on the tab shows its transcript once more.
+    const QRect inspector(lines, QSize(240, 200));
+    const auto clickChanges = [&](QPoint at) {
+        const QByteArray before = shownPart(window, inspector);
+        mouse("click", at);
+        return waitFor([&] { return shownPart(window, inspector) != before; });
+    };
+    const auto holdTheClipAgain = [&] { return clickChanges(kFirstCard) && clickChanges(placeOf(*tab) + QPoint(8, 8)); };
+    // Pressed, moved in steps and released, as a person drags.
+    for (int drag = 1; drag <= 5; ++drag) {
+        if (drag > 1) ASSERT_TRUE(holdTheClipAgain()) << "drag " << drag << ": the clip's transcript did not come back";
+        const std::size_t cuts = savedCuts();
+        const QPoint from = lines + QPoint(120, 10 + 22 * (drag - 1));
+        mouse("mousedown", from);
+        for (int step = 1; step <= 8; ++step) mouse({}, from + (videoRow - from) * step / 8);
+        mouse("mouseup", videoRow);
+        ASSERT_TRUE(waitFor([&] { return savedCuts() == cuts + 1; })) << "drag " << drag << " added no cut";
+        const Project saved = ProjectPackage::read(package);
+        EXPECT_TRUE(std::ranges::any_of(saved.videos[0].cuts, [](const Cut& cut) {
+            return std::abs(cut.end - cut.start - 0.6) < 1e-6 && std::abs(std::remainder(cut.start, 0.7)) < 1e-6;
+        })) << "drag " << drag << " added no cut of one line";
+        key("ctrl+z");
+        ASSERT_TRUE(waitFor([&] { return savedCuts() == cuts; })) << "Ctrl+Z did not take drag " << drag << " back";
+    }
+
+    ASSERT_TRUE(holdTheClipAgain()) << "the clip's transcript did not come back";
+    // Lines below the middle of the list, each away from the current line when double-clicked.
+    for (int round = 1; round <= 5; ++round) {
+        const QPoint at = lines + QPoint(120, 200 + 25 * round);
+        xdotool({"mousemove", "--window", window, QString::number(at.x()), QString::number(at.y()), "click", "--repeat",
+                 "2", "--delay", "80", "1"});
+        ASSERT_TRUE(waitFor([&] { return !focusStops().empty() && focusStops().back().kind == "GrowingField"; }))
+            << "round " << round << ": the double click opened no correction field";
+        const std::optional<Transport> clicked = transport();
+        ASSERT_TRUE(clicked && clicked->viewer == "source") << "round " << round << ": the click held no line";
+        xdotool({"type", "--delay", "20", " fixed"});
+        key("Return");
+        Line corrected;
+        ASSERT_TRUE(waitFor([&] {
+            const Project saved = ProjectPackage::read(package);
+            for (const Line& line : saved.transcripts.begin()->second->lines)
+                if (line.text.ends_with(" fixed") && line.text.find("fixed fixed") == std::string::npos &&
+                    std::abs(line.start - clicked->time) < 0.05)
+                    corrected = line;
+            return !corrected.text.empty();
+        })) << "round " << round << ": the line clicked, at " << clicked->time << " s, was not corrected";
+    }
 }
 
 TEST_F(PrivateDisplayLists, TheSourceCardsAreWalkedByKeysAndACardsMenuOpensByKeys) {
