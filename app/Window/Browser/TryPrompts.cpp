@@ -1,6 +1,7 @@
 #include "app/Window/Browser/TryPrompts.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -48,18 +49,28 @@ protected:
     }
 };
 
-// A wrapping label that acts as a button.
+// A wrapping label that acts as a button: a click, or Return or Enter once Tab has given it the
+// keys, presses it.
 class ClickableText : public QLabel {
 public:
     ClickableText(const QString& text, std::function<void()> click) : QLabel(text), click_(std::move(click)) {
         setTextFormat(Qt::PlainText);
         setWordWrap(true);
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
     }
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) click_();
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool presses = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (!presses || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+            QLabel::keyPressEvent(event);
+            return;
+        }
+        if (!event->isAutoRepeat()) click_();
     }
 
 private:

@@ -233,6 +233,16 @@ TEST_F(ToolkitPageTest, SuggestionsFollowTheSeedAndReplaceTheRequest) {
     EXPECT_EQ(page->composer().text().toPlainText().toStdString(), shown.suggestions()[0]);
 }
 
+TEST_F(ToolkitPageTest, ASuggestionIsReachedByTabAndReturnPutsItInTheRequest) {
+    TryPrompts& shown = page->prompts();
+    ASSERT_GE(shown.suggestions().size(), 2u);
+    page->composer().text().setPlainText(QStringLiteral("Something else"));
+    QWidget* text = shown.textButton(1);
+    EXPECT_EQ(text->focusPolicy() & Qt::TabFocus, Qt::TabFocus) << "Tab passes the suggestion by";
+    QTest::keyClick(text, Qt::Key_Return);
+    EXPECT_EQ(page->request().text, shown.suggestions()[1]);
+}
+
 TEST_F(ToolkitPageTest, ASuggestionsCopyButtonCopiesItAsShownAndLeavesTheRequest) {
     page->composer().text().setPlainText(QStringLiteral("My own words"));
     const PromptDraft before = page->request();
