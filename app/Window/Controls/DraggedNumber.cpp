@@ -1,6 +1,7 @@
 #include "app/Window/Controls/DraggedNumber.h"
 
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -42,6 +43,7 @@ DraggedNumber::DraggedNumber(Binding<double> value, ClosedRange range, double st
     setFixedSize(fieldSize);
     setFont(Theme::font());
     setCursor(Qt::SplitHCursor);
+    setFocusPolicy(Qt::TabFocus);
     field_->setFrame(false);
     field_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     field_->setFont(Theme::font());
@@ -104,6 +106,16 @@ void DraggedNumber::mouseReleaseEvent(QMouseEvent* event) {
         startTyping();
 }
 
+void DraggedNumber::keyPressEvent(QKeyEvent* event) {
+    // A Return that the field took passes on to the number, which has no keys then.
+    const bool opens = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!opens || !hasFocus() || typing_ || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    startTyping();
+}
+
 void DraggedNumber::hideEvent(QHideEvent* event) {
     // A drag broken off (the pane hidden under the pointer) still ends the edit.
     pressedAt_.reset();
@@ -130,7 +142,11 @@ void DraggedNumber::commit() {
         value_.set(range_.clamped(*number));
         report(false);
     }
+    // The keys, where the field had them, come back to the number rather than going nowhere:
+    // once the Return that took the entry has passed on from the field, so that it opens nothing.
+    const bool keyed = field_->hasFocus();
     field_->hide();
+    if (keyed) QMetaObject::invokeMethod(this, [this] { setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
     update();
 }
 

@@ -16,7 +16,8 @@ namespace tarvi {
 // A small 52 × 18 number field. Dragged sideways it sets the value it had when the drag began
 // plus the distance moved times `step`, held to `range`; clicked, it becomes a text field in which
 // a number can be typed (always with a point as the decimal separator, whatever the locale),
-// taken on Return or when the field loses the focus. The value is shown with `format`, a
+// taken on Return or when the field loses the focus. Tab reaches it, and Return or Enter there
+// opens the text field as a click does; the keys come back to it when the entry is taken. The value is shown with `format`, a
 // printf-style format such as "%.2f". The using view hears `editing(true)` before the writes of one
 // drag or one typed entry and `editing(false)` after them; an entry that is not a number reports
 // nothing.
@@ -41,6 +42,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void startTyping();

@@ -13,6 +13,7 @@
 
 #include "EditRecorder.h"
 #include "app/Support/GiveKeys.h"
+#include "app/Support/WaitFor.h"
 #include "app/Window/Controls/DraggedNumber.h"
 
 namespace tarvi {
@@ -105,6 +106,19 @@ TEST_P(DraggedNumberTest, ReturnTakesATypedNumberHeldToTheRange) {
             EXPECT_EQ(number->shownText(), "5.00") << typed;
         }
     }
+}
+
+TEST_P(DraggedNumberTest, ReachedByTabReturnOpensTheFieldAndTheKeysComeBackWithTheEntry) {
+    EXPECT_EQ(number->focusPolicy() & Qt::TabFocus, Qt::TabFocus) << "Tab passes the number by";
+    number->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(number, Qt::Key_Return);
+    ASSERT_TRUE(number->typing());
+    ASSERT_TRUE(number->field()->hasFocus());
+    QTest::keyClicks(number->field(), "7");
+    QTest::keyClick(number->field(), Qt::Key_Return);
+    EXPECT_EQ(recorder.heard, oneEdit({7}));
+    EXPECT_FALSE(number->typing()) << "the Return that took the entry opened the field again";
+    EXPECT_TRUE(waitFor([this] { return number->hasFocus(); })) << "the keys went nowhere once the entry was taken";
 }
 
 TEST_P(DraggedNumberTest, TypedKeysAreTakenOnceOnReturn) {
