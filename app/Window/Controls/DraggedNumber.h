@@ -17,10 +17,10 @@ namespace tarvi {
 // plus the distance moved times `step`, held to `range`; clicked, it becomes a text field in which
 // a number can be typed (always with a point as the decimal separator, whatever the locale),
 // taken on Return or when the field loses the focus. Tab reaches it, and Return or Enter there
-// opens the text field as a click does; the keys come back to it when the entry is taken. The value is shown with `format`, a
-// printf-style format such as "%.2f". The using view hears `editing(true)` before the writes of one
-// drag or one typed entry and `editing(false)` after them; an entry that is not a number reports
-// nothing.
+// opens the text field as a click does; the keys come back to it when the entry is taken. The
+// value is shown with `format`, a printf-style format such as "%.2f". The using view hears
+// `editing(true)` before the writes of one drag or one typed entry and `editing(false)` after
+// them; an entry that is not a number reports nothing.
 class DraggedNumber : public QWidget {
     Q_OBJECT
 public:

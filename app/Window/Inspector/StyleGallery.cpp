@@ -154,17 +154,20 @@ void StyleGallery::paintEvent(QPaintEvent* event) {
 }
 
 void StyleGallery::paintHighlight(QPainter& painter, const QRectF& area, const QRectF& name) const {
-    // Inside the cell's own edge, so that the mark of the current style still shows round it.
+    // Inside the cell's own edge, so that the mark of the current style still shows round it; the
+    // name on a pill of the ring's colour.
     constexpr double kWidth = 2;
     constexpr double kInset = 3;
+    constexpr double kPillPadding = 12;
+    constexpr double kPillOpacity = 0.35;
     painter.setPen(QPen(Theme::focus(), kWidth));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(area.adjusted(kInset, kInset, -kInset, -kInset), kCornerRadius - 2, kCornerRadius - 2);
     const double textWidth =
-        std::min(name.width(), painter.fontMetrics().horizontalAdvance(QString::fromStdString(choices_[*highlighted_].name)) + 12.0);
+        std::min(name.width(), painter.fontMetrics().horizontalAdvance(QString::fromStdString(choices_[*highlighted_].name)) + kPillPadding);
     const QRectF pill(name.center().x() - textWidth / 2, name.top() - 1, textWidth, painter.fontMetrics().height() + 2);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Theme::faded(Theme::focus(), 0.35));
+    painter.setBrush(Theme::faded(Theme::focus(), kPillOpacity));
     painter.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
 }
 

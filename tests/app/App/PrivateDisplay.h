@@ -121,6 +121,15 @@ protected:
         });
         return !window.isEmpty() && focusReaches(window) ? window : QString();
     }
+    // Starts the editor on a new project and waits for its window to take the keys, its transport
+    // to be written and a control to hold the keys: the window, empty when any of it did not come.
+    QString projectWindowWithAStop() {
+        makeProject();
+        start();
+        const QString window = projectWindow();
+        const bool ready = !window.isEmpty() && timeAtRate(0) && waitFor([&] { return !focusStops().empty(); });
+        return ready ? window : QString();
+    }
     // Starts the editor on a project of that many seconds of footage and presses Ctrl+E: the
     // project window and the Export sheet, each empty where it did not come with the keys.
     std::pair<QString, QString> exportSheetOfANewProject(int seconds) {

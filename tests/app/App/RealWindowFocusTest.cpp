@@ -239,14 +239,10 @@ TEST_F(PrivateDisplayFocus, TheAddFilesSheetStandsWholeOverItsWindowEachTimeItOp
         key("Return");
         const QString sheet = newWindowWithTheKeys({window, choose});
         ASSERT_FALSE(sheet.isEmpty()) << "opening " << opening << ": no sheet with the keys: " << shown();
-        std::string wrong;
-        EXPECT_TRUE(waitFor(
-            [&] {
-                wrong = misplaced(sheet, window);
-                return wrong.empty();
-            },
-            5000))
-            << "opening " << opening << ": " << wrong;
+        {
+            SCOPED_TRACE("opening " + std::to_string(opening));
+            expectWholeOverItsWindow(sheet, window);
+        }
         key("Escape");
         ASSERT_TRUE(waitFor([&] { return windows() == QStringList{window}; })) << "Escape did not close the sheet";
         ASSERT_TRUE(focusReaches(window)) << "the keys did not return to the project window";
@@ -341,12 +337,8 @@ TEST_F(PrivateDisplayFocus, ReturnOnARingedRecentProjectOpensIt) {
 
 
 TEST_F(PrivateDisplayFocus, TabReachesEverySliderAndButtonOfTheProjectWindowInTheOrderOfItsAreas) {
-    makeProject();
-    start();
-    const QString window = projectWindow();
-    ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
-    ASSERT_TRUE(timeAtRate(0)) << "no transport line";
-    ASSERT_TRUE(waitFor([&] { return !focusStops().empty(); })) << "no control took the keys";
+    const QString window = projectWindowWithAStop();
+    ASSERT_FALSE(window.isEmpty()) << "no project window with a control holding the keys: " << shown();
 
     // Tabs until the ring closes: the stops of one round, each once.
     const auto round = [&] {

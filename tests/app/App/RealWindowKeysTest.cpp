@@ -224,12 +224,8 @@ TEST_F(PrivateDisplay, SpacePlaysAsTheWindowOpensAndOnceASheetHasClosed) {
 // Space plays wherever no text is typed: on every control Tab leaves the keys on, the buttons, the
 // sliders and the lists included, it plays and pauses and presses nothing.
 TEST_F(PrivateDisplay, SpacePlaysOnEveryStopOfTheTabRingThatTakesNoText) {
-    makeProject();
-    start();
-    const QString window = projectWindow();
-    ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
-    ASSERT_TRUE(timeAtRate(0)) << "no transport line";
-    ASSERT_TRUE(waitFor([&] { return !focusStops().empty(); })) << "no control took the keys";
+    const QString window = projectWindowWithAStop();
+    ASSERT_FALSE(window.isEmpty()) << "no project window with a control holding the keys: " << shown();
     const auto reaches = [&](double rate) {
         return waitFor([&] { return transport() && transport()->rate == rate; }, 5000);
     };
@@ -256,11 +252,7 @@ TEST_F(PrivateDisplay, SpacePlaysOnEveryStopOfTheTabRingThatTakesNoText) {
 // Return on its header, a style highlighted by the arrows and applied by Return; Escape leaves
 // the gallery for its header.
 TEST_F(PrivateDisplay, TheCaptionStyleIsChosenByKeysAlone) {
-    makeProject();
-    start();
-    const QString window = projectWindow();
-    ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
-    ASSERT_TRUE(waitFor([&] { return !focusStops().empty(); })) << "no control took the keys";
+    ASSERT_FALSE(projectWindowWithAStop().isEmpty()) << "no project window with a control holding the keys: " << shown();
     ASSERT_TRUE(tabTo([](const Stop& stop) { return stop.kind == "IconButton" && stop.name == "Captions"; }))
         << "Tab never reached the Captions tab";
     key("Return");

@@ -233,7 +233,9 @@ TEST_F(PrivateDisplayLists, ATranscriptLineDragsOntoTheTimelineAndADoubleClickCo
     const auto holdTheClipAgain = [&] { return clickChanges(kFirstCard) && clickChanges(placeOf(*tab) + QPoint(8, 8)); };
     // Pressed, moved in steps and released, as a person drags.
     for (int drag = 1; drag <= 5; ++drag) {
-        if (drag > 1) ASSERT_TRUE(holdTheClipAgain()) << "drag " << drag << ": the clip's transcript did not come back";
+        if (drag > 1) {
+            ASSERT_TRUE(holdTheClipAgain()) << "drag " << drag << ": the clip's transcript did not come back";
+        }
         const std::size_t cuts = savedCuts();
         const QPoint from = lines + QPoint(120, 10 + 22 * (drag - 1));
         mouse("mousedown", from);

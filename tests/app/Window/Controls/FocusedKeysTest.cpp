@@ -121,7 +121,9 @@ TEST(FocusedKeys, ReturnAndEnterPressAFocusedButtonAndNoOtherKeyOrControlDoes) {
         const QKeyEvent key(QEvent::KeyPress, each.key, each.modifiers);
         const QAbstractButton* pressed = FocusedKeys::button(each.focused, key);
         EXPECT_EQ(pressed != nullptr, each.presses) << each.what;
-        if (pressed) EXPECT_EQ(pressed, each.focused) << each.what;
+        if (pressed) {
+            EXPECT_EQ(pressed, each.focused) << each.what;
+        }
     }
 }
 

@@ -136,6 +136,13 @@ protected:
             project.transcripts[source(0)] = Transcript{.lines = {Line{.start = 0.5, .end = 3, .text = "hello there"}}};
         });
     }
+    // The section shown with the keys, its gallery open and drawn.
+    StyleGallery& shownGallery(StyleSection& shown) {
+        shown.resize(300, 700);
+        shown.show();
+        giveKeysTo(shown);
+        return openGallery(shown.picker());
+    }
     StyleGallery& openGallery(StylePicker& picker) {
         picker.setOpen(true);
         StyleGallery* gallery = picker.gallery();
@@ -198,11 +205,8 @@ TEST_F(StyleGalleryTest, OnlyCellsInViewArePaintedAndAPlayheadMoveDrawsNothing) 
 
 TEST_F(StyleGalleryTest, TheKeysMoveAHighlightReturnAppliesItAndEscapeLeaves) {
     auto shown = section();
-    shown->resize(300, 700);
-    shown->show();
-    giveKeysTo(*shown);
+    StyleGallery& gallery = shownGallery(*shown);
     StylePicker& picker = shown->picker();
-    StyleGallery& gallery = openGallery(picker);
     const std::vector<std::string> offered = ids(picker.choices());
     ASSERT_GE(offered.size(), 6u);
     ASSERT_EQ(gallery.columns(), 3);
@@ -243,11 +247,8 @@ TEST_F(StyleGalleryTest, TheKeysMoveAHighlightReturnAppliesItAndEscapeLeaves) {
 
 TEST_F(StyleGalleryTest, TheHighlightIsDrawnOnlyWhileTheGalleryHasTheKeys) {
     auto shown = section();
-    shown->resize(300, 700);
-    shown->show();
-    giveKeysTo(*shown);
+    StyleGallery& gallery = shownGallery(*shown);
     StylePicker& picker = shown->picker();
-    StyleGallery& gallery = openGallery(picker);
     gallery.resize(276, gallery.heightForWidth(276));
     const auto drawn = [&gallery] {
         QImage picture(gallery.size(), QImage::Format_ARGB32);
