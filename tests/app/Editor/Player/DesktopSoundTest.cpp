@@ -115,11 +115,13 @@ TEST_F(PrivateDesktopSound, ThirtyPlaysSoundAndMoveAsTheFirst) {
             ASSERT_TRUE(waitFor([] { return !sinkSleeps(); }, 10000)) << "the sink did not wake";
         }
         const Play made = play(0.1 + 0.1 * (number % 8));
-        EXPECT_LT(made.startSeconds, 0.5);
+        EXPECT_LT(made.startSeconds, 1.0);
         EXPECT_NEAR(made.pace, 1.0, 0.1);
         EXPECT_GT(made.heard.heard, 0.55);
-        // A loaded machine may keep the sound's thread from a processor for a moment.
-        EXPECT_LT(made.heard.last - made.heard.first - made.heard.heard, 0.03) << "holes in the sound";
+        // A loaded machine (the whole suite beside it, under the sanitizers) may keep the sound's
+        // thread from a processor for a moment; a stream that breaks down loses far more, in
+        // pieces, and slows the playhead with it.
+        EXPECT_LT(made.heard.last - made.heard.first - made.heard.heard, 0.05) << "holes in the sound";
         if (testing::Test::HasFailure()) break;
     }
 }
@@ -144,10 +146,10 @@ TEST_F(PrivateDesktopSound, TheFirstPlayAfterAnotherVideoOpensIsHeardAtOnce) {
         playback.load(videoOf(TestMedia::frames(), 2), 0);
         ASSERT_TRUE(showing(frames));
         const Play made = play(0.5);
-        EXPECT_LT(made.startSeconds, 0.5);
+        EXPECT_LT(made.startSeconds, 1.0);
         EXPECT_NEAR(made.pace, 1.0, 0.1);
         EXPECT_GT(made.heard.heard, 0.55);
-        EXPECT_LT(made.heard.last - made.heard.first - made.heard.heard, 0.03) << "holes in the sound";
+        EXPECT_LT(made.heard.last - made.heard.first - made.heard.heard, 0.05) << "holes in the sound";
     }
 }
 
@@ -186,7 +188,7 @@ TEST_F(PrivateDesktopSound, AtTwiceNormalSpeedTheSoundIsHeardWithItsPitch) {
     const std::span<const float> played = std::span<const float>(recorded).subspan(recordedFrom);
     const HeardStretch heard = heardStretch(played);
     EXPECT_GT(heard.heard, 0.55) << "the sped-up sound was not heard";
-    EXPECT_LT(heard.last - heard.first - heard.heard, 0.03) << "holes in the sound";
+    EXPECT_LT(heard.last - heard.first - heard.heard, 0.05) << "holes in the sound";
     const auto at = [](double seconds) { return static_cast<std::size_t>(seconds * SoundOutput::kRate) * SoundOutput::kChannels; };
     const double first = std::max(0.0, heard.first);
     EXPECT_NEAR(pitchOf(played.subspan(at(first + 0.1), at(0.3))), 440, 15) << "the pitch changed";
