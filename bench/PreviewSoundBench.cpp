@@ -106,7 +106,8 @@ void BM_BeepToFlash(benchmark::State& state) {
             runFor(300);
             waker.reset();
             std::vector<double> heard;
-            for (const std::size_t start : beepStarts(std::span<const float>(recorder.samples()).subspan(heardFrom * kChannels)))
+            const std::vector<float> recorded = recorder.samples();
+            for (const std::size_t start : beepStarts(std::span<const float>(recorded).subspan(heardFrom * kChannels)))
                 heard.push_back(recorder.playedAt(heardFrom + start));
             std::optional<double> lastSecondAt;
             for (std::size_t i = seen; i < watching.painted.size(); ++i) {

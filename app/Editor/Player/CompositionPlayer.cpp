@@ -329,8 +329,8 @@ void CompositionPlayer::startClock() {
 void CompositionPlayer::pump() {
     pumpTimer_ = clock_.after(kPumpInterval, [this] { pump(); });
     // A run that yields no picture (every frame failing, or drawing starved of the cores) moves
-    // on after a while all the same; where the sound does not lead it is held near the picture it set
-    // out from, which still shows, as it would be near a picture of its own.
+    // on after a while all the same; where the sound does not lead it is held near the picture it
+    // set out from, which still shows, as it would be near a picture of its own.
     if (awaitingFirstPicture_ && clock_.now() - anchorClock_ >= kFirstPictureWait) {
         runShown_ = anchor_;
         startClock();

@@ -6,7 +6,8 @@ namespace tarvi {
 
 namespace {
 
-constexpr auto kMostSamples = static_cast<std::size_t>(SoundWorker::kAhead * SoundStream::kRate) * SoundStream::kChannels;
+constexpr auto kMostSamples =
+    static_cast<std::size_t>(SoundWorker::kAhead * SoundStream::kRate) * SoundStream::kChannels;
 
 }  // namespace
 

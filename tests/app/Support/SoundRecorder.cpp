@@ -127,8 +127,9 @@ std::vector<float> SoundRecorder::samples() const {
 
 double SoundRecorder::playedAt(std::size_t frame) const {
     std::lock_guard guard(lock_);
-    const auto after = std::upper_bound(stretches_.begin(), stretches_.end(), frame,
-                                        [](std::size_t frame, const Stretch& stretch) { return frame < stretch.firstFrame; });
+    const auto after =
+        std::upper_bound(stretches_.begin(), stretches_.end(), frame,
+                         [](std::size_t frame, const Stretch& stretch) { return frame < stretch.firstFrame; });
     if (after == stretches_.begin()) return std::numeric_limits<double>::infinity();
     const Stretch& stretch = *std::prev(after);
     return stretch.playedAt + static_cast<double>(frame - stretch.firstFrame) / kRate;

@@ -33,7 +33,9 @@ double pitchOf(const std::vector<float>& samples, int side) {
     const std::size_t to = frames * 3 / 4;
     int crossings = 0;
     for (std::size_t frame = from + 1; frame < to; ++frame)
-        if (samples[(frame - 1) * TimeStretch::kChannels + side] < 0 && samples[frame * TimeStretch::kChannels + side] >= 0) ++crossings;
+        if (samples[(frame - 1) * TimeStretch::kChannels + side] < 0 &&
+            samples[frame * TimeStretch::kChannels + side] >= 0)
+            ++crossings;
     return crossings / (static_cast<double>(to - from) / TimeStretch::kRate);
 }
 

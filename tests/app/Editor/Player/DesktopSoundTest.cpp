@@ -157,7 +157,8 @@ TEST_F(PrivateDesktopSound, TheFirstPlayAfterAnotherVideoOpensIsHeardAtOnce) {
 double pitchOf(std::span<const float> samples) {
     int crossings = 0;
     for (std::size_t frame = 1; frame < samples.size() / SoundOutput::kChannels; ++frame)
-        if (samples[(frame - 1) * SoundOutput::kChannels] < 0 && samples[frame * SoundOutput::kChannels] >= 0) ++crossings;
+        if (samples[(frame - 1) * SoundOutput::kChannels] < 0 && samples[frame * SoundOutput::kChannels] >= 0)
+            ++crossings;
     return crossings / (static_cast<double>(samples.size() / SoundOutput::kChannels) / SoundOutput::kRate);
 }
 
@@ -181,7 +182,8 @@ TEST_F(PrivateDesktopSound, AtTwiceNormalSpeedTheSoundIsHeardWithItsPitch) {
     const double pace = (playback.time() - moved) / (static_cast<double>(wall.nsecsElapsed()) / 1e9);
     playback.pause();
     const std::size_t pausedAt = recorder.samples().size();
-    waitFor([&] { return recorder.samples().size() >= pausedAt + SoundOutput::kRate / 5 * SoundOutput::kChannels; }, 2000);
+    const std::size_t tail = SoundOutput::kRate / 5 * SoundOutput::kChannels;
+    waitFor([&] { return recorder.samples().size() >= pausedAt + tail; }, 2000);
 
     EXPECT_NEAR(pace, 2.0, 0.2);
     const std::vector<float> recorded = recorder.samples();
@@ -189,7 +191,9 @@ TEST_F(PrivateDesktopSound, AtTwiceNormalSpeedTheSoundIsHeardWithItsPitch) {
     const HeardStretch heard = heardStretch(played);
     EXPECT_GT(heard.heard, 0.55) << "the sped-up sound was not heard";
     EXPECT_LT(heard.last - heard.first - heard.heard, 0.05) << "holes in the sound";
-    const auto at = [](double seconds) { return static_cast<std::size_t>(seconds * SoundOutput::kRate) * SoundOutput::kChannels; };
+    const auto at = [](double seconds) {
+        return static_cast<std::size_t>(seconds * SoundOutput::kRate) * SoundOutput::kChannels;
+    };
     const double first = std::max(0.0, heard.first);
     EXPECT_NEAR(pitchOf(played.subspan(at(first + 0.1), at(0.3))), 440, 15) << "the pitch changed";
 }
