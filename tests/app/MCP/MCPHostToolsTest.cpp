@@ -2,6 +2,7 @@
 
 #include "app/MCP/MCPHost.h"
 #include <fstream>
+#include <memory>
 
 #include "app/Support/EditorHarness.h"
 #include "app/Support/WaitFor.h"
@@ -13,9 +14,11 @@
 namespace tarvi {
 namespace {
 
-QCoro::Task<> collect(QCoro::Task<json::Value> call, std::string& text) {
+// Shared with the call that waits for it: a call that outlasts the wait still has its text to
+// write to.
+QCoro::Task<> collect(QCoro::Task<json::Value> call, std::shared_ptr<std::string> text) {
     const auto result = co_await call;
-    text = result.at("content").at(0).at("text").get<std::string>();
+    *text = result.at("content").at(0).at("text").get<std::string>();
 }
 
 class MCPHostToolsTest : public testing::Test {
@@ -28,10 +31,10 @@ protected:
 
     // Runs a call that needs no approval and gives its reply, once its copies on workers are done.
     std::string call(const std::string& tool, json::Value arguments = json::Value::object()) {
-        std::string text;
+        auto text = std::make_shared<std::string>();
         auto task = collect(host.call(tool, std::move(arguments)), text);
-        EXPECT_TRUE(waitFor([&] { return !text.empty(); })) << tool << " did not end";
-        return text;
+        EXPECT_TRUE(waitFor([&] { return !text->empty(); })) << tool << " did not end";
+        return *text;
     }
     std::string rename(const std::string& title) { return call("rename_video", {{"video", "V1"}, {"title", title}}); }
     const std::string& title() const { return editor->project().videos.at(0).title; }
@@ -171,11 +174,11 @@ TEST_F(MCPHostToolsTest, CopiesIntoThePackageOrTheLibraryLeaveTheMainThreadFree)
          {{"playbook", {{"name", "Intro"}, {"layers", json::Value::array({{{"video", movie.string()}}})}}}}},
     };
     for (const auto& [tool, arguments] : calls) {
-        std::string text;
+        auto text = std::make_shared<std::string>();
         auto task = collect(host.call(tool, arguments), text);
         // The copy waits for a worker; the main thread draws on meanwhile.
-        EXPECT_TRUE(text.empty()) << tool << " copied on the main thread: " << text;
-        EXPECT_TRUE(waitFor([&] { return !text.empty(); })) << tool;
+        EXPECT_TRUE(text->empty()) << tool << " copied on the main thread: " << *text;
+        EXPECT_TRUE(waitFor([&] { return !text->empty(); })) << tool;
     }
     Library::setOverride(std::nullopt);
     EXPECT_EQ(Files::readText(harness.package / "media" / "sounds" / "boom.wav"), "boom");
