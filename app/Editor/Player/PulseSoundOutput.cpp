@@ -41,8 +41,8 @@ PulseSoundOutput::~PulseSoundOutput() {
 
 void PulseSoundOutput::connectionChanged(PulseConnection& connection, PulseConnection::State state) {
     if (state != PulseConnection::State::ready) return;
-    const pa_sample_spec spec{.format = PA_SAMPLE_FLOAT32NE, .rate = kRate, .channels = kChannels};
-    stream_.reset(pa_stream_new(connection.context(), "Preview", &spec, nullptr));
+    const pa_sample_spec sampleFormat{.format = PA_SAMPLE_FLOAT32NE, .rate = kRate, .channels = kChannels};
+    stream_.reset(pa_stream_new(connection.context(), "Preview", &sampleFormat, nullptr));
     if (!stream_) {
         streamFailed_ = true;
         return;

@@ -55,8 +55,8 @@ void SoundRecorder::connectionChanged(PulseConnection& connection, PulseConnecti
         settled_.notify_all();
         return;
     }
-    const pa_sample_spec spec{.format = PA_SAMPLE_FLOAT32LE, .rate = kRate, .channels = kChannels};
-    stream_.reset(pa_stream_new(connection.context(), "recorder", &spec, nullptr));
+    const pa_sample_spec sampleFormat{.format = PA_SAMPLE_FLOAT32LE, .rate = kRate, .channels = kChannels};
+    stream_.reset(pa_stream_new(connection.context(), "recorder", &sampleFormat, nullptr));
     if (!stream_) return;
     pa_stream_set_state_callback(
         stream_.get(), [](pa_stream*, void* self) { static_cast<SoundRecorder*>(self)->streamChanged(); }, this);
