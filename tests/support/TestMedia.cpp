@@ -80,6 +80,14 @@ std::filesystem::path phone() {
     return path;
 }
 
+std::filesystem::path twoSides() {
+    static const auto path =
+        made("two-sides.mov", {"-f lavfi -i color=gray:s=64x48:r=25:d=2 "
+                               "-f lavfi -i 'aevalsrc=0.5*sin(2*PI*440*t)|0.25*sin(2*PI*660*t):c=stereo:s=48000:d=2' "
+                               "-c:v libx264 -pix_fmt yuv420p -c:a pcm_f32le {out}"});
+    return path;
+}
+
 std::filesystem::path mute() {
     static const auto path =
         made("mute.mp4", {"-f lavfi -i testsrc=s=64x48:r=25:d=1 -c:v libx264 -pix_fmt yuv420p {out}"});

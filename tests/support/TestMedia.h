@@ -18,6 +18,9 @@ std::filesystem::path frames();
 // 1 s, stored 160×90 with a display matrix that turns it a quarter counter-clockwise (shown
 // 90×160), as phones record; blue with a red 40×30 block at the stored top left. Sound: 44.1 kHz.
 std::filesystem::path phone();
+// 2 s, 64×48 grey at 25 fps. Sound: two sides that differ, 48 kHz 32-bit float: a 440 Hz sine at
+// half scale on the left, a 660 Hz one at a quarter scale on the right.
+std::filesystem::path twoSides();
 // 1 s, 64×48 picture only.
 std::filesystem::path mute();
 // 2.55 s of a 300 Hz sine, 8 kHz mono 16-bit WAV, no picture.

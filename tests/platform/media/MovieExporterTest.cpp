@@ -6,12 +6,14 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <span>
 
 #include "platform/media/PcmReader.h"
 #include "platform/system/Cancelled.h"
 #include "platform/system/Files.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestMedia.h"
+#include "support/Tones.h"
 
 namespace tarvi {
 namespace {
@@ -104,22 +106,6 @@ TEST(MovieExporter, TheSoundComesOutWholeAtItsTimes) {
     for (double at : {0.6, 1.0, 1.35, 3.6, 4.0, 4.35}) EXPECT_GT(loudness(at), 0.05) << at;
 }
 
-// The amplitude of a sine of `frequency` (whole cycles in a second) in one channel of interleaved
-// stereo over the second from `from`.
-double toneLevel(const std::vector<float>& stereo, int channel, double frequency, double from) {
-    constexpr double rate = 48000;
-    const auto first = static_cast<std::size_t>(from * rate);
-    double in = 0;
-    double quadrature = 0;
-    for (std::size_t i = 0; i < 48000 && 2 * (first + i) + 1 < stereo.size(); ++i) {
-        const double value = stereo[2 * (first + i) + static_cast<std::size_t>(channel)];
-        const double phase = 2 * M_PI * frequency * static_cast<double>(i) / rate;
-        in += value * std::cos(phase);
-        quadrature += value * std::sin(phase);
-    }
-    return 2 * std::hypot(in, quadrature) / rate;
-}
-
 // Each channel is written as it was recorded, up to two: one channel to both sides at its level,
 // two kept apart, more folded to two, and nothing louder than its source.
 TEST(MovieExporter, TheSoundKeepsItsChannelsAndTheirLevels) {
@@ -156,7 +142,7 @@ TEST(MovieExporter, TheSoundKeepsItsChannelsAndTheirLevels) {
                           source.string() + "'");
         const auto sound = exportedSound(source, 3, folder.path() / "movie.mp4");
         for (const auto& [channel, frequency, amplitude] : heard) {
-            const double level = toneLevel(sound, channel, frequency, 1.0);
+            const double level = toneLevel(std::span<const float>(sound).subspan(2 * 48000, 2 * 48000), channel, frequency);
             if (amplitude == 0) {
                 EXPECT_LT(level, 0.01) << channel << " " << frequency;
             } else {

@@ -5,25 +5,14 @@
 #include <clocale>
 #include <cmath>
 #include <limits>
-#include <numbers>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "support/Tones.h"
+
 namespace tarvi {
 namespace {
-
-// `seconds` of a 440 Hz sine on the left and a 660 Hz sine on the right, at half scale.
-std::vector<float> twoTones(double seconds) {
-    std::vector<float> out;
-    const auto frames = static_cast<int>(seconds * TimeStretch::kRate);
-    for (int frame = 0; frame < frames; ++frame) {
-        const double t = static_cast<double>(frame) / TimeStretch::kRate;
-        out.push_back(static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * 440 * t)));
-        out.push_back(static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * 660 * t)));
-    }
-    return out;
-}
 
 // A side's pitch from its rising crossings of zero, over the middle of the samples (the ends of a
 // stretch ease in and out).
@@ -64,7 +53,7 @@ private:
 // times less and keeps its pitch on both sides, in a locale that writes numbers with a comma too;
 // pushed in pieces as a player reads it, it comes out as long as pushed at once.
 TEST(TimeStretchTest, SoundSpedUpKeepsItsPitchOnBothSides) {
-    const std::vector<float> tone = twoTones(2.0);
+    const std::vector<float> tone = twoTones(2.0, 440, 660);
     const CommaLocale german;
     if (!german.set()) GTEST_SKIP() << "needs the de_DE.UTF-8 locale";
     for (const double tempo : {1.5, 2.0, 4.0, 8.0}) {

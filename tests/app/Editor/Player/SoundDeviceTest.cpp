@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <numbers>
+#include <span>
 #include <vector>
 
 #include "app/Editor/Player/CompositionPlayer.h"
@@ -15,6 +15,7 @@
 #include "app/Support/SoundRecorder.h"
 #include "app/Support/WaitFor.h"
 #include "support/TestMedia.h"
+#include "support/Tones.h"
 
 namespace tarvi {
 namespace {
@@ -26,16 +27,6 @@ protected:
         if (std::getenv("TARVI_PRIVATE_SOUND") == nullptr) GTEST_SKIP() << "needs tests/support/private-sound";
     }
 };
-
-// `seconds` of 440 Hz at half scale on both sides.
-std::vector<float> halfScaleTone(int seconds) {
-    std::vector<float> samples(static_cast<std::size_t>(seconds * SoundOutput::kChannels * SoundOutput::kRate));
-    for (std::size_t sample = 0; sample < samples.size(); ++sample)
-        samples[sample] = 0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * 440 *
-                                                             static_cast<double>(sample / SoundOutput::kChannels) /
-                                                             SoundOutput::kRate));
-    return samples;
-}
 
 // How long the recording runs so far, in seconds.
 double secondsRecorded(SoundRecorder& recorder) {
@@ -136,7 +127,7 @@ TEST_F(PrivateSound, AToneHandedOnComesOutWhole) {
     ASSERT_TRUE(recorder.recording());
     QtClock clock;
     PulseSoundOutput output(clock);
-    const std::vector<float> tone = halfScaleTone(1);
+    const std::vector<float> tone = twoTones(1, 440, 440);
     const auto recorded = [&] { return secondsRecorded(recorder); };
     // The recording runs before the tone starts.
     ASSERT_TRUE(waitFor([&] { return recorded() > 0.1; }, 10000));
@@ -167,7 +158,7 @@ TEST_F(PrivateSound, ABusyMainThreadLeavesNoHoleInTheSound) {
     ASSERT_TRUE(recorder.recording());
     QtClock clock;
     PulseSoundOutput output(clock);
-    const std::vector<float> tone = halfScaleTone(2);
+    const std::vector<float> tone = twoTones(2, 440, 440);
     const auto recorded = [&] { return secondsRecorded(recorder); };
     ASSERT_TRUE(waitFor([&] { return recorded() > 0.1; }, 10000));
     output.start();
@@ -195,6 +186,89 @@ TEST_F(PrivateSound, ABusyMainThreadLeavesNoHoleInTheSound) {
     EXPECT_NEAR(heard.heard, 2.0, 0.02);
     // Every 5 ms from the tone's first sound to its last is heard.
     EXPECT_LT(heard.last - heard.first - heard.heard, 0.004) << "silent within the tone";
+}
+
+// A stop drops what the device still holds of the run: play started again from elsewhere (after a
+// pause, or a seek while playing) is heard from its own first sound, with nothing of the run
+// before it. The two runs are told apart by their tones.
+TEST_F(PrivateSound, NothingOfAStoppedRunIsHeardInTheNext) {
+    SoundRecorder recorder;
+    ASSERT_TRUE(recorder.recording());
+    QtClock clock;
+    PulseSoundOutput output(clock);
+    const auto recorded = [&] { return secondsRecorded(recorder); };
+    ASSERT_TRUE(waitFor([&] { return recorded() > 0.1; }, 10000));
+    const auto play = [&](const std::vector<float>& tone, double seconds) {
+        output.start();
+        std::size_t handed = 0;
+        return waitFor([&] {
+            handed += output.write(std::span<const float>(tone).subspan(std::min(handed, tone.size())));
+            return output.played() >= seconds;
+        }, 10000);
+    };
+    // Stopped in the middle of play, the device holding a whole buffer of the run.
+    ASSERT_TRUE(play(twoTones(2, 440, 440), 0.5));
+    output.stop();
+    // What the device played of the run before the stop reaches the recording.
+    const double stoppedAt = recorded();
+    ASSERT_TRUE(waitFor([&] { return recorded() > stoppedAt + 0.1; }, 10000));
+    const std::size_t nextFrom = recorder.samples().size();
+    ASSERT_TRUE(play(twoTones(2, 1000, 1000), 0.5));
+    output.stop();
+    const double playedAt = recorded();
+    ASSERT_TRUE(waitFor([&] { return recorded() > playedAt + 0.1; }, 10000));
+
+    const std::vector<float> samples = recorder.samples();
+    const std::span<const float> next = std::span<const float>(samples).subspan(nextFrom);
+    EXPECT_GT(toneLevel(next, 0, 1000), 0.1) << "the next run was not heard";
+    // The run before at half scale for a fiftieth of the recording would measure 0.01.
+    EXPECT_LT(toneLevel(next, 0, 440), 0.01) << "the stopped run was heard in the next";
+}
+
+// A source whose two sides differ is heard with each side on its own, at its own level, through the
+// whole of the preview: the file read, its sound mixed, handed on and played by the device.
+TEST_F(PrivateSound, EachSideOfAStereoSourceIsHeardOnItsOwn) {
+    SoundRecorder recorder;
+    ASSERT_TRUE(recorder.recording());
+    QtClock clock;
+    auto player = std::make_shared<CompositionPlayer>(clock, SoundOutput::standard(clock));
+    MemoryVolumeStore::Values stored;
+    PreviewVolume volume{std::make_unique<MemoryVolumeStore>(stored)};
+    Playback playback(player, clock, volume);
+    int frames = 0;
+    QObject::connect(&playback, &Playback::frameChanged, [&] { ++frames; });
+    playback.load(Source{.path = TestMedia::twoSides().string()}, TimeRange{0, 2}, 0.2);
+    ASSERT_TRUE(waitFor([&] { return player->readiness() == Readiness::ready && frames > 0; }));
+    const std::size_t recordedFrom = recorder.samples().size();
+    playback.playPause();
+    ASSERT_TRUE(waitFor([&] { return playback.time() >= 1.2; }, 10000));
+    playback.pause();
+    const double pausedAt = secondsRecorded(recorder);
+    ASSERT_TRUE(waitFor([&] { return secondsRecorded(recorder) > pausedAt + 0.1; }, 10000));
+
+    const std::vector<float> samples = recorder.samples();
+    const std::span<const float> played = std::span<const float>(samples).subspan(recordedFrom);
+    const HeardStretch heard = heardStretch(played);
+    ASSERT_GT(heard.last - heard.first, 0.8) << "the source was not heard";
+    // Half a second from well inside what was heard.
+    const auto at = [](double seconds) {
+        return static_cast<std::size_t>(seconds * SoundOutput::kRate) * SoundOutput::kChannels;
+    };
+    const std::span<const float> middle = played.subspan(at(heard.first + 0.2), at(0.5));
+    struct Side {
+        int side;
+        double frequency;
+        double amplitude;  // 0: not heard on that side
+    };
+    for (const auto& [side, frequency, amplitude] :
+         {Side{0, 440, 0.5}, Side{0, 660, 0}, Side{1, 660, 0.25}, Side{1, 440, 0}}) {
+        SCOPED_TRACE(testing::Message() << "side " << side << ", " << frequency << " Hz");
+        const double level = toneLevel(middle, side, frequency);
+        if (amplitude == 0)
+            EXPECT_LT(level, 0.01);
+        else
+            EXPECT_NEAR(20 * std::log10(level / amplitude), 0, 1) << "level " << level;
+    }
 }
 
 }  // namespace
