@@ -190,7 +190,9 @@ TEST_F(PrivateSound, ABusyMainThreadLeavesNoHoleInTheSound) {
 
 // A stop drops what the device still holds of the run: play started again from elsewhere (after a
 // pause, or a seek while playing) is heard from its own first sound, with nothing of the run
-// before it. The two runs are told apart by their tones.
+// before it, whether the device held part of a buffer of that run (stopped near the run's end, all
+// of it handed on) or a whole buffer (stopped in the middle of play). The runs are told apart by their
+// tones.
 TEST_F(PrivateSound, NothingOfAStoppedRunIsHeardInTheNext) {
     SoundRecorder recorder;
     ASSERT_TRUE(recorder.recording());
@@ -206,23 +208,29 @@ TEST_F(PrivateSound, NothingOfAStoppedRunIsHeardInTheNext) {
             return output.played() >= seconds;
         }, 10000);
     };
-    // Stopped in the middle of play, the device holding a whole buffer of the run.
-    ASSERT_TRUE(play(twoTones(2, 440, 440), 0.5));
-    output.stop();
-    // What the device played of the run before the stop reaches the recording.
-    const double stoppedAt = recorded();
-    ASSERT_TRUE(waitFor([&] { return recorded() > stoppedAt + 0.1; }, 10000));
-    const std::size_t nextFrom = recorder.samples().size();
-    ASSERT_TRUE(play(twoTones(2, 1000, 1000), 0.5));
-    output.stop();
-    const double playedAt = recorded();
-    ASSERT_TRUE(waitFor([&] { return recorded() > playedAt + 0.1; }, 10000));
+    struct Case {
+        double length;
+        double stoppedAt;
+    };
+    for (const auto& [length, stoppedAt] : {Case{0.3, 0.25}, Case{2, 0.5}}) {
+        SCOPED_TRACE(testing::Message() << "stopped at " << stoppedAt << " s of " << length << " s");
+        ASSERT_TRUE(play(twoTones(length, 440, 440), stoppedAt));
+        output.stop();
+        // What the device played of the run before the stop reaches the recording.
+        const double stopRecorded = recorded();
+        ASSERT_TRUE(waitFor([&] { return recorded() > stopRecorded + 0.1; }, 10000));
+        const std::size_t nextFrom = recorder.samples().size();
+        ASSERT_TRUE(play(twoTones(2, 1000, 1000), 0.5)) << "the next run was not heard";
+        output.stop();
+        const double nextRecorded = recorded();
+        ASSERT_TRUE(waitFor([&] { return recorded() > nextRecorded + 0.1; }, 10000));
 
-    const std::vector<float> samples = recorder.samples();
-    const std::span<const float> next = std::span<const float>(samples).subspan(nextFrom);
-    EXPECT_GT(toneLevel(next, 0, 1000), 0.1) << "the next run was not heard";
-    // The run before at half scale for a fiftieth of the recording would measure 0.01.
-    EXPECT_LT(toneLevel(next, 0, 440), 0.01) << "the stopped run was heard in the next";
+        const std::vector<float> samples = recorder.samples();
+        const std::span<const float> next = std::span<const float>(samples).subspan(nextFrom);
+        EXPECT_GT(toneLevel(next, 0, 1000), 0.1) << "the next run was not heard";
+        // The run before at half scale for a fiftieth of the recording would measure 0.01.
+        EXPECT_LT(toneLevel(next, 0, 440), 0.01) << "the stopped run was heard in the next";
+    }
 }
 
 // A source whose two sides differ is heard with each side on its own, at its own level, through the
