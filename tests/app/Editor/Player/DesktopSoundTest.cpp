@@ -235,7 +235,8 @@ TEST_F(PrivateDesktopSoundOutput, TheTimeHeardWaitsOutTheDevicesLatency) {
             return played >= 1.0;
         }, 10000));
         output.stop();
-        // Within what the server's and the process's clocks may differ by over a second.
+        // Give or take what the server's reports, timed by the time of day, and the steady clock
+        // here may differ by over a second.
         EXPECT_LT(mostAhead, 0.01) << "the time heard ran ahead of the wall clock";
     }
 }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -33,19 +35,35 @@ double secondsRecorded(SoundRecorder& recorder) {
     return static_cast<double>(recorder.samples().size()) / (SoundOutput::kChannels * SoundOutput::kRate);
 }
 
-TEST_F(PrivateSound, AtNormalSpeedTheDeviceKeepsTime) {
+// The preview as the editor plays it on the sound device: a player over the standard sound output,
+// its playback, and the pictures it showed counted.
+struct DevicePreview {
+    DevicePreview() { QObject::connect(&playback, &Playback::frameChanged, [this] { ++frames; }); }
+    DevicePreview(const DevicePreview&) = delete;
+    DevicePreview& operator=(const DevicePreview&) = delete;
+
+    // Loads the first two seconds of `file` at `at`; whether its picture then shows.
+    bool show(const std::filesystem::path& file, double at) {
+        playback.load(Source{.path = file.string()}, TimeRange{0, 2}, at);
+        return waitFor([&] { return player->readiness() == Readiness::ready && frames > 0; });
+    }
+
     QtClock clock;
-    auto output = SoundOutput::standard(clock);
-    ASSERT_NE(dynamic_cast<PulseSoundOutput*>(output.get()), nullptr);
-    auto player = std::make_shared<CompositionPlayer>(clock, std::move(output));
+    std::unique_ptr<SoundOutput> output = SoundOutput::standard(clock);
+    // Null unless the standard output is the device's.
+    const PulseSoundOutput* device = dynamic_cast<const PulseSoundOutput*>(output.get());
+    std::shared_ptr<CompositionPlayer> player = std::make_shared<CompositionPlayer>(clock, std::move(output));
     MemoryVolumeStore::Values stored;
     PreviewVolume volume{std::make_unique<MemoryVolumeStore>(stored)};
-    Playback playback(player, clock, volume);
+    Playback playback{player, clock, volume};
     int frames = 0;
-    QObject::connect(&playback, &Playback::frameChanged, [&] { ++frames; });
+};
 
-    playback.load(Source{.path = TestMedia::frames().string()}, TimeRange{0, 2}, 0.2);
-    ASSERT_TRUE(waitFor([&] { return player->readiness() == Readiness::ready && frames > 0; }));
+TEST_F(PrivateSound, AtNormalSpeedTheDeviceKeepsTime) {
+    DevicePreview preview;
+    ASSERT_NE(preview.device, nullptr);
+    Playback& playback = preview.playback;
+    ASSERT_TRUE(preview.show(TestMedia::frames(), 0.2));
     playback.playPause();
     // Play starts with its first picture, whose drawing takes what it takes: the time is kept
     // from the moment the playhead moves.
@@ -60,7 +78,7 @@ TEST_F(PrivateSound, AtNormalSpeedTheDeviceKeepsTime) {
     // behind it than a stalled device allows.
     EXPECT_GE(elapsed, 1.0 - moved - 0.05);
     EXPECT_LT(elapsed, 1.0 - moved + 0.5);
-    EXPECT_GT(frames, 10);
+    EXPECT_GT(preview.frames, 10);
     playback.pause();
     EXPECT_EQ(playback.rate(), 0);
 }
@@ -238,15 +256,9 @@ TEST_F(PrivateSound, NothingOfAStoppedRunIsHeardInTheNext) {
 TEST_F(PrivateSound, EachSideOfAStereoSourceIsHeardOnItsOwn) {
     SoundRecorder recorder;
     ASSERT_TRUE(recorder.recording());
-    QtClock clock;
-    auto player = std::make_shared<CompositionPlayer>(clock, SoundOutput::standard(clock));
-    MemoryVolumeStore::Values stored;
-    PreviewVolume volume{std::make_unique<MemoryVolumeStore>(stored)};
-    Playback playback(player, clock, volume);
-    int frames = 0;
-    QObject::connect(&playback, &Playback::frameChanged, [&] { ++frames; });
-    playback.load(Source{.path = TestMedia::twoSides().string()}, TimeRange{0, 2}, 0.2);
-    ASSERT_TRUE(waitFor([&] { return player->readiness() == Readiness::ready && frames > 0; }));
+    DevicePreview preview;
+    Playback& playback = preview.playback;
+    ASSERT_TRUE(preview.show(TestMedia::twoSides(), 0.2));
     const std::size_t recordedFrom = recorder.samples().size();
     playback.playPause();
     ASSERT_TRUE(waitFor([&] { return playback.time() >= 1.2; }, 10000));
