@@ -44,9 +44,7 @@ protected:
     // A project of one video, "Keys": one cut over the whole of a movie of that many seconds and
     // that picture size.
     void makeProject(int seconds = 30, const std::string& size = "320x240") {
-        const std::string length = std::to_string(seconds);
-        TestMedia::ffmpeg("-f lavfi -i testsrc2=s=" + size + ":r=25:d=" + length + " -f lavfi -i sine=d=" + length +
-                          " -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -shortest '" + movie.string() + "'");
+        makeMovie(seconds, size);
         ASSERT_EQ(runTarvi(folder.path(), {"--new", package.string()}).status, 0);
         ASSERT_EQ(runTarvi(folder.path(), {"--add-files", package.string(), movie.string()}).status, 0);
         Project project = ProjectPackage::read(package);
@@ -57,6 +55,13 @@ protected:
         video.cuts.push_back(Cut{.source = project.sources[0].id, .start = 0, .end = project.sources[0].length});
         project.videos.push_back(video);
         ProjectPackage::write(project, package);
+    }
+
+    // The movie of that many seconds and that picture size, with sound, that a project is made of.
+    void makeMovie(int seconds, const std::string& size = "320x240") const {
+        const std::string length = std::to_string(seconds);
+        TestMedia::ffmpeg("-f lavfi -i testsrc2=s=" + size + ":r=25:d=" + length + " -f lavfi -i sine=d=" + length +
+                          " -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -shortest '" + movie.string() + "'");
     }
 
     // Starts the editor on the project, with more in its environment.
@@ -324,6 +329,13 @@ protected:
     std::size_t savedCuts() const {
         const Project saved = ProjectPackage::read(package);
         return saved.videos.empty() ? 0 : saved.videos[0].cuts.size();
+    }
+
+    // The caption style the first video of the saved project is drawn in; empty while it has none.
+    std::string savedStyle() const {
+        const Project saved = ProjectPackage::read(package);
+        const auto& look = saved.videos.at(0).look;
+        return look && look->captions.style ? look->captions.style->base.value_or("") : std::string();
     }
 
     TemporaryFolder folder;

@@ -11,6 +11,7 @@
 #include "app/Support/ScreenGrab.h"
 #include "app/Support/WaitFor.h"
 #include "core/Format/ProjectPackage.h"
+#include "support/MovieProbe.h"
 
 namespace tarvi {
 namespace {
@@ -263,24 +264,92 @@ TEST_F(PrivateDisplay, TheCaptionStyleIsChosenByKeysAlone) {
     ASSERT_TRUE(gallery && gallery->place.ends_with("StyleGallery"))
         << "the Tab after the header went to " << (gallery ? told(*gallery) : std::string("nothing"));
 
-    const auto styled = [&] {
-        const Project saved = ProjectPackage::read(package);
-        const auto& look = saved.videos.at(0).look;
-        return look && look->captions.style ? look->captions.style->base.value_or("") : std::string();
-    };
-    ASSERT_EQ(styled(), "");
+    ASSERT_EQ(savedStyle(), "");
     key("Right");
     key("Down");
     key("Left");
     keep(grabScreen(), QStringLiteral("style-gallery-highlight"));
-    EXPECT_EQ(styled(), "") << "the arrows applied a style";
+    EXPECT_EQ(savedStyle(), "") << "the arrows applied a style";
     key("Return");
-    EXPECT_TRUE(waitFor([&] { return !styled().empty(); })) << "Return applied no style";
+    EXPECT_TRUE(waitFor([&] { return !savedStyle().empty(); })) << "Return applied no style";
     keep(grabScreen(), QStringLiteral("style-gallery-applied"));
 
     const std::optional<Stop> left = keysMoveOn(QStringLiteral("Escape"));
     EXPECT_TRUE(left && left->name == "Fold the styles away")
         << "Escape went to " << (left ? told(*left) : std::string("nothing"));
+}
+
+// A person's first video, by keys alone and no pointer: from an empty project, the movie added by
+// Ctrl+I and its dialog, the source held by the arrows in the browser and put in a new video by its
+// key, a caption style picked in the Captions tab's gallery, and the video exported by Ctrl+E and
+// its save dialog into a movie that plays.
+TEST_F(PrivateDisplay, TheFirstVideoIsMadeStyledAndExportedByKeysAlone) {
+    makeMovie(4);
+    ASSERT_EQ(runTarvi(folder.path(), {"--new", package.string()}).status, 0);
+    start();
+    const QString window = projectWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
+    ASSERT_TRUE(waitFor([&] { return !focusStops().empty(); })) << "no control holds the keys";
+
+    key("ctrl+i");
+    const QString choose = newWindowWithTheKeys({window});
+    ASSERT_FALSE(choose.isEmpty()) << "Ctrl+I brought no dialog with the keys";
+    xdotool({"type", "--delay", "20", "take.mp4"});
+    key("Return");
+    const QString sheet = newWindowWithTheKeys({window, choose});
+    ASSERT_FALSE(sheet.isEmpty()) << "the movie chosen brought no sheet with the keys: " << shown();
+    ASSERT_EQ(nameOf(sheet), "Add Files");
+    // Add is the sheet's default once it has looked at the file; until then Return does nothing.
+    ASSERT_TRUE(waitFor([&] {
+        key("Return");
+        return waitFor([&] { return !windows().contains(sheet); }, 300);
+    })) << "Return did not add the movie";
+    ASSERT_TRUE(waitFor([&] { return ProjectPackage::read(package).sources.size() == 1; })) << "no source saved";
+    ASSERT_TRUE(focusReaches(window)) << "the keys did not return to the project window";
+
+    // The source's card, held by an arrow once Tab has reached the browser; E puts it at the end of
+    // a new video, there being none.
+    ASSERT_TRUE(tabTo([](const Stop& stop) { return stop.place.ends_with("/Browser"); })) << "Tab never reached the browser";
+    key("Down");
+    key("e");
+    ASSERT_TRUE(waitFor([&] {
+        const Project saved = ProjectPackage::read(package);
+        return saved.videos.size() == 1 && saved.videos[0].cuts.size() == 1;
+    })) << "Down and E made no video of the source";
+
+    ASSERT_TRUE(tabTo([](const Stop& stop) { return stop.kind == "IconButton" && stop.name == "Captions"; }))
+        << "Tab never reached the Captions tab";
+    key("Return");
+    // The gallery shows as it was left, a choice kept between runs: folded, its header unfolds it.
+    const auto folded = [](const Stop& stop) { return stop.name.starts_with("Every style, drawn on this video"); };
+    const auto gallery = [](const Stop& stop) { return stop.place.ends_with("StyleGallery"); };
+    const std::optional<Stop> reached = tabTo([&](const Stop& stop) { return folded(stop) || gallery(stop); });
+    ASSERT_TRUE(reached) << "Tab never reached the style gallery or its header";
+    if (folded(*reached)) {
+        key("Return");
+        ASSERT_TRUE(tabTo(gallery)) << "Tab never reached the unfolded gallery";
+    }
+    key("Right");
+    key("Return");
+    ASSERT_TRUE(waitFor([&] { return !savedStyle().empty(); })) << "Return applied no style";
+    const std::string style = savedStyle();
+
+    key("ctrl+e");
+    const QString exportSheet = newWindowWithTheKeys({window});
+    ASSERT_FALSE(exportSheet.isEmpty()) << "Ctrl+E did not bring the Export sheet with the keys: " << shown();
+    key("Return");
+    const QString place = newWindowWithTheKeys({window, exportSheet});
+    ASSERT_FALSE(place.isEmpty()) << "Return did not bring the save dialog with the keys";
+    // The name field holds the video's title: replaced by the name the test looks for.
+    key("ctrl+a");
+    xdotool({"type", "--delay", "20", "Keys.mp4"});
+    key("Return");
+    const Path exported = folder.path() / "Keys.mp4";
+    ASSERT_TRUE(waitFor([&] { return Files::exists(exported) && !exporting(); }, 60000)) << "no movie exported";
+    const std::string probed = probeMovie(exported);
+    EXPECT_NE(probed.find("codec_name=h264"), std::string::npos) << probed;
+    EXPECT_NE(probed.find("duration=4"), std::string::npos) << probed;
+    EXPECT_EQ(savedStyle(), style) << "the exported video's style changed";
 }
 
 TEST_F(PrivateDisplay, AltFAndF10OpenTheMenusFromTheKeyboard) {
