@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include <QProcess>
 #include <QRect>
@@ -143,6 +144,30 @@ TEST_F(PrivateDisplayScreen, TwoProjectWindowsOpenedTogetherStandWholeOnTheScree
     const QRect second = onScreen(both[1]);
     if (first.size() != area.size()) {
         EXPECT_NE(first.topLeft(), second.topLeft()) << "both windows stand at " << describe(first);
+    }
+}
+
+// Settings fits the screen on every pane, title bar and all: a pane taller than the last grows the
+// window, which must not then reach past the screen's bottom. Its title names the pane; once it has
+// changed, the window's new size has been asked for, and it stands where it will once two looks in
+// a row agree.
+TEST_F(PrivateDisplayScreen, SettingsStandsWholeOnTheScreenOnEveryPane) {
+    makeProject();
+    start();
+    const QString window = projectWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
+    const QString settings = openSettings(window);
+    ASSERT_FALSE(settings.isEmpty()) << "Ctrl+, did not open Settings with the keys";
+    const QRect area = screen();
+    for (const char* pane : {"General", "Editor", "AI", "MCP", "Keys", "General"}) {
+        if (nameOf(settings) != pane) key("ctrl+Tab");
+        ASSERT_TRUE(waitFor([&] { return nameOf(settings) == pane; })) << "Ctrl+Tab did not open " << pane << ": " << shown();
+        QRect frame, seen;
+        EXPECT_TRUE(waitFor([&] {
+            seen = std::exchange(frame, onScreen(settings));
+            return frame == seen && area.contains(frame);
+        })) << pane << ": Settings stands at " << describe(frame) << " on a screen of " << describe(area);
+        keepScreen((std::string("settings-") + pane).c_str());
     }
 }
 
