@@ -286,6 +286,11 @@ protected:
     }
     // The control named, for a failure's message.
     static std::string told(const Stop& stop) { return stop.place + " " + stop.kind + " \"" + stop.name + "\" at " + stop.at; }
+    // The point of the window a stop stands at.
+    static QPoint placeOf(const Stop& stop) {
+        const QStringList at = QString::fromStdString(stop.at).split(u',');
+        return at.size() == 2 ? QPoint(at[0].toInt(), at[1].toInt()) : QPoint();
+    }
     std::vector<Stop> focusStops() const {
         std::vector<Stop> stops;
         std::ifstream in(focusLog);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "app/App/PrivateDisplay.h"
 #include "app/Support/ScreenGrab.h"
 #include "app/Support/WaitFor.h"
+#include "app/Window/Theme.h"
 
 namespace tarvi {
 namespace {
@@ -335,6 +337,83 @@ TEST_F(PrivateDisplayFocus, ReturnOnARingedRecentProjectOpensIt) {
     EXPECT_EQ(nameOf(project), "Keys");
 }
 
+// The start window's recent list walked by keys, the pointer off the list or resting on one of its
+// rows: the ring is round the row with the keys, no other row is tinted but the one under the
+// pointer, and Return opens the ringed row's project.
+TEST_F(PrivateDisplayFocus, TheRingedRecentRowIsTheOneReturnOpensWhereverThePointerRests) {
+    makeProject();
+    const std::vector<Path> projects = {package, folder.path() / "Other.tvproj", folder.path() / "Third.tvproj"};
+    for (std::size_t i = 1; i < projects.size(); ++i)
+        ASSERT_EQ(runTarvi(folder.path(), {"--new", projects[i].string()}).status, 0);
+    // What the screen shows of a row, a rectangle of the screen: its ring, and the accent's tint.
+    const auto ringed = [](const QImage& screen, const QRect& row) {
+        return row.contains(ringFrame(ringOn(screen)).center());
+    };
+    const auto tinted = [](const QImage& screen, const QRect& row) {
+        const QColor tint = Theme::accent();
+        int pixels = 0;
+        for (int y = row.top(); y <= row.bottom(); ++y)
+            for (int x = row.left(); x <= row.right(); ++x)
+                pixels += screen.pixelColor(x, y) == tint ? 1 : 0;
+        return pixels > row.width() * row.height() / 4;
+    };
+    constexpr QSize kRow(300, 44);
+
+    for (const bool pointerOnARow : {false, true}) {
+        SCOPED_TRACE(pointerOnARow ? "the pointer on the last row" : "the pointer off the list");
+        // Opening one puts it first: each round lists them anew.
+        std::filesystem::create_directories(folder.path() / "config" / "tarvi");
+        std::ofstream(folder.path() / "config" / "tarvi" / "defaults.json")
+            << R"({"recentProjects": [")" << projects[0].string() << R"(", ")" << projects[1].string() << R"(", ")"
+            << projects[2].string() << R"("]})";
+        startWith({});
+        const QString start = projectWindow();
+        ASSERT_FALSE(start.isEmpty()) << "no start window with the keys";
+        ASSERT_EQ(nameOf(start), "Welcome to Tarvi");
+        // The rows where the keys find them, on the screen, by the project each opens.
+        std::map<std::string, QRect> rows;
+        while (rows.size() < projects.size()) {
+            const std::optional<Stop> stop = keysMoveOn(QStringLiteral("Tab"));
+            ASSERT_TRUE(stop) << "Tab moved the keys nowhere";
+            if (stop->name.ends_with(".tvproj")) rows[stop->name] = QRect(placeOf(*stop) + frameOf(start).topLeft(), kRow);
+        }
+        // The pointer onto the last row, and then away from the list when it is not to rest there.
+        const QRect last = rows.at(projects[2].string());
+        const auto movePointer = [](QPoint to) { xdotool({"mousemove", QString::number(to.x()), QString::number(to.y())}); };
+        movePointer(last.center());
+        if (!pointerOnARow) movePointer(frameOf(start).topLeft() + QPoint(20, 20));
+
+        // The arrows walk the rows; Shift+Tab leaves them for Open Project, Down comes back.
+        for (const char* pressed : {"Up", "Up", "Down", "shift+Tab", "shift+Tab", "Down", "Tab"}) {
+            const std::optional<Stop> keyed = keysMoveOn(QString::fromLatin1(pressed));
+            ASSERT_TRUE(keyed) << pressed << " moved the keys nowhere";
+            std::string wrong;
+            EXPECT_TRUE(waitFor(
+                [&] {
+                    const QImage screen = grabScreen();
+                    wrong = {};
+                    for (const auto& [project, row] : rows) {
+                        const bool ringHere = project == keyed->name;
+                        if (ringed(screen, row) != ringHere) wrong += "the ring is wrong on " + project + "; ";
+                        if (tinted(screen, row) && !ringHere && !(pointerOnARow && row == last))
+                            wrong += project + " is tinted; ";
+                    }
+                    return wrong.empty();
+                },
+                5000))
+                << "after " << pressed << ", the keys on " << keyed->name << ": " << wrong;
+        }
+        const std::string keyed = focusStops().back().name;
+        ASSERT_TRUE(rows.contains(keyed)) << "the keys left the list for " << keyed;
+        keep(grabScreen(), QStringLiteral("recent-rows-%1").arg(pointerOnARow ? "pointer-on-a-row" : "pointer-away"));
+        key("Return");
+        const QString project = newWindowWithTheKeys({start});
+        ASSERT_FALSE(project.isEmpty()) << "Return did not open the ringed project: " << shown();
+        EXPECT_EQ(nameOf(project).toStdString(), Path(keyed).stem().string());
+        key("ctrl+q");
+        ASSERT_TRUE(tarvi.waitForFinished(30000)) << "Ctrl+Q did not quit";
+    }
+}
 
 TEST_F(PrivateDisplayFocus, TabReachesEverySliderAndButtonOfTheProjectWindowInTheOrderOfItsAreas) {
     const QString window = projectWindowWithAStop();

@@ -128,11 +128,6 @@ protected:
         project.transcripts[source] = said;
         ProjectPackage::write(project, package);
     }
-    // The point of the window a stop stands at.
-    static QPoint placeOf(const Stop& stop) {
-        const QStringList at = QString::fromStdString(stop.at).split(u',');
-        return at.size() == 2 ? QPoint(at[0].toInt(), at[1].toInt()) : QPoint();
-    }
     // Gives the clip cards the keys with a click below them, where a click picks nothing.
     static void clickTheBrowser(const QString& window) {
         xdotool({"mousemove", "--window", window, QString::number(kBrowserBelowTheCards.x()),
