@@ -146,6 +146,16 @@ protected:
         return {window, newWindowWithTheKeys({window})};
     }
 
+    // Starts the editor on a new project and presses Ctrl+, in its window: the project window and
+    // Settings, each empty where it did not come with the keys.
+    std::pair<QString, QString> settingsOfANewProject() {
+        makeProject();
+        start();
+        const QString window = projectWindow();
+        if (window.isEmpty()) return {};
+        return {window, openSettings(window)};
+    }
+
     // Starts the editor on a new project and opens a second, "Other", by File > Open… with its
     // name typed into the dialog: the two project windows, each empty where it did not come with
     // the keys.

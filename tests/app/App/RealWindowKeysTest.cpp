@@ -418,11 +418,8 @@ TEST_F(PrivateDisplay, TheArrowsWalkTheMenuBarWithoutATrap) {
 }
 
 TEST_F(PrivateDisplay, TheKeysSwitchSettingsPanesAndEscapeClosesSettings) {
-    makeProject();
-    start();
-    const QString window = projectWindow();
+    const auto [window, settings] = settingsOfANewProject();
     ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
-    const QString settings = openSettings(window);
     ASSERT_FALSE(settings.isEmpty()) << "Ctrl+, did not open Settings with the keys";
     ASSERT_EQ(nameOf(settings), "General");
 

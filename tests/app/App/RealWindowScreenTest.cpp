@@ -152,11 +152,8 @@ TEST_F(PrivateDisplayScreen, TwoProjectWindowsOpenedTogetherStandWholeOnTheScree
 // changed, the window's new size has been asked for, and it stands where it will once two looks in
 // a row agree.
 TEST_F(PrivateDisplayScreen, SettingsStandsWholeOnTheScreenOnEveryPane) {
-    makeProject();
-    start();
-    const QString window = projectWindow();
+    const auto [window, settings] = settingsOfANewProject();
     ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
-    const QString settings = openSettings(window);
     ASSERT_FALSE(settings.isEmpty()) << "Ctrl+, did not open Settings with the keys";
     const QRect area = screen();
     for (const char* pane : {"General", "Editor", "AI", "MCP", "Keys", "General"}) {
