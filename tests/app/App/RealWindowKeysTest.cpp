@@ -299,10 +299,11 @@ TEST_F(PrivateDisplay, TheFirstVideoIsMadeStyledAndExportedByKeysAlone) {
     const QString sheet = newWindowWithTheKeys({window, choose});
     ASSERT_FALSE(sheet.isEmpty()) << "the movie chosen brought no sheet with the keys: " << shown();
     ASSERT_EQ(nameOf(sheet), "Add Files");
-    // Add is the sheet's default once it has looked at the file; until then Return does nothing.
+    // Add is the sheet's default once it has looked at the file; until then Return does nothing. A
+    // Return that closed it is given time to show before another is pressed.
     ASSERT_TRUE(waitFor([&] {
         key("Return");
-        return waitFor([&] { return !windows().contains(sheet); }, 300);
+        return waitFor([&] { return !windows().contains(sheet); }, 1000);
     })) << "Return did not add the movie";
     ASSERT_TRUE(waitFor([&] { return ProjectPackage::read(package).sources.size() == 1; })) << "no source saved";
     ASSERT_TRUE(focusReaches(window)) << "the keys did not return to the project window";
