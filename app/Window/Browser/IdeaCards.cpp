@@ -23,6 +23,8 @@ IdeaCards::IdeaCards(Editor& editor, QWidget* parent) : QStackedWidget(parent), 
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes to the cards' buttons, not to the area round them.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     QPalette colours = scroll_->viewport()->palette();
     colours.setColor(QPalette::Window, Theme::pane());
     scroll_->viewport()->setPalette(colours);

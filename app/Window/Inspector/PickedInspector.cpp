@@ -71,6 +71,8 @@ PickedInspector::PickedInspector(Editor& editor, QWidget* parent) : QWidget(pare
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes to the controls in it, not to the area round them.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* inner = new QWidget;
     column_ = new QVBoxLayout(inner);
     column_->setContentsMargins(0, 0, 0, 0);

@@ -438,9 +438,15 @@ TEST_F(PrivateDisplayFocus, TabReachesEverySliderAndButtonOfTheProjectWindowInTh
         return [=](const Stop& stop) { return stop.place.ends_with(place) && stop.kind == kind; };
     };
     const auto named = [](std::string name) { return [=](const Stop& stop) { return stop.name == name; }; };
+    // A scroll area round a pane's controls is no stop of its own: its controls are, and it would
+    // take a Tab that does nothing and says nothing.
+    const auto expectNoScrollAreaIn = [](const std::vector<Stop>& ring) {
+        for (const Stop& stop : ring) EXPECT_NE(stop.kind, "QScrollArea") << "a scroll area is a stop: " << told(stop);
+    };
 
     const std::vector<Stop> ring = round();
     ASSERT_GT(ring.size(), 10u);
+    expectNoScrollAreaIn(ring);
     // Right after the sidebar, the source viewer, then the browser below it.
     const auto sidebar = std::ranges::find_if(ring, placed("Sidebar", "QListView"));
     ASSERT_NE(sidebar, ring.end()) << "Tab never reached the sidebar";
@@ -472,6 +478,7 @@ TEST_F(PrivateDisplayFocus, TabReachesEverySliderAndButtonOfTheProjectWindowInTh
         << "Tab never reached the Ask field";
     xdotool({"type", "--delay", "20", "the best of it"});
     const std::vector<Stop> asking = round();
+    expectNoScrollAreaIn(asking);
     for (const char* button : {"Find Ideas", "Copy Prompt for “Ideas”", "Make Video", "Copy Prompt for “Cut to Instruction”",
                                "Revise “Keys”", "Copy Prompt for “Revise Cuts”"})
         EXPECT_TRUE(inRing(asking, named(button))) << "the Ask page's " << button << " is never reached";
