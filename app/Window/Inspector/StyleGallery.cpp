@@ -23,6 +23,9 @@
 namespace tarvi {
 namespace {
 
+// Room round the grid, as round a cell the keys bring into view: the ring that shows the gallery
+// has the keys lies over the edges of what shows of it, and must cover no cell.
+constexpr int kEdge = 6;
 constexpr int kColumnSpacing = 8;
 constexpr int kRowSpacing = 10;
 constexpr int kNameSpacing = 4;
@@ -81,7 +84,8 @@ int StyleGallery::columns() const { return frameAspect() < 1 ? 3 : 2; }
 
 QSizeF StyleGallery::cellSize(int width) const {
     const int count = columns();
-    const double cellWidth = std::max((width - kColumnSpacing * (count - 1)) / static_cast<double>(count), 10.0);
+    const double cellWidth =
+        std::max((width - 2 * kEdge - kColumnSpacing * (count - 1)) / static_cast<double>(count), 10.0);
     const double nameHeight = QFontMetricsF(Theme::small()).height();
     return {cellWidth, cellWidth / frameAspect() + kNameSpacing + nameHeight};
 }
@@ -90,16 +94,18 @@ QRect StyleGallery::cell(std::size_t index) const {
     const QSizeF size = cellSize(width());
     const auto column = static_cast<double>(index % static_cast<std::size_t>(columns()));
     const auto row = static_cast<double>(index / static_cast<std::size_t>(columns()));
-    return QRectF(column * (size.width() + kColumnSpacing), row * (size.height() + kRowSpacing), size.width(),
-                  size.height())
+    return QRectF(kEdge + column * (size.width() + kColumnSpacing), kEdge + row * (size.height() + kRowSpacing),
+                  size.width(), size.height())
         .toAlignedRect();
 }
+
+QRect StyleGallery::shownArea(std::size_t index) const { return cell(index).adjusted(-kEdge, -kEdge, kEdge, kEdge); }
 
 int StyleGallery::heightForWidth(int width) const {
     const auto rows = static_cast<int>((choices_.size() + static_cast<std::size_t>(columns()) - 1) /
                                        static_cast<std::size_t>(columns()));
     const QSizeF size = cellSize(width);
-    return static_cast<int>(std::ceil(rows * size.height() + std::max(rows - 1, 0) * kRowSpacing));
+    return static_cast<int>(std::ceil(2 * kEdge + rows * size.height() + std::max(rows - 1, 0) * kRowSpacing));
 }
 
 QSize StyleGallery::sizeHint() const { return {276, heightForWidth(276)}; }
@@ -228,7 +234,7 @@ void StyleGallery::keyPressEvent(QKeyEvent* event) {
     }
     highlighted_ = to;
     update();
-    emit highlightMoved(cell(*to));
+    emit highlightMoved(shownArea(*to));
     event->accept();
 }
 
@@ -238,7 +244,7 @@ void StyleGallery::focusInEvent(QFocusEvent* event) {
         const auto marked = std::ranges::find(choices_, chosen_, &StylePicker::Choice::id);
         highlighted_ = marked == choices_.end() ? 0 : static_cast<std::size_t>(marked - choices_.begin());
     }
-    if (highlighted_) emit highlightMoved(cell(*highlighted_));
+    if (highlighted_) emit highlightMoved(shownArea(*highlighted_));
     update();
 }
 

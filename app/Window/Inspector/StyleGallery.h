@@ -45,6 +45,9 @@ public:
     bool drawing() const { return drawing_; }
     // The cell of the choice at the position, in the gallery's coordinates.
     QRect cell(std::size_t index) const;
+    // The cell with the room round it that keeps it clear of the gallery's edge: what must show
+    // for the whole cell to be seen.
+    QRect shownArea(std::size_t index) const;
     // How many cells were painted by the last paint.
     std::size_t painted() const { return painted_; }
     // The cell the keys are on; none before the keys first came.
@@ -55,8 +58,8 @@ public:
     QSize sizeHint() const override;
 
 signals:
-    // The keys moved the highlight to the cell standing there, to be brought in view.
-    void highlightMoved(QRect cell);
+    // The keys moved the highlight to a cell: its shown area, to be brought into view.
+    void highlightMoved(QRect area);
     // Escape asked to leave the gallery.
     void left();
 

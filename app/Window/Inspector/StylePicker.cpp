@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 
@@ -177,10 +178,7 @@ void StylePicker::setOpen(bool open) {
     if (open) {
         gallery_ = new StyleGallery(editor_, video_, choices(), chosen(), sample_, [this](const std::string& id) { pick(id); });
         scroll_->setWidget(gallery_);
-        connect(gallery_, &StyleGallery::highlightMoved, this, [this](QRect cell) {
-            const QPoint middle = cell.center();
-            scroll_->ensureVisible(middle.x(), middle.y(), cell.width() / 2, cell.height() / 2);
-        });
+        connect(gallery_, &StyleGallery::highlightMoved, this, &StylePicker::reveal);
         connect(gallery_, &StyleGallery::left, this, [this] { header_->setFocus(Qt::OtherFocusReason); });
     } else {
         // Folding ends the gallery with its pictures; unfolding draws them anew.
@@ -188,6 +186,14 @@ void StylePicker::setOpen(bool open) {
         gallery_ = nullptr;
     }
     showFold();
+}
+
+void StylePicker::reveal(const QRect& area) {
+    // Scrolled only as far as it must, to the area's top when it is taller than the view.
+    QScrollBar& bar = *scroll_->verticalScrollBar();
+    const int seen = scroll_->viewport()->height();
+    if (area.top() + area.height() > bar.value() + seen) bar.setValue(area.top() + area.height() - seen);
+    if (area.top() < bar.value()) bar.setValue(area.top());
 }
 
 void StylePicker::showFold() {

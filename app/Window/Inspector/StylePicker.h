@@ -68,6 +68,8 @@ private:
     void refresh();
     // Shows the gallery and the header's help as the fold is now.
     void showFold();
+    // Scrolls the gallery until the area of it (in its coordinates) shows whole.
+    void reveal(const QRect& area);
 
     Editor& editor_;
     Uuid video_;

@@ -41,31 +41,6 @@ protected:
         if (kept) qputenv("XDG_CONFIG_HOME", *kept);
     }
 
-    // The screen's pixels in the ring's colour (the theme's focus colour, give or take the
-    // smoothing of its corners), as an image of the same size: white where they are.
-    static QImage ringOn(const QImage& screen) {
-        constexpr int kTolerance = 6;
-        const QColor ring(150, 200, 255);
-        QImage marks(screen.size(), QImage::Format_Grayscale8);
-        marks.fill(0);
-        for (int y = 0; y < screen.height(); ++y)
-            for (int x = 0; x < screen.width(); ++x) {
-                const QColor pixel = screen.pixelColor(x, y);
-                if (std::abs(pixel.red() - ring.red()) <= kTolerance &&
-                    std::abs(pixel.green() - ring.green()) <= kTolerance &&
-                    std::abs(pixel.blue() - ring.blue()) <= kTolerance)
-                    marks.scanLine(y)[x] = 255;
-            }
-        return marks;
-    }
-    // Where the ring is: the smallest rectangle round its pixels, empty when there is none.
-    static QRect ringFrame(const QImage& marks) {
-        QRect frame;
-        for (int y = 0; y < marks.height(); ++y)
-            for (int x = 0; x < marks.width(); ++x)
-                if (marks.constScanLine(y)[x] != 0) frame |= QRect(x, y, 1, 1);
-        return frame;
-    }
     // Presses the keys and waits for the ring to go elsewhere; where it went, empty when it did not move.
     QRect ringMovesOn(const QString& keys, const QString& name) {
         const QRect before = ringFrame(ringOn(grabScreen()));

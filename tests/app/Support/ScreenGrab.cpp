@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include <QColor>
+
 #include <xcb/xcb.h>
 
 namespace tarvi {
@@ -29,6 +31,30 @@ QImage grabScreen() {
     if (bytes < qsizetype{4} * width * height) return {};
     const QImage shared(xcb_get_image_data(reply.get()), width, height, 4 * width, QImage::Format_RGB32);
     return shared.copy();
+}
+
+QImage ringOn(const QImage& screen) {
+    constexpr int kTolerance = 6;
+    const QColor ring(150, 200, 255);
+    QImage marks(screen.size(), QImage::Format_Grayscale8);
+    marks.fill(0);
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x) {
+            const QColor pixel = screen.pixelColor(x, y);
+            if (std::abs(pixel.red() - ring.red()) <= kTolerance && std::abs(pixel.green() - ring.green()) <= kTolerance &&
+                std::abs(pixel.blue() - ring.blue()) <= kTolerance)
+                marks.scanLine(y)[x] = 255;
+        }
+    return marks;
+}
+
+QRect ringFrame(const QImage& marks, const QRect& within) {
+    const QRect area = within.isNull() ? marks.rect() : within & marks.rect();
+    QRect frame;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (marks.constScanLine(y)[x] != 0) frame |= QRect(x, y, 1, 1);
+    return frame;
 }
 
 }  // namespace tarvi

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 
 namespace tarvi {
 
@@ -8,5 +9,13 @@ namespace tarvi {
 // server cannot be reached or gives no picture. For tests under tests/support/private-display,
 // whose own program draws offscreen.
 QImage grabScreen();
+
+// The screen's pixels in the colour of the ring round the control with the keys (the theme's
+// focus colour, give or take the smoothing of its corners), as an image of the same size: white
+// where they are.
+QImage ringOn(const QImage& screen);
+// The smallest rectangle round the marked pixels within the area (the whole image when none is
+// given), empty when there is none.
+QRect ringFrame(const QImage& marks, const QRect& within = {});
 
 }  // namespace tarvi

@@ -5,8 +5,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QPixmap>
 #include <QTest>
 
@@ -17,6 +15,7 @@
 #include "app/Window/Controls/FocusedKeys.h"
 #include "app/Window/Controls/DraggedNumber.h"
 #include "app/Window/Controls/InspectorSection.h"
+#include "app/Window/FocusRing.h"
 #include "app/Window/Inspector/StyleGallery.h"
 #include "app/Window/Inspector/StylePicker.h"
 #include "app/Window/Inspector/StylePresets.h"
@@ -210,6 +209,11 @@ TEST_F(StyleGalleryTest, TheKeysMoveAHighlightReturnAppliesItAndEscapeLeaves) {
     const std::vector<std::string> offered = ids(picker.choices());
     ASSERT_GE(offered.size(), 6u);
     ASSERT_EQ(gallery.columns(), 3);
+    // Too short for the whole gallery, which scrolls, and tall enough for a row of it.
+    shown->resize(300, 550);
+    QApplication::processEvents();
+    ASSERT_LT(FocusRing::frameOf(gallery).height(), gallery.height());
+    ASSERT_GT(FocusRing::frameOf(gallery).height(), gallery.shownArea(0).height());
 
     // The keys come to the marked style: "As the Project" first.
     gallery.setFocus(Qt::TabFocusReason);
@@ -219,14 +223,16 @@ TEST_F(StyleGalleryTest, TheKeysMoveAHighlightReturnAppliesItAndEscapeLeaves) {
         std::size_t to;
     } walk[] = {{Qt::Key_Right, 1}, {Qt::Key_Down, 4}, {Qt::Key_Left, 3}, {Qt::Key_Up, 0},
                 {Qt::Key_Up, 0},    {Qt::Key_End, offered.size() - 1}, {Qt::Key_Home, 0}, {Qt::Key_Right, 1}};
-    QScrollArea* area = picker.findChild<QScrollArea*>();
-    ASSERT_TRUE(area);
+    // The ring that shows the gallery has the keys lies over the edges of what shows of it, this wide.
+    constexpr int kRingWidth = 2;
     for (const auto& [key, to] : walk) {
         QTest::keyClick(&gallery, static_cast<Qt::Key>(key));
         EXPECT_EQ(gallery.highlighted(), to) << QKeySequence(key).toString().toStdString();
-        // The highlighted cell is brought wholly into view.
-        const QRect seen(QPoint(0, area->verticalScrollBar()->value()), area->viewport()->size());
-        EXPECT_TRUE(seen.contains(gallery.cell(to))) << QKeySequence(key).toString().toStdString();
+        // The highlighted cell is brought wholly into view, clear of the ring.
+        const QRect clear = FocusRing::frameOf(gallery).adjusted(kRingWidth, kRingWidth, -kRingWidth, -kRingWidth);
+        const QRect cell = gallery.cell(to);
+        EXPECT_TRUE(clear.contains(QRect(gallery.mapTo(gallery.window(), cell.topLeft()), cell.size())))
+            << QKeySequence(key).toString().toStdString();
     }
     // Moving the highlight applies nothing; Return applies the highlighted style, as a click does.
     EXPECT_EQ(picker.chosen(), "");
