@@ -60,10 +60,14 @@ ShownHighlight highlightOn(const QImage& screen) {
     // when the pill ends clear of the gallery's ring, not under it.
     const int top = ring.bottom() + kPillFrom;
     const int bottom = std::min(ring.bottom() + kPillTo, inside.bottom());
+    const auto tinted = [&](int x, int y) {
+        const QColor pixel = screen.pixelColor(x, y);
+        return !isRing(x, y) && pixel.blue() - pixel.red() >= 25;
+    };
     std::optional<int> last;
     for (int y = top; y <= bottom; ++y)
         for (int x = ring.left(); x <= ring.right(); ++x)
-            if (const QColor pixel = screen.pixelColor(x, y); !isRing(x, y) && pixel.blue() - pixel.red() >= 25) last = y;
+            if (tinted(x, y)) last = y;
     if (!last) return {ring, "no name shows under the picture"};
     if (*last == inside.bottom()) return {ring, "the name is cut off at the gallery's edge"};
     return {ring, {}};

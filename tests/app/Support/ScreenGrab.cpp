@@ -7,6 +7,8 @@
 
 #include <xcb/xcb.h>
 
+#include "app/Window/Theme.h"
+
 namespace tarvi {
 
 QImage grabScreen() {
@@ -33,15 +35,16 @@ QImage grabScreen() {
     return shared.copy();
 }
 
-QImage ringOn(const QImage& screen) {
+QImage ringOn(const QImage& picture) {
     constexpr int kTolerance = 6;
-    const QColor ring(150, 200, 255);
-    QImage marks(screen.size(), QImage::Format_Grayscale8);
+    const QColor& ring = Theme::focus();
+    QImage marks(picture.size(), QImage::Format_Grayscale8);
     marks.fill(0);
-    for (int y = 0; y < screen.height(); ++y)
-        for (int x = 0; x < screen.width(); ++x) {
-            const QColor pixel = screen.pixelColor(x, y);
-            if (std::abs(pixel.red() - ring.red()) <= kTolerance && std::abs(pixel.green() - ring.green()) <= kTolerance &&
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            if (std::abs(pixel.red() - ring.red()) <= kTolerance &&
+                std::abs(pixel.green() - ring.green()) <= kTolerance &&
                 std::abs(pixel.blue() - ring.blue()) <= kTolerance)
                 marks.scanLine(y)[x] = 255;
         }

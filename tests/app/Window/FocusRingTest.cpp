@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <initializer_list>
 
 #include <QApplication>
@@ -15,6 +15,7 @@
 
 #include "app/Settings/Switch.h"
 #include "app/Support/GiveKeys.h"
+#include "app/Support/ScreenGrab.h"
 #include "app/Window/FocusRing.h"
 #include "app/Window/Theme.h"
 #include "app/Window/ThemeStyle.h"
@@ -22,20 +23,14 @@
 namespace tarvi {
 namespace {
 
-// How many of the picture's pixels are the focus ring's colour, give or take the rounding of
-// smoothed edges.
+// How many of the picture's pixels are the focus ring's colour.
 int ringPixels(const QImage& picture) {
-    constexpr int kTolerance = 6;
-    const QColor ring = Theme::focus();
+    const QImage marks = ringOn(picture);
     int count = 0;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x) {
-            const QColor pixel = picture.pixelColor(x, y);
-            if (std::abs(pixel.red() - ring.red()) <= kTolerance &&
-                std::abs(pixel.green() - ring.green()) <= kTolerance &&
-                std::abs(pixel.blue() - ring.blue()) <= kTolerance)
-                ++count;
-        }
+    for (int y = 0; y < marks.height(); ++y) {
+        const uchar* row = marks.constScanLine(y);
+        count += static_cast<int>(std::count_if(row, row + marks.width(), [](uchar mark) { return mark != 0; }));
+    }
     return count;
 }
 
