@@ -1,5 +1,6 @@
 #include "app/Window/Inspector/PickedInspector.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -116,6 +117,10 @@ void PickedInspector::refresh() {
     choice_ = now;
     if (shown_) {
         column_->removeWidget(shown_);
+        // What is being typed in the view is committed as the keys leave it, before it goes, even
+        // where no other control is there to take them.
+        if (QWidget* focused = QApplication::focusWidget(); focused && shown_->isAncestorOf(focused))
+            focused->clearFocus();
         // Deleted once the signal that led here is through: it may come from the view itself.
         shown_->hide();
         shown_->deleteLater();
