@@ -18,10 +18,6 @@ constexpr int kRate = 48000;
 constexpr int kChannels = 2;
 constexpr int kWindow = kRate / 200;  // 5 ms
 
-// A recording that arrives this much later than an unbroken one would is a new stretch: the sink
-// slept in between (a late arrival of an unbroken recording is far shorter than a sink's sleep).
-constexpr double kBreak = 0.5;
-
 double steadyNow() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -63,6 +59,8 @@ void SoundRecorder::connectionChanged(PulseConnection& connection, PulseConnecti
     pa_stream_set_read_callback(
         stream_.get(), [](pa_stream*, std::size_t, void* self) { static_cast<SoundRecorder*>(self)->arrived(); },
         this);
+    pa_stream_set_suspended_callback(
+        stream_.get(), [](pa_stream*, void* self) { static_cast<SoundRecorder*>(self)->suspendedChanged(); }, this);
     const auto fragment =
         static_cast<std::uint32_t>(latencyMilliseconds_ * kRate / 1000 * kChannels * static_cast<int>(sizeof(float)));
     pa_buffer_attr buffer{.maxlength = static_cast<std::uint32_t>(-1),
@@ -88,6 +86,14 @@ void SoundRecorder::streamChanged() {
     settled_.notify_all();
 }
 
+void SoundRecorder::suspendedChanged() {
+    // What the sink played before it slept may still arrive after it was told asleep; what it
+    // plays once awake arrives only after it was told awake.
+    if (pa_stream_is_suspended(stream_.get()) != 0) return;
+    std::lock_guard guard(lock_);
+    woke_ = true;
+}
+
 void SoundRecorder::arrived() {
     const void* data = nullptr;
     std::size_t bytes = 0;
@@ -108,10 +114,12 @@ void SoundRecorder::arrived() {
         const std::size_t end = samples_.size() / kChannels;
         // When the stretch's first frame played, were this arrival the first to tell.
         const auto from = [&](std::size_t firstFrame) { return now - static_cast<double>(end - firstFrame) / kRate; };
-        if (stretches_.empty() || from(stretches_.back().firstFrame) > stretches_.back().playedAt + kBreak)
+        if (stretches_.empty() || woke_) {
             stretches_.push_back({first, from(first)});
-        else
+            woke_ = false;
+        } else {
             stretches_.back().playedAt = std::min(stretches_.back().playedAt, from(stretches_.back().firstFrame));
+        }
     }
 }
 

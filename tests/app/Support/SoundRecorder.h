@@ -54,6 +54,7 @@ private:
     // The connection's thread.
     void connectionChanged(PulseConnection& connection, PulseConnection::State state);
     void streamChanged();
+    void suspendedChanged();
     void arrived();
 
     const int latencyMilliseconds_;
@@ -65,6 +66,9 @@ private:
     bool failed_ = false;
     std::vector<float> samples_;
     std::vector<Stretch> stretches_;
+    // Whether the sink woke from sleep since the last arrival: what arrives next starts a new
+    // stretch.
+    bool woke_ = false;
     // The connection's thread, or locked.
     PulseStream stream_;
     std::unique_ptr<PulseConnection> connection_;
