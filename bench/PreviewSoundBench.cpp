@@ -5,23 +5,29 @@
 // (the sound server inside the display's: each keeps its runtime folder in one of its own).
 // - BM_BeepToFlash: footage with a 50 ms beep at the start of every second, 30 plays of 3 s from
 //   rest at normal speed (10 at twice normal speed), the first right after the video opened, every
-//   tenth after 12 s of rest, with and without another program waking the sink a second before
-//   each play; for every second's picture painted, how far the beep heard lies from its painting
-//   (positive: the sound late): earliestMs, latestMs, medianMs, over45 (beeps further than 45 ms
-//   either way), beeps (how many); secondGapWorstMs: how far two seconds' pictures were painted
-//   off the rate's spacing. Under tests/support/private-sound --desktop the recording leaves the
-//   sink free to sleep.
+//   tenth after 12 s of rest, the others 0.4 s after the last paused; with and without another
+//   program waking the sink a second before each play, and with every third play right after
+//   another video (one without sound) was opened and this one again; for every second's picture
+//   painted, how far the beep heard lies from its painting (positive: the sound late):
+//   earliestMs, latestMs, medianMs, over45 (beeps further than 45 ms either way), beeps (how
+//   many); secondGapWorstMs: how far two seconds' pictures were painted off the rate's spacing.
+//   Under tests/support/private-sound --desktop the recording leaves the sink free to sleep.
 // - BM_HolesInHeavyMovie: 10 s of the 1080p 12 Mb/s movie with its steady tone at normal speed:
 //   holes5ms (5 ms stretches without sound between the first sound and the last), heardS; recorded
 //   in 5 ms fragments, which keeps the sink's blocks that short.
 // - BM_FirstPicture: L and Space (by turns) from rest, 10 times at other places in the 1080p 12 Mb/s
 //   movie, to the first new picture painted: medianMs, maxMs.
+// - BM_FirstSoundAndSilence: L and Space (by turns) from rest, 10 times at other places in the
+//   1080p 12 Mb/s movie, with and without another program waking the sink a second before each:
+//   from the key to the first sound the sink played (firstSoundMedianMs, firstSoundMaxMs), and
+//   from the pause 1.5 s later to the last (silenceMedianMs, silenceMaxMs).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -67,20 +73,38 @@ std::vector<std::size_t> beepStarts(std::span<const float> samples) {
     return starts;
 }
 
+// The recording's hold on the sink: on a desktop's server (tests/support/private-sound --desktop)
+// it leaves the sink free to sleep, as nothing else plays there.
+SoundRecorder::Sink sinkAsTheServerLeavesIt() {
+    return std::getenv("TARVI_PRIVATE_SOUND_DESKTOP") != nullptr ? SoundRecorder::Sink::leftToSleep
+                                                                 : SoundRecorder::Sink::keptAwake;
+}
+
+// When `waking`, another program starts recording the sink, a second before a play, as on a
+// desktop where something else may play; it stops when the recording returned is gone.
+std::unique_ptr<SoundRecorder> wakeTheSink(bool waking) {
+    if (!waking) return nullptr;
+    auto waker = std::make_unique<SoundRecorder>(10, SoundRecorder::Sink::keptAwake);
+    runFor(1000);
+    return waker;
+}
+
 // Plays state.range(0) times for 3 s from rest at state.range(1) times normal speed; with
-// state.range(2) another program wakes the sink a second before each play (a recording starting),
-// as on a desktop where something else may play. Every tenth play rests 12 s first, long enough
-// for an idle sink to sleep on a desktop's server.
+// state.range(2) another program wakes the sink a second before each play; with state.range(3)
+// every third play comes right after another video was opened and this one again. Every tenth
+// play rests 12 s first, long enough for an idle sink to sleep on a desktop's server.
 void BM_BeepToFlash(benchmark::State& state) {
     const auto plays = static_cast<int>(state.range(0));
     const auto rate = static_cast<int>(state.range(1));
     const bool waking = state.range(2) != 0;
+    const bool switching = state.range(3) != 0;
     for (auto _ : state) {
-        SoundRecorder recorder(10, std::getenv("TARVI_PRIVATE_SOUND_DESKTOP") != nullptr
-                                       ? SoundRecorder::Sink::leftToSleep
-                                       : SoundRecorder::Sink::keptAwake);
+        SoundRecorder recorder(10, sinkAsTheServerLeavesIt());
         if (!recordingTheDevice(recorder, state)) return;
-        Watching watching(30, 0, FootageSound::beeps);
+        SplitVideo twoVideos = footageOnce(30, 0, FootageSound::beeps).video;
+        const Uuid split = twoVideos.project.videos.front().id;
+        const Uuid silent = twoVideos.project.videos.emplace_back(Video{.number = 2, .title = "Silent"}).id;
+        Watching watching(twoVideos, false);
         // The steady clock's reading when the watch began.
         const double watchStarted = steadyNow() - secondsSince(watching.watch);
         std::vector<double> offsets;
@@ -89,14 +113,16 @@ void BM_BeepToFlash(benchmark::State& state) {
         for (int play = 0; play < plays; ++play) {
             const double place = 2.5 + std::fmod(3.3 * play, kLength - 3.0 * rate - 3);
             if (play > 0) {
-                watching.playback().seek(place);
-                runFor(play % 10 == 0 ? 12000 : 400);
+                if (switching && play % 3 == 2) {
+                    // As a person clicks another video, looks at it and clicks this one again.
+                    watching.playing.editor->setOpenVideo(silent);
+                    runFor(1000);
+                    watching.playing.editor->setOpenVideo(split);
+                }
+                watching.restAt(place);
+                if (play % 10 == 0) runFor(11600);
             }
-            std::optional<SoundRecorder> waker;
-            if (waking) {
-                waker.emplace(10, SoundRecorder::Sink::keptAwake);
-                runFor(1000);
-            }
+            const std::unique_ptr<SoundRecorder> waker = wakeTheSink(waking);
             const std::size_t seen = watching.painted.size();
             const std::size_t heardFrom = recorder.samples().size() / kChannels;
             if (play == 0) watching.playback().seek(place);
@@ -104,7 +130,6 @@ void BM_BeepToFlash(benchmark::State& state) {
             runFor(3000);
             watching.transport().pause();
             runFor(300);
-            waker.reset();
             std::vector<double> heard;
             const std::vector<float> recorded = recorder.samples();
             for (const std::size_t start : beepStarts(std::span<const float>(recorded).subspan(heardFrom * kChannels)))
@@ -141,10 +166,10 @@ void BM_BeepToFlash(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BeepToFlash)
-    ->ArgNames({"plays", "rate", "waking"})
-    ->Args({30, 1, 0})
-    ->Args({30, 1, 1})
-    ->Args({10, 2, 1})
+    ->ArgNames({"plays", "rate", "waking", "switching"})
+    ->Args({30, 1, 0, 0})
+    ->Args({30, 1, 1, 1})
+    ->Args({10, 2, 1, 0})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
@@ -203,6 +228,49 @@ void BM_FirstPicture(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FirstPicture)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// With state.range(0) another program wakes the sink a second before each press.
+void BM_FirstSoundAndSilence(benchmark::State& state) {
+    const bool waking = state.range(0) != 0;
+    for (auto _ : state) {
+        SoundRecorder recorder(10, sinkAsTheServerLeavesIt());
+        if (!recordingTheDevice(recorder, state)) return;
+        Watching watching(30, 12);
+        std::vector<double> firstSounds;
+        std::vector<double> silences;
+        for (int press = 0; press < 10; ++press) {
+            watching.restAt(4.0 + 3.1 * press);
+            const std::unique_ptr<SoundRecorder> waker = wakeTheSink(waking);
+            const std::size_t heardFrom = recorder.samples().size() / kChannels;
+            const double pressed = steadyNow();
+            press % 2 == 0 ? watching.transport().shuttle(true) : watching.transport().playPause();
+            runFor(1500);
+            const double paused = steadyNow();
+            watching.transport().pause();
+            runFor(500);
+            const std::vector<float> recorded = recorder.samples();
+            const HeardStretch heard = heardStretch(std::span<const float>(recorded).subspan(heardFrom * kChannels));
+            if (heard.first < 0) {
+                state.SkipWithError("a play was not heard");
+                return;
+            }
+            const auto frameAt = [&](double seconds) { return heardFrom + static_cast<std::size_t>(seconds * kRate); };
+            firstSounds.push_back((recorder.playedAt(frameAt(heard.first)) - pressed) * 1000);
+            silences.push_back((recorder.playedAt(frameAt(heard.last)) - paused) * 1000);
+        }
+        state.counters["firstSoundMedianMs"] = percentile(firstSounds, 0.5);
+        state.counters["firstSoundMaxMs"] = *std::max_element(firstSounds.begin(), firstSounds.end());
+        state.counters["silenceMedianMs"] = percentile(silences, 0.5);
+        state.counters["silenceMaxMs"] = *std::max_element(silences.begin(), silences.end());
+    }
+}
+BENCHMARK(BM_FirstSoundAndSilence)
+    ->ArgNames({"waking"})
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace tarvi::bench

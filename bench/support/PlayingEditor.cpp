@@ -29,7 +29,14 @@ PlayingEditor::PlayingEditor(const Project& project, VideoComposition built)
                     players.push_back(player);
                     return player;
                 },
-            .build = [built = std::move(built)](CompositionRequest) { return builtAlready(built); },
+            // The project's first video is the one built; another is built as it is opened.
+            .build =
+                [built = std::move(built), builtId = project.videos.empty() ? Uuid{} : project.videos.front().id](
+                    CompositionRequest request) {
+                    if (request.video.id == builtId) return builtAlready(built);
+                    return builtAlready(VideoComposition::make(request.video, request.project, request.missing, "",
+                                                               std::nullopt, std::nullopt));
+                },
         });
 }
 

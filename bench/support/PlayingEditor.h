@@ -15,7 +15,8 @@
 namespace tarvi::bench {
 
 // An editor on a project (without a package) as it plays in the program: the real clock, players
-// and sound output, the video built at once into the composition given. Main thread only.
+// and sound output, the project's first video built at once into the composition given (another,
+// once opened, built from the project). Main thread only.
 class PlayingEditor {
 public:
     PlayingEditor(const Project& project, VideoComposition built);
