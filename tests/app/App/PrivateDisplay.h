@@ -341,6 +341,20 @@ protected:
         return std::nullopt;
     }
 
+    // From the Captions tab, Tab on to the style gallery, unfolding it by Return on its header
+    // where it is folded (the fold is a choice kept between runs, and so between tests); whether
+    // the gallery then has the keys.
+    bool tabIntoTheStyleGallery() {
+        const auto folded = [](const Stop& stop) { return stop.name.starts_with("Every style, drawn on this video"); };
+        const auto gallery = [](const Stop& stop) { return stop.place.ends_with("StyleGallery"); };
+        const std::optional<Stop> reached = tabTo([&](const Stop& stop) { return folded(stop) || gallery(stop); });
+        if (!reached) return false;
+        if (gallery(*reached)) return true;
+        key("Return");
+        const std::optional<Stop> next = keysMoveOn(QStringLiteral("Tab"));
+        return next && gallery(*next);
+    }
+
     std::size_t savedCuts() const {
         const Project saved = ProjectPackage::read(package);
         return saved.videos.empty() ? 0 : saved.videos[0].cuts.size();

@@ -306,20 +306,15 @@ TEST_F(PrivateDisplay, SpacePlaysOnEveryStopOfTheTabRingThatTakesNoText) {
     EXPECT_GT(buttons, 10) << "few buttons on the ring";
 }
 
-// The caption style by keys alone: the Captions tab by Tab and Return, the gallery unfolded by
-// Return on its header, a style highlighted by the arrows and applied by Return; Escape leaves
-// the gallery for its header.
+// The caption style by keys alone: the Captions tab by Tab and Return, the gallery (unfolded by
+// Return on its header where folded), a style highlighted by the arrows and applied by Return;
+// Escape leaves the gallery for its header.
 TEST_F(PrivateDisplay, TheCaptionStyleIsChosenByKeysAlone) {
     ASSERT_FALSE(projectWindowWithAStop().isEmpty()) << "no project window with a control holding the keys: " << shown();
     ASSERT_TRUE(tabTo([](const Stop& stop) { return stop.kind == "IconButton" && stop.name == "Captions"; }))
         << "Tab never reached the Captions tab";
     key("Return");
-    const auto header = [](const Stop& stop) { return stop.name.starts_with("Every style, drawn on this video"); };
-    ASSERT_TRUE(tabTo(header)) << "Tab never reached the style gallery's header";
-    key("Return");
-    const std::optional<Stop> gallery = keysMoveOn(QStringLiteral("Tab"));
-    ASSERT_TRUE(gallery && gallery->place.ends_with("StyleGallery"))
-        << "the Tab after the header went to " << (gallery ? told(*gallery) : std::string("nothing"));
+    ASSERT_TRUE(tabIntoTheStyleGallery()) << "Tab never reached the style gallery: " << shown();
 
     ASSERT_EQ(savedStyle(), "");
     // Each cell the highlight comes to shows whole, name and all: the gallery scrolls as far as
@@ -397,15 +392,7 @@ TEST_F(PrivateDisplay, TheFirstVideoIsMadeStyledAndExportedByKeysAlone) {
     ASSERT_TRUE(tabTo([](const Stop& stop) { return stop.kind == "IconButton" && stop.name == "Captions"; }))
         << "Tab never reached the Captions tab";
     key("Return");
-    // The gallery shows as it was left, a choice kept between runs: folded, its header unfolds it.
-    const auto folded = [](const Stop& stop) { return stop.name.starts_with("Every style, drawn on this video"); };
-    const auto gallery = [](const Stop& stop) { return stop.place.ends_with("StyleGallery"); };
-    const std::optional<Stop> reached = tabTo([&](const Stop& stop) { return folded(stop) || gallery(stop); });
-    ASSERT_TRUE(reached) << "Tab never reached the style gallery or its header";
-    if (folded(*reached)) {
-        key("Return");
-        ASSERT_TRUE(tabTo(gallery)) << "Tab never reached the unfolded gallery";
-    }
+    ASSERT_TRUE(tabIntoTheStyleGallery()) << "Tab never reached the style gallery: " << shown();
     key("Right");
     key("Return");
     ASSERT_TRUE(waitFor([&] { return !savedStyle().empty(); })) << "Return applied no style";
