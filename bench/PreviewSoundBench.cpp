@@ -12,9 +12,9 @@
 //   earliestMs, latestMs, medianMs, over45 (beeps further than 45 ms either way), beeps (how
 //   many); secondGapWorstMs: how far two seconds' pictures were painted off the rate's spacing.
 //   Under tests/support/private-sound --desktop the recording leaves the sink free to sleep.
-// - BM_HolesInHeavyMovie: 10 s of the 1080p 12 Mb/s movie with its steady tone at normal speed:
-//   holes5ms (5 ms stretches without sound between the first sound and the last), heardS; recorded
-//   in 5 ms fragments, which keeps the sink's blocks that short.
+// - BM_HolesInHeavyMovie: 4 plays of 8 s of the 1080p 12 Mb/s movie with its steady tone at normal
+//   speed: holes5ms (5 ms stretches without sound between a play's first sound and its last, in
+//   all), heardS (in all); recorded in 5 ms fragments, which keeps the sink's blocks that short.
 // - BM_FirstPicture: L and Space (by turns) from rest, 10 times at other places in the 1080p 12 Mb/s
 //   movie, to the first new picture painted: medianMs, maxMs.
 // - BM_FirstSoundAndSilence: L and Space (by turns) from rest, 10 times at other places in the
@@ -181,16 +181,21 @@ void BM_HolesInHeavyMovie(benchmark::State& state) {
         SoundRecorder recorder(5);
         if (!recordingTheDevice(recorder, state)) return;
         Watching watching(30, 12);
-        watching.playback().seek(5);
-        runFor(400);
-        const std::size_t heardFrom = recorder.samples().size();
-        watching.transport().playPause();
-        runFor(10000);
-        watching.transport().pause();
-        runFor(300);
-        const HeardStretch heard = heardStretch(std::span<const float>(recorder.samples()).subspan(heardFrom));
-        state.counters["holes5ms"] = std::round(std::max(0.0, heard.last - heard.first - heard.heard) / 0.005);
-        state.counters["heardS"] = heard.heard;
+        double holes = 0;
+        double heardSeconds = 0;
+        for (int play = 0; play < 4; ++play) {
+            watching.restAt(5.0 + 8.5 * play);
+            const std::size_t heardFrom = recorder.samples().size();
+            watching.transport().playPause();
+            runFor(8000);
+            watching.transport().pause();
+            runFor(300);
+            const HeardStretch heard = heardStretch(std::span<const float>(recorder.samples()).subspan(heardFrom));
+            holes += std::round(std::max(0.0, heard.last - heard.first - heard.heard) / 0.005);
+            heardSeconds += heard.heard;
+        }
+        state.counters["holes5ms"] = holes;
+        state.counters["heardS"] = heardSeconds;
     }
 }
 BENCHMARK(BM_HolesInHeavyMovie)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
