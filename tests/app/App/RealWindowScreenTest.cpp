@@ -107,6 +107,8 @@ TEST_F(PrivateDisplayScreen, AFrameKeptPastTheScreensEdgesComesBackMovedInTheLea
     xdotool({"windowmove", window, QString::number(area.width() / 3), QString::number(area.height() / 3)});
     ASSERT_TRUE(waitFor([&] { return onScreen(window).bottomRight().x() > area.right(); }, 10000))
         << "the window did not move: " << describe(onScreen(window));
+    // The keys are the window's still: a key moves them on before the quit is asked for.
+    ASSERT_TRUE(keysMoveOn(QStringLiteral("Tab"))) << "Tab moved the keys nowhere after the move";
     key("ctrl+q");
     ASSERT_TRUE(tarvi.waitForFinished(30000)) << "Ctrl+Q did not quit";
 
