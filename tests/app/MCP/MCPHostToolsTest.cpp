@@ -30,10 +30,12 @@ protected:
     }
 
     // Runs a call that needs no approval and gives its reply, once its copies on workers are done.
+    // A call that tries every free name of a sound (ten thousand files) takes over 20 s under the
+    // sanitizers beside the whole suite: it is given a minute and a half.
     std::string call(const std::string& tool, json::Value arguments = json::Value::object()) {
         auto text = std::make_shared<std::string>();
         auto task = collect(host.call(tool, std::move(arguments)), text);
-        EXPECT_TRUE(waitFor([&] { return !text->empty(); })) << tool << " did not end";
+        EXPECT_TRUE(waitFor([&] { return !text->empty(); }, 90000)) << tool << " did not end";
         return *text;
     }
     std::string rename(const std::string& title) { return call("rename_video", {{"video", "V1"}, {"title", title}}); }
