@@ -78,16 +78,21 @@ private:
         reader_.reset();
     }
 
+    // The reader's next chunk in place of the one used up; false at the end of the span. Whatever
+    // happens nothing is left to take but what was read, so a read that fails (a damaged file, the
+    // process ending) leaves the rest of the segment silent rather than the mix waiting on samples
+    // that never come.
     bool refill() {
+        held_ = taken_ = 0;
         if (!reader_) return false;
         try {
             const auto chunk = reader_->read();
-            held_ = chunk.size() / (sizeof(float) * kFrame);
-            taken_ = 0;
-            samples_.resize(held_ * kFrame);
-            if (held_ > 0) std::memcpy(samples_.data(), chunk.data(), samples_.size() * sizeof(float));
+            const std::size_t frames = chunk.size() / (sizeof(float) * kFrame);
+            samples_.resize(frames * kFrame);
+            if (frames > 0) std::memcpy(samples_.data(), chunk.data(), samples_.size() * sizeof(float));
+            held_ = frames;
         } catch (const std::exception&) {
-            held_ = 0;
+            // Silent from here.
         }
         if (held_ == 0) reader_.reset();
         return held_ > 0;

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include <unistd.h>
 
 #include "platform/media/CompositionRenderer.h"
 #include "platform/media/SoundStream.h"
+#include "platform/system/ProcessEnd.h"
 #include "support/TestMedia.h"
 
 namespace tarvi {
@@ -81,6 +87,26 @@ TEST(SoundStream, AFileThatCannotBeReadIsSilence) {
     const auto chunk = stream.read(4800);
     EXPECT_EQ(chunk.size(), 9600U);
     EXPECT_TRUE(std::all_of(chunk.begin(), chunk.end(), [](float s) { return s == 0; }));
+}
+
+// A read refused as the process ends (Quit while the preview readies its sound) leaves the rest
+// of the span silent and the stream reading on, rather than waiting for ever on samples that never
+// come, which held the quit. The end of the process is for good: the case runs in a process of its
+// own, which an alarm ends if the stream stops getting on.
+TEST(SoundStreamDeathTest, AReadRefusedAsTheProcessEndsLeavesTheRestOfTheSpanSilent) {
+    EXPECT_EXIT(
+        {
+            Composition composition;
+            composition.insert(composition.addTrack(TrackKind::sound), TestMedia::sound(), 0, ticksOf(2), 0);
+            SoundStream stream(composition, nullptr, 0);
+            static_cast<void>(stream.read(2400));
+            ProcessEnd::begin();
+            alarm(10);
+            std::vector<float> last;
+            for (int chunk = 0; chunk < 10; ++chunk) last = stream.read(2400);
+            std::_Exit(std::all_of(last.begin(), last.end(), [](float s) { return s == 0; }) ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
