@@ -8,7 +8,7 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 
-#include "app/Editor/Clock.h"
+#include "platform/system/Clock.h"
 #include "platform/system/Files.h"
 
 namespace tarvi {

@@ -10,7 +10,7 @@
 #include <QSize>
 #include <QString>
 
-#include "app/Editor/Clock.h"
+#include "platform/system/Clock.h"
 #include "platform/system/Files.h"
 
 namespace tarvi {

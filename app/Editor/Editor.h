@@ -16,7 +16,6 @@
 #include <QObject>
 #include <QString>
 
-#include "app/Editor/Clock.h"
 #include "app/Editor/CompositionBuilder.h"
 #include "app/Editor/EditorSheet.h"
 #include "app/Editor/InspectorTab.h"
@@ -38,6 +37,7 @@
 #include "core/Intake/Filmstrip.h"
 #include "core/Intake/Loudness.h"
 #include "core/Playbooks/Book.h"
+#include "platform/system/Clock.h"
 #include "platform/system/Files.h"
 
 namespace tarvi {

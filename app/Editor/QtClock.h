@@ -3,7 +3,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 
-#include "app/Editor/Clock.h"
+#include "platform/system/Clock.h"
 
 namespace tarvi {
 

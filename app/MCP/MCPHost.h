@@ -17,7 +17,6 @@
 #include <optional>
 #include <string>
 
-#include "app/Editor/Clock.h"
 #include "app/Editor/Preferences.h"
 #include "app/MCP/MCPAnswer.h"
 #include "app/MCP/MCPFront.h"
@@ -25,6 +24,7 @@
 #include "core/MCP/MCPCalls.h"
 #include "core/MCP/MCPPermissions.h"
 #include "core/MCP/MCPServer.h"
+#include "platform/system/Clock.h"
 #include "platform/system/Date.h"
 #include "platform/system/Files.h"
 #include "platform/system/Uuid.h"

@@ -8,11 +8,11 @@
 
 #include <QObject>
 
-#include "app/Editor/Clock.h"
 #include "app/Editor/CompositionBuilder.h"
 #include "app/Editor/Player/MediaPlayer.h"
 #include "app/Window/WindowUi.h"
 #include "core/Format/Project.h"
+#include "platform/system/Clock.h"
 #include "platform/system/Files.h"
 
 namespace tarvi {

@@ -10,12 +10,12 @@
 #include <QWidget>
 
 #include "app/App/MenuResponder.h"
-#include "app/Editor/Clock.h"
 #include "app/Editor/Command.h"
 #include "app/Editor/EditorSheet.h"
 #include "app/Editor/Tool.h"
 #include "app/MCP/EditorWindow.h"
 #include "app/Window/Controls/KeysHome.h"
+#include "platform/system/Clock.h"
 
 namespace tarvi {
 

@@ -5,11 +5,11 @@
 #include <memory>
 #include <optional>
 
-#include "app/Editor/Clock.h"
 #include "app/Editor/Player/MediaPlayer.h"
 #include "app/Editor/Player/PictureWorker.h"
 #include "app/Editor/Player/SoundOutput.h"
 #include "app/Editor/Player/SoundWorker.h"
+#include "platform/system/Clock.h"
 
 namespace tarvi {
 

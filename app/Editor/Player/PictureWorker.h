@@ -12,12 +12,12 @@
 #include <thread>
 #include <vector>
 
-#include "app/Editor/Clock.h"
 #include "app/Editor/Player/BackwardStretches.h"
 #include "app/Editor/Player/PlayerItem.h"
 #include "app/Editor/Player/StretchCosts.h"
 #include "platform/graphics/PixelBuffer.h"
 #include "platform/media/CompositionRenderer.h"
+#include "platform/system/Clock.h"
 
 namespace tarvi {
 

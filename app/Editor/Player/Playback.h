@@ -5,10 +5,10 @@
 #include <memory>
 #include <optional>
 
-#include "app/Editor/Clock.h"
 #include "app/Editor/Player/MediaPlayer.h"
 #include "app/Editor/Player/PlaybackCore.h"
 #include "app/Editor/PreviewVolume.h"
+#include "platform/system/Clock.h"
 
 namespace tarvi {
 

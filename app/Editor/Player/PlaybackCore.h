@@ -5,13 +5,13 @@
 #include <optional>
 #include <type_traits>
 
-#include "app/Editor/Clock.h"
 #include "app/Editor/Player/MediaPlayer.h"
 #include "core/Format/Source.h"
 #include "core/Format/TimeRange.h"
 #include "core/Render/Plan.h"
 #include "core/Render/PlanBox.h"
 #include "core/Render/VideoComposition.h"
+#include "platform/system/Clock.h"
 #include "platform/system/Uuid.h"
 
 namespace tarvi {

@@ -5,9 +5,9 @@
 #include <memory>
 #include <optional>
 
-#include "app/Editor/Clock.h"
 #include "app/Editor/Player/PulseConnection.h"
 #include "app/Editor/Player/SoundOutput.h"
+#include "platform/system/Clock.h"
 
 namespace tarvi {
 

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "app/Editor/Clock.h"
 #include "app/Editor/Player/SoundOutput.h"
+#include "platform/system/Clock.h"
 
 namespace tarvi {
 

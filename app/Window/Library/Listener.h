@@ -5,8 +5,8 @@
 
 #include <QObject>
 
-#include "app/Editor/Clock.h"
 #include "app/Window/Library/ListenerBackend.h"
+#include "platform/system/Clock.h"
 #include "platform/system/Files.h"
 
 namespace tarvi {

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "app/Editor/Clock.h"
+#include "platform/system/Clock.h"
 
 namespace tarvi {
 

@@ -7,7 +7,7 @@
 #include <thread>
 #include <utility>
 
-#include "app/Editor/Clock.h"
+#include "platform/system/Clock.h"
 
 namespace tarvi {
 

@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/Editor/Clock.h"
 #include "app/Editor/Player/MediaPlayer.h"
+#include "platform/system/Clock.h"
 
 namespace tarvi {
 
