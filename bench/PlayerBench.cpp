@@ -14,7 +14,6 @@
 
 #include "app/Editor/Player/CompositionPlayer.h"
 #include "app/Editor/Player/Playback.h"
-#include "app/Editor/Player/SilentSoundOutput.h"
 #include "app/Editor/QtClock.h"
 #include "bench/support/BenchApplication.h"
 #include "bench/support/EventLoop.h"
@@ -22,6 +21,7 @@
 #include "bench/support/SplitVideo.h"
 #include "bench/support/UnkeptVolume.h"
 #include "core/Render/VideoComposition.h"
+#include "platform/sound/SilentSoundOutput.h"
 #include "support/TemporaryFolder.h"
 
 namespace tarvi::bench {

@@ -1,8 +1,8 @@
 #include "bench/support/PlayingEditor.h"
 
-#include "app/Editor/Player/SoundOutput.h"
 #include "bench/support/BenchApplication.h"
 #include "bench/support/UnkeptVolume.h"
+#include "platform/sound/SoundOutput.h"
 
 namespace tarvi::bench {
 

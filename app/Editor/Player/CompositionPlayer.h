@@ -7,8 +7,8 @@
 
 #include "app/Editor/Player/MediaPlayer.h"
 #include "app/Editor/Player/PictureWorker.h"
-#include "app/Editor/Player/SoundOutput.h"
 #include "app/Editor/Player/SoundWorker.h"
+#include "platform/sound/SoundOutput.h"
 #include "platform/system/Clock.h"
 
 namespace tarvi {

@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/Editor/Player/SoundOutput.h"
 #include "platform/media/MediaError.h"
 #include "platform/media/PcmReader.h"
+#include "platform/sound/SoundOutput.h"
 
 namespace tarvi {
 

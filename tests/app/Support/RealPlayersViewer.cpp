@@ -1,7 +1,7 @@
 #include "app/Support/RealPlayersViewer.h"
 
-#include "app/Editor/Player/SilentSoundOutput.h"
 #include "app/Window/Viewer/PlayerLayerView.h"
+#include "platform/sound/SilentSoundOutput.h"
 
 namespace tarvi {
 namespace {

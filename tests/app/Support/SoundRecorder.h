@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "app/Editor/Player/PulseConnection.h"
+#include "platform/sound/PulseConnection.h"
 
 namespace tarvi {
 

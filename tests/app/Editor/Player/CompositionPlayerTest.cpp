@@ -18,16 +18,16 @@
 #include <QScopeGuard>
 
 #include "app/Editor/Player/CompositionPlayer.h"
-#include "app/Editor/Player/Playback.h"
 #include "app/Editor/Player/PictureWorker.h"
+#include "app/Editor/Player/Playback.h"
 #include "app/Editor/Player/PlayheadLead.h"
-#include "app/Editor/Player/SilentSoundOutput.h"
 #include "app/Support/FakeClock.h"
 #include "app/Support/MemoryVolumeStore.h"
 #include "app/Support/WaitFor.h"
 #include "core/Render/VideoComposition.h"
 #include "platform/media/FrameReader.h"
 #include "platform/media/PlaybackFirst.h"
+#include "platform/sound/SilentSoundOutput.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestMedia.h"
 

@@ -13,12 +13,12 @@
 
 #include "app/Editor/Player/CompositionPlayer.h"
 #include "app/Editor/Player/Playback.h"
-#include "app/Editor/Player/PulseSoundOutput.h"
 #include "app/Editor/QtClock.h"
 #include "app/Support/MemoryVolumeStore.h"
 #include "app/Support/SoundRecorder.h"
 #include "app/Support/WaitFor.h"
 #include "core/Render/VideoComposition.h"
+#include "platform/sound/PulseSoundOutput.h"
 #include "support/TestMedia.h"
 #include "support/Tones.h"
 

@@ -1,6 +1,6 @@
-#include "app/Editor/Player/SoundOutput.h"
+#include "platform/sound/SoundOutput.h"
 
-#include "app/Editor/Player/PulseSoundOutput.h"
+#include "platform/sound/PulseSoundOutput.h"
 
 namespace tarvi {
 

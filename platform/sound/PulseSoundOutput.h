@@ -5,8 +5,8 @@
 #include <memory>
 #include <optional>
 
-#include "app/Editor/Player/PulseConnection.h"
-#include "app/Editor/Player/SoundOutput.h"
+#include "platform/sound/PulseConnection.h"
+#include "platform/sound/SoundOutput.h"
 #include "platform/system/Clock.h"
 
 namespace tarvi {

@@ -1,4 +1,4 @@
-#include "app/Editor/Player/PulseSoundOutput.h"
+#include "platform/sound/PulseSoundOutput.h"
 
 #include <pulse/context.h>
 #include <pulse/stream.h>

@@ -1,4 +1,4 @@
-#include "app/Editor/Player/PulseConnection.h"
+#include "platform/sound/PulseConnection.h"
 
 #include <pulse/context.h>
 #include <pulse/proplist.h>

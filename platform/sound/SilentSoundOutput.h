@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "app/Editor/Player/SoundOutput.h"
+#include "platform/sound/SoundOutput.h"
 #include "platform/system/Clock.h"
 
 namespace tarvi {

@@ -1,4 +1,4 @@
-#include "app/Editor/Player/SilentSoundOutput.h"
+#include "platform/sound/SilentSoundOutput.h"
 
 #include <algorithm>
 
