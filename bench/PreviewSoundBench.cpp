@@ -15,6 +15,14 @@
 // - BM_HolesInHeavyMovie: 4 plays of 8 s of the 1080p 12 Mb/s movie with its steady tone at normal
 //   speed: holes5ms (5 ms stretches without sound between a play's first sound and its last, in
 //   all), heardS (in all); recorded in 5 ms fragments, which keeps the sink's blocks that short.
+// - BM_HolesInPhoneFootage: 50 plays of 2 s from rest at other places in upright 4K HEVC 10-bit
+//   60 fps phone footage with a steady tone, in the video viewer, recorded as above: holes (silent
+//   stretches of 5 ms or more between a play's first sound and its last), longestHoleMs, heardS.
+// - BM_SpeedChanges: 5 plays of the 1080p 12 Mb/s movie with its steady tone from rest, L pressed
+//   1.5 s and 3 s into each (1× to 2×, 2× to 4×): gaps (silent stretches of 5 ms or more between
+//   a play's first sound and its last), longestGapMs, and from each press to the playhead (the
+//   sound heard, as the server reports it) moving at the new rate, read every 2 ms: the first
+//   50 ms over which it moves nearer the new rate than the old (newRateMedianMs, newRateMaxMs).
 // - BM_FirstPicture: L and Space (by turns) from rest, 10 times at other places in the 1080p 12 Mb/s
 //   movie, to the first new picture painted: medianMs, maxMs.
 // - BM_FirstSoundAndSilence: L and Space (by turns) from rest, 10 times at other places in the
@@ -22,6 +30,8 @@
 //   from the key to the first sound the sink played (firstSoundMedianMs, firstSoundMaxMs), and
 //   from the pause 1.5 s later to the last (silenceMedianMs, silenceMaxMs).
 #include <benchmark/benchmark.h>
+
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -35,6 +45,7 @@
 #include "app/Support/SoundRecorder.h"
 #include "bench/support/EventLoop.h"
 #include "bench/support/Percentile.h"
+#include "bench/support/PhoneFootage.h"
 #include "bench/support/Watching.h"
 
 namespace tarvi::bench {
@@ -199,6 +210,130 @@ void BM_HolesInHeavyMovie(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HolesInHeavyMovie)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The silent stretches of 5 ms or more (whole 5 ms windows below the heard level) between the first
+// sound of a recording and its last: where each begins, in seconds into the recording, and how
+// long it lasts.
+struct Hole {
+    double at;
+    double length;
+};
+std::vector<Hole> holesIn(std::span<const float> samples) {
+    constexpr std::size_t kWindow = kRate / 200;
+    std::vector<Hole> holes;
+    std::optional<std::size_t> silentFrom;
+    bool heardAny = false;
+    for (std::size_t window = 0; (window + 1) * kWindow * kChannels <= samples.size(); ++window) {
+        double sum = 0;
+        for (const float sample : samples.subspan(window * kWindow * kChannels, kWindow * kChannels))
+            sum += static_cast<double>(sample) * sample;
+        const bool heard = std::sqrt(sum / (kWindow * kChannels)) > 0.05;
+        if (!heard) {
+            if (heardAny && !silentFrom) silentFrom = window;
+            continue;
+        }
+        if (silentFrom)
+            holes.push_back({static_cast<double>(*silentFrom * kWindow) / kRate,
+                             static_cast<double>((window - *silentFrom) * kWindow) / kRate});
+        silentFrom.reset();
+        heardAny = true;
+    }
+    return holes;
+}
+
+void BM_HolesInPhoneFootage(benchmark::State& state) {
+    static const SplitVideo phone = splitVideo(uprightPhoneFootage4k(), kPhoneLength);
+    for (auto _ : state) {
+        SoundRecorder recorder(5, sinkAsTheServerLeavesIt());
+        if (!recordingTheDevice(recorder, state)) return;
+        Watching watching(phone, false);
+        double holes = 0;
+        double longest = 0;
+        double heardSeconds = 0;
+        for (int play = 0; play < 50; ++play) {
+            watching.restAt(1.0 + std::fmod(2.3 * play, kPhoneLength - 4.0));
+            const std::size_t heardFrom = recorder.samples().size();
+            watching.transport().playPause();
+            runFor(2000);
+            watching.transport().pause();
+            runFor(300);
+            const std::vector<float> recorded = recorder.samples();
+            const std::span<const float> played = std::span<const float>(recorded).subspan(heardFrom);
+            for (const Hole& hole : holesIn(played)) {
+                ++holes;
+                longest = std::max(longest, hole.length);
+            }
+            heardSeconds += heardStretch(played).heard;
+        }
+        state.counters["holes"] = holes;
+        state.counters["longestHoleMs"] = longest * 1000;
+        state.counters["heardS"] = heardSeconds;
+    }
+}
+BENCHMARK(BM_HolesInPhoneFootage)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SpeedChanges(benchmark::State& state) {
+    for (auto _ : state) {
+        SoundRecorder recorder(5, sinkAsTheServerLeavesIt());
+        if (!recordingTheDevice(recorder, state)) return;
+        Watching watching(30, 12);
+        // The playhead read every 2 ms: when, on the steady clock, and where.
+        std::vector<std::pair<double, double>> readings;
+        QTimer reader;
+        reader.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&reader, &QTimer::timeout,
+                         [&] { readings.emplace_back(steadyNow(), watching.player().currentTime()); });
+        double gaps = 0;
+        double longest = 0;
+        std::vector<double> newRates;
+        for (int play = 0; play < 5; ++play) {
+            watching.restAt(3.0 + 6.5 * play);
+            const std::size_t heardFrom = recorder.samples().size();
+            readings.clear();
+            reader.start(2);
+            watching.transport().shuttle(true);
+            std::vector<std::pair<double, double>> presses;  // when, and the rate before
+            for (int press = 0; press < 2; ++press) {
+                runFor(1500);
+                presses.emplace_back(steadyNow(), watching.player().rate());
+                watching.transport().shuttle(true);
+            }
+            runFor(1500);
+            reader.stop();
+            watching.transport().pause();
+            runFor(300);
+            const std::vector<float> recorded = recorder.samples();
+            for (const Hole& hole : holesIn(std::span<const float>(recorded).subspan(heardFrom))) {
+                ++gaps;
+                longest = std::max(longest, hole.length);
+            }
+            for (const auto& [pressed, before] : presses) {
+                const double midway = 1.5 * before;
+                for (std::size_t i = 0; i < readings.size(); ++i) {
+                    if (readings[i].first < pressed) continue;
+                    const auto later = std::find_if(readings.begin() + static_cast<std::ptrdiff_t>(i), readings.end(),
+                                                    [&](const auto& reading) {
+                                                        return reading.first >= readings[i].first + 0.05;
+                                                    });
+                    if (later == readings.end()) break;
+                    const double pace = (later->second - readings[i].second) / (later->first - readings[i].first);
+                    if (pace < midway) continue;
+                    newRates.push_back((readings[i].first - pressed) * 1000);
+                    break;
+                }
+            }
+        }
+        if (newRates.size() != 10) {
+            state.SkipWithError("a new rate was never reached");
+            return;
+        }
+        state.counters["gaps"] = gaps;
+        state.counters["longestGapMs"] = longest * 1000;
+        state.counters["newRateMedianMs"] = percentile(newRates, 0.5);
+        state.counters["newRateMaxMs"] = *std::max_element(newRates.begin(), newRates.end());
+    }
+}
+BENCHMARK(BM_SpeedChanges)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FirstPicture(benchmark::State& state) {
     for (auto _ : state) {

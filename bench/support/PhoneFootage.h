@@ -12,4 +12,8 @@ inline constexpr double kPhoneLength = 30;
 // kept there for later runs: encoding it on two cores takes minutes.
 Path phoneFootage(bool upright);
 
+// The heaviest a phone writes, made and kept as above: 4K HEVC 10-bit at 60 fps, 50 Mb/s, filmed
+// upright (stored 3840 × 2160 and turned a quarter on showing), with a 440 Hz tone.
+Path uprightPhoneFootage4k();
+
 }  // namespace tarvi::bench
