@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <map>
 #include <set>
 
 #include "core/Format/ProjectPackage.h"
@@ -92,6 +93,58 @@ TEST_F(PackageHistoryTest, StepsWhosePartDataDoesNotDecodeAreDropped) {
     EXPECT_EQ(history.past()[0].name, "Kept");
     ASSERT_EQ(history.future().size(), 1u);
     EXPECT_EQ(history.future()[0].name, "Unknown part");
+}
+
+// A stored step as undo.json holds it, from part name → JSON text on each side.
+std::string stepText(const std::string& name, const std::map<std::string, std::string>& before,
+                     const std::map<std::string, std::string>& after) {
+    const auto side = [](const std::map<std::string, std::string>& parts) {
+        json::Value object = json::Value::object();
+        for (const auto& [part, text] : parts) object[part] = Base64::encode(bytesOf(text));
+        return object;
+    };
+    json::Value step = json::Value::object();
+    step["name"] = name;
+    step["before"] = side(before);
+    step["after"] = side(after);
+    return json::dump(step, json::Style::compact);
+}
+
+std::vector<std::string> names(const std::vector<History::Step>& steps) {
+    std::vector<std::string> all;
+    for (const auto& step : steps) all.push_back(step.name);
+    return all;
+}
+
+// Undoing a step damaged on one side would leave the project as it was, and redoing one damaged
+// on the other would do nothing: either way the step is of no use, so it is not kept.
+TEST_F(PackageHistoryTest, AStepDamagedOnEitherSideAloneIsDropped) {
+    const std::string transcript = "transcript/" + Uuid::random().text();
+    const struct {
+        std::string part;
+        std::string good;
+        std::string damaged;
+    } parts[] = {
+        {"clips", "[]", "{"},
+        {"language", R"("fi")", "5"},
+        {"counters", "[1,2,3]", "[1,2]"},
+        {transcript, R"({"lines":[],"notes":[]})", "[]"},
+    };
+    const std::string kept = stepText("Kept", {{"language", "null"}}, {{"language", R"("sv")"}});
+    for (const auto& each : parts) {
+        for (const bool damagedBefore : {true, false}) {
+            // The damaged part comes with a good one on both sides.
+            const std::map<std::string, std::string> good{{"ideas", "null"}, {each.part, each.good}};
+            std::map<std::string, std::string> damaged = good;
+            damaged[each.part] = each.damaged;
+            const std::string step = damagedBefore ? stepText("Damaged", damaged, good) : stepText("Damaged", good, damaged);
+            putHistory(R"({"past":[)" + kept + "," + step + "," + kept + R"(],"future":[)" + step + "," + kept + "]}");
+            const auto history = ProjectPackage::readHistory(package);
+            const std::string label = each.part + (damagedBefore ? " damaged before" : " damaged after");
+            EXPECT_EQ(names(history.past()), (std::vector<std::string>{"Kept", "Kept"})) << label;
+            EXPECT_EQ(names(history.future()), (std::vector<std::string>{"Kept"})) << label;
+        }
+    }
 }
 
 TEST_F(PackageHistoryTest, AStoredPastBeyondTheCapIsReadWhole) {
