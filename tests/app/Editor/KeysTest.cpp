@@ -44,6 +44,21 @@ TEST_F(KeysTest, BindingATakenKeySwapsTheTwoCommands) {
     EXPECT_EQ(stored(), R"({"play":"k","stop":"space"})");
 }
 
+// The displaced command takes the key the binder has now, not its standard one, which another
+// command may hold by then.
+TEST_F(KeysTest, ASecondBindingHandsOnTheKeyInForce) {
+    {
+        Preferences preferences(defaults);
+        Keys keys(preferences);
+        EXPECT_EQ(keys.bind(Command::play, "k"), Command::stop);
+        EXPECT_EQ(keys.bind(Command::play, "j"), Command::backward);
+        EXPECT_EQ(keys.command("j"), Command::play);
+        EXPECT_EQ(keys.command("k"), Command::backward);
+        EXPECT_EQ(keys.command("space"), Command::stop);
+    }
+    EXPECT_EQ(stored(), R"({"backward":"k","play":"j","stop":"space"})");
+}
+
 TEST_F(KeysTest, BindingAFreeKeyDisplacesNobodyAndStandardKeysLeaveNoEntry) {
     {
         Preferences preferences(defaults);
