@@ -322,6 +322,59 @@ TEST(TryPromptsSlots, TheLineSlotHoldsTheClipsLinesAndNeverItsNotes) {
     }
 }
 
+// The suggestions are drawn from the project as it is now: a change of it (an assistant's edit,
+// an undo, new footage or a transcript coming in) shows at once, as a box made afresh with the
+// same seed shows it, with nothing picked, held or opened meanwhile.
+TEST(TryPromptsFollow, AChangeOfTheProjectShowsAtOnce) {
+    EditorHarness harness;
+    Editor& editor = *harness.editor;
+    editor.setOpenVideo(std::nullopt);
+    editor.setHeldClip(std::nullopt);
+    const auto none = [](const std::string&) {};
+    // Enough seeds that each change below shows in some box's suggestions.
+    std::vector<std::unique_ptr<TryPrompts>> boxes;
+    for (std::uint64_t seed = 0; seed < 48; ++seed) boxes.push_back(std::make_unique<TryPrompts>(editor, none, seed));
+    const auto named = [&](const std::string& text) {
+        for (const auto& box : boxes)
+            for (const std::string& suggestion : box->suggestions())
+                if (suggestion.find(text) != std::string::npos) return true;
+        return false;
+    };
+    const auto expectCurrent = [&](const std::string& change) {
+        for (const auto& box : boxes)
+            EXPECT_EQ(box->suggestions(), TryPrompts(editor, none, box->seed()).suggestions())
+                << change << ", seed " << box->seed();
+    };
+
+    const Video gone = editor.project().videos.at(1);
+    ASSERT_TRUE(named(gone.tag()));
+    editor.edit("Delete Video", [&](Project& project) { project.videos.pop_back(); });
+    EXPECT_FALSE(named(gone.tag()));
+    expectCurrent("a video deleted");
+
+    const Clip deleted = editor.project().clips.at(2);
+    ASSERT_TRUE(named(deleted.tag()));
+    editor.edit("Delete Clip", [&](Project& project) { project.clips.pop_back(); });
+    EXPECT_FALSE(named(deleted.tag()));
+    expectCurrent("a clip deleted");
+
+    editor.edit("Add Footage", [](Project& project) {
+        project.sources.push_back(Source{.path = "/nowhere/new-footage.mov", .length = 30});
+    });
+    EXPECT_TRUE(named("new-footage.mov"));
+    expectCurrent("footage added");
+
+    // The line slot is filled from the project's first clip when nothing is held.
+    const Clip first = editor.project().clips.at(0);
+    editor.edit("Transcribe", [&](Project& project) {
+        Transcript said;
+        said.lines.push_back(Line{.start = first.start + 1, .end = first.start + 2, .text = "said"});
+        project.transcripts.insert_or_assign(first.source, said);
+    });
+    EXPECT_TRUE(named(first.tag() + ".01"));
+    expectCurrent("a transcript added");
+}
+
 // A suggestion about a line is made exactly when the slot has a line to put in it.
 TEST(TryPromptsSlots, ALineSuggestionNamesALineOfTheHeldClip) {
     const Project project = saidAndNoted();
