@@ -64,6 +64,11 @@ std::size_t Footage::stillCount() const {
     return stills_.size();
 }
 
+std::size_t Footage::readerStarts() const {
+    const std::lock_guard guard(lock_);
+    return starts_;
+}
+
 void Footage::open() {
     opened_ = true;
     try {
@@ -76,6 +81,7 @@ void Footage::open() {
 }
 
 void Footage::start(double t) {
+    ++starts_;
     reader_.reset();
     current_.reset();
     upcoming_.reset();

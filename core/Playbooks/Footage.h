@@ -41,6 +41,8 @@ public:
     std::size_t bytes() const { return bytes_.load(); }
     // How many stills are cached, for tests.
     std::size_t stillCount() const;
+    // How many times the sequential reader was started, for tests.
+    std::size_t readerStarts() const;
 
     // At most this many stills, and at most this many bytes of them, are kept.
     static constexpr std::size_t kStillLimit = 91;
@@ -67,6 +69,7 @@ private:
     std::optional<Decoded> current_;
     std::optional<Decoded> upcoming_;
     std::optional<double> asked_;
+    std::size_t starts_ = 0;
     std::map<long long, graphics::Image> stills_;
     std::unique_ptr<FrameReader> generator_;
     double length_ = 0;

@@ -34,6 +34,33 @@ TEST(Footage, ReadsOnWhenRequestsFollowAndStillsOtherwise) {
     EXPECT_EQ(footage.stillCount(), 2u);
 }
 
+// Decoding forward from the key picture again for each request would cost up to a key interval
+// of pictures per picture shown, so playback and skips within reach read on from one start.
+TEST(Footage, ForwardRequestsReadOnFromOneStart) {
+    Footage footage(TestMedia::frames());
+    footage.frame(0);
+    for (int n = 1; n <= 15; ++n) EXPECT_EQ(indexOf(footage.frame(n * 0.04)), n) << n;
+    EXPECT_EQ(footage.readerStarts(), 1u);
+    // 1.2 s ahead of the current frame: still within reading distance.
+    EXPECT_EQ(indexOf(footage.frame(1.8)), 45);
+    EXPECT_EQ(indexOf(footage.frame(1.84)), 46);
+    EXPECT_EQ(footage.readerStarts(), 1u);
+}
+
+// The reader holds a frame that may lie after the time asked (a layer that turns back, or a
+// step back by a frame): only a time within a hair of that frame is given it.
+TEST(Footage, ATimeBeforeTheReadersFrameShowsTheEarlierFrame) {
+    const struct {
+        double back;
+        int index;
+    } cases[] = {{0.04, 24}, {0.12, 22}, {0.19, 20}};
+    for (const auto& each : cases) {
+        Footage footage(TestMedia::frames());
+        for (int n = 0; n <= 25; ++n) footage.frame(n * 0.04);
+        EXPECT_EQ(indexOf(footage.frame(25 * 0.04 - each.back)), each.index) << each.back;
+    }
+}
+
 TEST(Footage, StillsAreCachedByFrameNumber) {
     Footage footage(TestMedia::frames());
     footage.frame(1.5);
