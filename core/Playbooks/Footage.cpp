@@ -32,10 +32,11 @@ std::size_t stillBytes(const graphics::Image& image) {
     return e.isEmpty() ? 0 : static_cast<std::size_t>(e.width * e.height * 4);
 }
 
-FrameScaler::Options stored() {
+// Unscaled, turned as the track says the camera was held: a phone's movie is stored sideways.
+FrameScaler::Options upright() {
     FrameScaler::Options options;
     options.layout = PixelLayout::bgra;
-    options.applyOrientation = false;
+    options.applyOrientation = true;
     return options;
 }
 
@@ -46,7 +47,7 @@ struct Footage::Sequential {
     VideoDecoder decoder;
     FrameScaler scaler;
     explicit Sequential(const Path& file)
-        : decoder(file, VideoDecoder::Threading::frames), scaler(decoder.track(), stored()) {}
+        : decoder(file, VideoDecoder::Threading::frames), scaler(decoder.track(), upright()) {}
 };
 
 Footage::Footage(Path file) : file_(std::move(file)) {}
@@ -118,7 +119,7 @@ std::optional<graphics::Image> Footage::still(double t) {
     try {
         if (!generator_) {
             FrameReader::Options options;
-            options.picture = stored();
+            options.picture = upright();
             options.toleranceBefore = 1.0 / 60;
             options.toleranceAfter = 1.0 / 60;
             generator_ = std::make_unique<FrameReader>(file_, options);

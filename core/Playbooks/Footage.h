@@ -19,9 +19,10 @@ class FrameScaler;
 // The picture of one video file at any requested time, synchronously, for drawing code. Requests
 // that follow each other closely in time are served by a sequential reader that decodes forward
 // (the current frame and one read ahead); jumps are served by stills, cached by frame number at
-// 30 per second. Pictures keep the track's stored size and orientation. Thread-safe: one request
-// at a time holds the object's lock, and the decoding runs on the asking thread (so a pool thread
-// never waits on work queued behind it).
+// 30 per second. Pictures are not scaled, and stand upright as the track says the camera was held
+// (as the footage's cut in a video does). Thread-safe: one request at a time holds the object's
+// lock, and the decoding runs on the asking thread (so a pool thread never waits on work queued
+// behind it).
 class Footage {
 public:
     // Cheap: nothing is read until the first request.

@@ -61,6 +61,23 @@ TEST(Footage, ATimeBeforeTheReadersFrameShowsTheEarlierFrame) {
     }
 }
 
+// A phone records sideways and marks how to turn the picture; the footage is shown as it was
+// held, as its cut in a video is, whether by still or read on.
+TEST(Footage, PhoneFootageStandsUpright) {
+    Footage footage(TestMedia::phone());
+    for (const double t : {0.0, 0.04, 0.5}) {
+        const auto picture = footage.frame(t);
+        ASSERT_TRUE(picture) << t;
+        ASSERT_EQ(picture->extent(), (graphics::Rect{0, 0, 90, 160})) << t;
+        // The stored top left shows at the bottom left.
+        const graphics::PixelBuffer pixels = picture->render(picture->extent());
+        EXPECT_GT(Pixel::red(pixels.at(5, 154)), 200u) << t;
+        EXPECT_LT(Pixel::red(pixels.at(5, 5)), 60u) << t;
+        EXPECT_LT(Pixel::red(pixels.at(84, 154)), 60u) << t;
+    }
+    EXPECT_EQ(footage.readerStarts(), 1u);
+}
+
 TEST(Footage, StillsAreCachedByFrameNumber) {
     Footage footage(TestMedia::frames());
     footage.frame(1.5);

@@ -238,3 +238,28 @@ TEST(StageElement, RecordingSlotsReplayTheirStretch) {
 
 }  // namespace
 }  // namespace tarvi::Stage
+
+namespace tarvi::Stage {
+namespace {
+
+// A phone movie stands in a video layer and in a recording's replay as it does in its cut: on
+// end, its stored top left at the bottom left.
+TEST(StageElement, PhoneFootageStandsUprightInVideoLayersAndReplays) {
+    const std::string phone = TestMedia::phone().string();
+    auto video = scene(R"({"video": ")" + phone + R"("})", 200, 400);
+    auto replay = scene(R"({"slot": "rec:0.2-0.8"})", 200, 400);
+    replay.plan.sources[replay.placement.overlay.source] = TestMedia::phone();
+    for (const auto* each : {&video, &replay}) {
+        const std::optional<Made> made = element(each->context(0.3));
+        ASSERT_TRUE(made);
+        const Rect e = made->image.extent();
+        ASSERT_EQ(e.width, 90);
+        ASSERT_EQ(e.height, 160);
+        const graphics::PixelBuffer pixels = made->image.render(e);
+        EXPECT_GT(Pixel::red(pixels.at(5, 154)), 200u);
+        EXPECT_LT(Pixel::red(pixels.at(5, 5)), 60u);
+    }
+}
+
+}  // namespace
+}  // namespace tarvi::Stage
