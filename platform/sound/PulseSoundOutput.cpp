@@ -144,6 +144,21 @@ std::size_t PulseSoundOutput::write(std::span<const float> samples) {
     return taken;
 }
 
+double PulseSoundOutput::dropUnsent() {
+    const double now = clock_.now();
+    PulseConnection::Lock lock(*connection_);
+    if (!running_) return 0;
+    if (failed()) {
+        // Without a server what was taken counts as heard as the clock passes it.
+        const auto heard = static_cast<std::uint64_t>(std::max(0.0, heardAt(now)) * kRate) * kChannels;
+        taken_ = std::min(taken_, heard);
+    } else {
+        waiting_.clear();
+        taken_ = handed_;
+    }
+    return secondsOf(taken_);
+}
+
 void PulseSoundOutput::handOn() {
     if (!running_ || !streamReady_) return;
     askForTiming();

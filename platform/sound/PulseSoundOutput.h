@@ -48,6 +48,7 @@ public:
     void start() override;
     void stop() override;
     std::size_t write(std::span<const float> samples) override;
+    double dropUnsent() override;
     double played() const override;
     double queued() const override;
     void setVolume(float volume) override;

@@ -19,6 +19,12 @@ double SilentSoundOutput::played() const { return running_ ? clock_.now() - star
 
 double SilentSoundOutput::queued() const { return std::max(0.0, written_ - played()); }
 
+double SilentSoundOutput::dropUnsent() {
+    if (!running_) return 0;
+    written_ = std::clamp(written_, played(), played() + kHeld);
+    return written_;
+}
+
 std::size_t SilentSoundOutput::write(std::span<const float> samples) {
     if (!running_) return 0;
     // Time that passed without sound counts as heard silence, as on a device that ran dry.

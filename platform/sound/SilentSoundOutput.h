@@ -21,12 +21,15 @@ public:
     void start() override;
     void stop() override;
     std::size_t write(std::span<const float> samples) override;
+    double dropUnsent() override;
     double played() const override;
     double queued() const override;
     void setVolume(float) override {}
 
 private:
     static constexpr double kAhead = 0.5;
+    // What a device holds of the sound queued, as dropUnsent() keeps it.
+    static constexpr double kHeld = 0.1;
 
     const Clock& clock_;
     Listener listener_;

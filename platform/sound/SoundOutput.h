@@ -23,6 +23,9 @@ public:
     virtual void stop() = 0;
     // Queues as many whole sample frames as there is room for; answers how many samples it took.
     virtual std::size_t write(std::span<const float> samples) = 0;
+    // Forgets what is queued beyond what the device already holds, the run going on: what is
+    // written next is heard right after that. Answers the seconds of the run written until then.
+    virtual double dropUnsent() = 0;
     // Seconds heard since start().
     virtual double played() const = 0;
     // Seconds queued and not yet heard.

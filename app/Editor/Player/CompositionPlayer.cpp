@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 #include "app/Editor/Player/PlayheadLead.h"
@@ -127,8 +128,16 @@ bool CompositionPlayer::soundLeads() const {
 
 double CompositionPlayer::currentTime() const {
     if (rate_ == 0 || readiness_ != Readiness::ready || awaitingFirstPicture_) return anchor_;
-    if (soundLeads()) return clamped(soundFrom_ + rate_ * sound_->played());
+    if (soundLeads()) return clamped(soundTimeAt(sound_->played()));
     return clamped(heldToPicture(clockTime(clock_.now())));
+}
+
+double CompositionPlayer::soundTimeAt(double heard) const {
+    const auto after = std::upper_bound(soundStretches_.begin(), soundStretches_.end(), heard,
+                                        [](double at, const SoundStretch& stretch) { return at < stretch.heard; });
+    if (after == soundStretches_.begin()) return anchor_;
+    const SoundStretch& stretch = *std::prev(after);
+    return stretch.from + stretch.rate * (heard - stretch.heard);
 }
 
 double CompositionPlayer::clockTime(double now) const {
@@ -177,6 +186,8 @@ void CompositionPlayer::paceToPictures() {
 void CompositionPlayer::setRate(float rate) {
     if (!std::isfinite(rate)) rate = 0;
     const double at = currentTime();
+    const bool soundLed = readiness_ == Readiness::ready && soundLeads() && !awaitingFirstPicture_ && !handingOver_;
+    const float before = rate_;
     rate_ = rate;
     if (readiness_ != Readiness::ready) return;
     if (rate == 0) {
@@ -186,7 +197,30 @@ void CompositionPlayer::setRate(float rate) {
         pictureWorker_.halt();
         return;
     }
+    if (soundLed && soundLeads() && rate != before) {
+        changeSpeed();
+        return;
+    }
     begin(at);
+}
+
+void CompositionPlayer::changeSpeed() {
+    const double heard = sound_->played();
+    const double kept = sound_->dropUnsent();
+    const double from = clamped(soundTimeAt(kept));
+    std::erase_if(soundStretches_, [&](const SoundStretch& stretch) { return stretch.heard >= kept; });
+    while (soundStretches_.size() > 1 && soundStretches_[1].heard <= heard)
+        soundStretches_.erase(soundStretches_.begin());
+    soundStretches_.push_back({kept, from, rate_});
+    pendingSound_.reset();
+    soundWorker_.changeTempo(from, rate_);
+    // Pictures drawn for the old rate give way to those drawn for the new one from the time heard;
+    // the one showing stays until they come.
+    frames_.clear();
+    ++request_;
+    const double now = currentTime();
+    pictureWorker_.setPlayhead(now);
+    pictureWorker_.draw(request_, renderer_, now, rate_);
 }
 
 void CompositionPlayer::begin(double from) {
@@ -202,7 +236,7 @@ void CompositionPlayer::begin(double from) {
     if (soundLeads()) {
         // Mixed ahead now (or already, while the player rested here), heard from the first
         // picture on.
-        soundFrom_ = anchor_;
+        soundStretches_ = {{0, anchor_, rate_}};
         soundWorker_.start(renderer_, mix_, anchor_, rate_);
     }
     pumpTimer_ = clock_.after(kPumpInterval, [this] { pump(); });
@@ -275,7 +309,7 @@ void CompositionPlayer::goOn() {
     pictureWorker_.draw(request_, renderer_, clamped(from), rate_);
     if (soundLeads()) {
         // The output plays on with what it has; the new item's sound follows on from there.
-        const double handed = soundFrom_ + rate_ * (sound_->played() + sound_->queued());
+        const double handed = soundTimeAt(sound_->played() + sound_->queued());
         pendingSound_.reset();
         soundWorker_.start(renderer_, mix_, handed, rate_);
     }

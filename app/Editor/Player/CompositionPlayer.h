@@ -4,6 +4,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/Editor/Player/MediaPlayer.h"
 #include "app/Editor/Player/PictureWorker.h"
@@ -85,6 +86,13 @@ private:
     void setReadiness(Readiness readiness);
     // Starts pictures (and, where the sound leads, sound) from `from` at the present rate.
     void begin(double from);
+    // Goes on at the present rate from a run whose sound leads at another: the sound the device
+    // already holds plays out, and the new rate's sound follows it at once, mixed from where that
+    // ends, rather than the device being emptied and the run starting again from its first
+    // picture (which left a gap in the sound). The pictures follow the time heard.
+    void changeSpeed();
+    // The item time the sound `heard` seconds into the output's run plays.
+    double soundTimeAt(double heard) const;
     void pump();
     // Sets the run going from `anchor_` now: its clock, and its sound when the sound leads.
     void startClock();
@@ -132,8 +140,15 @@ private:
     bool awaitingFirstPicture_ = false;
     // The time of the run's picture showing, once one shows: where the run stops.
     std::optional<double> runShown_;
-    // The item time at which the sound output started, while the sound leads.
-    double soundFrom_ = 0;
+    // Where the output's run lies in the item while the sound leads: from `heard` seconds into it
+    // on, the item from `from` at `rate`. A change of speed adds one for the sound that follows
+    // what the device holds; those the time heard has passed are dropped.
+    struct SoundStretch {
+        double heard;
+        double from;
+        double rate;
+    };
+    std::vector<SoundStretch> soundStretches_;
     // Numbers the picture requests; stills from `stillsFrom_` on belong to the present pause.
     std::uint64_t request_ = 0;
     std::uint64_t stillsFrom_ = 0;

@@ -39,6 +39,12 @@ public:
     // the files are opened again.
     void start(std::shared_ptr<CompositionRenderer> renderer, std::shared_ptr<const AudioMix> mix, double from,
                double tempo = 1);
+    // Goes on with the run going on from `from` at `tempo`, forgetting the chunks ready: the
+    // composition's sound it mixed since `from` is stretched again rather than read again, so that
+    // the first chunk at the new tempo comes without the files being opened and read up to there
+    // (on a busy machine that took longer than the device holds). Where it no longer has the sound
+    // from `from`, it opens the files there as start() does; without a run it does nothing.
+    void changeTempo(double from, double tempo);
     void stop();
     // The next chunk (interleaved stereo at 48 kHz), or nothing when none is ready yet.
     std::optional<std::vector<float>> take();
@@ -47,6 +53,9 @@ public:
 
 private:
     void loop(std::stop_token stop);
+    // Sets a new run going from `from` at `tempo`, forgetting what is ready; `goingOn` from the
+    // run before it at another tempo. Locked.
+    void newRun(double from, double tempo, bool goingOn);
 
     std::mutex lock_;
     std::condition_variable_any wake_;
@@ -56,6 +65,8 @@ private:
     double from_ = 0;
     double tempo_ = 1;
     bool taken_ = false;  // whether a chunk of the present run was taken
+    // Whether the present run goes on from the one before it at another tempo.
+    bool retempo_ = false;
     std::deque<std::vector<float>> ready_;
     std::size_t readySamples_ = 0;
     std::jthread thread_;

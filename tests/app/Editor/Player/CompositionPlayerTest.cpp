@@ -126,6 +126,34 @@ private:
     int most_ = 0;
 };
 
+// The silent output, counting the times it was emptied and set going: on a device either leaves a
+// gap in the sound.
+class CountingSoundOutput final : public SoundOutput {
+public:
+    CountingSoundOutput(const Clock& clock, SilentSoundOutput::Listener listener)
+        : silent_(clock, std::move(listener)) {}
+
+    void start() override {
+        ++starts;
+        silent_.start();
+    }
+    void stop() override {
+        ++stops;
+        silent_.stop();
+    }
+    std::size_t write(std::span<const float> samples) override { return silent_.write(samples); }
+    double dropUnsent() override { return silent_.dropUnsent(); }
+    double played() const override { return silent_.played(); }
+    double queued() const override { return silent_.queued(); }
+    void setVolume(float volume) override { silent_.setVolume(volume); }
+
+    int starts = 0;
+    int stops = 0;
+
+private:
+    SilentSoundOutput silent_;
+};
+
 class CompositionPlayerTest : public testing::Test {
 protected:
     CompositionPlayerTest() {
@@ -182,12 +210,14 @@ protected:
     FakeClock clock;
     std::vector<float> heard;
     std::shared_ptr<DecoderCache> decoders = std::make_shared<DecoderCache>();
-    std::shared_ptr<CompositionPlayer> player = std::make_shared<CompositionPlayer>(
-        clock,
-        std::make_unique<SilentSoundOutput>(clock, [this](std::span<const float> samples) {
+    CountingSoundOutput* output = nullptr;
+    std::shared_ptr<CompositionPlayer> player = [this] {
+        auto counting = std::make_unique<CountingSoundOutput>(clock, [this](std::span<const float> samples) {
             heard.insert(heard.end(), samples.begin(), samples.end());
-        }),
-        decoders);
+        });
+        output = counting.get();
+        return std::make_shared<CompositionPlayer>(clock, std::move(counting), decoders);
+    }();
     MemoryVolumeStore::Values stored;
     PreviewVolume volume{std::make_unique<MemoryVolumeStore>(stored)};
     Playback playback{player, clock, volume};
@@ -326,6 +356,41 @@ TEST_F(CompositionPlayerTest, FastForwardIsHeardSpedUpWithItsPitch) {
     ASSERT_GT(to, from + SoundOutput::kRate / 10) << "too little of the tone heard";
     EXPECT_NEAR(crossings / (static_cast<double>(to - from) / SoundOutput::kRate), 1000, 30);
 }
+
+// L during forward play goes on from the sound the device holds to the new speed: the output is
+// neither emptied nor set going again, the time heard moves on at every step, never faster than
+// the new speed nor slower than the old, and 0.2 s after the key it moves at the new speed.
+class ASpeedChange : public CompositionPlayerTest, public testing::WithParamInterface<int> {};
+
+TEST_P(ASpeedChange, GoesOnFromTheSoundTheDeviceHolds) {
+    const int pressesBefore = GetParam();
+    TemporaryFolder folder;
+    load(redThenBlue(folder.path()), 5.2);
+    ASSERT_TRUE(showing());
+    for (int press = 0; press < pressesBefore; ++press) playback.shuttle(true);
+    const double before = player->rate();
+    play(0.5);
+    const int starts = output->starts;
+    const int stops = output->stops;
+    double time = player->currentTime();
+    playback.shuttle(true);
+    ASSERT_EQ(player->rate(), 2 * before);
+    constexpr double step = CompositionPlayer::kPumpInterval;
+    double atFifth = time;
+    for (double moved = step; moved < 0.4 + step / 2; moved += step) {
+        play(step);
+        const double now = player->currentTime();
+        EXPECT_GE(now - time, before * step * 0.99) << moved;
+        EXPECT_LE(now - time, 2 * before * step * 1.01) << moved;
+        time = now;
+        if (moved < 0.2 + step / 2) atFifth = now;
+    }
+    EXPECT_EQ(output->starts, starts);
+    EXPECT_EQ(output->stops, stops);
+    EXPECT_NEAR((time - atFifth) / 0.2, 2 * before, 0.02 * before);
+}
+
+INSTANTIATE_TEST_SUITE_P(OneToTwoAndTwoToFour, ASpeedChange, testing::Values(1, 2));
 
 TEST_F(CompositionPlayerTest, WithoutASoundDeviceTimeFollowsTheClock) {
     TemporaryFolder folder;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -77,6 +78,39 @@ TEST(SoundWorker, KeepsWhatItMixedOnlyForTheSamePlaceAndSound) {
         std::filesystem::remove(footage);
         worker.start(played, each.silenced ? silenced(played->composition()) : unchanged, each.from);
         EXPECT_EQ(firstChunk(worker), each.heard);
+    }
+}
+
+// A change of tempo in a run goes on from the sound the worker mixed, stretched again, rather than
+// opening the files and reading up to there again: with the footage gone once play has started,
+// the new tempo's first chunk is still the tone, from where the change asks, not silence. Going
+// on from a place it no longer has (long before the sound taken) mixes anew, as start() does.
+TEST(SoundWorker, AChangeOfTempoGoesOnFromTheSoundMixed) {
+    const TemporaryFolder folder;
+    const std::filesystem::path footage = folder.path() / "footage.mp4";
+    struct Case {
+        const char* name;
+        double from;  // the second chunk's place, 0.05 s into the run, or far before it
+        bool tone;
+    };
+    const Case cases[] = {{"from what was mixed", 0.55, true}, {"from before it", 0.1, false}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        std::filesystem::copy_file(TestMedia::frames(), footage, std::filesystem::copy_options::overwrite_existing);
+        SourceComposition copy = SourceComposition::make(footage);
+        auto played =
+            std::make_shared<CompositionRenderer>(std::move(copy.asset), std::move(copy.video), std::nullopt, 1);
+        SoundWorker worker;
+        worker.start(played, std::make_shared<AudioMix>(), 0.5);
+        ASSERT_TRUE(waitFor([&] { return worker.ready() >= 0.5; }));
+        firstChunk(worker);
+        std::filesystem::remove(footage);
+        worker.changeTempo(each.from, 2);
+        const std::vector<float> chunk = firstChunk(worker);
+        ASSERT_GT(chunk.size(), 400u);
+        float loudest = 0;
+        for (std::size_t sample = 200; sample < chunk.size(); ++sample) loudest = std::max(loudest, std::abs(chunk[sample]));
+        EXPECT_EQ(loudest > 0.01f, each.tone) << loudest;
     }
 }
 
