@@ -43,6 +43,7 @@ void Shell::launch() { delegate_.launch(); }
 void Shell::terminate() {
     delegate_.willTerminate();
     controller_.closeAll();
+    if (services_.endHost) services_.endHost();
     services_.documents.preferences.flush();
 }
 

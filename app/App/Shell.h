@@ -23,6 +23,8 @@ public:
         std::function<void()> startHost;
         // Tells the host whether the launch's projects are still opening.
         std::function<void(bool)> launchOpening;
+        // Ends the host once the windows have closed and written their packages.
+        std::function<void()> endHost;
         // Ends the application with this status: leaves its event loop, after which terminate()
         // runs.
         std::function<void(int)> exit;
@@ -36,7 +38,8 @@ public:
     // Starts the services and opens what the launch opens.
     void launch();
     // What ending the application does before its objects go: the open projects are remembered,
-    // then closed, and the preferences written.
+    // then closed, the host answers the calls they ran and no others, and the preferences are
+    // written.
     void terminate();
 
     ProjectController& controller() { return controller_; }

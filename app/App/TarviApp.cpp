@@ -68,6 +68,7 @@ int main(int& argc, char** argv) {
                 },
             .startHost = [] { MCPHost::shared().start(); },
             .launchOpening = [](bool opening) { MCPHost::shared().setLaunchOpening(opening); },
+            .endHost = [] { MCPHost::shared().end(); },
             .exit = [](int status) { QApplication::exit(status); },
         },
         arguments);

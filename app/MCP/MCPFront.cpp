@@ -14,6 +14,7 @@
 #include <cmath>
 #include <deque>
 #include <span>
+#include <string_view>
 #include <system_error>
 #include <unordered_map>
 
@@ -39,6 +40,10 @@ constexpr double youngest = 0.1;
 constexpr std::uint64_t listenerMark = 0;
 constexpr std::uint64_t wakeMark = 1;
 constexpr std::uint64_t firstExchange = 2;
+
+// Written to a client that has finished sending while its request waits long, to learn whether it
+// is still there.
+constexpr std::string_view interimAnswer = "HTTP/1.1 100 Continue\r\n\r\n";
 
 std::string systemText(int error) { return std::system_category().message(error); }
 
@@ -120,6 +125,11 @@ private:
         bool headChecked = false;
         // Whether the answer is a refusal sent before the request was whole.
         bool refusal = false;
+        // Served: whether a close by the client is to be told of, whether it has finished sending,
+        // and whether the interim answer went out to see if it is still there.
+        bool heedClose = false;
+        bool finished = false;
+        bool probed = false;
         std::string out;
         std::size_t sent = 0;
     };
@@ -173,6 +183,8 @@ private:
                 break;
             case Command::Kind::stopListening: closeListener(); break;
             case Command::Kind::answer: answer(command.exchange, std::move(command.text)); break;
+            case Command::Kind::drop: closeUnanswered(command.exchange); break;
+            case Command::Kind::heedClose: heedClose(command.exchange); break;
             }
         }
         {
@@ -239,10 +251,11 @@ private:
             // (a half-close, or a close that cannot be told from one) still gets its answer; only a
             // reset or an error says it has gone.
             if (what & (EPOLLERR | EPOLLHUP)) {
-                if (events_.gone) events_.gone(exchange);
-                close(exchange);
+                leave(exchange);
             } else {
+                if (what & EPOLLRDHUP) connection.finished = true;
                 watch(connection.descriptor, exchange, 0, EPOLL_CTL_MOD);
+                probe(exchange, connection);
             }
             break;
         case Stage::writing:
@@ -297,11 +310,53 @@ private:
         connection.stage = stage;
     }
 
-    void answer(std::uint64_t exchange, std::string bytes) {
+    // The connection of a request handed on, still waiting for its answer; nothing when it is gone.
+    Connection* served(std::uint64_t exchange) {
         const auto found = connections_.find(exchange);
-        if (found == connections_.end() || found->second.stage != Stage::served) return;
-        found->second.out = std::move(bytes);
-        startWriting(exchange, found->second);
+        return found == connections_.end() || found->second.stage != Stage::served ? nullptr : &found->second;
+    }
+
+    void answer(std::uint64_t exchange, std::string bytes) {
+        Connection* connection = served(exchange);
+        if (!connection) return;
+        // After what an interim answer left unsent, if anything.
+        connection->out += bytes;
+        startWriting(exchange, *connection);
+    }
+
+    void closeUnanswered(std::uint64_t exchange) {
+        if (served(exchange)) close(exchange);
+    }
+
+    void heedClose(std::uint64_t exchange) {
+        Connection* connection = served(exchange);
+        if (!connection) return;
+        connection->heedClose = true;
+        probe(exchange, *connection);
+    }
+
+    // The client of a request handed on has gone: told, and its connection closed.
+    void leave(std::uint64_t exchange) {
+        if (events_.gone) events_.gone(exchange);
+        close(exchange);
+    }
+
+    // Writes the interim answer, once, to a client that finished sending while its close is
+    // heeded: a closed end answers it with a reset, which ends the exchange through handle().
+    void probe(std::uint64_t exchange, Connection& connection) {
+        if (!connection.heedClose || !connection.finished || connection.probed) return;
+        connection.probed = true;
+        connection.out = interimAnswer;
+        ssize_t put = -1;
+        do {
+            put = ::send(connection.descriptor, connection.out.data(), connection.out.size(), MSG_NOSIGNAL);
+        } while (put < 0 && errno == EINTR);
+        if (put < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            leave(exchange);
+            return;
+        }
+        // What the socket did not take goes out ahead of the answer.
+        if (put > 0) connection.sent = static_cast<std::size_t>(put);
     }
 
     void reply(std::uint64_t exchange, Connection& connection, const MCPAnswer& answer) {
@@ -497,6 +552,10 @@ void MCPFront::stopListening() {
 void MCPFront::answer(std::uint64_t exchange, std::string bytes) {
     send({.kind = Command::Kind::answer, .text = std::move(bytes), .exchange = exchange});
 }
+
+void MCPFront::drop(std::uint64_t exchange) { send({.kind = Command::Kind::drop, .exchange = exchange}); }
+
+void MCPFront::heedClose(std::uint64_t exchange) { send({.kind = Command::Kind::heedClose, .exchange = exchange}); }
 
 void MCPFront::send(Command command) {
     {

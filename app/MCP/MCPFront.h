@@ -35,7 +35,8 @@ namespace tarvi {
 //   waits for a connection to close, or a short while.
 // A request handed on stays open until answer() gives its answer, also when its client has finished
 // sending (a half-close, which TCP does not tell from a close); a client whose connection is reset
-// before then is told of through `gone`. Answers go out whole and the connection closes.
+// before then is told of through `gone`, and so is one that closed it, once heedClose() asks for
+// that. Answers go out whole and the connection closes.
 // Thread safety: every public member may be called from any thread, several at once, and answer()
 // from the events too; stopListening() and the destructor never from the door's own thread. The
 // events are called on the door's thread.
@@ -82,6 +83,14 @@ public:
     // Writes the answer to a request handed on, then closes its connection; nothing when the
     // client is gone.
     void answer(std::uint64_t exchange, std::string bytes);
+    // Closes the connection of a request handed on without an answer.
+    void drop(std::uint64_t exchange);
+    // The request handed on may wait long for its answer: a client that closes its connection
+    // meanwhile is told of through `gone` too. Only a write tells a closed connection from a
+    // half-closed one (the closed end answers it with a reset), so a client that has finished
+    // sending is written an interim "HTTP/1.1 100 Continue", which HTTP/1.1 clients skip, before
+    // its answer.
+    void heedClose(std::uint64_t exchange);
     // Connections whose request is still coming in.
     std::size_t waiting() const { return waiting_; }
 
@@ -90,7 +99,7 @@ public:
 private:
     class Door;
     struct Command {
-        enum class Kind { listen, stopListening, answer } kind;
+        enum class Kind { listen, stopListening, answer, drop, heedClose } kind;
         int descriptor = -1;
         std::string text;
         std::uint64_t exchange = 0;

@@ -82,7 +82,36 @@ MCPAnswer answered(const json::Value& answer, const Bytes& request) {
     }
 }
 
+// Why the write that a finished future stands for failed; nothing when it succeeded.
+std::optional<std::string> failureOf(const QFuture<void>& saved) {
+    try {
+        QFuture<void>(saved).waitForFinished();
+    } catch (const std::exception& failure) {
+        return failure.what();
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+struct MCPHost::Exchange {
+    // Stands for the connection: goes when the client does.
+    std::unique_ptr<QObject> caller = std::make_unique<QObject>();
+    MCPRequest request;
+    // Once its tool call has run: the result and the request's id, and the package holding what
+    // the call changed, which the answer waits for (finished at once when it changed nothing).
+    json::Value result;
+    json::Value id;
+    std::optional<QFuture<void>> saved;
+
+    // The answer to a call that has run, once its change is saved: the result, or that the
+    // change could not be saved.
+    MCPAnswer toolAnswer() const {
+        const auto unsaved = failureOf(*saved);
+        return answered(MCPServer::result(unsaved ? MCPServer::text(notSaved(*unsaved), true) : result, id),
+                        request.body);
+    }
+};
 
 MCPHost::MCPHost(std::uint16_t port, Path tokenFile, Clock& clock, Preferences& preferences, EditorChooser chooser,
                  QObject* parent)
@@ -95,8 +124,9 @@ MCPHost::MCPHost(std::uint16_t port, Path tokenFile, Clock& clock, Preferences& 
       permissions_(storedPermissions(preferences)) {}
 
 MCPHost::~MCPHost() {
+    end();
     // A call still waiting for the owner ends refused rather than never, and one waiting for the
-    // launch's projects goes on without them.
+    // launch's projects goes on without them; neither is answered.
     if (answer_) settle(false);
     setLaunchOpening(false);
 }
@@ -151,18 +181,48 @@ void MCPHost::stop() {
 
 std::uint16_t MCPHost::serverPort() const { return front_ ? front_->port() : 0; }
 
+void MCPHost::end() {
+    if (ended_) return;
+    ended_ = true;
+    if (!front_) return;
+    for (const auto& [exchange, open] : exchanges_) {
+        if (open->saved && open->saved->isFinished())
+            front_->answer(exchange, open->toolAnswer().bytes());
+        else
+            front_->drop(exchange);
+    }
+    // Returns once the door has carried out the answers too.
+    front_->stopListening();
+}
+
 QCoro::Task<> MCPHost::serve(std::uint64_t exchange, MCPRequest request) {
-    auto& caller = exchanges_[exchange];
-    caller = std::make_unique<QObject>();
-    const auto answer = co_await respond(std::move(request), caller.get());
-    exchanges_.erase(exchange);
-    if (front_) front_->answer(exchange, answer.bytes());
+    // A call may go on after the host has gone, in a test whose event loop runs on.
+    const QPointer<MCPHost> self(this);
+    MCPAnswer answer;
+    if (!ended_) {
+        const auto open = std::make_shared<Exchange>();
+        open->request = std::move(request);
+        exchanges_[exchange] = open;
+        answer = co_await respond(open);
+        if (self) exchanges_.erase(exchange);
+    }
+    // After the end, what was not answered then gets no answer.
+    if (self && front_ && ended_) front_->drop(exchange);
+    else if (self && front_) front_->answer(exchange, answer.bytes());
 }
 
 void MCPHost::gone(std::uint64_t exchange) {
+    const auto found = exchanges_.find(exchange);
+    if (found == exchanges_.end()) return;
     // Taken out before it goes: its going refuses a call waiting for the owner, which then ends at
     // once, forgetting the exchange.
-    const auto caller = exchanges_.extract(exchange);
+    const auto caller = std::move(found->second->caller);
+}
+
+void MCPHost::heedClose(const QObject* caller) {
+    if (!front_) return;
+    for (const auto& [exchange, open] : exchanges_)
+        if (open->caller.get() == caller) front_->heedClose(exchange);
 }
 
 void MCPHost::setProblem(std::optional<std::string> problem) {
@@ -186,36 +246,34 @@ void MCPHost::setPermissions(MCPPermissions permissions) {
 
 void MCPHost::savePermissions() { preferences_.setJsonText(permissionsKey, permissions_.encoded()); }
 
-QCoro::Task<MCPAnswer> MCPHost::respond(MCPRequest request, QPointer<QObject> caller) {
+QCoro::Task<MCPAnswer> MCPHost::respond(std::shared_ptr<Exchange> exchange) {
     // One exit only, with every local declared up front: GCC 12 mishandles the destruction of
     // locals and temporaries around early co_returns and conditional co_await operands.
     MCPAnswer answer = MCPAnswer::accepted();
+    const MCPRequest& request = exchange->request;
     std::optional<json::Value> message;
     Acted acted;
-    json::Value result;
-    QFuture<void> saved;
-    std::optional<std::string> unsaved;
     // The front has refused every request without the token.
     if (request.method != "POST") {
         answer = MCPAnswer::methodNotAllowed();
     } else if (message = jsonObject(request.body); !message) {
         answer = MCPAnswer::badRequest();
     } else if (auto call = toolCall(*message)) {
-        result = co_await perform(std::move(call->name), std::move(call->arguments), caller, acted);
+        exchange->id = call->id;
+        exchange->result =
+            co_await perform(std::move(call->name), std::move(call->arguments), exchange->caller.get(), acted);
         // A change is told only once the package holds it, so that whatever the assistant was
         // told is done outlives a killed editor; the writer's thread does the waiting. The editor
         // is the one the call ran on, known only once it ran: a call at start-up waits for the
         // project to open. A call that changed nothing answers as it is, whatever an earlier
         // write met.
-        saved = acted.changed && acted.editor ? acted.editor->saved() : QtFuture::makeReadyFuture();
+        exchange->saved = acted.changed && acted.editor ? acted.editor->saved() : QtFuture::makeReadyFuture();
         try {
-            co_await saved;
-        } catch (const std::exception& failure) {
-            // The write failed: the future carries why.
-            unsaved = failure.what();
+            co_await *exchange->saved;
+        } catch (const std::exception&) {
+            // The write failed: the answer reads why from the future.
         }
-        answer = answered(
-            MCPServer::result(unsaved ? MCPServer::text(notSaved(*unsaved), true) : result, call->id), request.body);
+        answer = exchange->toolAnswer();
     } else if (const auto reply = MCPServer::reply(*message, TARVI_VERSION)) {
         answer = answered(*reply, request.body);
     }

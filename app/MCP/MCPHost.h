@@ -86,6 +86,11 @@ public:
     void start();
     // Closes the listener. Connections already accepted finish their exchange.
     void stop();
+    // The application ends, its windows closed and their packages written: each call that changed
+    // a project is answered now with its result (the event loop that would have gone on with it
+    // has stopped), and every other request open gets no answer from the host, whose client then
+    // tells it the host is not answering. Nothing is taken or run any more.
+    void end();
     bool listening() const { return serverPort() != 0; }
     // The port listened on, 0 while off.
     std::uint16_t serverPort() const;
@@ -159,6 +164,9 @@ private:
     QCoro::Task<> waitForLaunch();
     // Resumes the call when it still waits for the launch.
     void endLaunchWait(std::coroutine_handle<> waiting);
+    // A request being answered.
+    struct Exchange;
+
     // Answers a request the front handed on; `exchange` names it there.
     QCoro::Task<> serve(std::uint64_t exchange, MCPRequest request);
     // The client of that request went away: a call of it waiting for the owner is refused.
@@ -166,8 +174,10 @@ private:
     // call(), telling in `acted` (which outlives it) what the call acted on.
     QCoro::Task<nlohmann::json> perform(std::string name, nlohmann::json arguments, QPointer<QObject> caller,
                                         Acted& acted);
-    // The status and body for one request that came on `caller`.
-    QCoro::Task<MCPAnswer> respond(MCPRequest request, QPointer<QObject> caller);
+    // The status and body for the exchange's request.
+    QCoro::Task<MCPAnswer> respond(std::shared_ptr<Exchange> exchange);
+    // Tells the front to heed a close of the connection that `caller` stands for.
+    void heedClose(const QObject* caller);
     void setProblem(std::optional<std::string> problem);
     void setBusy(int busy);
     void savePermissions();
@@ -199,8 +209,10 @@ private:
     int busy_ = 0;
     std::optional<std::string> problem_;
     MCPPermissions permissions_;
-    // For each request being answered, what stands for its connection: it goes when the client does.
-    std::map<std::uint64_t, std::unique_ptr<QObject>> exchanges_;
+    // The requests being answered, by the front's names for them.
+    std::map<std::uint64_t, std::shared_ptr<Exchange>> exchanges_;
+    // Set by end().
+    bool ended_ = false;
     std::optional<Approval> answer_;
     bool launchOpening_ = false;
     std::list<LaunchWaiter> launchWaiters_;

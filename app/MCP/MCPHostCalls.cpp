@@ -94,7 +94,12 @@ QCoro::Task<bool> MCPHost::ask(const MCPTool& tool, std::string asked, Editor& e
     const auto decision = answer_->decision;
     // A call that can no longer be answered, or has no editor left to act on, is refused at once.
     const auto refuse = [this, id = question_->id] { reply(id, false, false); };
-    if (caller) answer_->watches.push_back(connect(caller, &QObject::destroyed, this, refuse));
+    if (caller) {
+        answer_->watches.push_back(connect(caller, &QObject::destroyed, this, refuse));
+        // The owner may take long to answer: a client that gives up meanwhile is not to be answered
+        // by a change it was told had failed.
+        heedClose(caller.data());
+    }
     answer_->watches.push_back(connect(&editor, &QObject::destroyed, this, refuse));
     emit questionChanged();
     if (editor.inspectorTab() != InspectorTab::mcp) editor.setInspectorTab(InspectorTab::mcp);

@@ -1,16 +1,24 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <cerrno>
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
 #include "app/MCP/MCPHost.h"
+#include "app/Support/BridgeThread.h"
 #include "app/Support/EditorHarness.h"
 #include "app/Support/LoopbackClient.h"
 #include "app/Support/WaitFor.h"
 #include "core/Format/ProjectPackage.h"
+#include "core/MCP/MCPToken.h"
+#include "core/Playbooks/Library.h"
 #include "platform/json/Json.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
 
 namespace tarvi {
@@ -36,6 +44,39 @@ struct Running {
     QCoro::Task<> task;
 };
 
+// Holds the package's project writes while held, as a slow disk does.
+class WriteHold {
+public:
+    PackageWriting writing() {
+        auto disk = PackageWriting::toDisk();
+        return {.project = [this, write = disk.project](const Project& project, const Path& package,
+                                                         const Project& previous) {
+                    {
+                        std::unique_lock lock(mutex_);
+                        released_.wait(lock, [this] { return !held_; });
+                    }
+                    write(project, package, previous);
+                },
+                .history = disk.history};
+    }
+    void hold() {
+        const std::lock_guard lock(mutex_);
+        held_ = true;
+    }
+    void release() {
+        {
+            const std::lock_guard lock(mutex_);
+            held_ = false;
+        }
+        released_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool held_ = false;
+};
+
 class MCPHostCallsTest : public testing::Test {
 protected:
     Running start(const std::string& tool, json::Value arguments = json::Value::object(), QObject* caller = nullptr) {
@@ -54,7 +95,8 @@ protected:
         host.setPermissions(table);
     }
 
-    EditorHarness harness;
+    WriteHold writes;
+    EditorHarness harness{smallProject(), nullptr, writes.writing()};
     TemporaryFolder& folder = harness.folder;
     Preferences& preferences = harness.preferences;
     FakeClock& clock = harness.clock;
@@ -220,20 +262,51 @@ TEST_F(MCPHostCallsTest, AWaitingCallWhoseEditorClosesIsRefusedAtOnce) {
     EXPECT_EQ(host.busy(), 0);
 }
 
-TEST_F(MCPHostCallsTest, AWaitingCallWhoseConnectionIsResetIsRefusedAtOnce) {
+TEST_F(MCPHostCallsTest, AWaitingCallWhoseClientLeavesIsRefusedAndAllowingItLaterWritesNothing) {
+    TemporaryFolder library;
+    Library::setOverride(library.path());
     host.start();
-    const auto token = Files::readText(folder.path() / "token");
-    const std::string body = R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"write_playbook"}})";
-    LoopbackClient client(host.serverPort());
-    client.send("POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token.substr(0, 64) +
-                "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
-    ASSERT_TRUE(LoopbackClient::runUntil([&] { return host.question().has_value(); }));
-    client.reset();
-    ASSERT_TRUE(LoopbackClient::runUntil([&] { return !host.question().has_value(); }));
-    ASSERT_EQ(host.log().size(), 1u);
-    EXPECT_TRUE(host.log()[0].failed);
-    EXPECT_EQ(host.log()[0].said, "The owner said no to write_playbook.");
-    EXPECT_EQ(host.busy(), 0);
+    const auto token = Files::readText(folder.path() / "token").substr(0, 64);
+    const std::string body =
+        R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"write_playbook","arguments":)"
+        R"({"playbook":{"name":"Wave","layers":[{"text":"hi"}]}}}})";
+    const std::string request = "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token +
+                                "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    std::optional<Uuid> asked;
+    QObject::connect(&host, &MCPHost::questionChanged, [&] {
+        if (host.question()) asked = host.question()->id;
+    });
+    const struct {
+        const char* name;
+        // Whether the client leaves before the owner is asked rather than while the question shows.
+        bool atOnce;
+        std::function<void(LoopbackClient&)> leave;
+    } cases[] = {
+        {"reset while asked", false, &LoopbackClient::reset},
+        {"closed while asked", false, &LoopbackClient::leave},
+        {"closed right after sending", true, &LoopbackClient::leave},
+    };
+    std::size_t logged = 0;
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        asked.reset();
+        LoopbackClient client(host.serverPort());
+        client.send(request);
+        if (each.atOnce) each.leave(client);
+        ASSERT_TRUE(LoopbackClient::runUntil([&] { return asked.has_value(); }));
+        if (!each.atOnce) each.leave(client);
+        EXPECT_TRUE(LoopbackClient::runUntil([&] { return !host.question().has_value(); }));
+        // The owner clicks Allow on the question as it was shown.
+        host.reply(*asked, true, false);
+        ASSERT_TRUE(LoopbackClient::runUntil([&] { return host.log().size() == logged + 1; }));
+        ++logged;
+        EXPECT_TRUE(host.log().back().failed);
+        EXPECT_EQ(host.log().back().said, "The owner said no to write_playbook.");
+        EXPECT_FALSE(host.log().back().step);
+        EXPECT_EQ(host.busy(), 0);
+        EXPECT_TRUE(std::filesystem::is_empty(library.path()));
+    }
+    Library::setOverride(std::nullopt);
 }
 
 // The request an assistant sends for a tool call, with the access token the host wrote.
@@ -305,6 +378,41 @@ TEST_F(MCPHostCallsTest, AChangeSentWhileTheProjectOpensIsAnsweredOnlyOnceWritte
     EXPECT_EQ(result.at("isError"), true);
     EXPECT_TRUE(answerOf(result).text.starts_with("The change could not be saved: ")) << answerOf(result).text;
     EXPECT_EQ(editor->project().videos.at(0).title, "Early");
+}
+
+TEST_F(MCPHostCallsTest, AChangeMadeBeforeTheEndIsAnsweredWithItsResultWithoutTheEventLoop) {
+    host.start();
+    writes.hold();
+    LoopbackClient client(host.serverPort());
+    client.send(toolRequest(folder.path() / "token", "rename_video", {{"video", "V1"}, {"title", "Kept"}}));
+    ASSERT_TRUE(LoopbackClient::runUntil([&] { return editor->project().videos.at(0).title == "Kept"; }));
+    // What quitting does, with no turn of the event loop in between or after: the window closes,
+    // writing its package, then the host ends.
+    writes.release();
+    editor->close();
+    host.end();
+    const auto result = resultOf(client.closedWhileTheLoopStands());
+    EXPECT_EQ(result.at("isError"), false) << answerOf(result).text;
+    EXPECT_EQ(ProjectPackage::read(harness.package).videos.at(0).title, "Kept");
+}
+
+TEST_F(MCPHostCallsTest, ACallWaitingForTheOwnerAtTheEndIsLeftToTheBridgesClosedText) {
+    host.start();
+    // The bridge reads the token where the application's host keeps it.
+    const ScopedEnvironment runtime("XDG_RUNTIME_DIR", (folder.path() / "run").string());
+    MCPToken::write(MCPToken::file(), Files::readText(folder.path() / "token").substr(0, 64));
+    const std::string line =
+        R"({"jsonrpc":"2.0","id":5,"method":"tools/call","params":{"name":"write_playbook","arguments":{"playbook":"x"}}})";
+    BridgeThread bridge(host.serverPort(), line + "\n");
+    EXPECT_TRUE(LoopbackClient::runUntil([&] { return host.question().has_value(); }));
+    // The application quits: the host ends, then the window goes, which refuses the waiting call.
+    host.end();
+    chosen = nullptr;
+    editor.reset();
+    EXPECT_TRUE(bridge.runUntilFinished());
+    const auto out = bridge.joined();
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(json::parse(out[0]), MCPServer::result(MCPServer::text(MCPServer::closed, true), 5));
 }
 
 TEST_F(MCPHostCallsTest, AfterARefusedSaveReadsAnswerAsAlwaysAndChangesAreRefused) {

@@ -11,14 +11,13 @@
 #include <filesystem>
 #include <atomic>
 #include <chrono>
-#include <sstream>
 #include <stop_token>
 #include <thread>
 
-#include "app/MCP/MCPBridge.h"
 #include "app/MCP/MCPAnswer.h"
 #include "app/MCP/MCPHost.h"
 #include "app/MCP/MCPFront.h"
+#include "app/Support/BridgeThread.h"
 #include "app/Support/FakeClock.h"
 #include "app/Support/LoopbackClient.h"
 #include "core/MCP/MCPToken.h"
@@ -221,22 +220,9 @@ TEST_F(MCPHostServerTest, TheSystemHoldsAFloodOfConnectionsUntilTheHostAcceptsTh
 // thread while the bridge waits on its own. The bridge sends its request as it connects, as the
 // assistants' bridge does: a client that waits before sending is, in a flood, one of the quietest.
 std::vector<std::string> throughTheBridge(std::uint16_t port, const std::string& line) {
-    std::vector<std::string> out;
-    std::atomic<bool> finished = false;
-    std::thread bridge([&] {
-        std::istringstream input(line + "\n");
-        MCPBridge::loop(
-            input,
-            [&](const std::string& written) {
-                out.push_back(written);
-                return true;
-            },
-            "http://127.0.0.1:" + std::to_string(port) + "/mcp");
-        finished = true;
-    });
-    LoopbackClient::runUntil([&] { return finished.load(); });
-    bridge.join();
-    return out;
+    BridgeThread bridge(port, line + "\n");
+    bridge.runUntilFinished();
+    return bridge.joined();
 }
 
 // A client without the token on a thread of its own: holds `held` connections to the port open

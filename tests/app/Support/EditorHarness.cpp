@@ -48,14 +48,14 @@ std::set<Uuid> allSources(const Project& project) {
 }
 }  // namespace
 
-EditorHarness::EditorHarness(const Project& project, const History* stored)
+EditorHarness::EditorHarness(const Project& project, const History* stored, PackageWriting writing)
     : package(folder.path() / "test.tvproj"),
       defaults(folder.path() / "defaults.json"),
       preferences(defaults),
       volume(std::make_unique<MemoryVolumeStore>(volumeValues)) {
     ProjectPackage::write(project, package);
     if (stored) ProjectPackage::writeHistory(*stored, package);
-    saver = std::make_unique<PackageSaver>(package, project);
+    saver = std::make_unique<PackageSaver>(package, project, std::move(writing));
     EditorServices services{
         .clock = clock,
         .ui = ui,

@@ -50,7 +50,9 @@ public:
 
     // Writes the project into the package, then opens the editor on it. With a stored history,
     // that goes into the package too and is left being read; without, the empty history is read.
-    explicit EditorHarness(const Project& project = smallProject(), const History* stored = nullptr);
+    // The editor's saves write the package through `writing`.
+    explicit EditorHarness(const Project& project = smallProject(), const History* stored = nullptr,
+                           PackageWriting writing = PackageWriting::toDisk());
     ~EditorHarness();
 
     FakeMediaPlayer& videoPlayer() { return *players.at(0); }

@@ -28,8 +28,17 @@ void LoopbackClient::reset() {
     socket_->abort();
 }
 
+void LoopbackClient::leave() { socket_->close(); }
+
 std::string LoopbackClient::closed() {
     runUntil([this] { return socket_->state() == QAbstractSocket::UnconnectedState; });
+    received_ += socket_->readAll();
+    return received_.toStdString();
+}
+
+std::string LoopbackClient::closedWhileTheLoopStands() {
+    // Reads as it waits, and runs no other work of the thread's.
+    socket_->waitForDisconnected(5000);
     received_ += socket_->readAll();
     return received_.toStdString();
 }

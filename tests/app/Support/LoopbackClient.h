@@ -23,8 +23,13 @@ public:
     void finishSending();
     // Ends the connection with a reset rather than an orderly close.
     void reset();
+    // Closes the connection in order, as a client that gives up on its answer does.
+    void leave();
     // Waits until the server closes the connection; gives everything received.
     std::string closed();
+    // The same without running the event loop, as when an application's loop has stopped: only
+    // what a server's own thread writes arrives.
+    std::string closedWhileTheLoopStands();
     // Runs the event loop until `done` holds; false when it never did.
     static bool runUntil(const std::function<bool()>& done);
 
