@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -31,7 +32,17 @@ CaptionsTab::CaptionsTab(Editor& editor, QWidget* parent)
     QLabel* none = secondaryText(QStringLiteral("No video open"));
     none->setAlignment(Qt::AlignCenter);
     pages_->addWidget(none);
-    pages_->addWidget(script_);
+    // The style section stands whole over the script, the style gallery at its full height, and the
+    // script keeps the height it asks for (a few rows); where the pane is too short for them all,
+    // the tab scrolls as a whole.
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes to the controls in it, not to the area round them.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidget(script_);
+    pages_->addWidget(scroll);
 
     scriptColumn_->setContentsMargins(0, 0, 0, 0);
     scriptColumn_->setSpacing(0);

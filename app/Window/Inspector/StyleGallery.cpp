@@ -108,6 +108,11 @@ int StyleGallery::heightForWidth(int width) const {
     return static_cast<int>(std::ceil(2 * kEdge + rows * size.height() + std::max(rows - 1, 0) * kRowSpacing));
 }
 
+QVariant StyleGallery::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (query != Qt::ImCursorRectangle || !highlighted_) return QWidget::inputMethodQuery(query);
+    return shownArea(*highlighted_);
+}
+
 QSize StyleGallery::sizeHint() const { return {276, heightForWidth(276)}; }
 
 void StyleGallery::resizeEvent(QResizeEvent* event) {

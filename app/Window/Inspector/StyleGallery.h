@@ -53,6 +53,10 @@ public:
     // The cell the keys are on; none before the keys first came.
     std::optional<std::size_t> highlighted() const { return highlighted_; }
 
+    // The highlighted cell's shown area stands as the input cursor, so that a scroll area round
+    // the gallery that brings the control with the keys into view brings that cell.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;

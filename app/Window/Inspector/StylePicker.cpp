@@ -3,11 +3,12 @@
 #include <QAbstractButton>
 #include <QPainter>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/Preferences.h"
@@ -24,8 +25,6 @@ constexpr const char* kOpenKey = "captionStyles.open";
 constexpr const char* kNoCaption = "Captions";
 constexpr qsizetype kSampleLength = 11;
 constexpr QSizeF kSwatchSize{96, 26};
-// The gallery scrolls beyond this height, so the script below stays in view.
-constexpr int kTallestGallery = 380;
 
 qsizetype characters(const QString& text) {
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
@@ -82,15 +81,6 @@ StylePicker::StylePicker(Editor& editor, const Uuid& video, bool whole, std::vec
     header_ = header;
     connect(header, &QAbstractButton::clicked, this, [this] { setOpen(!open()); });
     column->addWidget(header_);
-    scroll_ = new QScrollArea;
-    scroll_->setWidgetResizable(true);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setMaximumHeight(kTallestGallery);
-    // The gallery in it takes the keys itself; the area only scrolls it.
-    scroll_->setFocusPolicy(Qt::NoFocus);
-    scroll_->hide();
-    column->addWidget(scroll_);
     connect(&editor_.playback(), &Playback::timeChanged, this, [this] {
         if (sample() != sample_) refresh();
     });
@@ -177,27 +167,29 @@ void StylePicker::setOpen(bool open) {
     Preferences::shared().set(kOpenKey, open);
     if (open) {
         gallery_ = new StyleGallery(editor_, video_, choices(), chosen(), sample_, [this](const std::string& id) { pick(id); });
-        scroll_->setWidget(gallery_);
+        layout()->addWidget(gallery_);
         connect(gallery_, &StyleGallery::highlightMoved, this, &StylePicker::reveal);
         connect(gallery_, &StyleGallery::left, this, [this] { header_->setFocus(Qt::OtherFocusReason); });
     } else {
         // Folding ends the gallery with its pictures; unfolding draws them anew.
-        const std::unique_ptr<QWidget> folded(scroll_->takeWidget());
-        gallery_ = nullptr;
+        const std::unique_ptr<QWidget> folded(std::exchange(gallery_, nullptr));
     }
     showFold();
 }
 
 void StylePicker::reveal(const QRect& area) {
-    // Scrolled only as far as it must, to the area's top when it is taller than the view.
-    QScrollBar& bar = *scroll_->verticalScrollBar();
-    const int seen = scroll_->viewport()->height();
-    if (area.top() + area.height() > bar.value() + seen) bar.setValue(area.top() + area.height() - seen);
-    if (area.top() < bar.value()) bar.setValue(area.top());
+    // The gallery has no scroll area of its own: the one its tab scrolls in as a whole brings the
+    // area into view, only as far as it must.
+    for (QWidget* outer = parentWidget(); outer; outer = outer->parentWidget()) {
+        auto* scroll = qobject_cast<QScrollArea*>(outer);
+        if (!scroll || !scroll->widget() || !scroll->widget()->isAncestorOf(gallery_)) continue;
+        const QPoint centre = gallery_->mapTo(scroll->widget(), area.center());
+        scroll->ensureVisible(centre.x(), centre.y(), area.width() / 2, area.height() / 2);
+        return;
+    }
 }
 
 void StylePicker::showFold() {
-    scroll_->setVisible(open());
     header_->setToolTip(open() ? QStringLiteral("Fold the styles away")
                                : QStringLiteral("Every style, drawn on this video at the playhead"));
     header_->update();

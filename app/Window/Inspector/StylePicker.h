@@ -9,8 +9,6 @@
 #include "core/Format/CaptionStyle.h"
 #include "platform/system/Uuid.h"
 
-class QScrollArea;
-
 namespace tarvi {
 
 class Editor;
@@ -68,7 +66,7 @@ private:
     void refresh();
     // Shows the gallery and the header's help as the fold is now.
     void showFold();
-    // Scrolls the gallery until the area of it (in its coordinates) shows whole.
+    // Scrolls what the gallery lies in until the area of it (in its coordinates) shows whole.
     void reveal(const QRect& area);
 
     Editor& editor_;
@@ -76,8 +74,7 @@ private:
     bool whole_;
     std::vector<CaptionStyle> presets_;
     QWidget* header_;
-    QScrollArea* scroll_;
-    StyleGallery* gallery_ = nullptr;  // owned by the scroll area while open
+    StyleGallery* gallery_ = nullptr;  // a child while open
     std::string sample_;
 };
 

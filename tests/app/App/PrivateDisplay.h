@@ -355,6 +355,12 @@ protected:
         return next && gallery(*next);
     }
 
+    // The caption style chosen by keys alone: the Captions tab by Tab and Return, the gallery
+    // (unfolded by Return on its header where folded) walked by the arrows, Home, End and the page
+    // keys, the highlighted cell and its name seen whole on the screen after every key, a style
+    // applied by Return, and Escape leaving the gallery for its header.
+    void chooseACaptionStyleByKeysAlone();
+
     std::size_t savedCuts() const {
         const Project saved = ProjectPackage::read(package);
         return saved.videos.empty() ? 0 : saved.videos[0].cuts.size();

@@ -1,77 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <QColor>
-#include <QImage>
 #include <QProcess>
 #include <QRect>
 #include <QStringList>
 
 #include "app/App/PrivateDisplay.h"
-#include "app/Support/ScreenGrab.h"
 #include "app/Support/WaitFor.h"
 #include "core/Format/ProjectPackage.h"
 #include "support/MovieProbe.h"
 
 namespace tarvi {
 namespace {
-
-// The style gallery's highlighted cell as the screen shows it. The gallery, holding the keys,
-// wears the ring round what shows of it; inside, the highlight is a ring of the same colour round
-// the cell's picture, and the cell's name lies on a pill of that colour, faded, under the picture.
-struct ShownHighlight {
-    // The highlight's ring; empty when none shows.
-    QRect ring;
-    // What of the cell does not show, empty when all of it does.
-    std::string cut;
-};
-
-ShownHighlight highlightOn(const QImage& screen) {
-    // The gallery's ring is this wide.
-    constexpr int kRingWidth = 2;
-    // The pill lies in the rows this far under the highlight's ring: under the picture's own
-    // edge, above the next row of cells.
-    constexpr int kPillFrom = 5;
-    constexpr int kPillTo = 24;
-    const QImage marks = ringOn(screen);
-    const QRect gallery = ringFrame(marks);
-    if (gallery.isEmpty()) return {{}, "no ring on the screen"};
-    const QRect inside = gallery.adjusted(kRingWidth, kRingWidth, -kRingWidth, -kRingWidth);
-    const QRect ring = ringFrame(marks, inside.adjusted(1, 1, -1, -1));
-    if (ring.isEmpty()) return {{}, "no highlight inside the gallery's ring"};
-    const auto isRing = [&marks](int x, int y) { return marks.constScanLine(y)[x] != 0; };
-    const auto marked = [&isRing](QPoint at, QPoint step, int count) {
-        int found = 0;
-        for (int each = 0; each < count; ++each, at += step) found += isRing(at.x(), at.y()) ? 1 : 0;
-        return found;
-    };
-    // Each side of the highlight's ring is drawn along most of its length: none is cut off.
-    if (2 * marked(ring.topLeft(), {1, 0}, ring.width()) < ring.width() ||
-        2 * marked(ring.bottomLeft(), {1, 0}, ring.width()) < ring.width() ||
-        2 * marked(ring.topLeft(), {0, 1}, ring.height()) < ring.height() ||
-        2 * marked(ring.topRight(), {0, 1}, ring.height()) < ring.height())
-        return {ring, "the picture is cut off"};
-
-    // The pill: the pixels tinted by the ring's colour under the picture. The whole name shows
-    // when the pill ends clear of the gallery's ring, not under it.
-    const int top = ring.bottom() + kPillFrom;
-    const int bottom = std::min(ring.bottom() + kPillTo, inside.bottom());
-    const auto tinted = [&](int x, int y) {
-        const QColor pixel = screen.pixelColor(x, y);
-        return !isRing(x, y) && pixel.blue() - pixel.red() >= 25;
-    };
-    std::optional<int> last;
-    for (int y = top; y <= bottom; ++y)
-        for (int x = ring.left(); x <= ring.right(); ++x)
-            if (tinted(x, y)) last = y;
-    if (!last) return {ring, "no name shows under the picture"};
-    if (*last == inside.bottom()) return {ring, "the name is cut off at the gallery's edge"};
-    return {ring, {}};
-}
 
 TEST_F(PrivateDisplay, KeysDriveTheEditorInARealWindow) {
     makeProject();
@@ -306,51 +249,8 @@ TEST_F(PrivateDisplay, SpacePlaysOnEveryStopOfTheTabRingThatTakesNoText) {
     EXPECT_GT(buttons, 10) << "few buttons on the ring";
 }
 
-// The caption style by keys alone: the Captions tab by Tab and Return, the gallery (unfolded by
-// Return on its header where folded), a style highlighted by the arrows and applied by Return;
-// Escape leaves the gallery for its header.
-TEST_F(PrivateDisplay, TheCaptionStyleIsChosenByKeysAlone) {
-    ASSERT_FALSE(projectWindowWithAStop().isEmpty()) << "no project window with a control holding the keys: " << shown();
-    ASSERT_TRUE(tabTo([](const Stop& stop) { return stop.kind == "IconButton" && stop.name == "Captions"; }))
-        << "Tab never reached the Captions tab";
-    key("Return");
-    ASSERT_TRUE(tabIntoTheStyleGallery()) << "Tab never reached the style gallery: " << shown();
-
-    ASSERT_EQ(savedStyle(), "");
-    // Each cell the highlight comes to shows whole, name and all: the gallery scrolls as far as
-    // it must to the second row of cells, cut off by its edge until then, and back to the first.
-    const auto shownWhole = [&](const char* step, auto placed) {
-        ShownHighlight shown;
-        QImage screen;
-        const bool whole = waitFor([&] {
-            screen = grabScreen();
-            shown = highlightOn(screen);
-            return shown.cut.empty() && placed(shown.ring);
-        });
-        keep(screen, QStringLiteral("style-gallery-") + QString::fromLatin1(step).replace(u' ', u'-'));
-        EXPECT_TRUE(whole) << step << ": " << (shown.cut.empty() ? "the highlight stayed where it was" : shown.cut);
-        return shown.ring;
-    };
-    const QRect first = shownWhole("first row", [](const QRect& ring) { return !ring.isEmpty(); });
-    key("Right");
-    key("Down");
-    key("Left");
-    const QRect second = shownWhole("second row", [&](const QRect& ring) { return ring.top() > first.top(); });
-    key("Up");
-    // Compared by rows: a grab may catch the grid on its way to where it comes to rest.
-    const QRect firstAgain =
-        shownWhole("first row again", [&](const QRect& ring) { return ring.top() < second.top(); });
-    key("Down");
-    shownWhole("second row again", [&](const QRect& ring) { return ring.top() > firstAgain.top(); });
-    EXPECT_EQ(savedStyle(), "") << "the arrows applied a style";
-    key("Return");
-    EXPECT_TRUE(waitFor([&] { return !savedStyle().empty(); })) << "Return applied no style";
-    keep(grabScreen(), QStringLiteral("style-gallery-applied"));
-
-    const std::optional<Stop> left = keysMoveOn(QStringLiteral("Escape"));
-    EXPECT_TRUE(left && left->name == "Fold the styles away")
-        << "Escape went to " << (left ? told(*left) : std::string("nothing"));
-}
+// On the screen the keys program runs on; the screen tests run it on theirs.
+TEST_F(PrivateDisplay, TheCaptionStyleIsChosenByKeysAlone) { chooseACaptionStyleByKeysAlone(); }
 
 // A person's first video, by keys alone and no pointer: from an empty project, the movie added by
 // Ctrl+I and its dialog, the source held by the arrows in the browser and put in a new video by its

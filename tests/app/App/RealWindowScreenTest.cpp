@@ -170,6 +170,12 @@ TEST_F(PrivateDisplayScreen, SettingsStandsWholeOnTheScreenOnEveryPane) {
     }
 }
 
+// Laptops' screens give the inspector little height, and a scale of 2 (run once so) takes half of
+// it again: the style gallery must still show each highlighted style whole, with its name.
+TEST_F(PrivateDisplayScreen, TheCaptionStyleIsChosenByKeysAloneAndEachHighlightedStyleShowsWhole) {
+    chooseACaptionStyleByKeysAlone();
+}
+
 // On a server with no window manager the test announces the decorations round a window itself,
 // as a window manager does once it has framed the window, and so decides when they come.
 class PrivateDisplayScreenBare : public PrivateDisplayScreen {

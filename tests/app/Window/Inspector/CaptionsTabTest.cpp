@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QListView>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -9,10 +10,16 @@
 #include <QTest>
 
 #include "app/Support/EditorHarness.h"
+#include "app/Support/WaitFor.h"
 #include "app/Window/Inspector/CaptionScriptDelegate.h"
 #include "app/Window/Inspector/CaptionScriptModel.h"
 #include "app/Window/Inspector/CaptionsTab.h"
+#include "app/Window/Controls/InspectorSection.h"
+#include "app/Window/FocusRing.h"
 #include "app/Window/Inspector/ScriptField.h"
+#include "app/Window/Inspector/StyleGallery.h"
+#include "app/Window/Inspector/StylePicker.h"
+#include "app/Window/Inspector/StyleSection.h"
 #include "app/Window/Theme.h"
 
 namespace tarvi {
@@ -141,6 +148,38 @@ TEST_F(CaptionsTabTest, TheFieldShowsEveryLineOfTheCaptionAndGrowsDownwards) {
     showsAll();
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(steps().back(), "Change Caption");
+}
+
+// On a pane as short as a laptop's, the open style gallery stands at its full height and the tab
+// scrolls as a whole: nothing in it is squeezed, and the script at its end shows whole.
+TEST_F(CaptionsTabTest, AShortPaneScrollsAsAWholeSqueezingNothing) {
+    tab.resize(320, 330);
+    StyleSection& section = *tab.styleSection();
+    section.picker().setOpen(true);
+    const StyleGallery& gallery = *section.picker().gallery();
+    ASSERT_TRUE(waitFor([&] { return !gallery.drawing(); }));
+    EXPECT_EQ(gallery.height(), gallery.heightForWidth(gallery.width()));
+    const QWidget& header = *section.adjust().header();
+    EXPECT_GE(header.height(), header.sizeHint().height());
+    // One scroll area holds them all; the gallery has none of its own.
+    const auto scrolledIn = [](const QWidget& inside) -> QScrollArea* {
+        for (QWidget* outer = inside.parentWidget(); outer; outer = outer->parentWidget())
+            if (auto* scroll = qobject_cast<QScrollArea*>(outer)) return scroll;
+        return nullptr;
+    };
+    QScrollArea* scroll = scrolledIn(tab.list());
+    ASSERT_NE(scroll, nullptr) << "the script does not scroll with the style section";
+    EXPECT_EQ(scrolledIn(gallery), scroll);
+    QScrollBar& bar = *scroll->verticalScrollBar();
+    ASSERT_GT(bar.maximum(), 0) << "the tab does not scroll";
+    // Scrolled to its end, the script shows whole, both its rows in sight.
+    bar.setValue(bar.maximum());
+    QApplication::processEvents();
+    const QListView& list = tab.list();
+    EXPECT_GE(list.height(), list.sizeHint().height());
+    EXPECT_EQ(FocusRing::frameOf(list).size(), list.size());
+    EXPECT_LE(rowRect(1).bottom(), list.viewport()->height());
+    section.picker().setOpen(false);
 }
 
 TEST_F(CaptionsTabTest, BigAndHiddenButtonsFlipTheirMarks) {

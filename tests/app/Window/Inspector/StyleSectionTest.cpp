@@ -16,6 +16,7 @@
 #include "app/Window/Controls/DraggedNumber.h"
 #include "app/Window/Controls/InspectorSection.h"
 #include "app/Window/FocusRing.h"
+#include "app/Window/Inspector/CaptionsTab.h"
 #include "app/Window/Inspector/StyleGallery.h"
 #include "app/Window/Inspector/StylePicker.h"
 #include "app/Window/Inspector/StylePresets.h"
@@ -203,14 +204,18 @@ TEST_F(StyleGalleryTest, OnlyCellsInViewArePaintedAndAPlayheadMoveDrawsNothing) 
 }
 
 TEST_F(StyleGalleryTest, TheKeysMoveAHighlightReturnAppliesItAndEscapeLeaves) {
-    auto shown = section();
-    StyleGallery& gallery = shownGallery(*shown);
-    StylePicker& picker = shown->picker();
+    // In the captions tab, which scrolls as a whole, on a pane as short as a laptop's: too short
+    // for the whole gallery, tall enough for a row of it.
+    CaptionsTab tab(editor);
+    tab.resize(300, 330);
+    tab.show();
+    giveKeysTo(tab);
+    StyleSection& shown = *tab.styleSection();
+    StylePicker& picker = shown.picker();
+    StyleGallery& gallery = openGallery(picker);
     const std::vector<std::string> offered = ids(picker.choices());
     ASSERT_GE(offered.size(), 6u);
     ASSERT_EQ(gallery.columns(), 3);
-    // Too short for the whole gallery, which scrolls, and tall enough for a row of it.
-    shown->resize(300, 550);
     QApplication::processEvents();
     ASSERT_LT(FocusRing::frameOf(gallery).height(), gallery.height());
     ASSERT_GT(FocusRing::frameOf(gallery).height(), gallery.shownArea(0).height());
@@ -222,7 +227,9 @@ TEST_F(StyleGalleryTest, TheKeysMoveAHighlightReturnAppliesItAndEscapeLeaves) {
         int key;
         std::size_t to;
     } walk[] = {{Qt::Key_Right, 1}, {Qt::Key_Down, 4}, {Qt::Key_Left, 3}, {Qt::Key_Up, 0},
-                {Qt::Key_Up, 0},    {Qt::Key_End, offered.size() - 1}, {Qt::Key_Home, 0}, {Qt::Key_Right, 1}};
+                {Qt::Key_Up, 0},    {Qt::Key_End, offered.size() - 1}, {Qt::Key_Home, 0}, {Qt::Key_Right, 1},
+                // Home scrolled the grid's top to the top of the tab: both rows show, a page.
+                {Qt::Key_PageDown, 5}, {Qt::Key_PageUp, 0}, {Qt::Key_Right, 1}};
     // The ring that shows the gallery has the keys lies over the edges of what shows of it, this wide.
     constexpr int kRingWidth = 2;
     for (const auto& [key, to] : walk) {
