@@ -72,21 +72,25 @@ void BM_StockOverlayOverVerticalFrame(benchmark::State& state) {
 // The fifteen overlays follow the five layouts and five generators.
 BENCHMARK(BM_StockOverlayOverVerticalFrame)->DenseRange(10, 24)->Unit(benchmark::kMillisecond);
 
-// A 10 s 1080p clip made once beside the benchmarks (not part of the sources).
-std::filesystem::path footageClip() {
+// A 10 s 1080p clip made once beside the benchmarks (not part of the sources); `turned` marks a
+// copy of it as filmed a quarter turned, as a phone held upright stores its movie.
+std::filesystem::path footageClip(bool turned) {
     const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "bench-media";
-    const auto clip = folder / "footage-1080p.mp4";
-    if (!std::filesystem::exists(clip)) {
-        std::filesystem::create_directories(folder);
-        const std::string command = "ffmpeg -v error -y -f lavfi -i testsrc2=s=1920x1080:r=30:d=10 -c:v libx264 "
-                                    "-preset veryfast -pix_fmt yuv420p '" + clip.string() + "'";
-        if (std::system(command.c_str()) != 0) return {};
-    }
+    const auto plain = folder / "footage-1080p.mp4";
+    const auto clip = turned ? folder / "footage-1080p-turned.mp4" : plain;
+    if (std::filesystem::exists(clip)) return clip;
+    std::filesystem::create_directories(folder);
+    const std::string make = "ffmpeg -v error -y -f lavfi -i testsrc2=s=1920x1080:r=30:d=10 -c:v libx264 "
+                             "-preset veryfast -pix_fmt yuv420p '" + plain.string() + "'";
+    if (!std::filesystem::exists(plain) && std::system(make.c_str()) != 0) return {};
+    const std::string turn = "ffmpeg -v error -y -i '" + plain.string() + "' -c copy -metadata:s:v:0 rotate=90 '" +
+                             clip.string() + "'";
+    if (turned && std::system(turn.c_str()) != 0) return {};
     return clip;
 }
 
-void BM_FootageSequential1080p(benchmark::State& state) {
-    const auto clip = footageClip();
+void readSequentially(benchmark::State& state, bool turned) {
+    const auto clip = footageClip(turned);
     if (clip.empty()) {
         state.SkipWithError("ffmpeg could not make the clip");
         return;
@@ -101,7 +105,13 @@ void BM_FootageSequential1080p(benchmark::State& state) {
     }
     state.SetItemsProcessed(frames);
 }
+
+void BM_FootageSequential1080p(benchmark::State& state) { readSequentially(state, false); }
 BENCHMARK(BM_FootageSequential1080p)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same stored picture stood upright: each frame is turned as it is read.
+void BM_FootageSequentialTurned1080p(benchmark::State& state) { readSequentially(state, true); }
+BENCHMARK(BM_FootageSequentialTurned1080p)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace tarvi
