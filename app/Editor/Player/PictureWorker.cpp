@@ -10,6 +10,7 @@
 #include "app/Editor/Player/RunPacer.h"
 #include "app/Editor/Player/SourceComposition.h"
 #include "platform/media/PlaybackFirst.h"
+#include "platform/system/ThreadPriority.h"
 
 namespace tarvi {
 
@@ -232,6 +233,12 @@ void PictureWorker::taken() {
 }
 
 void PictureWorker::loop(std::stop_token stop) {
+    // Late pictures are dropped, never the sound: where decoding keeps the processors busy (large
+    // footage on few of them), the threads that mix the sound and hand it to the device, and the
+    // main thread, take a processor from the drawing as soon as they wake, rather than waiting
+    // their turn behind it while the device runs dry. The decoders this thread opens take that
+    // priority over.
+    ThreadPriority::runBehindPacedWork();
     while (!stop.stop_requested()) {
         std::optional<Opening> opening;
         std::optional<Drawing> drawing;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -7,6 +8,7 @@
 #include <map>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -15,6 +17,7 @@
 #include "app/Support/FakeClock.h"
 #include "platform/media/DecoderCache.h"
 #include "platform/media/PlaybackFirst.h"
+#include "platform/system/ThreadPriority.h"
 #include "support/TestMedia.h"
 
 namespace tarvi {
@@ -52,6 +55,27 @@ TEST(PictureWorkerTest, PicturesForLaterWaitWhileAStillIsDrawn) {
     // The worker gone, nothing holds it back.
     forLater.reset();
     EXPECT_TRUE(passed);
+}
+
+// Pictures may come late, the sound never: the worker draws at a lower priority than the thread
+// that asked for the picture, so that the threads that mix and hand on the sound, at the priority
+// of that one, take a processor from it as soon as they wake.
+TEST(PictureWorkerTest, DrawsBehindTheThreadThatAsked) {
+    FakeClock clock;
+    std::promise<PictureWorker::Renderer> opened;
+    std::promise<int> drawnAt;
+    std::once_flag drawn;
+    PictureWorker worker(
+        clock, std::make_shared<DecoderCache>(),
+        [&opened](std::uint64_t, PictureWorker::Renderer renderer) { opened.set_value(std::move(renderer)); },
+        [&](std::uint64_t, double, std::shared_ptr<const graphics::PixelBuffer>) {
+            std::call_once(drawn, [&] { drawnAt.set_value(ThreadPriority::niceness()); });
+        });
+    worker.open(1, TestMedia::frames(), 0.1);
+    const PictureWorker::Renderer renderer = opened.get_future().get();
+    ASSERT_TRUE(renderer);
+    worker.draw(1, renderer, 1.0, 0);
+    EXPECT_EQ(drawnAt.get_future().get(), std::min(ThreadPriority::niceness() + ThreadPriority::kBehind, 19));
 }
 
 // A thread making a picture for later, set going; `passed` once it got past giving way.
