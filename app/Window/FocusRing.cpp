@@ -40,6 +40,13 @@ protected:
     }
 };
 
+// A window a person opens and works in: not a menu, a tooltip or a list dropped down, which come
+// and go over a window that keeps the keys.
+bool isWorkedIn(const QWidget& window) {
+    const Qt::WindowType type = window.windowType();
+    return window.isWindow() && (type == Qt::Window || type == Qt::Dialog);
+}
+
 }  // namespace
 
 FocusRing::FocusRing(QObject* parent) : QObject(parent) {
@@ -87,9 +94,15 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
             place();
         }
         break;
+    case QEvent::Show:
+        // A window opening shows where its keys are before anyone presses one.
+        if (const auto* opened = qobject_cast<QWidget*>(watched); opened && !keysLead_ && isWorkedIn(*opened)) {
+            keysLead_ = true;
+            place();
+        }
+        [[fallthrough]];
     case QEvent::Move:
     case QEvent::Resize:
-    case QEvent::Show:
     case QEvent::Hide:
         if (std::ranges::find(watched_, watched, &QPointer<QWidget>::data) != watched_.end()) place();
         break;

@@ -122,8 +122,10 @@ TEST_F(PrivateDisplayFocus, EveryTabInAProjectWindowMovesAVisibleRing) {
     ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
     ASSERT_TRUE(timeAtRate(0)) << "no transport line";
     const QRect placed = onScreen(window);
-    // A window of ours opened by the program, not by a key: no ring until the keys lead.
-    EXPECT_TRUE(ringFrame(ringOn(grabScreen())).isEmpty()) << "a ring before any key";
+    // Opened by the program, not by a key, it shows where its keys are before the first key; the
+    // first Tab goes on from there.
+    EXPECT_FALSE(ringShownIn(window, QStringLiteral("project-opened")).isEmpty())
+        << "no ring before the first key" << ringInsteadOf(window);
 
     int moved = 0;
     bool videoViewer = false;
@@ -302,10 +304,17 @@ TEST_F(PrivateDisplayFocus, ReturnOnARingedRecentProjectOpensIt) {
     ASSERT_FALSE(start.isEmpty()) << "no start window with the keys";
     ASSERT_EQ(nameOf(start), "Welcome to Tarvi");
 
-    // New Project has the keys as the window opens; Tab rings Open Project, then the recent project.
-    for (const char* stop : {"open-project", "recent-project"})
-        ASSERT_FALSE(ringMovesOn(QStringLiteral("Tab"), QStringLiteral("start-%1").arg(QLatin1String(stop))).isEmpty())
-            << stop << " shows no ring";
+    // New Project has the keys as the window opens, ringed before any key; Tab rings Open Project,
+    // then the recent project.
+    const QRect newProject = ringShownIn(start, QStringLiteral("start-opened"));
+    ASSERT_FALSE(newProject.isEmpty()) << "no ring before the first key" << ringInsteadOf(start);
+    EXPECT_LT(newProject.height(), onScreen(start).height() / 4) << "the ring is not round a control";
+    const QRect openProject = ringMovesOn(QStringLiteral("Tab"), QStringLiteral("start-open-project"));
+    ASSERT_FALSE(openProject.isEmpty()) << "Open Project shows no ring";
+    // The next action down, not the first stop over again.
+    EXPECT_GT(openProject.top(), newProject.bottom());
+    ASSERT_FALSE(ringMovesOn(QStringLiteral("Tab"), QStringLiteral("start-recent-project")).isEmpty())
+        << "the recent project shows no ring";
     key("Return");
     const QString project = newWindowWithTheKeys({start});
     ASSERT_FALSE(project.isEmpty()) << "Return did not open the recent project: " << shown();

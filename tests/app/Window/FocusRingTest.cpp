@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -104,6 +105,33 @@ TEST(FocusRing, EveryKindOfControlWearsTheRingOnceTabBringsItTheKeysAndAClickTak
         QTest::mouseClick(&window.before, Qt::LeftButton);
         EXPECT_EQ(ringPixels(window.grab().toImage()), 0) << "a click left the ring";
     }
+}
+
+TEST(FocusRing, AWindowOpeningRingsItsFirstControlBeforeAnyKeyAndTabGoesOnFromIt) {
+    ThemeStyle style;
+    FocusRing ring;
+    QPushButton next(QStringLiteral("Open Project"));
+    RingWindow window(style, next);
+    EXPECT_GT(ringPixels(pictureOf(window, window.before)), window.before.width()) << "no ring as the window opened";
+    QTest::keyClick(&window.before, Qt::Key_Tab);
+    ASSERT_TRUE(next.hasFocus());
+    EXPECT_GT(ringPixels(pictureOf(window, next)), next.width());
+    EXPECT_EQ(ringPixels(pictureOf(window, window.before)), 0);
+
+    // Once a click has hidden it, a menu or a tooltip coming up over the window does not bring it
+    // back; the next window opened does.
+    QTest::mouseClick(&next, Qt::LeftButton);
+    QWidget tip(&window, Qt::ToolTip);
+    tip.resize(40, 20);
+    tip.show();
+    QMenu menu;
+    menu.addAction(QStringLiteral("Cut"));
+    menu.popup(window.mapToGlobal(QPoint(5, 5)));
+    EXPECT_EQ(ringPixels(window.grab().toImage()), 0) << "a tooltip or a menu brought the ring back";
+    menu.close();
+    QPushButton other(QStringLiteral("Add"));
+    RingWindow second(style, other);
+    EXPECT_GT(ringPixels(pictureOf(second, second.before)), second.before.width()) << "no ring as the next window opened";
 }
 
 TEST(FocusRing, TheRingFollowsItsControlAndIsCutWhereItsParentCutsIt) {
