@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QObject>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 
@@ -23,8 +24,8 @@ QRect frameOf(const QWidget& sheet, const QWidget& window) {
 }
 
 // The window the sheet belongs to, and that window's screen; none while it has neither.
-const QWidget* ownerOf(const QWidget& sheet) {
-    const QWidget* window = sheet.parentWidget() ? sheet.parentWidget()->window() : nullptr;
+QWidget* ownerOf(const QWidget& sheet) {
+    QWidget* window = sheet.parentWidget() ? sheet.parentWidget()->window() : nullptr;
     return window && window->screen() ? window : nullptr;
 }
 
@@ -40,43 +41,65 @@ void placeBeforeShowing(QWidget& sheet) {
     sheet.setGeometry(QRect(placed + (sheet.geometry().topLeft() - frame.topLeft()), sheet.size()));
 }
 
+// Moves the frame of a sheet shown to that corner. move() takes the frame's corner and puts the
+// window inside the decorations it knows of, none before the window manager has framed it: the
+// title bar would go above.
+void moveFrame(QWidget& sheet, QRect frame, QPoint corner) {
+    if (corner == frame.topLeft()) return;
+    const QPoint inside = sheet.geometry().topLeft() - frame.topLeft();
+    const QPoint known = sheet.geometry().topLeft() - sheet.pos();
+    sheet.move(corner + inside - known);
+}
+
+// Keeps the sheet over its window: placed as it is shown and each time the window moves or
+// changes its size, whoever moved it (its title bar dragged, the window manager's keys, another
+// program), and moved back whole onto the screen when it grows past an edge.
 class Keeper : public QObject {
 public:
-    explicit Keeper(QWidget& sheet) : QObject(&sheet), sheet_(sheet) {
+    explicit Keeper(QWidget& sheet) : QObject(&sheet), sheet_(sheet), window_(ownerOf(sheet)) {
         sheet.installEventFilter(this);
+        if (window_) window_->installEventFilter(this);
         if (!sheet.isVisible()) placeBeforeShowing(sheet);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != &sheet_ || (event->type() != QEvent::Show && event->type() != QEvent::Resize)) return false;
-        const QWidget* window = ownerOf(sheet_);
-        if (!window) return false;
-        const QScreen* screen = window->screen();
-        const QRect frame = frameOf(sheet_, *window);
-        const QRect free = screen->availableGeometry();
-        // Shown, it goes over its window; grown, it moves only when it no longer fits.
-        if (event->type() == QEvent::Show || !free.contains(frame)) {
-            const QPoint placed = event->type() == QEvent::Show
-                                      ? origin(window->frameGeometry(), frame.size(), free)
-                                      : origin(frame, frame.size(), free);
-            // move() takes the frame's corner and puts the window inside the decorations it knows
-            // of, none before the window manager has framed it: the title bar would go above.
-            const QPoint inside = sheet_.geometry().topLeft() - frame.topLeft();
-            const QPoint known = sheet_.geometry().topLeft() - sheet_.pos();
-            if (placed != frame.topLeft()) sheet_.move(placed + inside - known);
-        }
+        const QEvent::Type type = event->type();
+        if (watched == &sheet_ && type == QEvent::Show) placeOver();
+        else if (watched == &sheet_ && type == QEvent::Resize) keepWhole();
+        else if (watched == window_ && (type == QEvent::Move || type == QEvent::Resize) && sheet_.isVisible())
+            placeOver();
         return false;
     }
 
 private:
+    void placeOver() {
+        const QWidget* window = ownerOf(sheet_);
+        if (!window) return;
+        const QRect frame = frameOf(sheet_, *window);
+        moveFrame(sheet_, frame, origin(window->frameGeometry(), frame.size(), window->screen()->availableGeometry()));
+    }
+
+    // Grown, it moves only when it no longer fits.
+    void keepWhole() {
+        const QWidget* window = ownerOf(sheet_);
+        if (!window) return;
+        const QRect frame = frameOf(sheet_, *window);
+        const QRect free = window->screen()->availableGeometry();
+        if (!free.contains(frame)) moveFrame(sheet_, frame, origin(frame, frame.size(), free));
+    }
+
     QWidget& sheet_;
+    QPointer<QWidget> window_;
 };
 
 }  // namespace
 
 QPoint origin(const QRect& window, QSize sheet, const QRect& screen) {
-    const QPoint centred = window.center() - QPoint(sheet.width() / 2, sheet.height() / 2);
+    // Centred by the sizes, not by QRect::center(), which rounds down: a frame centred over itself
+    // would move a pixel up and left.
+    const QPoint centred(window.left() + (window.width() - sheet.width()) / 2,
+                         window.top() + (window.height() - sheet.height()) / 2);
     // The far edges first, so that a sheet larger than the screen ends with its top-left inside.
     const int x = std::max(std::min(centred.x(), screen.right() + 1 - sheet.width()), screen.left());
     const int y = std::max(std::min(centred.y(), screen.bottom() + 1 - sheet.height()), screen.top());

@@ -15,7 +15,8 @@ namespace tarvi::SheetPlace {
 // that area keeps its top-left corner (its title bar) inside it.
 QPoint origin(const QRect& window, QSize sheet, const QRect& screen);
 
-// Places the sheet by origin() over the window it belongs to each time it is shown, and brings it
+// Places the sheet by origin() over the window it belongs to each time it is shown and each time
+// that window moves or changes its size, so that the sheet goes where its window goes; brings it
 // back whole onto the screen when it grows past an edge. The sheet keeps what it needs for it.
 void keep(QWidget& sheet);
 

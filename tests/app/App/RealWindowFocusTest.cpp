@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QPoint>
 #include <QProcess>
 #include <QRect>
 #include <QStringList>
@@ -222,6 +224,87 @@ TEST_F(PrivateDisplayFocus, TheAddFilesSheetStandsWholeOverItsWindowEachTimeItOp
             SCOPED_TRACE("opening " + std::to_string(opening));
             expectWholeOverItsWindow(sheet, window);
         }
+        key("Escape");
+        ASSERT_TRUE(waitFor([&] { return windows() == QStringList{window}; })) << "Escape did not close the sheet";
+        ASSERT_TRUE(focusReaches(window)) << "the keys did not return to the project window";
+    }
+}
+
+// A sheet goes where its window goes: the window dragged by its title bar with the mouse, as a
+// person moves it, or moved by another program.
+TEST_F(PrivateDisplayFocus, ASheetGoesWithItsWindowWhereverTheWindowIsMoved) {
+    makeProject();
+    start();
+    const QString window = projectWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no project window with the keys";
+    // Made as small as it goes, so that it has room to go on the screen.
+    const QSize opened = frameOf(window).size();
+    xdotool({"windowsize", window, "900", "600"});
+    ASSERT_TRUE(waitFor([&] { return frameOf(window).size() != opened; })) << "the window kept its size";
+
+    // Presses the title bar's middle and drags it that far, in steps as a hand moves the mouse;
+    // whether the window then stands there. The places lie inside the screen's room for the window,
+    // away from its edges, which the window manager makes a window stick to for a moment.
+    const QRect screen = grabScreen().rect();
+    // Where the window stands once two looks in a row agree: the window manager may move it again
+    // after a move another program asked for.
+    const auto settled = [&] {
+        QRect frame, seen;
+        waitFor([&] {
+            seen = std::exchange(frame, onScreen(window));
+            return frame == seen;
+        });
+        return frame;
+    };
+    const auto drag = [&](double acrossRoom, double downRoom) {
+        const QRect before = settled();
+        const QPoint to(static_cast<int>((screen.width() - before.width()) * acrossRoom),
+                        static_cast<int>((screen.height() - before.height()) * downRoom));
+        const QPoint by = to - before.topLeft();
+        const QPoint from(before.center().x(), before.top() + (frameOf(window).top() - before.top()) / 2);
+        // The pointer comes onto the title bar from the window below it and presses; the window
+        // follows its first step once the window manager has taken the press, as a hand waits
+        // to see it go, and then the rest of the way.
+        const auto moveTo = [](QPoint at) { return QStringList{"mousemove", QString::number(at.x()), QString::number(at.y())}; };
+        xdotool(moveTo(from + QPoint(0, 100)) + moveTo(from) + QStringList{"mousedown", "1"} + moveTo(from + by / 10));
+        waitFor([&] { return onScreen(window).topLeft() != before.topLeft(); }, 5000);
+        QStringList moves;
+        for (int step = 2; step <= 10; ++step) moves += moveTo(from + by * step / 10);
+        xdotool(moves + QStringList{"mouseup", "1"});
+        const bool went = waitFor([&] { return onScreen(window).topLeft() == to; }, 5000);
+        keep(grabScreen(), QStringLiteral("sheet-dragged-%1-%2").arg(to.x()).arg(to.y()));
+        return went ? QString()
+               : QStringLiteral("the window was dragged from %1,%2 to %3,%4, not to %5,%6")
+                     .arg(before.x()).arg(before.y()).arg(onScreen(window).x()).arg(onScreen(window).y()).arg(to.x()).arg(to.y());
+    };
+    const auto openAddFiles = [&] {
+        key("ctrl+i");
+        const QString choose = newWindowWithTheKeys({window});
+        if (choose.isEmpty()) return QString();
+        xdotool({"type", "--delay", "20", "take.mp4"});
+        key("Return");
+        return newWindowWithTheKeys({window, choose});
+    };
+    const auto openExport = [&] {
+        key("ctrl+e");
+        return newWindowWithTheKeys({window});
+    };
+    const std::pair<const char*, std::function<QString()>> sheets[] = {{"Add Files", openAddFiles}, {"Export", openExport}};
+    for (const auto& [name, open] : sheets) {
+        SCOPED_TRACE(name);
+        const QString sheet = open();
+        ASSERT_FALSE(sheet.isEmpty()) << "no sheet with the keys: " << shown();
+        expectWholeOverItsWindow(sheet, window);
+        for (const auto& [across, down] : {std::pair(0.1, 0.8), std::pair(0.9, 0.2), std::pair(0.4, 0.6)}) {
+            const QString wrong = drag(across, down);
+            ASSERT_TRUE(wrong.isEmpty()) << wrong.toStdString();
+            expectWholeOverItsWindow(sheet, window);
+        }
+        const QPoint was = frameOf(window).topLeft();
+        xdotool({"windowmove", window, QString::number(screen.width() / 5), QString::number(screen.height() / 8)});
+        ASSERT_TRUE(waitFor([&] { return frameOf(window).topLeft() != was; })) << "the window was not moved";
+        settled();
+        expectWholeOverItsWindow(sheet, window);
         key("Escape");
         ASSERT_TRUE(waitFor([&] { return windows() == QStringList{window}; })) << "Escape did not close the sheet";
         ASSERT_TRUE(focusReaches(window)) << "the keys did not return to the project window";

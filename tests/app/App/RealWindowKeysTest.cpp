@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QProcess>
@@ -389,14 +391,41 @@ TEST_F(PrivateDisplay, TheKeysSwitchSettingsPanesAndEscapeClosesSettings) {
     ASSERT_FALSE(settings.isEmpty()) << "Ctrl+, did not open Settings with the keys";
     ASSERT_EQ(nameOf(settings), "General");
 
+    // Each pane gives the window its height; its width and its left edge stay where they were.
+    QRect opened, look;
+    ASSERT_TRUE(waitFor([&] {
+        look = std::exchange(opened, frameOf(settings));
+        return !opened.isEmpty() && opened == look;
+    }));
+    const auto stays = [&](int change) {
+        QRect frame, seen;
+        const bool held = waitFor(
+            [&] {
+                seen = std::exchange(frame, frameOf(settings));
+                return frame == seen && frame.left() == opened.left() && frame.width() == opened.width();
+            },
+            2000);
+        EXPECT_TRUE(held) << "change " << change << ": Settings stands at " << frame.left() << ", " << frame.width()
+                          << " wide; it opened at " << opened.left() << ", " << opened.width() << " wide";
+    };
     // The title names the pane shown.
     const std::pair<const char*, const char*> steps[] = {
         {"ctrl+Next", "Editor"}, {"ctrl+Next", "AI"},         {"ctrl+Tab", "MCP"},    {"ctrl+Tab", "Keys"},
         {"ctrl+Tab", "General"}, {"ctrl+shift+Tab", "Keys"}, {"ctrl+Prior", "MCP"}, {"ctrl+Next", "Keys"}};
+    int change = 0;
     for (const auto& [pressed, pane] : steps) {
         key(pressed);
         ASSERT_TRUE(waitFor([&, pane = pane] { return nameOf(settings) == pane; }))
             << pressed << " did not open " << pane << ": " << shown();
+        stays(++change);
+    }
+    // On round the panes, to 25 changes: a pixel a change would be plain by then.
+    const char* const round[] = {"General", "Editor", "AI", "MCP", "Keys"};
+    for (std::size_t next = 0; change < 25; ++next) {
+        key("ctrl+Tab");
+        const char* pane = round[next % std::size(round)];
+        ASSERT_TRUE(waitFor([&] { return nameOf(settings) == pane; })) << "Ctrl+Tab did not open " << pane << ": " << shown();
+        stays(++change);
     }
     key("Escape");
     EXPECT_TRUE(waitFor([&] { return windows() == QStringList{window}; })) << "Escape did not close Settings";
