@@ -173,5 +173,26 @@ TEST(VideoFrame, OrientedTurnsAndMirrorsPixels) {
     EXPECT_EQ(firstBytes(oriented(frame, {1, true})), (std::vector<int>{5, 2, 4, 1, 3, 0}));
 }
 
+// Pictures larger than the tiles the turn walks in, of sizes no tile divides: turning one and then
+// turning it back gives every pixel back where it was.
+TEST(VideoFrame, TurningBackRestoresEveryPixelOfALargePicture) {
+    for (const PixelLayout layout : {PixelLayout::bgra, PixelLayout::rgb}) {
+        VideoFrame frame = VideoFrame::blank(70, 37, layout);
+        for (std::size_t i = 0; i < frame.pixels.size(); ++i) frame.pixels[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+        for (const bool mirrored : {false, true}) {
+            for (int turns = 0; turns < 4; ++turns) {
+                const Orientation there{turns, mirrored};
+                // A mirrored orientation undoes itself; a plain turn is undone by the rest of the way round.
+                const Orientation back = mirrored ? there : Orientation{(4 - turns) % 4, false};
+                const VideoFrame turned = oriented(frame, there);
+                EXPECT_EQ(turned.width, turns % 2 ? 37 : 70);
+                const VideoFrame restored = oriented(turned, back);
+                EXPECT_EQ(restored.width, 70);
+                EXPECT_EQ(restored.pixels, frame.pixels) << turns << (mirrored ? " mirrored" : "");
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tarvi
