@@ -17,6 +17,9 @@ GrowingField::GrowingField(const QString& placeholder, int leastLines, int mostL
       returnSubmits_(returnSubmits) {
     setPlaceholderText(placeholder);
     setTabChangesFocus(true);
+    // A word longer than the field's width breaks anywhere rather than scrolling sideways.
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(this, &QPlainTextEdit::textChanged, this, &GrowingField::fit);
     fit();
@@ -32,24 +35,33 @@ int GrowingField::heightFor(int lines) const {
     const QMargins margins = contentsMargins();
     const double documentMargin = document()->documentMargin();
     const int textHeight = lines * fontMetrics().lineSpacing();
-    return textHeight + static_cast<int>(std::ceil(2 * documentMargin)) + margins.top() + margins.bottom();
+    // The plain text field scrolls unless its viewport is a point taller than its lines.
+    constexpr int kBeyondLines = 1;
+    return textHeight + static_cast<int>(std::ceil(2 * documentMargin)) + 2 * frameWidth() + margins.top() +
+           margins.bottom() + kBeyondLines;
 }
 
-QSize GrowingField::sizeHint() const {
-    // Lines as laid out at the present width, wrapped ones counted.
+int GrowingField::laidLines() const {
     int lines = 0;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
         lines += block.layout() && block.layout()->lineCount() > 0 ? block.layout()->lineCount() : 1;
-    return {QPlainTextEdit::sizeHint().width(), heightFor(std::clamp(lines, leastLines_, mostLines_))};
+    return lines;
+}
+
+QSize GrowingField::sizeHint() const {
+    return {QPlainTextEdit::sizeHint().width(), heightFor(std::clamp(laidLines(), leastLines_, mostLines_))};
 }
 
 QSize GrowingField::minimumSizeHint() const { return {0, heightFor(leastLines_)}; }
 
 void GrowingField::fit() {
+    // Lines as laid out at the present width, wrapped ones counted.
+    setVerticalScrollBarPolicy(laidLines() > mostLines_ ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     const int height = sizeHint().height();
     if (height == this->height() && height == minimumHeight()) return;
     setFixedHeight(height);
     updateGeometry();
+    emit heightChanged();
 }
 
 void GrowingField::resizeEvent(QResizeEvent* event) {

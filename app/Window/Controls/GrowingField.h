@@ -4,8 +4,8 @@
 
 namespace tarvi {
 
-// A text field that grows downwards with its text, from `leastLines` to `mostLines` lines, and
-// scrolls within itself beyond that. With `returnSubmits`, Return sends submitted() instead of
+// A text field that grows downwards with its text, wrapped at its width, from `leastLines` to
+// `mostLines` lines, and scrolls within itself only beyond that; it never scrolls sideways. With `returnSubmits`, Return sends submitted() instead of
 // starting a new line (Shift-Return still does); Escape always sends escaped(). Main thread only.
 class GrowingField : public QPlainTextEdit {
     Q_OBJECT
@@ -21,6 +21,8 @@ public:
     QSize minimumSizeHint() const override;
 
 signals:
+    // The field took another height: what holds it may make room.
+    void heightChanged();
     void submitted();
     void escaped();
 
@@ -31,6 +33,8 @@ protected:
 private:
     // The height that shows `lines` lines of text.
     int heightFor(int lines) const;
+    // The lines of the text as laid out at the present width, wrapped ones counted.
+    int laidLines() const;
     void fit();
 
     int leastLines_;

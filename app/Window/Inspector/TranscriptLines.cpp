@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPropertyAnimation>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -29,7 +30,8 @@ namespace {
 constexpr double clockWidth = 44;
 constexpr double columnGap = 6;
 constexpr double rowInset = 3;
-constexpr int mostCorrectionLines = 6;
+// A short scroll animation, as the desktop's own.
+constexpr int centringMilliseconds = 250;
 
 bool starts(const Clip& clip, double time) { return clip.start <= time && time < clip.end; }
 
@@ -73,15 +75,21 @@ public:
                        list_.wordsWidth(), Theme::font());
     }
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
-        auto* field = new GrowingField(QStringLiteral("Words"), 1, mostCorrectionLines, true, parent);
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        // As tall as the whole line wrapped needs, up to the list's height; it scrolls within
+        // itself only beyond that.
+        const int most = std::max(1, (list_.viewport()->height() - static_cast<int>(2 * rowInset)) /
+                                         std::max(1, QFontMetrics(Theme::font()).lineSpacing()) - 1);
+        auto* field = new GrowingField(QStringLiteral("Words"), 1, most, true, parent);
         field->setFont(Theme::font());
+        // At the row's width from the first: its text wraps as it will show.
+        updateEditorGeometry(field, option, index);
         connect(field, &GrowingField::submitted, &list_, &TranscriptLines::submitCorrection);
         connect(field, &GrowingField::escaped, &list_, &TranscriptLines::closeCorrection);
+        connect(field, &QPlainTextEdit::textChanged, this, [this, field] { list_.words_ = field->text(); });
+        // The row grows with the field, whether its text or its width changed.
         const QPersistentModelIndex kept(index);
-        connect(field, &QPlainTextEdit::textChanged, this, [this, field, kept] {
-            list_.words_ = field->text();
-            // The row grows with the field.
+        connect(field, &GrowingField::heightChanged, this, [this, kept] {
             if (kept.isValid()) emit const_cast<Painter*>(this)->sizeHintChanged(kept);
         });
         return field;
@@ -115,7 +123,10 @@ TranscriptLines::TranscriptLines(Editor& editor, QWidget* parent)
                           [this](int row) { return rows_.at(static_cast<std::size_t>(row)).tag; }, true, this)),
       painter_(new Painter(*this)),
       averageCharacter_(QFontMetricsF(Theme::font()).averageCharWidth()),
-      lineSpacing_(QFontMetricsF(Theme::font()).lineSpacing()) {
+      lineSpacing_(QFontMetricsF(Theme::font()).lineSpacing()),
+      centring_(new QPropertyAnimation(verticalScrollBar(), "value", this)) {
+    centring_->setDuration(centringMilliseconds);
+    centring_->setEasingCurve(QEasingCurve::InOutQuad);
     setModel(model_);
     setItemDelegate(painter_);
     // The toolkit drags only selected rows, and these take no selection: the list drags its lines
@@ -234,7 +245,7 @@ void TranscriptLines::followPlayhead() {
     currentIndex_ = now;
     current_ = nowLine;
     repaintRow(rowFor(currentIndex_));
-    if (moved) scrollToCurrent();
+    if (moved) scrollToCurrent(isVisible());
 }
 
 std::optional<int> TranscriptLines::currentRow() const {
@@ -242,9 +253,24 @@ std::optional<int> TranscriptLines::currentRow() const {
     return rowOf(*current_);
 }
 
-void TranscriptLines::scrollToCurrent() {
-    if (const std::optional<int> row = currentRow()) scrollTo(model_->index(*row), QAbstractItemView::PositionAtCenter);
+void TranscriptLines::scrollToCurrent(bool animated) {
+    const std::optional<int> row = currentRow();
+    if (!row) return;
+    centring_->stop();
+    if (!animated) {
+        scrollTo(model_->index(*row), QAbstractItemView::PositionAtCenter);
+        return;
+    }
+    QScrollBar& bar = *verticalScrollBar();
+    const QRect box = visualRect(model_->index(*row));
+    const int to = std::clamp(bar.value() + box.center().y() - viewport()->height() / 2, bar.minimum(), bar.maximum());
+    if (to == bar.value()) return;
+    centring_->setStartValue(bar.value());
+    centring_->setEndValue(to);
+    centring_->start();
 }
+
+const QAbstractAnimation& TranscriptLines::centring() const { return *centring_; }
 
 void TranscriptLines::repaintRow(std::optional<int> row) {
     if (row) viewport()->update(visualRect(model_->index(*row)));
@@ -372,7 +398,8 @@ void TranscriptLines::measureAgain() {
             const std::optional<int> row = currentRow();
             const bool centred = row && viewport()->rect().intersects(visualRect(model_->index(*row)));
             doItemsLayout();
-            if (centred) scrollToCurrent();
+            // A centring under way goes on to where the line now lies.
+            if (centred) scrollToCurrent(centring_->state() == QAbstractAnimation::Running);
         },
         Qt::QueuedConnection);
 }

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "app/Window/Inspector/InspectorList.h"
+
+class QAbstractAnimation;
+class QPropertyAnimation;
 #include "app/Window/Inspector/LaidText.h"
 #include "core/Format/Project.h"
 
@@ -38,8 +41,11 @@ public:
     void showSource(const std::optional<Uuid>& source);
     const std::optional<Uuid>& source() const { return source_; }
 
-    // Scrolls the current line to the middle, when it is listed.
-    void scrollToCurrent();
+    // Scrolls the current line to the middle, when it is listed: animated, so that the eye can
+    // follow the lines (and an open correction field with its line), or at once.
+    void scrollToCurrent(bool animated = false);
+    // The animation of that scroll.
+    const QAbstractAnimation& centring() const;
     // Forgets the anchor and closes the correction field without writing it.
     void startAfresh();
 
@@ -127,6 +133,7 @@ private:
     double averageCharacter_;
     double lineSpacing_;
     bool measuring_ = false;
+    QPropertyAnimation* centring_;
     // The line under the last press of the left button, and where it was pressed; none once it
     // has been dragged or when the press met no line.
     std::optional<Uuid> pressedLine_;

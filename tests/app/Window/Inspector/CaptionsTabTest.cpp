@@ -4,8 +4,6 @@
 #include <QListView>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTextBlock>
-#include <QTextLayout>
 #include <QStackedLayout>
 #include <QTest>
 
@@ -14,6 +12,7 @@
 #include "app/Window/Inspector/CaptionScriptDelegate.h"
 #include "app/Window/Inspector/CaptionScriptModel.h"
 #include "app/Window/Inspector/CaptionsTab.h"
+#include "app/Window/Inspector/InspectorTesting.h"
 #include "app/Window/Controls/InspectorSection.h"
 #include "app/Window/FocusRing.h"
 #include "app/Window/Inspector/ScriptField.h"
@@ -113,14 +112,6 @@ TEST_F(CaptionsTabTest, TheFieldBreaksLinesOnShiftReturnAndCommitsOnReturn) {
     EXPECT_EQ(caption()->pieces->at(1).text, "two");
     // The field keeps what was typed while it has the focus.
     EXPECT_EQ(field->toPlainText(), "one\ntwo");
-}
-
-// The text lines the field lays out, wrapped ones counted.
-int laidLines(const ScriptField& field) {
-    int lines = 0;
-    for (QTextBlock block = field.document()->begin(); block.isValid(); block = block.next())
-        lines += std::max(block.layout()->lineCount(), 1);
-    return lines;
 }
 
 TEST_F(CaptionsTabTest, TheFieldShowsEveryLineOfTheCaptionAndGrowsDownwards) {

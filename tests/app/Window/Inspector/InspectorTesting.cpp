@@ -6,8 +6,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QWidget>
+
+#include <algorithm>
 
 #include "app/Editor/Editor.h"
 #include "app/Window/Theme.h"
@@ -39,6 +44,13 @@ QPushButton* shownButton(const QWidget& view, const QString& title) {
 
 QPushButton* buttonWithTip(const QWidget& view, const QString& tip) {
     return findButton(view, [&tip](const QPushButton& button) { return button.toolTip() == tip; });
+}
+
+int laidLines(const QPlainTextEdit& field) {
+    int lines = 0;
+    for (QTextBlock block = field.document()->begin(); block.isValid(); block = block.next())
+        lines += std::max(block.layout()->lineCount(), 1);
+    return lines;
 }
 
 std::string lastStep(const Editor& editor) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+class QPlainTextEdit;
 class QPushButton;
 class QWidget;
 
@@ -18,6 +19,9 @@ QStringList shownTexts(const QWidget& view);
 // The shown button of a view with the title, or with the help text; null when there is none.
 QPushButton* shownButton(const QWidget& view, const QString& title);
 QPushButton* buttonWithTip(const QWidget& view, const QString& tip);
+
+// The text lines a text field lays out, wrapped ones counted.
+int laidLines(const QPlainTextEdit& field);
 
 // The name of the editor's newest undo step; empty when there is none.
 std::string lastStep(const Editor& editor);

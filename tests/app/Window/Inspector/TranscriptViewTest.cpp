@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractAnimation>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -13,6 +15,7 @@
 #include <limits>
 
 #include "app/Support/EditorHarness.h"
+#include "app/Support/WaitFor.h"
 #include "app/Window/Controls/GrowingField.h"
 #include "app/Window/Inspector/FoundLines.h"
 #include "app/Window/Inspector/InspectorTesting.h"
@@ -174,10 +177,9 @@ TEST_F(TranscriptViewTest, TheListFollowsTheCurrentLineOnlyWhenItChanges) {
     editor.source().seek(1);
     QCoreApplication::processEvents();
     EXPECT_EQ(bar.value(), bar.maximum());
-    // A new current line comes back into view.
+    // A new current line comes back into view, by an animated scroll.
     editor.source().seek(3.5);
-    QCoreApplication::processEvents();
-    EXPECT_LT(bar.value(), bar.maximum());
+    EXPECT_TRUE(waitFor([&] { return bar.value() < bar.maximum(); }));
 }
 
 TEST_F(TranscriptViewTest, LinesAreMarkedWithAHundredthToSpare) {
@@ -364,6 +366,69 @@ TEST_F(TranscriptViewTest, ADoubleClickCorrectsTheLineFirstClickedThoughTheListS
     EXPECT_EQ(lines().editing(), fixture.lines[0]);
     ASSERT_TRUE(lines().correctionField());
     EXPECT_EQ(lines().correctionField()->text(), QStringLiteral("Hello there"));
+}
+
+// The correction field holds the whole line, wrapped, with no scroll bar, in the line's own row,
+// for lines of one to three rows; the rows after it start below it.
+TEST_F(TranscriptViewTest, TheCorrectionFieldHoldsItsWholeLineWrapped) {
+    editor.hold(fixture.clips[0]);
+    const std::string words[] = {
+        "Yes.",
+        "So the plan for today is to pull every nail out of these pallets first",
+        "So the plan for today is to pull every nail out of these pallets before we cut a single board, or the "
+        "saw blade will not survive",
+    };
+    for (const std::string& text : words) {
+        editor.correct(fixture.lines[1], fixture.stream, text);
+        lines().correct(fixture.lines[1]);
+        QApplication::processEvents();
+        GrowingField* field = lines().correctionField();
+        ASSERT_TRUE(field);
+        ASSERT_EQ(field->text(), QString::fromStdString(text));
+        const int laid = laidLines(*field);
+        EXPECT_GE(field->viewport()->height(), laid * field->fontMetrics().lineSpacing()) << laid << " lines: " << text;
+        EXPECT_FALSE(field->verticalScrollBar()->isVisible()) << text;
+        EXPECT_FALSE(field->horizontalScrollBar()->isVisible()) << text;
+        const QRect row = lines().visualRect(lines().model()->index(*lines().rowOf(fixture.lines[1]), 0));
+        EXPECT_TRUE(row.contains(field->geometry())) << text;
+        EXPECT_LE(field->geometry().bottom(),
+                  lines().visualRect(lines().model()->index(*lines().rowOf(fixture.lines[3]), 0)).top());
+        lines().closeCorrection();
+    }
+}
+
+// A double click on a line below the current one: its first click makes the line current, and the
+// list centres it by an animated scroll, not a jump; the field opens on that line and goes with it.
+TEST_F(TranscriptViewTest, ALineMadeCurrentByAClickIsCentredByAnAnimatedScrollItsFieldWithIt) {
+    view.resize(200, 100);
+    editor.hold(fixture.clips[0]);
+    QCoreApplication::processEvents();
+    QScrollBar& bar = *lines().verticalScrollBar();
+    ASSERT_GT(bar.maximum(), 0);
+    ASSERT_EQ(bar.value(), 0);
+    QWidget& area = *lines().viewport();
+    const int row = *lines().rowOf(fixture.lines[3]);  // 9 s, in the held clip
+    const QPoint at = lines().visualRect(lines().model()->index(row, 0)).center();
+    ASSERT_TRUE(area.rect().contains(at));
+    QTest::mousePress(&area, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(&area, Qt::LeftButton, {}, at);
+    ASSERT_EQ(lines().current(), fixture.lines[3]);
+    EXPECT_EQ(lines().centring().state(), QAbstractAnimation::Running);
+    EXPECT_EQ(bar.value(), 0) << "the list jumped";
+    QMouseEvent second(QEvent::MouseButtonDblClick, at, area.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&area, &second);
+    QTest::mouseRelease(&area, Qt::LeftButton, {}, at);
+    ASSERT_EQ(lines().editing(), fixture.lines[3]);
+
+    ASSERT_TRUE(waitFor([&] { return lines().centring().state() == QAbstractAnimation::Stopped; }));
+    QCoreApplication::processEvents();
+    EXPECT_GT(bar.value(), 0);
+    const QRect centred = lines().visualRect(lines().model()->index(row, 0));
+    GrowingField* field = lines().correctionField();
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(), QStringLiteral("fourth line"));
+    EXPECT_TRUE(centred.contains(field->geometry()));
+    EXPECT_TRUE(area.rect().contains(field->geometry()));
 }
 
 TEST_F(TranscriptViewTest, NotesShowWithARangeAndAddOnSubmit) {
