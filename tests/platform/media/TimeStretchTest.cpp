@@ -33,7 +33,8 @@ double secondsOf(const std::vector<float>& samples) {
 }
 
 // Sets the C library's number format to a locale with a decimal comma for as long as it lives (as
-// Qt sets it from the environment of a German desktop), where that locale is installed.
+// Qt sets it from the environment of a German desktop), where that locale is installed; elsewhere
+// the format stays as it was.
 class CommaLocale {
 public:
     CommaLocale() : before_(std::setlocale(LC_NUMERIC, nullptr)) {
@@ -55,7 +56,7 @@ private:
 TEST(TimeStretchTest, SoundSpedUpKeepsItsPitchOnBothSides) {
     const std::vector<float> tone = twoTones(2.0, 440, 660);
     const CommaLocale german;
-    if (!german.set()) GTEST_SKIP() << "needs the de_DE.UTF-8 locale";
+    SCOPED_TRACE(german.set() ? "with a decimal comma" : "in the C locale: de_DE.UTF-8 is not installed");
     for (const double tempo : {1.5, 2.0, 4.0, 8.0}) {
         SCOPED_TRACE(tempo);
         TimeStretch stretch(tempo);
