@@ -1,9 +1,11 @@
 #include "platform/sound/PulseConnection.h"
 
 #include <pulse/context.h>
+#include <pulse/mainloop-api.h>
 #include <pulse/proplist.h>
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
+#include <pulse/timeval.h>
 
 namespace tarvi {
 
@@ -20,34 +22,26 @@ void PulseConnection::ContextDeleter::operator()(pa_context* context) const {
 
 PulseConnection::PulseConnection(const char* applicationName,
                                  std::function<void(PulseConnection&, State)> onChange)
-    : loop_(pa_threaded_mainloop_new()), onChange_(std::move(onChange)) {
+    : applicationName_(applicationName), loop_(pa_threaded_mainloop_new()), onChange_(std::move(onChange)) {
     if (!loop_) {
         state_ = State::failed;
         return;
     }
     pa_threaded_mainloop_set_name(loop_.get(), "sound server");
-    std::unique_ptr<pa_proplist, decltype(&pa_proplist_free)> properties(pa_proplist_new(), pa_proplist_free);
-    pa_proplist_sets(properties.get(), PA_PROP_APPLICATION_NAME, applicationName);
-    pa_proplist_sets(properties.get(), PA_PROP_APPLICATION_ID, "tarvi");
-    context_.reset(pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop_.get()), applicationName,
-                                                properties.get()));
-    if (!context_) {
+    if (pa_threaded_mainloop_start(loop_.get()) < 0) {
         state_ = State::failed;
+        loop_.reset();
         return;
     }
-    pa_context_set_state_callback(
-        context_.get(), [](pa_context*, void* self) { static_cast<PulseConnection*>(self)->changed(); }, this);
-    // Where no server runs, the editor plays silent rather than starting one of its own.
-    if (pa_context_connect(context_.get(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
-        pa_threaded_mainloop_start(loop_.get()) < 0) {
-        state_ = State::failed;
-        context_.reset();
-    }
+    Lock lock(*this);
+    connect();
 }
 
 PulseConnection::~PulseConnection() {
-    if (context_) {
+    if (loop_) {
         Lock lock(*this);
+        if (retry_ != nullptr) pa_threaded_mainloop_get_api(loop_.get())->time_free(retry_);
+        retry_ = nullptr;
         context_.reset();
     }
     // The loop's thread is stopped before the rest goes: no callback runs after this.
@@ -71,19 +65,65 @@ void PulseStreamDeleter::operator()(pa_stream* stream) const {
     pa_stream_unref(stream);
 }
 
+void PulseConnection::connect() {
+    context_.reset();
+    std::unique_ptr<pa_proplist, decltype(&pa_proplist_free)> properties(pa_proplist_new(), pa_proplist_free);
+    pa_proplist_sets(properties.get(), PA_PROP_APPLICATION_NAME, applicationName_.c_str());
+    pa_proplist_sets(properties.get(), PA_PROP_APPLICATION_ID, "tarvi");
+    context_.reset(pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop_.get()), applicationName_.c_str(),
+                                                properties.get()));
+    if (!context_) {
+        fail();
+        return;
+    }
+    setState(State::connecting);
+    pa_context_set_state_callback(
+        context_.get(), [](pa_context*, void* self) { static_cast<PulseConnection*>(self)->changed(); }, this);
+    // Where no server runs, the editor plays silent rather than starting one of its own.
+    if (pa_context_connect(context_.get(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) fail();
+}
+
 void PulseConnection::changed() {
-    State state = State::connecting;
     switch (pa_context_get_state(context_.get())) {
         case PA_CONTEXT_READY:
-            state = State::ready;
+            setState(State::ready);
             break;
         case PA_CONTEXT_FAILED:
         case PA_CONTEXT_TERMINATED:
-            state = State::failed;
+            fail();
             break;
         default:
-            return;
+            break;
     }
+}
+
+void PulseConnection::fail() {
+    setState(State::failed);
+    retryLater();
+}
+
+void PulseConnection::reconnect() {
+    state_ = State::failed;
+    retryLater();
+}
+
+void PulseConnection::retryLater() {
+    if (retry_ != nullptr) return;
+    timeval when{};
+    pa_timeval_add(pa_gettimeofday(&when), static_cast<pa_usec_t>(kRetryDelay * PA_USEC_PER_SEC));
+    pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_.get());
+    retry_ = api->time_new(
+        api, &when,
+        [](pa_mainloop_api* api, pa_time_event* event, const timeval*, void* self) {
+            auto& connection = *static_cast<PulseConnection*>(self);
+            api->time_free(event);
+            connection.retry_ = nullptr;
+            connection.connect();
+        },
+        this);
+}
+
+void PulseConnection::setState(State state) {
     if (state == state_) return;
     state_ = state;
     if (onChange_) onChange_(*this, state);

@@ -2,16 +2,20 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 struct pa_context;
 struct pa_stream;
 struct pa_threaded_mainloop;
+struct pa_time_event;
 
 namespace tarvi {
 
 // A connection to the sound server (PulseAudio, or PipeWire serving its protocol), kept by a
-// thread of libpulse's own. The connection is made in the background: nothing here waits for the
-// server.
+// thread of libpulse's own. The connection is made in the background and made again whenever it
+// fails or there is no server: a failed context cannot connect again, so each try makes a new
+// one, a while after the last one failed. It never starts a server of its own, and nothing here
+// waits for the server.
 //
 // Thread rules. libpulse calls back on the connection's thread with the connection locked; any
 // other thread holds a `Lock` around every call into libpulse for this connection and the streams
@@ -20,8 +24,13 @@ class PulseConnection {
 public:
     enum class State { connecting, ready, failed };
 
-    // `onChange` runs on the connection's thread, locked, each time the state changes; it may
-    // run before the constructor returns, and is handed the connection.
+    // How long after a failure the next try starts: a server being restarted is back within about
+    // a second, and a try costs the server and this process little.
+    static constexpr double kRetryDelay = 1.0;
+
+    // `onChange` runs on the connection's thread, locked, each time the state changes (failed,
+    // then connecting and ready again as a later try succeeds); it may run before the constructor
+    // returns, and is handed the connection.
     PulseConnection(const char* applicationName, std::function<void(PulseConnection&, State)> onChange);
     ~PulseConnection();
     PulseConnection(const PulseConnection&) = delete;
@@ -43,6 +52,10 @@ public:
     // Locked.
     State state() const { return state_; }
     pa_context* context() const { return context_.get(); }
+    // Gives up the present context as failed and tries anew after kRetryDelay, without telling
+    // `onChange`: for a stream that failed on a context that still stands (ended from outside, or
+    // by a server on its way down). Locked; the caller lets go of the streams it made on it.
+    void reconnect();
 
 private:
     struct LoopDeleter {
@@ -52,12 +65,20 @@ private:
         void operator()(pa_context* context) const;
     };
 
+    // Locked.
+    void connect();
     void changed();
+    void fail();
+    void retryLater();
+    void setState(State state);
 
+    std::string applicationName_;
     std::unique_ptr<pa_threaded_mainloop, LoopDeleter> loop_;
     std::unique_ptr<pa_context, ContextDeleter> context_;
     std::function<void(PulseConnection&, State)> onChange_;
     State state_ = State::connecting;
+    // The next try, while one waits.
+    pa_time_event* retry_ = nullptr;
 };
 
 // A stream made on a connection, let go disconnected from the server and with none of its

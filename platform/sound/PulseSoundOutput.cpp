@@ -6,15 +6,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+
+#include "platform/sound/StreamReport.h"
 
 namespace tarvi {
 
 namespace {
 
 constexpr std::size_t kFrameBytes = SoundOutput::kChannels * sizeof(float);
+constexpr double kBytesPerSecond = static_cast<double>(SoundOutput::kRate) * kFrameBytes;
 
 double secondsOf(std::uint64_t samples) {
     return static_cast<double>(samples / SoundOutput::kChannels) / SoundOutput::kRate;
+}
+
+// The first sample of the frame heard `seconds` into a run.
+std::uint64_t sampleAt(double seconds) {
+    // A day of sound bounds the count, and a time not yet begun or not a number is its start.
+    constexpr double kLongest = 86400.0 * SoundOutput::kRate;
+    const double frames = std::floor(seconds * SoundOutput::kRate);
+    if (!(frames > 0)) return 0;
+    return static_cast<std::uint64_t>(std::min(frames, kLongest)) * SoundOutput::kChannels;
 }
 
 // Runs an operation asked of the server without waiting for its answer.
@@ -39,12 +52,26 @@ PulseSoundOutput::~PulseSoundOutput() {
     connection_.reset();
 }
 
+void PulseSoundOutput::note(const char* message) const { std::fprintf(stderr, "tarvi: %s\n", message); }
+
 void PulseSoundOutput::connectionChanged(PulseConnection& connection, PulseConnection::State state) {
-    if (state != PulseConnection::State::ready) return;
+    connected_ = &connection;
+    if (state == PulseConnection::State::ready)
+        makeStream(connection);
+    else if (state == PulseConnection::State::failed)
+        lose();
+}
+
+void PulseSoundOutput::makeStream(PulseConnection& connection) {
+    stream_.reset();
+    streamReady_ = false;
+    timingAsked_ = false;
+    corked_ = true;
     const pa_sample_spec sampleFormat{.format = PA_SAMPLE_FLOAT32NE, .rate = kRate, .channels = kChannels};
     stream_.reset(pa_stream_new(connection.context(), "Preview", &sampleFormat, nullptr));
     if (!stream_) {
-        streamFailed_ = true;
+        lose();
+        connection.reconnect();
         return;
     }
     pa_stream_set_state_callback(
@@ -55,47 +82,88 @@ void PulseSoundOutput::connectionChanged(PulseConnection& connection, PulseConne
     const auto latencyBytes = static_cast<std::uint32_t>(kLatency * kRate) * kFrameBytes;
     // The server picks the rest; before play it waits for a whole latency's worth, and after
     // running dry for a moment it waits for as much again, so that the sound stops and goes on
-    // whole rather than in scraps.
+    // whole rather than in scraps (a run's last sound is set going by finish()).
     pa_buffer_attr buffer{.maxlength = static_cast<std::uint32_t>(-1),
                           .tlength = static_cast<std::uint32_t>(latencyBytes),
                           .prebuf = static_cast<std::uint32_t>(-1),
                           .minreq = static_cast<std::uint32_t>(-1),
                           .fragsize = static_cast<std::uint32_t>(-1)};
     // The time heard is reckoned from the server's reports, asked for as the server asks for sound
-    // (see askForTiming), and carried on with the wall clock between them.
+    // and as the time is asked, and carried on with the wall clock between them.
     const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_AUTO_TIMING_UPDATE |
                                                       PA_STREAM_ADJUST_LATENCY);
-    if (pa_stream_connect_playback(stream_.get(), nullptr, &buffer, flags, nullptr, nullptr) < 0)
-        streamFailed_ = true;
+    if (pa_stream_connect_playback(stream_.get(), nullptr, &buffer, flags, nullptr, nullptr) < 0) {
+        lose();
+        connection.reconnect();
+    }
 }
 
 void PulseSoundOutput::streamChanged() {
     switch (pa_stream_get_state(stream_.get())) {
         case PA_STREAM_READY:
             streamReady_ = true;
-            handOn();
+            if (silent_) note("the sound server answers again: sound goes on");
+            silent_ = false;
+            if (running_) beginSegment(clock_.now());
             break;
         case PA_STREAM_FAILED:
         case PA_STREAM_TERMINATED:
-            streamReady_ = false;
-            streamFailed_ = true;
+            // Ended from outside, or by a server on its way down: a new connection, when there is
+            // a server to make it with, brings a new stream.
+            lose();
+            if (connected_ != nullptr) connected_->reconnect();
             break;
         default:
             break;
     }
 }
 
-void PulseSoundOutput::askForTiming() {
-    if (timingAsked_) return;
+void PulseSoundOutput::lose() {
+    everLost_ = true;
+    if (running_) heard_.leave();
+    inSegment_ = false;
+    streamReady_ = false;
+    timingAsked_ = false;
+    corked_ = true;
+    // Safe inside the stream's own callbacks: libpulse holds it while it calls them.
+    stream_.reset();
+    if (!silent_) note("no sound server answers: sound goes on silent until one does");
+    silent_ = true;
+}
+
+void PulseSoundOutput::beginSegment(double now) {
+    dropUpTo(sampleAt(heard_.at(now, std::nullopt, false)));
+    segmentFrom_ = waitingFrom_;
+    inSegment_ = true;
+    triggered_ = false;
+    heard_.join(now);
+    handOn();
+}
+
+void PulseSoundOutput::askForTiming() const {
+    if (timingAsked_ || !streamReady_) return;
     pa_operation* asked = pa_stream_update_timing_info(
-        stream_.get(), [](pa_stream*, int, void* self) { static_cast<PulseSoundOutput*>(self)->timingAsked_ = false; },
-        this);
+        stream_.get(),
+        [](pa_stream*, int, void* self) { static_cast<PulseSoundOutput*>(self)->timingArrived(); },
+        const_cast<PulseSoundOutput*>(this));
     timingAsked_ = asked != nullptr;
     ask(asked);
 }
 
-bool PulseSoundOutput::failed() const {
-    return streamFailed_ || connection_->state() == PulseConnection::State::failed;
+void PulseSoundOutput::timingArrived() {
+    timingAsked_ = false;
+    // A server that stopped playing the run and plays again (the sound it held moves on) takes
+    // the run on from the place reached meanwhile, on a new stream: the old one holds sound of the
+    // past. One that answers and still plays nothing of the stream after a while may have left it
+    // behind (a stream made as the server started): a new one is tried too.
+    if (!running_ || !streamReady_ || inSegment_ || connected_ == nullptr) return;
+    const pa_timing_info* timing = pa_stream_get_timing_info(stream_.get());
+    const double now = clock_.now();
+    const bool playsAgain = timing != nullptr && !timing->read_index_corrupt && timing->read_index > readWhenStalled_;
+    if (!playsAgain && now - stalledAt_ < kRemakeStalled) return;
+    if (playsAgain) note("the sound server plays again: sound goes on");
+    stalledAt_ = now;
+    makeStream(*connected_);
 }
 
 bool PulseSoundOutput::streaming() const {
@@ -107,21 +175,24 @@ void PulseSoundOutput::start() {
     const double now = clock_.now();
     PulseConnection::Lock lock(*connection_);
     running_ = true;
-    startedAt_ = now;
-    heard_ = 0;
     waiting_.clear();
-    handed_ = 0;
+    waitingFrom_ = 0;
     taken_ = 0;
-    if (streamReady_) askForTiming();
+    finishing_ = false;
+    inSegment_ = false;
+    // Until a server first answers or fails, the time waits for it as for a stream that is there.
+    heard_.start(now, streamReady_ || (!everLost_ && connection_->state() == PulseConnection::State::connecting));
+    if (streamReady_) beginSegment(now);
 }
 
 void PulseSoundOutput::stop() {
     PulseConnection::Lock lock(*connection_);
     running_ = false;
-    heard_ = 0;
     waiting_.clear();
-    handed_ = 0;
+    waitingFrom_ = 0;
     taken_ = 0;
+    finishing_ = false;
+    inSegment_ = false;
     if (!streamReady_) return;
     // Paused at once, and what the server still holds dropped: the next run starts from silence.
     ask(pa_stream_cork(stream_.get(), 1, nullptr, nullptr));
@@ -133,13 +204,17 @@ std::size_t PulseSoundOutput::write(std::span<const float> samples) {
     const double now = clock_.now();
     PulseConnection::Lock lock(*connection_);
     if (!running_) return 0;
-    const double ahead = secondsOf(taken_) - heardAt(now);
-    const auto room = static_cast<std::size_t>(std::max(0.0, kAhead - ahead) * kRate) * kChannels;
+    const double heard = heardAt(now);
+    const double ahead = secondsOf(taken_) - heard;
+    const std::size_t room = sampleAt(kAhead - ahead);
     const std::size_t taken = std::min(room, samples.size()) / kChannels * kChannels;
+    const std::uint64_t first = taken_;
     taken_ += taken;
-    // Without a server the sound is dropped as it is taken, and the clock counts it heard.
-    if (failed()) return taken;
-    waiting_.insert(waiting_.end(), samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(taken));
+    // What the time already passed (waiting for a server) is dropped as it comes.
+    const std::uint64_t passed = waitingFrom_ > first ? std::min<std::uint64_t>(taken, waitingFrom_ - first) : 0;
+    waiting_.insert(waiting_.end(), samples.begin() + static_cast<std::ptrdiff_t>(passed),
+                    samples.begin() + static_cast<std::ptrdiff_t>(taken));
+    if (!inSegment_ && heard_.byClock()) dropUpTo(sampleAt(heard));
     handOn();
     return taken;
 }
@@ -148,72 +223,103 @@ double PulseSoundOutput::dropUnsent() {
     const double now = clock_.now();
     PulseConnection::Lock lock(*connection_);
     if (!running_) return 0;
-    if (failed()) {
-        // Without a server what was taken counts as heard as the clock passes it.
-        const auto heard = static_cast<std::uint64_t>(std::max(0.0, heardAt(now)) * kRate) * kChannels;
-        taken_ = std::min(taken_, heard);
+    if (inSegment_) {
+        // What the server holds plays on; what waits behind it goes.
+        taken_ = waitingFrom_;
     } else {
-        waiting_.clear();
-        taken_ = handed_;
+        // On the clock what was taken counts as heard as the clock passes it.
+        taken_ = std::min(taken_, sampleAt(heardAt(now)));
+        waitingFrom_ = std::max(waitingFrom_, taken_);
     }
+    waiting_.clear();
     return secondsOf(taken_);
 }
 
+void PulseSoundOutput::finish() {
+    PulseConnection::Lock lock(*connection_);
+    if (!running_) return;
+    finishing_ = true;
+    handOn();
+}
+
+void PulseSoundOutput::dropUpTo(std::uint64_t position) {
+    if (position <= waitingFrom_) return;
+    const auto dropped = static_cast<std::size_t>(std::min<std::uint64_t>(position - waitingFrom_, waiting_.size()));
+    waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(dropped));
+    waitingFrom_ = position;
+}
+
 void PulseSoundOutput::handOn() {
-    if (!running_ || !streamReady_) return;
+    if (!running_ || !streamReady_ || !inSegment_) return;
     askForTiming();
-    if (waiting_.empty()) return;
     const std::size_t room = pa_stream_writable_size(stream_.get());
-    if (room == static_cast<std::size_t>(-1)) return;
-    std::size_t bytes = std::min(room / kFrameBytes, waiting_.size() / kChannels) * kFrameBytes;
-    if (bytes == 0) return;
+    std::size_t bytes = room == static_cast<std::size_t>(-1)
+                            ? 0
+                            : std::min(room / kFrameBytes, waiting_.size() / kChannels) * kFrameBytes;
     void* buffer = nullptr;
-    if (pa_stream_begin_write(stream_.get(), &buffer, &bytes) < 0 || buffer == nullptr) return;
-    const std::size_t samples = bytes / kFrameBytes * kChannels;
-    auto* out = static_cast<float*>(buffer);
-    const auto end = waiting_.begin() + static_cast<std::ptrdiff_t>(samples);
-    std::transform(waiting_.begin(), end, out, [gain = volume_](float sample) { return sample * gain; });
-    if (pa_stream_write(stream_.get(), buffer, samples * sizeof(float), nullptr, 0, PA_SEEK_RELATIVE) < 0) {
-        pa_stream_cancel_write(stream_.get());
-        return;
+    if (bytes > 0 && pa_stream_begin_write(stream_.get(), &buffer, &bytes) == 0 && buffer != nullptr) {
+        const std::size_t samples = bytes / kFrameBytes * kChannels;
+        auto* out = static_cast<float*>(buffer);
+        const auto end = waiting_.begin() + static_cast<std::ptrdiff_t>(samples);
+        std::transform(waiting_.begin(), end, out, [gain = volume_](float sample) { return sample * gain; });
+        if (pa_stream_write(stream_.get(), buffer, samples * sizeof(float), nullptr, 0, PA_SEEK_RELATIVE) < 0) {
+            pa_stream_cancel_write(stream_.get());
+            return;
+        }
+        waiting_.erase(waiting_.begin(), end);
+        waitingFrom_ += samples;
+        // Set going only once it holds the run's first sound: the server then mixes it in at
+        // once, rather than after what the device was already given (a sink just woken by
+        // another program renders its first two seconds in one block, and a stream that joins it
+        // empty waits for it).
+        if (corked_) {
+            ask(pa_stream_cork(stream_.get(), 0, nullptr, nullptr));
+            corked_ = false;
+        }
     }
-    waiting_.erase(waiting_.begin(), end);
-    handed_ += samples;
-    // Set going only once it holds the run's first sound: the server then mixes it in at once,
-    // rather than after what the device was already given (a sink just woken by another program
-    // renders its first two seconds in one block, and a stream that joins it empty waits for it).
-    if (corked_) {
-        ask(pa_stream_cork(stream_.get(), 0, nullptr, nullptr));
-        corked_ = false;
+    // The run's last sound plays however short it is, rather than waiting to fill the buffer.
+    if (finishing_ && waiting_.empty() && !corked_ && !triggered_) {
+        ask(pa_stream_trigger(stream_.get(), nullptr, nullptr));
+        triggered_ = true;
     }
 }
 
 std::optional<double> PulseSoundOutput::heardByServer() const {
-    if (!streamReady_) return std::nullopt;
+    if (!streamReady_ || !inSegment_) return std::nullopt;
     const pa_timing_info* timing = pa_stream_get_timing_info(stream_.get());
     if (timing == nullptr || timing->write_index_corrupt || timing->read_index_corrupt) return std::nullopt;
-    constexpr double kBytesPerSecond = static_cast<double>(kRate) * kFrameBytes;
-    // The stream's indexes count every byte since it was made; this run's first sample went in
-    // where the samples handed on since then end.
-    const double runStart = static_cast<double>(timing->write_index) / kBytesPerSecond - secondsOf(handed_);
-    // The sample at the read index when the report was made is heard the sink's latency later,
-    // and the server played on since, unless it was waiting for sound.
-    double heard = static_cast<double>(timing->read_index) / kBytesPerSecond - runStart -
-                   static_cast<double>(timing->sink_usec) / 1e6;
-    if (timing->playing != 0) heard += static_cast<double>(pa_timeval_age(&timing->timestamp)) / 1e6;
-    return std::clamp(heard, 0.0, secondsOf(handed_));
+    const StreamReport report{.written = static_cast<double>(timing->write_index) / kBytesPerSecond,
+                              .read = static_cast<double>(timing->read_index) / kBytesPerSecond,
+                              .sinkLatency = static_cast<double>(timing->sink_usec) / 1e6,
+                              .playing = timing->playing != 0,
+                              .sinceUnderrun = static_cast<double>(timing->since_underrun) / kBytesPerSecond,
+                              .age = static_cast<double>(pa_timeval_age(&timing->timestamp)) / 1e6};
+    return secondsOf(segmentFrom_) + heardOf(report, secondsOf(waitingFrom_ - segmentFrom_));
 }
 
 double PulseSoundOutput::heardAt(double now) const {
-    double heard = 0;
-    if (const std::optional<double> server = heardByServer())
-        heard = *server;
-    else if (failed())
-        heard = now - startedAt_;
-    else
-        heard = now - startedAt_ - kStallSlack;
-    heard_ = std::max(heard_, heard);
-    return heard_;
+    // While the server plays the run its requests for sound bring reports enough (see handOn);
+    // after the run's last sound, and while it plays none of it, they are asked for here.
+    if (finishing_ || !inSegment_) askForTiming();
+    const bool wasByClock = heard_.byClock();
+    const std::optional<double> server = heardByServer();
+    // Nothing waits, and the server played all it was given, or was given nothing yet.
+    const bool drained =
+        waiting_.empty() && server && (*server >= secondsOf(waitingFrom_) || waitingFrom_ == segmentFrom_);
+    const double heard = heard_.at(now, server, drained);
+    if (inSegment_ && !wasByClock && heard_.byClock()) {
+        // The server holds sound of the run and plays none of it: the run goes on silent until it
+        // plays again, when its stream moves on from here.
+        inSegment_ = false;
+        const pa_timing_info* timing = pa_stream_get_timing_info(stream_.get());
+        readWhenStalled_ = timing != nullptr ? timing->read_index : 0;
+        stalledAt_ = now;
+        // What it holds plays even if short of what the server waits for before it plays (as
+        // handed on since the stream was set going): only its playing tells that it plays again.
+        ask(pa_stream_trigger(stream_.get(), nullptr, nullptr));
+        note("the sound server stopped playing: sound goes on silent until it plays");
+    }
+    return heard;
 }
 
 double PulseSoundOutput::played() const {

@@ -5,13 +5,14 @@
 #include <memory>
 #include <optional>
 
+#include "platform/sound/HeardTime.h"
 #include "platform/sound/PulseConnection.h"
 #include "platform/sound/SoundOutput.h"
 #include "platform/system/Clock.h"
 
 namespace tarvi {
 
-// Sound out through the sound server on one stream that lasts as long as the output: corked
+// Sound out through the sound server on one stream that lasts as long as the server does: corked
 // (paused, costing the server nothing and leaving an idle device free to sleep) while at rest,
 // emptied and set going when play starts. The same stream serves play 1 and play 100: nothing
 // about it is asked for again between plays, so nothing drifts from one play to the next. The
@@ -19,16 +20,22 @@ namespace tarvi {
 // still to be played), so the picture paced by it follows the sound the device really plays.
 //
 // The server asks for sound as it plays; it is answered on the connection's thread from what
-// write() queued, so a main thread held up for a while leaves no hole in the sound. Where no
-// server answers (or it goes away), the output runs on the clock, silent.
+// write() queued, so a main thread held up for a while leaves no hole in the sound.
+//
+// Where no server answers, the time runs on the clock, silent, and what is written is dropped as
+// the clock passes it. When the server goes away or ends the stream, the connection is made again
+// (see PulseConnection) and a new stream with it; a run going on then is heard again from the
+// place reached by then. A server that stops playing without failing holds the time at most
+// HeardTime::kStallSlack; the time then runs on the clock until the server plays again, and the
+// stream is then emptied and fed from the place reached.
 //
 // Thread rules. The public functions are called on the thread that made the output (the main
 // thread). They meet the connection's thread only under the connection's lock, which guards
-// everything below `connection_`'s callbacks touch: the queue, the stream and the run's counts.
+// everything below `connection_`'s callbacks touch.
 class PulseSoundOutput final : public SoundOutput {
 public:
-    // How much sound write() takes ahead of what the server has taken: what carries the sound
-    // through a main thread that is held up.
+    // How much sound write() takes ahead of what was heard: what carries the sound through a main
+    // thread that is held up.
     static constexpr double kAhead = 0.5;
     // The stream's target latency: from a sample handed to the server to its being heard, split
     // by the server between the stream's buffer and the device's. Short, so that play starts and
@@ -36,9 +43,9 @@ public:
     // processor for a while on a busy machine; the queue above carries the sound through a main
     // thread held up for longer.
     static constexpr double kLatency = 0.15;
-    // How long after start() the time goes on without the server having told of the stream, so
-    // that the picture never freezes for want of a server that stopped answering.
-    static constexpr double kStallSlack = 0.25;
+    // How long a server that answers may play nothing of a stream that holds sound before a new
+    // stream is tried.
+    static constexpr double kRemakeStalled = 2.0;
 
     explicit PulseSoundOutput(const Clock& clock);
     ~PulseSoundOutput() override;
@@ -49,6 +56,7 @@ public:
     void stop() override;
     std::size_t write(std::span<const float> samples) override;
     double dropUnsent() override;
+    void finish() override;
     double played() const override;
     double queued() const override;
     void setVolume(float volume) override;
@@ -57,39 +65,60 @@ public:
     bool streaming() const;
 
 private:
-
     // Connection's thread, locked.
     void connectionChanged(PulseConnection& connection, PulseConnection::State state);
+    void makeStream(PulseConnection& connection);
     void streamChanged();
+    void timingArrived();
+    // The server is gone or ended the stream: the time goes on by the clock. Locked.
+    void lose();
+    // The stream takes the run on from the place reached, fed from there. Locked.
+    void beginSegment(double now);
     // Hands what waits on to the server, as much as it asks for. Locked, on either thread.
     void handOn();
-    // Asks the server how far it has played, unless an answer is awaited: asked as often as the
-    // server asks for sound (every few milliseconds while playing), the reports leave the time
-    // heard little to carry on between them. Locked.
-    void askForTiming();
-    // Seconds of this run the server has played, when it can tell. Locked.
+    // Asks the server how far it has played, unless an answer is awaited. Locked.
+    void askForTiming() const;
+    // The server's account of this run, when it can tell. Locked.
     std::optional<double> heardByServer() const;
-    // Seconds of this run heard at clock time `now`: as the server tells, else on the clock. Locked.
+    // Seconds of this run heard at clock time `now`; notes a server that stopped playing it.
+    // Locked.
     double heardAt(double now) const;
-    bool failed() const;
+    // Drops what waits up to `position` (samples from the run's start). Locked.
+    void dropUpTo(std::uint64_t position);
+    void note(const char* message) const;
 
     const Clock& clock_;
+    // Samples of the run from `waitingFrom_` on, taken by write() and not yet handed to the
+    // server; `waitingFrom_` may lie past what was taken, when the time passed it.
     std::deque<float> waiting_;
+    std::uint64_t waitingFrom_ = 0;
+    // Samples of the run taken by write().
+    std::uint64_t taken_ = 0;
     PulseStream stream_;
     bool streamReady_ = false;
-    bool timingAsked_ = false;
+    mutable bool timingAsked_ = false;
     // Whether the stream is paused: at rest, and in a run until its first sound is handed on.
     bool corked_ = true;
-    bool streamFailed_ = false;
     bool running_ = false;
+    // Whether the run's sound is all written, and the server was told to play what it has.
+    bool finishing_ = false;
+    bool triggered_ = false;
     float volume_ = 1;
-    // Samples of the present run handed to the server, and taken by write().
-    std::uint64_t handed_ = 0;
-    std::uint64_t taken_ = 0;
-    // When the present run started, and the most heard in it so far (the time heard never goes
-    // back).
-    double startedAt_ = 0;
-    mutable double heard_ = 0;
+    // Whether the stream carries the present run, from which sample of it on. The time heard
+    // turns it off when the server stops playing.
+    mutable bool inSegment_ = false;
+    std::uint64_t segmentFrom_ = 0;
+    // Where the stream's read index stood when the server stopped playing the run, and when (or
+    // when a new stream was last tried since).
+    mutable std::int64_t readWhenStalled_ = 0;
+    mutable double stalledAt_ = 0;
+    mutable HeardTime heard_;
+    // Whether the log told that the sound went silent, and no return since.
+    bool silent_ = false;
+    // Whether a stream was ever lost, or no server found: then a run starts on the clock.
+    bool everLost_ = false;
+    // The connection as its callbacks hand it, which may be before `connection_` is set.
+    PulseConnection* connected_ = nullptr;
     // Made last, once everything its callbacks use exists; gone first.
     std::unique_ptr<PulseConnection> connection_;
 };

@@ -22,6 +22,7 @@ public:
     void stop() override;
     std::size_t write(std::span<const float> samples) override;
     double dropUnsent() override;
+    void finish() override {}
     double played() const override;
     double queued() const override;
     void setVolume(float) override {}

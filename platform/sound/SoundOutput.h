@@ -26,6 +26,9 @@ public:
     // Forgets what is queued beyond what the device already holds, the run going on: what is
     // written next is heard right after that. Answers the seconds of the run written until then.
     virtual double dropUnsent() = 0;
+    // Tells that the run's sound is all written: what is queued plays to its end, however short,
+    // rather than waiting for more to start or go on with.
+    virtual void finish() = 0;
     // Seconds heard since start().
     virtual double played() const = 0;
     // Seconds queued and not yet heard.

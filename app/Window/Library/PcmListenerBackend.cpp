@@ -21,12 +21,23 @@ namespace {
 // How much sound is decoded ahead of what the output took.
 constexpr double kAhead = 1.0;
 
+}  // namespace
+
+// The backend's sound output, and which of its previews plays on it: the latest one made.
+struct PcmListenerBackend::Output {
+    std::unique_ptr<SoundOutput> sound;
+    const void* player = nullptr;
+};
+
+namespace {
+
 class PcmPreview final : public ListenerBackend::Preview {
 public:
-    PcmPreview(PcmReader reader, double from, std::unique_ptr<SoundOutput> output, float volume)
-        : from_(from), output_(std::move(output)) {
-        output_->setVolume(volume);
-        output_->start();
+    PcmPreview(PcmReader reader, double from, std::shared_ptr<PcmListenerBackend::Output> output, float volume)
+        : from_(from), output_(std::move(output)), sound_(*output_->sound) {
+        output_->player = this;
+        sound_.setVolume(volume);
+        sound_.start();
         decoder_ = std::jthread([this, reader = std::move(reader)](std::stop_token stop) mutable {
             decode(reader, stop);
         });
@@ -35,7 +46,9 @@ public:
     ~PcmPreview() override {
         decoder_.request_stop();
         decoder_ = {};
-        output_->stop();
+        if (!current()) return;
+        sound_.stop();
+        output_->player = nullptr;
     }
 
     void feed() override {
@@ -48,19 +61,31 @@ public:
             waiting_ = 0;
         }
         wake_.notify_all();
-        if (pending_.empty()) return;
-        const std::size_t taken = output_->write(pending_);
-        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(taken));
+        if (!current()) return;
+        if (!pending_.empty()) {
+            const std::size_t taken = sound_.write(pending_);
+            pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(taken));
+        }
+        // All of the file handed on: the output plays it to its end, however short it is.
+        if (pending_.empty() && decodedAll()) sound_.finish();
     }
 
     bool playing() const override {
-        std::lock_guard hold(lock_);
-        return !(finished_ && decoded_.empty() && pending_.empty() && output_->queued() <= 0);
+        if (!current()) return false;
+        return !(decodedAll() && pending_.empty() && sound_.queued() <= 0);
     }
 
-    double time() const override { return from_ + output_->played(); }
+    double time() const override { return from_ + (current() ? sound_.played() : 0); }
 
 private:
+    // Whether the output still plays this preview, rather than a later one of the backend's.
+    bool current() const { return output_->player == this; }
+
+    bool decodedAll() const {
+        std::lock_guard hold(lock_);
+        return finished_ && decoded_.empty();
+    }
+
     void decode(PcmReader& reader, std::stop_token stop) {
         try {
             while (!stop.stop_requested()) {
@@ -81,7 +106,8 @@ private:
     }
 
     const double from_;
-    std::unique_ptr<SoundOutput> output_;
+    const std::shared_ptr<PcmListenerBackend::Output> output_;
+    SoundOutput& sound_;
     mutable std::mutex lock_;
     std::condition_variable_any wake_;
     std::deque<std::vector<float>> decoded_;  // guarded by lock_
@@ -93,13 +119,18 @@ private:
 
 }  // namespace
 
+PcmListenerBackend::PcmListenerBackend(const Clock& clock)
+    : output_(std::make_shared<Output>(Output{.sound = SoundOutput::standard(clock)})) {}
+
+PcmListenerBackend::~PcmListenerBackend() = default;
+
 std::unique_ptr<ListenerBackend::Preview> PcmListenerBackend::play(const Path& file, double from, float volume) {
     try {
         // In the file's own channels, as the player plays them.
         auto reader = PcmReader::open(file, SampleLayout::float32, SoundChannels::stereo, SoundOutput::kRate,
                                       TimeSpan{std::max(0.0, from), std::numeric_limits<double>::infinity()});
         if (!reader) return nullptr;
-        return std::make_unique<PcmPreview>(std::move(*reader), from, SoundOutput::standard(clock_), volume);
+        return std::make_unique<PcmPreview>(std::move(*reader), from, output_, volume);
     } catch (const MediaError&) {
         return nullptr;
     }

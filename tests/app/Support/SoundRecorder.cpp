@@ -45,6 +45,7 @@ SoundRecorder::~SoundRecorder() {
 }
 
 void SoundRecorder::connectionChanged(PulseConnection& connection, PulseConnection::State state) {
+    if (state == PulseConnection::State::connecting) return;
     if (state == PulseConnection::State::failed) {
         std::lock_guard guard(lock_);
         failed_ = true;

@@ -143,6 +143,7 @@ public:
     }
     std::size_t write(std::span<const float> samples) override { return silent_.write(samples); }
     double dropUnsent() override { return silent_.dropUnsent(); }
+    void finish() override { silent_.finish(); }
     double played() const override { return silent_.played(); }
     double queued() const override { return silent_.queued(); }
     void setVolume(float volume) override { silent_.setVolume(volume); }

@@ -1,12 +1,16 @@
 #include <QElapsedTimer>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "app/Editor/Player/CompositionPlayer.h"
@@ -15,7 +19,9 @@
 #include "app/Support/MemoryVolumeStore.h"
 #include "app/Support/SoundRecorder.h"
 #include "app/Support/WaitFor.h"
+#include "app/Window/Library/PcmListenerBackend.h"
 #include "platform/sound/PulseSoundOutput.h"
+#include "support/TemporaryFolder.h"
 #include "support/TestMedia.h"
 #include "support/Tones.h"
 
@@ -33,6 +39,25 @@ protected:
 // How long the recording runs so far, in seconds.
 double secondsRecorded(SoundRecorder& recorder) {
     return static_cast<double>(recorder.samples().size()) / (SoundOutput::kChannels * SoundOutput::kRate);
+}
+
+double steadyNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Stops the private sound server or starts it again (tests/support/private-sound) and waits for it
+// to be gone or to answer, doing `meanwhile` as it waits, as the main thread goes on feeding the
+// sound; whether it did.
+bool soundServer(const QString& what, const std::function<void()>& meanwhile = [] {}) {
+    const char* script = std::getenv("TARVI_PRIVATE_SOUND_SERVER");
+    if (script == nullptr) return false;
+    QProcess server;
+    server.start(script, {what});
+    const bool ended = waitFor([&] {
+        meanwhile();
+        return server.state() == QProcess::NotRunning;
+    }, 30000);
+    return ended && server.exitStatus() == QProcess::NormalExit && server.exitCode() == 0;
 }
 
 // The preview as the editor plays it on the sound device: a player over the standard sound output,
@@ -83,24 +108,29 @@ TEST_F(PrivateSound, AtNormalSpeedTheDeviceKeepsTime) {
     EXPECT_EQ(playback.rate(), 0);
 }
 
-// The time heard is the sound played out: sound handed to the device is either heard or still
-// waiting in it, never counted as waiting twice, which would hold the picture behind the sound by
-// the device's buffer and start play only once the clock carries it.
+// The time heard is the sound played out: the device has played as much of what was handed on as
+// the output tells heard, give or take the recording's own delay; not less, as when sound handed
+// on counted as waiting twice (which holds the picture behind the sound by the device's buffer),
+// nor more, as when sound still waiting counted as heard.
 TEST_F(PrivateSound, SoundHandedOnIsHeardOrWaiting) {
+    SoundRecorder recorder;
+    ASSERT_TRUE(recorder.recording());
     QtClock clock;
     PulseSoundOutput output(clock);
+    ASSERT_TRUE(waitFor([&] { return output.streaming(); }, 10000));
+    const std::vector<float> tone = twoTones(2, 440, 440);
+    const std::size_t recordedFrom = recorder.samples().size();
     output.start();
-    const std::vector<float> tenMilliseconds(SoundOutput::kChannels * SoundOutput::kRate / 100, 0.0f);
     std::size_t handed = 0;
     ASSERT_TRUE(waitFor([&] {
-        handed += output.write(tenMilliseconds);
-        return output.played() >= 0.3;
+        handed += output.write(std::span<const float>(tone).subspan(std::min(handed, tone.size())));
+        return output.played() >= 0.5;
     }, 10000));
-    const double seconds = static_cast<double>(handed) / (SoundOutput::kChannels * SoundOutput::kRate);
-    // Less what the sound server reads ahead of the device and the device's own delay (about
-    // 0.11 s with the private null sink), short of the stream's buffer as well (about 0.15 s).
-    EXPECT_GE(output.played(), seconds - output.queued() - 0.15) << "handed " << seconds << " s";
-    EXPECT_LE(output.played(), seconds + 0.01);
+    const double played = output.played();
+    const double heard = heardStretch(std::span<const float>(recorder.samples()).subspan(recordedFrom)).heard;
+    output.stop();
+    // The recording arrives in fragments of 10 ms, a few behind what the device played.
+    EXPECT_NEAR(heard, played, 0.05);
 }
 
 // Play started again soon after a stop is heard at once, as it is the first time: the device takes
@@ -289,6 +319,93 @@ TEST_F(PrivateSound, EachSideOfAStereoSourceIsHeardOnItsOwn) {
         else
             EXPECT_NEAR(20 * std::log10(level / amplitude), 0, 1) << "level " << level;
     }
+}
+
+// The sound comes back by itself with the server, whether the server was restarted under a run
+// that plays on or started only after the output was made (an editor opened before the desktop's
+// sound): the run is heard again without being started again, and its time goes on at the wall
+// clock's pace throughout, neither jumping when the server goes nor held back when it returns.
+TEST_F(PrivateSound, TheSoundComesBackWithTheServer) {
+    enum class Server { restartedUnderARun, startedAfterTheOutput };
+    for (const Server server : {Server::restartedUnderARun, Server::startedAfterTheOutput}) {
+        SCOPED_TRACE(server == Server::restartedUnderARun ? "restarted under a run" : "started after the output");
+        if (server == Server::startedAfterTheOutput) {
+            ASSERT_TRUE(soundServer("--stop"));
+        }
+        QtClock clock;
+        PulseSoundOutput output(clock);
+        if (server == Server::restartedUnderARun) {
+            ASSERT_TRUE(waitFor([&] { return output.streaming(); }, 10000));
+        }
+        const std::vector<float> tone = twoTones(20, 440, 440);
+        std::size_t handed = 0;
+        const auto handOn = [&] {
+            handed += output.write(std::span<const float>(tone).subspan(std::min(handed, tone.size())));
+        };
+        output.start();
+        ASSERT_TRUE(waitFor([&] {
+            handOn();
+            return output.played() >= 0.5;
+        }, 10000));
+        if (server == Server::restartedUnderARun) {
+            ASSERT_TRUE(soundServer("--stop", handOn));
+        }
+        const double wentAt = steadyNow();
+        const double playedWhenGone = output.played();
+        // How much less time was heard since the server went than passed on the wall clock.
+        const auto lost = [&] { return steadyNow() - wentAt - (output.played() - playedWhenGone); };
+        ASSERT_TRUE(waitFor([&] {
+            handOn();
+            return steadyNow() >= wentAt + 1;
+        }, 10000));
+        EXPECT_NEAR(lost(), 0, 0.05) << "without a server";
+        EXPECT_FALSE(output.streaming());
+
+        ASSERT_TRUE(soundServer("--start", handOn));
+        SoundRecorder recorder;
+        ASSERT_TRUE(recorder.recording());
+        EXPECT_TRUE(waitFor([&] {
+            handOn();
+            return heardStretch(recorder.samples()).heard >= 1;
+        }, 10000)) << "not heard with the server back";
+        // Waiting for the server's first sound costs the slack at most.
+        EXPECT_GT(lost(), -0.05) << "the time jumped";
+        EXPECT_LT(lost(), HeardTime::kStallSlack + 0.05) << "the time was held";
+        output.stop();
+        if (testing::Test::HasFailure()) break;
+    }
+}
+
+// A sound shorter than what the server waits for before it plays (a click) is heard whole when
+// listened to, and the listen ends once its last sample was heard: the row then shows its play
+// button again.
+TEST_F(PrivateSound, AShortSoundListenedToIsHeardWholeAndEnds) {
+    SoundRecorder recorder;
+    ASSERT_TRUE(recorder.recording());
+    const TemporaryFolder folder;
+    const std::filesystem::path click = folder.path() / "click.wav";
+    TestMedia::ffmpeg("-f lavfi -i sine=frequency=1000:duration=0.03 -ar 48000 -ac 2 '" + click.string() + "'");
+    QtClock clock;
+    PcmListenerBackend backend(clock);
+    ASSERT_TRUE(waitFor([&] { return secondsRecorded(recorder) > 0.1; }, 10000));
+    const std::size_t recordedFrom = recorder.samples().size();
+    const double recordedBefore = secondsRecorded(recorder);
+    const std::unique_ptr<ListenerBackend::Preview> listen = backend.play(click, 0, 1);
+    ASSERT_NE(listen, nullptr);
+    ASSERT_TRUE(waitFor([&] {
+        listen->feed();
+        return !listen->playing();
+    }, 5000)) << "the listen never ended";
+    const double endedAt = steadyNow();
+    ASSERT_TRUE(waitFor([&] { return secondsRecorded(recorder) > recordedBefore + 0.5; }, 10000));
+
+    const std::vector<float> samples = recorder.samples();
+    const HeardStretch heard = heardStretch(std::span<const float>(samples).subspan(recordedFrom));
+    EXPECT_NEAR(heard.heard, 0.03, 0.006);
+    const double lastHeardAt = recorder.playedAt(recordedFrom / SoundOutput::kChannels +
+                                                 static_cast<std::size_t>(heard.last * SoundOutput::kRate));
+    EXPECT_GT(endedAt, lastHeardAt - 0.01) << "ended before it was heard";
+    EXPECT_LT(endedAt, lastHeardAt + 0.1) << "ended late";
 }
 
 }  // namespace

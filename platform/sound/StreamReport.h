@@ -1,0 +1,29 @@
+#pragma once
+
+namespace tarvi {
+
+// What the sound server tells of a playback stream, in seconds of the stream's sound.
+struct StreamReport {
+    // Where the stream's write index stands: everything written to it.
+    double written = 0;
+    // Where its read index stands: what the server took from it for the sink.
+    double read = 0;
+    // How long a sample the sink took waits in it before it is heard.
+    double sinkLatency = 0;
+    // Whether the server is taking sound from the stream (not run dry, paused or filling up).
+    bool playing = false;
+    // Playing: how much was taken since it last ran dry. Not playing: how much silence the sink was
+    // given since then, which pushes the stream's last sound out of the sink.
+    double sinceUnderrun = 0;
+    // How long ago the report was made.
+    double age = 0;
+};
+
+// How much of the last `handed` seconds written to the stream was heard, by `report`: what the
+// server took less what still waits in the sink, and what the sink played since the report while
+// the server goes on taking sound. At most `handed`; below 0 while the first of them is still on
+// its way to being heard (the more so the longer that takes), so that a server that plays is seen
+// to move on from the start.
+double heardOf(const StreamReport& report, double handed);
+
+}  // namespace tarvi

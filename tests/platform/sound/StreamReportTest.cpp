@@ -1,0 +1,50 @@
+#include "platform/sound/StreamReport.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace tarvi {
+namespace {
+
+// Reports on one second of sound written to a stream that had two before it, from its playing to
+// the silence after its last sample on a sound card, whose sink holds 50 ms of sound from being
+// taken to being heard, whether it plays or not.
+TEST(StreamReportTest, TheTimeHeardIsWhatTheSinkPlayedOut) {
+    struct Case {
+        const char* what;
+        StreamReport report;
+        double heard;
+    };
+    const Case cases[] = {
+        {"playing, as reported", {.written = 3, .read = 2.9, .sinkLatency = 0.05, .playing = true, .sinceUnderrun = 0.9},
+         0.85},
+        {"playing, 20 ms after the report",
+         {.written = 3, .read = 2.9, .sinkLatency = 0.05, .playing = true, .sinceUnderrun = 0.9, .age = 0.02},
+         0.87},
+        {"the last sample just taken",
+         {.written = 3, .read = 3, .sinkLatency = 0.05, .playing = false, .sinceUnderrun = 0},
+         0.95},
+        {"20 ms of silence after it", {.written = 3, .read = 3, .sinkLatency = 0.05, .playing = false, .sinceUnderrun = 0.02},
+         0.97},
+        {"as much silence as the sink holds",
+         {.written = 3, .read = 3, .sinkLatency = 0.05, .playing = false, .sinceUnderrun = 0.05},
+         1},
+        {"long after", {.written = 3, .read = 3, .sinkLatency = 0.05, .playing = false, .sinceUnderrun = 4, .age = 1}, 1},
+        {"a late report while playing", {.written = 3, .read = 2.9, .sinkLatency = 0.05, .playing = true, .age = 2}, 1},
+        // Before the run's first sound is heard the time counts down to it.
+        {"filling up before it plays",
+         {.written = 3, .read = 2, .sinkLatency = 0.05, .playing = false, .sinceUnderrun = -1},
+         -0.05},
+    };
+    for (const auto& [what, report, heard] : cases) EXPECT_NEAR(heardOf(report, 1), heard, 1e-9) << what;
+}
+
+TEST(StreamReportTest, AReportThatIsNotANumberHearsNothing) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(heardOf({.written = nan, .read = 3, .sinkLatency = 0.05}, 1), 0);
+    EXPECT_EQ(heardOf({.written = 3, .read = 3, .sinkLatency = nan, .playing = false, .sinceUnderrun = nan}, 1), 0);
+}
+
+}  // namespace
+}  // namespace tarvi
