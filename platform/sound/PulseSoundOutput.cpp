@@ -171,15 +171,19 @@ bool PulseSoundOutput::streaming() const {
     return streamReady_;
 }
 
-void PulseSoundOutput::start() {
-    const double now = clock_.now();
-    PulseConnection::Lock lock(*connection_);
-    running_ = true;
+void PulseSoundOutput::forgetRun() {
     waiting_.clear();
     waitingFrom_ = 0;
     taken_ = 0;
     finishing_ = false;
     inSegment_ = false;
+}
+
+void PulseSoundOutput::start() {
+    const double now = clock_.now();
+    PulseConnection::Lock lock(*connection_);
+    running_ = true;
+    forgetRun();
     // Until a server first answers or fails, the time waits for it as for a stream that is there.
     heard_.start(now, streamReady_ || (!everLost_ && connection_->state() == PulseConnection::State::connecting));
     if (streamReady_) beginSegment(now);
@@ -188,11 +192,7 @@ void PulseSoundOutput::start() {
 void PulseSoundOutput::stop() {
     PulseConnection::Lock lock(*connection_);
     running_ = false;
-    waiting_.clear();
-    waitingFrom_ = 0;
-    taken_ = 0;
-    finishing_ = false;
-    inSegment_ = false;
+    forgetRun();
     if (!streamReady_) return;
     // Paused at once, and what the server still holds dropped: the next run starts from silence.
     ask(pa_stream_cork(stream_.get(), 1, nullptr, nullptr));

@@ -83,6 +83,8 @@ private:
     // Seconds of this run heard at clock time `now`; notes a server that stopped playing it.
     // Locked.
     double heardAt(double now) const;
+    // Forgets what was written and handed on for the run, at its start and at its stop. Locked.
+    void forgetRun();
     // Drops what waits up to `position` (samples from the run's start). Locked.
     void dropUpTo(std::uint64_t position);
     void note(const char* message) const;
