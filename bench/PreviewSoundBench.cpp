@@ -29,24 +29,44 @@
 //   1080p 12 Mb/s movie, with and without another program waking the sink a second before each:
 //   from the key to the first sound the sink played (firstSoundMedianMs, firstSoundMaxMs), and
 //   from the pause 1.5 s later to the last (silenceMedianMs, silenceMaxMs).
+// - BM_PlaysAfterRestarts: in one editor session on the beeping footage, the sound server
+//   restarted 10 times (by turns `pulseaudio -k` and killed by its id, then started again), each
+//   followed by plays of 2 s from rest 1 s and 5 s after it is back: playsHeard (of 20), and the
+//   beeps beside their pictures as in BM_BeepToFlash (earliestMs, medianMs, latestMs, over45).
+// - BM_ServerStartedAfterTheEditor: the editor opened with no server, 3 plays each going on while
+//   the server starts 2 s into it: from the server's start to the first sound heard
+//   (heardAfterStartMedianMs, heardAfterStartMaxMs), playsHeard (of 3).
+// - BM_Listens: 5 listens each to 1 kHz tones of 5 ms, 50 ms and 2 s through the library's listen
+//   backend, fed at the row's tick: the length heard (heardMinMs, heardMaxMs), and from the last
+//   sample heard to the listen no longer playing (endedMedianMs, endedMaxMs); heard and ended count
+//   the listens (of 5).
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QTimer>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <memory>
 #include <optional>
 #include <span>
 #include <vector>
 
+#include "app/Editor/QtClock.h"
 #include "app/Support/SoundRecorder.h"
+#include "app/Window/Library/Listener.h"
+#include "app/Window/Library/PcmListenerBackend.h"
 #include "bench/support/EventLoop.h"
 #include "bench/support/Percentile.h"
 #include "bench/support/PhoneFootage.h"
 #include "bench/support/Watching.h"
+#include "support/TemporaryFolder.h"
+#include "support/TestMedia.h"
 
 namespace tarvi::bench {
 namespace {
@@ -84,6 +104,41 @@ std::vector<std::size_t> beepStarts(std::span<const float> samples) {
     return starts;
 }
 
+// For one play of the beeping footage from `place` at `rate` times normal speed: how far each
+// second's picture painted (from watching.painted[seen] on) lies from the nearest beep heard (from
+// the recording's frame `heardFrom` on), in milliseconds (positive: the sound late), for the
+// pictures that have a beep within half a second of the rate; and how far two seconds' pictures
+// were painted off the rate's spacing, at worst, in seconds.
+struct BeepsBesidePictures {
+    std::vector<double> offsetsMs;
+    double worstGap = 0;
+};
+BeepsBesidePictures beepsBesidePictures(const Watching& watching, const SoundRecorder& recorder, std::size_t seen,
+                                        std::size_t heardFrom, double place, int rate) {
+    // The steady clock's reading when the watch began.
+    const double watchStarted = steadyNow() - secondsSince(watching.watch);
+    std::vector<double> heard;
+    const std::vector<float> recorded = recorder.samples();
+    for (const std::size_t start : beepStarts(std::span<const float>(recorded).subspan(heardFrom * kChannels)))
+        heard.push_back(recorder.playedAt(heardFrom + start));
+    BeepsBesidePictures beeps;
+    std::optional<double> lastSecondAt;
+    for (std::size_t i = seen; i < watching.painted.size(); ++i) {
+        const Watching::Painted& paint = watching.painted[i];
+        const double second = std::round(paint.frame);
+        if (paint.frame < second - 1e-6 || paint.frame >= second + kFrame - 1e-6 || second <= place) continue;
+        const double paintedAt = watchStarted + paint.at;
+        if (lastSecondAt) beeps.worstGap = std::max(beeps.worstGap, std::abs(paintedAt - *lastSecondAt - 1.0 / rate));
+        lastSecondAt = paintedAt;
+        const auto nearest = std::min_element(heard.begin(), heard.end(), [&](double a, double b) {
+            return std::abs(a - paintedAt) < std::abs(b - paintedAt);
+        });
+        if (nearest == heard.end() || std::abs(*nearest - paintedAt) > 0.5 / rate) continue;
+        beeps.offsetsMs.push_back((*nearest - paintedAt) * 1000);
+    }
+    return beeps;
+}
+
 // The recording's hold on the sink: on a desktop's server (tests/support/private-sound --desktop)
 // it leaves the sink free to sleep, as nothing else plays there.
 SoundRecorder::Sink sinkAsTheServerLeavesIt() {
@@ -116,8 +171,6 @@ void BM_BeepToFlash(benchmark::State& state) {
         const Uuid split = twoVideos.project.videos.front().id;
         const Uuid silent = twoVideos.project.videos.emplace_back(Video{.number = 2, .title = "Silent"}).id;
         Watching watching(twoVideos, false);
-        // The steady clock's reading when the watch began.
-        const double watchStarted = steadyNow() - secondsSince(watching.watch);
         std::vector<double> offsets;
         // How far apart two whole seconds' pictures were painted, off what the rate makes it.
         double worstGap = 0;
@@ -141,24 +194,9 @@ void BM_BeepToFlash(benchmark::State& state) {
             runFor(3000);
             watching.transport().pause();
             runFor(300);
-            std::vector<double> heard;
-            const std::vector<float> recorded = recorder.samples();
-            for (const std::size_t start : beepStarts(std::span<const float>(recorded).subspan(heardFrom * kChannels)))
-                heard.push_back(recorder.playedAt(heardFrom + start));
-            std::optional<double> lastSecondAt;
-            for (std::size_t i = seen; i < watching.painted.size(); ++i) {
-                const Watching::Painted& paint = watching.painted[i];
-                const double second = std::round(paint.frame);
-                if (paint.frame < second - 1e-6 || paint.frame >= second + kFrame - 1e-6 || second <= place) continue;
-                const double paintedAt = watchStarted + paint.at;
-                if (lastSecondAt) worstGap = std::max(worstGap, std::abs(paintedAt - *lastSecondAt - 1.0 / rate));
-                lastSecondAt = paintedAt;
-                const auto nearest = std::min_element(heard.begin(), heard.end(), [&](double a, double b) {
-                    return std::abs(a - paintedAt) < std::abs(b - paintedAt);
-                });
-                if (nearest == heard.end() || std::abs(*nearest - paintedAt) > 0.5 / rate) continue;
-                offsets.push_back((*nearest - paintedAt) * 1000);
-            }
+            const BeepsBesidePictures beeps = beepsBesidePictures(watching, recorder, seen, heardFrom, place, rate);
+            offsets.insert(offsets.end(), beeps.offsetsMs.begin(), beeps.offsetsMs.end());
+            worstGap = std::max(worstGap, beeps.worstGap);
         }
         if (offsets.empty()) {
             state.SkipWithError("no beep heard beside its picture");
@@ -411,6 +449,209 @@ BENCHMARK(BM_FirstSoundAndSilence)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// Runs `program` with `arguments`, the event loop going meanwhile as the editor's main thread
+// goes on; whether it ended well within 30 s.
+bool ran(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    const bool ended = runUntil([&] { return process.state() == QProcess::NotRunning; }, 30000);
+    return ended && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// Stops the private sound server or starts it again (tests/support/private-sound names itself in
+// TARVI_PRIVATE_SOUND_SERVER); a start returns once the server answers and its sink has gone to
+// sleep, as an idle desktop's sink is. Whether it did.
+bool soundServer(const QString& what) {
+    const char* script = std::getenv("TARVI_PRIVATE_SOUND_SERVER");
+    return script != nullptr && ran(script, {what});
+}
+
+// Whether the sound server answers.
+bool serverAnswers() {
+    QProcess info;
+    info.start("pactl", {"info"});
+    return info.waitForFinished(5000) && info.exitStatus() == QProcess::NormalExit && info.exitCode() == 0;
+}
+
+// The server stopped as a person mends their sound, `pulseaudio -k`, and waited for until it no
+// longer answers; then the run's own stop, which finds it gone. Whether it went.
+bool serverStoppedByItself() {
+    if (!ran("pulseaudio", {"-k"})) return false;
+    return runUntil([] { return !serverAnswers(); }, 5000) && soundServer("--stop");
+}
+
+// One editor session; the desktop-like server restarted 10 times, by turns by `pulseaudio -k` and
+// killed by its id, each followed by plays of 2 s, 1 s and 5 s after it is back: playsHeard (of
+// 20), and for every second's picture of those plays, how far its beep was heard from its painting
+// (earliestMs, medianMs, latestMs, over45, beeps).
+void BM_PlaysAfterRestarts(benchmark::State& state) {
+    for (auto _ : state) {
+        if (std::getenv("TARVI_PRIVATE_SOUND_SERVER") == nullptr) {
+            state.SkipWithError("needs tests/support/private-sound");
+            return;
+        }
+        Watching watching(30, 0, FootageSound::beeps);
+        double heardPlays = 0;
+        std::vector<double> offsets;
+        for (int restart = 0; restart < 10; ++restart) {
+            const bool stopped = restart % 2 == 0 ? serverStoppedByItself() : soundServer("--stop");
+            if (!stopped || !soundServer("--start")) {
+                state.SkipWithError("the sound server did not stop and start again");
+                return;
+            }
+            QElapsedTimer back;
+            back.start();
+            // The server before is gone with its recording: a new one records the new server.
+            SoundRecorder recorder(10, sinkAsTheServerLeavesIt());
+            if (!recordingTheDevice(recorder, state)) return;
+            for (const int after : {1000, 5000}) {
+                const double place = 2.5 + std::fmod(4.3 * (2 * restart + after / 5000), kLength - 6);
+                watching.restAt(place);
+                runUntil([&] { return back.elapsed() >= after; }, after);
+                const std::size_t seen = watching.painted.size();
+                const std::size_t heardFrom = recorder.samples().size() / kChannels;
+                watching.transport().playPause();
+                runFor(2000);
+                watching.transport().pause();
+                runFor(300);
+                const std::vector<float> recorded = recorder.samples();
+                if (heardStretch(std::span<const float>(recorded).subspan(heardFrom * kChannels)).first >= 0)
+                    ++heardPlays;
+                const BeepsBesidePictures beeps = beepsBesidePictures(watching, recorder, seen, heardFrom, place, 1);
+                offsets.insert(offsets.end(), beeps.offsetsMs.begin(), beeps.offsetsMs.end());
+            }
+        }
+        state.counters["playsHeard"] = heardPlays;
+        state.counters["beeps"] = static_cast<double>(offsets.size());
+        if (offsets.empty()) continue;
+        const auto [earliest, latest] = std::minmax_element(offsets.begin(), offsets.end());
+        state.counters["earliestMs"] = *earliest;
+        state.counters["latestMs"] = *latest;
+        state.counters["medianMs"] = percentile(offsets, 0.5);
+        state.counters["over45"] =
+            static_cast<double>(std::count_if(offsets.begin(), offsets.end(), [](double offset) {
+                return std::abs(offset) > 45;
+            }));
+    }
+}
+BENCHMARK(BM_PlaysAfterRestarts)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The editor opened and playing with no sound server, as when it starts before the desktop's: 3
+// times in one session, the server started 2 s into a play that goes on: from the server's start
+// (its start asked for) to the first sound heard (heardAfterStartMaxMs, heardAfterStartMedianMs),
+// and how many of the 3 plays were heard (playsHeard).
+void BM_ServerStartedAfterTheEditor(benchmark::State& state) {
+    for (auto _ : state) {
+        if (!soundServer("--stop")) {
+            state.SkipWithError("needs tests/support/private-sound");
+            return;
+        }
+        Watching watching(30, 0, FootageSound::beeps);
+        std::vector<double> heardAfter;
+        for (int play = 0; play < 3; ++play) {
+            if (play > 0 && !soundServer("--stop")) {
+                state.SkipWithError("the sound server did not stop");
+                return;
+            }
+            watching.restAt(2.5 + 10.0 * play);
+            watching.transport().playPause();
+            runFor(2000);
+            const double started = steadyNow();
+            QProcess server;
+            server.start(std::getenv("TARVI_PRIVATE_SOUND_SERVER"), {"--start"});
+            if (!runUntil(serverAnswers, 10000)) {
+                state.SkipWithError("the sound server did not start");
+                return;
+            }
+            // Started as soon as the server answers, so that the first sound played is recorded.
+            SoundRecorder recorder(10, sinkAsTheServerLeavesIt());
+            if (!recordingTheDevice(recorder, state)) return;
+            runFor(5000);
+            watching.transport().pause();
+            runUntil([&] { return server.state() == QProcess::NotRunning; }, 30000);
+            const std::vector<float> recorded = recorder.samples();
+            const HeardStretch heard = heardStretch(recorded);
+            if (heard.first < 0) continue;
+            heardAfter.push_back((recorder.playedAt(static_cast<std::size_t>(heard.first * kRate)) - started) * 1000);
+        }
+        state.counters["playsHeard"] = static_cast<double>(heardAfter.size());
+        if (heardAfter.empty()) continue;
+        state.counters["heardAfterStartMedianMs"] = percentile(heardAfter, 0.5);
+        state.counters["heardAfterStartMaxMs"] = *std::max_element(heardAfter.begin(), heardAfter.end());
+    }
+}
+BENCHMARK(BM_ServerStartedAfterTheEditor)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first and last recorded frames of a recording louder than a hundredth, as a frame pair;
+// none when nothing was.
+std::optional<std::pair<std::size_t, std::size_t>> soundingFrames(std::span<const float> samples) {
+    std::optional<std::pair<std::size_t, std::size_t>> frames;
+    for (std::size_t frame = 0; frame < samples.size() / kChannels; ++frame) {
+        if (std::abs(samples[frame * kChannels]) <= 0.01f) continue;
+        if (!frames) frames.emplace(frame, frame);
+        frames->second = frame;
+    }
+    return frames;
+}
+
+// Listens, through the library's listen backend on the sound device, 5 times to a 1 kHz tone of
+// state.range(0) ms, the listen fed and asked whether it plays at the library row's tick: how much
+// of it was heard, first sound to last (heardMinMs, heardMaxMs), and from its last sample heard to
+// the listen no longer playing (endedMedianMs, endedMaxMs); ended counts the listens that ended
+// within 5 s.
+void BM_Listens(benchmark::State& state) {
+    const auto milliseconds = state.range(0);
+    const TemporaryFolder folder;
+    const std::filesystem::path tone = folder.path() / "tone.wav";
+    TestMedia::ffmpeg("-f lavfi -i sine=frequency=1000:duration=" + std::to_string(milliseconds / 1000.0) +
+                      " -ar 48000 -ac 2 '" + tone.string() + "'");
+    for (auto _ : state) {
+        SoundRecorder recorder(10, sinkAsTheServerLeavesIt());
+        if (!recordingTheDevice(recorder, state)) return;
+        QtClock clock;
+        PcmListenerBackend backend(clock);
+        std::vector<double> heardMs;
+        std::vector<double> endedMs;
+        // The row's tick, running throughout, which also keeps the event loop waking.
+        std::unique_ptr<ListenerBackend::Preview> preview;
+        std::optional<double> endedAt;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            if (preview == nullptr) return;
+            preview->feed();
+            if (!endedAt && !preview->playing()) endedAt = steadyNow();
+        });
+        tick.start(static_cast<int>(std::lround(Listener::kTick * 1000)));
+        for (int listen = 0; listen < 5; ++listen) {
+            runFor(1500);
+            const std::size_t heardFrom = recorder.samples().size() / kChannels;
+            endedAt.reset();
+            preview = backend.play(tone, 0, 1);
+            if (preview == nullptr) {
+                state.SkipWithError("the tone could not be listened to");
+                return;
+            }
+            runUntil([&] { return endedAt.has_value(); }, 5000 + static_cast<int>(milliseconds));
+            preview.reset();
+            runFor(500);
+            const std::vector<float> recorded = recorder.samples();
+            const auto frames = soundingFrames(std::span<const float>(recorded).subspan(heardFrom * kChannels));
+            if (!frames) continue;
+            heardMs.push_back(static_cast<double>(frames->second + 1 - frames->first) * 1000 / kRate);
+            if (endedAt) endedMs.push_back((*endedAt - recorder.playedAt(heardFrom + frames->second)) * 1000);
+        }
+        state.counters["heard"] = static_cast<double>(heardMs.size());
+        state.counters["ended"] = static_cast<double>(endedMs.size());
+        if (heardMs.empty()) continue;
+        state.counters["heardMinMs"] = *std::min_element(heardMs.begin(), heardMs.end());
+        state.counters["heardMaxMs"] = *std::max_element(heardMs.begin(), heardMs.end());
+        if (endedMs.empty()) continue;
+        state.counters["endedMedianMs"] = percentile(endedMs, 0.5);
+        state.counters["endedMaxMs"] = *std::max_element(endedMs.begin(), endedMs.end());
+    }
+}
+BENCHMARK(BM_Listens)->ArgName("ms")->Arg(5)->Arg(50)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace tarvi::bench
