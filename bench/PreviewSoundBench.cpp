@@ -38,8 +38,8 @@
 //   (heardAfterStartMedianMs, heardAfterStartMaxMs), playsHeard (of 3).
 // - BM_Listens: 5 listens each to 1 kHz tones of 5 ms, 50 ms and 2 s through the library's listen
 //   backend, fed at the row's tick: the length heard (heardMinMs, heardMaxMs), and from the last
-//   sample heard to the listen no longer playing (endedMedianMs, endedMaxMs); heard and ended count
-//   the listens (of 5).
+//   sample heard to the listen no longer playing (endedMedianMs, endedMaxMs); heard counts the
+//   listens heard and ended those that stopped playing, heard or not (of 5).
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -613,6 +613,8 @@ void BM_Listens(benchmark::State& state) {
         PcmListenerBackend backend(clock);
         std::vector<double> heardMs;
         std::vector<double> endedMs;
+        // Listens that stopped playing, heard or not.
+        int ended = 0;
         // The row's tick, running throughout, which also keeps the event loop waking.
         std::unique_ptr<ListenerBackend::Preview> preview;
         std::optional<double> endedAt;
@@ -637,12 +639,13 @@ void BM_Listens(benchmark::State& state) {
             runFor(500);
             const std::vector<float> recorded = recorder.samples();
             const auto frames = soundingFrames(std::span<const float>(recorded).subspan(heardFrom * kChannels));
+            if (endedAt) ++ended;
             if (!frames) continue;
             heardMs.push_back(static_cast<double>(frames->second + 1 - frames->first) * 1000 / kRate);
             if (endedAt) endedMs.push_back((*endedAt - recorder.playedAt(heardFrom + frames->second)) * 1000);
         }
         state.counters["heard"] = static_cast<double>(heardMs.size());
-        state.counters["ended"] = static_cast<double>(endedMs.size());
+        state.counters["ended"] = ended;
         if (heardMs.empty()) continue;
         state.counters["heardMinMs"] = *std::min_element(heardMs.begin(), heardMs.end());
         state.counters["heardMaxMs"] = *std::max_element(heardMs.begin(), heardMs.end());
