@@ -213,6 +213,7 @@ void CompositionPlayer::changeSpeed() {
         soundStretches_.erase(soundStretches_.begin());
     soundStretches_.push_back({kept, from, rate_});
     pendingSound_.reset();
+    mixing_ = Mixing{.from = from, .rate = rate_};
     soundWorker_.changeTempo(from, rate_);
     // Pictures drawn for the old rate give way to those drawn for the new one from the time heard;
     // the one showing stays until they come.
@@ -237,6 +238,7 @@ void CompositionPlayer::begin(double from) {
         // Mixed ahead now (or already, while the player rested here), heard from the first
         // picture on.
         soundStretches_ = {{0, anchor_, rate_}};
+        mixing_ = Mixing{.from = anchor_, .rate = rate_};
         soundWorker_.start(renderer_, mix_, anchor_, rate_);
     }
     pumpTimer_ = clock_.after(kPumpInterval, [this] { pump(); });
@@ -311,6 +313,7 @@ void CompositionPlayer::goOn() {
         // The output plays on with what it has; the new item's sound follows on from there.
         const double handed = soundTimeAt(sound_->played() + sound_->queued());
         pendingSound_.reset();
+        mixing_ = Mixing{.from = handed, .rate = rate_};
         soundWorker_.start(renderer_, mix_, handed, rate_);
     }
 }
@@ -392,18 +395,40 @@ void CompositionPlayer::pump() {
 }
 
 void CompositionPlayer::feedSound() {
+    if (mixing_.finished) return;
+    const std::uint64_t end = mixFramesToEnd();
     // Keep the output filled a little ahead; what it cannot take yet waits for the next pump.
     for (int chunks = 0; chunks < 8; ++chunks) {
+        if (mixing_.written >= end) {
+            // The worker mixes silence on past the end; the output is told instead that there is
+            // no more, or it would hold back a last stretch shorter than it waits for to play.
+            mixing_.finished = true;
+            pendingSound_.reset();
+            sound_->finish();
+            return;
+        }
         if (!pendingSound_) {
             pendingSound_ = soundWorker_.take();
             pendingOffset_ = 0;
             if (!pendingSound_) return;
         }
+        const std::size_t left = static_cast<std::size_t>(end - mixing_.written) * SoundOutput::kChannels;
         const std::span<const float> rest = std::span<const float>(*pendingSound_).subspan(pendingOffset_);
-        pendingOffset_ += sound_->write(rest);
-        if (pendingOffset_ < pendingSound_->size()) return;
-        pendingSound_.reset();
+        const std::size_t written = sound_->write(rest.first(std::min(rest.size(), left)));
+        pendingOffset_ += written;
+        mixing_.written += written / SoundOutput::kChannels;
+        if (pendingOffset_ < pendingSound_->size() && mixing_.written < end) return;
+        if (pendingOffset_ >= pendingSound_->size()) pendingSound_.reset();
     }
+}
+
+std::uint64_t CompositionPlayer::mixFramesToEnd() const {
+    // A day of sound bounds the count, and an end not after the start (or not a number) is there.
+    constexpr double kLongest = 86400.0 * SoundOutput::kRate;
+    const double end = secondsOf(renderer_->composition().duration());
+    const double frames = std::round((end - mixing_.from) / mixing_.rate * SoundOutput::kRate);
+    if (!(frames > 0)) return 0;
+    return static_cast<std::uint64_t>(std::min(frames, kLongest));
 }
 
 double CompositionPlayer::bufferedSound() {

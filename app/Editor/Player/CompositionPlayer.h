@@ -107,7 +107,12 @@ private:
     // Slows the run's clock where the pictures drawn would all have shown well before the next
     // are expected, so that they spread over the wait rather than show at pace and then stand.
     void paceToPictures();
+    // Hands the output the sound mixed, up to the item's end and no further; once all of it up to
+    // there is written, tells the output that the run's sound is all there, so that what it holds
+    // plays out to the end however little that is.
     void feedSound();
+    // The sample frames of the present mix from where it starts to the item's end.
+    std::uint64_t mixFramesToEnd() const;
     void show(double time, const std::shared_ptr<const graphics::PixelBuffer>& picture);
     double clamped(double seconds) const;
     bool soundLeads() const;
@@ -157,6 +162,16 @@ private:
     Clock::Timer pumpTimer_;
     std::optional<std::vector<float>> pendingSound_;
     std::size_t pendingOffset_ = 0;
+    // The sound the worker mixes for the run while the sound leads: the item from `from` at `rate`,
+    // of which `written` sample frames went to the output; `finished` once all of it up to the
+    // item's end did and the output was told.
+    struct Mixing {
+        double from = 0;
+        double rate = 1;
+        std::uint64_t written = 0;
+        bool finished = false;
+    };
+    Mixing mixing_;
 
     // Delivers the workers' reports on the main thread; declared before them, so that they are
     // stopped first and nothing arrives for a player that is gone.

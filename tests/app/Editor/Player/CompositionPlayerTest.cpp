@@ -126,8 +126,9 @@ private:
     int most_ = 0;
 };
 
-// The silent output, counting the times it was emptied and set going: on a device either leaves a
-// gap in the sound.
+// The silent output, counting the times it was emptied and set going (on a device either leaves a
+// gap in the sound), and noting what a run wrote before and after it was told its sound is all
+// written.
 class CountingSoundOutput final : public SoundOutput {
 public:
     CountingSoundOutput(const Clock& clock, SilentSoundOutput::Listener listener)
@@ -135,21 +136,33 @@ public:
 
     void start() override {
         ++starts;
+        written = 0;
+        writtenWhenFinished.reset();
         silent_.start();
     }
     void stop() override {
         ++stops;
         silent_.stop();
     }
-    std::size_t write(std::span<const float> samples) override { return silent_.write(samples); }
+    std::size_t write(std::span<const float> samples) override {
+        const std::size_t taken = silent_.write(samples);
+        written += taken / kChannels;
+        return taken;
+    }
     double dropUnsent() override { return silent_.dropUnsent(); }
-    void finish() override { silent_.finish(); }
+    void finish() override {
+        if (!writtenWhenFinished) writtenWhenFinished = written;
+        silent_.finish();
+    }
     double played() const override { return silent_.played(); }
     double queued() const override { return silent_.queued(); }
     void setVolume(float volume) override { silent_.setVolume(volume); }
 
     int starts = 0;
     int stops = 0;
+    // Sample frames the present run wrote, and had written when first told its sound is all written.
+    std::size_t written = 0;
+    std::optional<std::size_t> writtenWhenFinished;
 
 private:
     SilentSoundOutput silent_;
@@ -1349,6 +1362,33 @@ TEST_F(CompositionPlayerTest, AVideoRebuiltWhilePlayingPlaysOnWithoutStandingOrS
     EXPECT_GE(shown.back(), shown.front() + 12) << testing::PrintToString(shown);
     EXPECT_EQ(decoders->timesOpened(), opened) << "the rebuilt video decoded afresh";
     EXPECT_EQ(playback.span(), (TimeRange{0, 2}));
+}
+
+// A play that reaches the video's end writes its sound up to there and no further, and then tells the
+// output that the run's sound is all written: a device otherwise holds back a last stretch shorter
+// than it waits for before it plays (a play started just before the end never plays at all). From a
+// frame before the end at normal speed, and from eight frames before it at twice the speed.
+TEST_F(CompositionPlayerTest, PlayToTheEndWritesItsSoundUpToThereAndTellsTheOutputItIsAll) {
+    load(framesVideo(), 1.0);
+    ASSERT_TRUE(showing());
+    struct Case {
+        double from;
+        int presses;
+    };
+    for (const auto& [from, presses] : {Case{1.96, 1}, Case{1.68, 2}}) {
+        SCOPED_TRACE(testing::Message() << presses << " presses from " << from);
+        playback.seek(from);
+        ASSERT_EQ(playback.time(), from);
+        for (int press = 0; press < presses; ++press) playback.shuttle(true);
+        ASSERT_TRUE(waitFor([&] { return player->bufferedFrames() > 0; })) << "no first picture";
+        // No picture is waited for after that: the last is drawn well before the end.
+        play(0.5, 0);
+        EXPECT_EQ(playback.rate(), 0) << "play did not end";
+        const double toEnd = (2 - from) / presses * SoundOutput::kRate;
+        ASSERT_TRUE(output->writtenWhenFinished.has_value()) << "the output was never told the sound is all written";
+        EXPECT_NEAR(static_cast<double>(*output->writtenWhenFinished), toEnd, 2);
+        EXPECT_EQ(output->written, *output->writtenWhenFinished) << "sound written after the end";
+    }
 }
 
 }  // namespace

@@ -408,5 +408,42 @@ TEST_F(PrivateSound, AShortSoundListenedToIsHeardWholeAndEnds) {
     EXPECT_LT(endedAt, lastHeardAt + 0.1) << "ended late";
 }
 
+// Play started a tenth of a second before the end of a video is heard at once and to the end,
+// however little sound is left to give the device, and ends as its last sound is heard rather than
+// a stalled server's slack later, on the clock.
+TEST_F(PrivateSound, PlayJustBeforeTheEndIsHeardToTheEndAndEndsInTime) {
+    SoundRecorder recorder;
+    ASSERT_TRUE(recorder.recording());
+    DevicePreview preview;
+    ASSERT_NE(preview.device, nullptr);
+    Playback& playback = preview.playback;
+    ASSERT_TRUE(preview.show(TestMedia::twoSides(), 1.9));
+    ASSERT_TRUE(waitFor([&] { return preview.device->streaming(); }, 10000));
+    const std::size_t recordedFrom = recorder.samples().size();
+    const double pressedAt = steadyNow();
+    playback.playPause();
+    ASSERT_EQ(playback.rate(), 1);
+    ASSERT_TRUE(waitFor([&] { return playback.rate() == 0; }, 5000)) << "play never ended";
+    const double endedAt = steadyNow();
+    EXPECT_GE(playback.time(), 2 - 0.05);
+    const double recordedBefore = secondsRecorded(recorder);
+    ASSERT_TRUE(waitFor([&] { return secondsRecorded(recorder) > recordedBefore + 0.3; }, 10000));
+
+    const std::vector<float> samples = recorder.samples();
+    const HeardStretch heard = heardStretch(std::span<const float>(samples).subspan(recordedFrom));
+    ASSERT_GE(heard.first, 0) << "nothing was heard";
+    // Play stops as the time heard comes within a report of the end, and the stop silences what
+    // the device still holds.
+    EXPECT_GT(heard.heard, 0.06);
+    EXPECT_LE(heard.heard, 0.1 + 0.006);
+    const double lastHeardAt = recorder.playedAt(recordedFrom / SoundOutput::kChannels +
+                                                 static_cast<std::size_t>(heard.last * SoundOutput::kRate));
+    const double firstHeardAt = recorder.playedAt(recordedFrom / SoundOutput::kChannels +
+                                                  static_cast<std::size_t>(heard.first * SoundOutput::kRate));
+    EXPECT_LT(firstHeardAt - pressedAt, 0.1) << "heard late";
+    EXPECT_GT(endedAt, lastHeardAt - 0.05) << "ended before its sound was heard";
+    EXPECT_LT(endedAt, lastHeardAt + 0.1) << "ended late";
+}
+
 }  // namespace
 }  // namespace tarvi
