@@ -18,11 +18,11 @@ constexpr int kRate = 48000;
 constexpr int kChannels = 2;
 constexpr int kWindow = kRate / 200;  // 5 ms
 
+}  // namespace
+
 double steadyNow() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
-
-}  // namespace
 
 SoundRecorder::SoundRecorder(int latencyMilliseconds, Sink sink)
     : latencyMilliseconds_(latencyMilliseconds), sink_(sink) {

@@ -10,6 +10,10 @@
 
 namespace tarvi {
 
+// The steady clock (std::chrono::steady_clock) in seconds, as SoundRecorder::playedAt() tells when
+// the sink played a frame.
+double steadyNow();
+
 // Records what the private sound server's null sink plays (tests/support/private-sound names its
 // monitor in TARVI_PRIVATE_SOUND_MONITOR), as 48 kHz stereo float samples, on a thread of its own.
 // The monitor gives silence while the sink runs with nothing to play, so the recording runs on

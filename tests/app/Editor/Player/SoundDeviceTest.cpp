@@ -1,13 +1,10 @@
 #include <QElapsedTimer>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -17,6 +14,7 @@
 #include "app/Editor/Player/Playback.h"
 #include "app/Editor/QtClock.h"
 #include "app/Support/MemoryVolumeStore.h"
+#include "app/Support/PrivateSound.h"
 #include "app/Support/SoundRecorder.h"
 #include "app/Support/WaitFor.h"
 #include "app/Window/Library/PcmListenerBackend.h"
@@ -28,36 +26,9 @@
 namespace tarvi {
 namespace {
 
-// Needs a sound server: tests/support/private-sound starts one with a null sink.
-class PrivateSound : public testing::Test {
-protected:
-    void SetUp() override {
-        if (std::getenv("TARVI_PRIVATE_SOUND") == nullptr) GTEST_SKIP() << "needs tests/support/private-sound";
-    }
-};
-
 // How long the recording runs so far, in seconds.
 double secondsRecorded(SoundRecorder& recorder) {
     return static_cast<double>(recorder.samples().size()) / (SoundOutput::kChannels * SoundOutput::kRate);
-}
-
-double steadyNow() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// Stops the private sound server or starts it again (tests/support/private-sound) and waits for it
-// to be gone or to answer, doing `meanwhile` as it waits, as the main thread goes on feeding the
-// sound; whether it did.
-bool soundServer(const QString& what, const std::function<void()>& meanwhile = [] {}) {
-    const char* script = std::getenv("TARVI_PRIVATE_SOUND_SERVER");
-    if (script == nullptr) return false;
-    QProcess server;
-    server.start(script, {what});
-    const bool ended = waitFor([&] {
-        meanwhile();
-        return server.state() == QProcess::NotRunning;
-    }, 30000);
-    return ended && server.exitStatus() == QProcess::NormalExit && server.exitCode() == 0;
 }
 
 // The preview as the editor plays it on the sound device: a player over the standard sound output,

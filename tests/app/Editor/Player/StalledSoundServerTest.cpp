@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <numbers>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "app/Editor/QtClock.h"
+#include "app/Support/PrivateSound.h"
+#include "app/Support/SoundRecorder.h"
+#include "app/Support/WaitFor.h"
+#include "platform/sound/HeardTime.h"
+#include "platform/sound/PulseSoundOutput.h"
+#include "support/Tones.h"
+
+namespace tarvi {
+namespace {
+
+constexpr int kRate = SoundOutput::kRate;
+constexpr int kChannels = SoundOutput::kChannels;
+
+// The run's sound marks its own time: a steady tone on the left, and on the right a short beep
+// every kBeepEvery, each at one of eight pitches in turn, so that a beep heard tells which it is
+// among those of the kBeepEvery * 8 seconds around it.
+constexpr double kBeepEvery = 0.2;
+constexpr double kBeepLength = 0.03;
+constexpr std::array<double, 8> kBeepPitches = {700, 900, 1100, 1300, 1500, 1700, 1900, 2100};
+
+// `frames` of the run's sound from its frame `from` on.
+std::vector<float> markedSound(std::uint64_t from, std::size_t frames) {
+    std::vector<float> samples;
+    samples.reserve(frames * kChannels);
+    for (std::uint64_t frame = from; frame < from + frames; ++frame) {
+        const double at = static_cast<double>(frame) / kRate;
+        const double beep = std::floor(at / kBeepEvery);
+        const double pitch = kBeepPitches[static_cast<std::size_t>(beep) % kBeepPitches.size()];
+        const bool beeping = at - beep * kBeepEvery < kBeepLength;
+        samples.push_back(static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * 440 * at)));
+        samples.push_back(beeping ? static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * pitch * at)) : 0.0f);
+    }
+    return samples;
+}
+
+// A beep heard: its first frame in the recording, and which of the pitches it has.
+struct Beep {
+    std::size_t frame;
+    std::size_t pitch;
+};
+
+// The beeps that begin in a recording, each after a twentieth of a second of quiet on the right.
+std::vector<Beep> beepsIn(std::span<const float> recorded) {
+    const std::size_t frames = recorded.size() / kChannels;
+    const std::size_t pitchFrames = static_cast<std::size_t>(kBeepLength * kRate) * 4 / 5;
+    std::vector<Beep> beeps;
+    std::size_t quiet = 0;
+    for (std::size_t frame = 0; frame < frames; ++frame) {
+        if (std::abs(recorded[frame * kChannels + 1]) <= 0.1f) {
+            ++quiet;
+            continue;
+        }
+        if (quiet >= kRate / 20 && frame + pitchFrames <= frames) {
+            const std::span<const float> beep = recorded.subspan(frame * kChannels, pitchFrames * kChannels);
+            const auto loudest = std::max_element(kBeepPitches.begin(), kBeepPitches.end(), [&](double a, double b) {
+                return toneLevel(beep, 1, a) < toneLevel(beep, 1, b);
+            });
+            beeps.push_back({frame, static_cast<std::size_t>(loudest - kBeepPitches.begin())});
+        }
+        quiet = 0;
+    }
+    return beeps;
+}
+
+// The output's time heard, read as the test goes: when on the steady clock, and what it was.
+struct Reading {
+    double at;
+    double heard;
+};
+
+// The time heard at steady time `at`, between the two readings around it, when they lie close
+// enough together to tell.
+std::optional<double> heardAt(const std::vector<Reading>& readings, double at) {
+    const auto after = std::lower_bound(readings.begin(), readings.end(), at,
+                                        [](const Reading& reading, double at) { return reading.at < at; });
+    if (after == readings.begin() || after == readings.end()) return std::nullopt;
+    const Reading& before = *std::prev(after);
+    if (after->at - before.at > 0.05) return std::nullopt;
+    return before.heard + (after->heard - before.heard) * (at - before.at) / (after->at - before.at);
+}
+
+// The longest the time heard stood still between `from` and `until`, as far as the readings show
+// it: from the first reading of a value to the last (never longer than it stood).
+double longestStand(const std::vector<Reading>& readings, double from, double until) {
+    double longest = 0;
+    std::optional<Reading> first;
+    for (const Reading& reading : readings) {
+        if (reading.at < from || reading.at > until) continue;
+        if (!first || reading.heard != first->heard) first = reading;
+        longest = std::max(longest, reading.at - first->at);
+    }
+    return longest;
+}
+
+// A sound server that stops playing the run without failing, by turns frozen (it answers nothing)
+// and with its sink suspended (it answers, and plays nothing), for a second: the time heard, which
+// paces the picture, stands still for the slack at most and then goes on at the clock's pace; when
+// the server plays again the run's sound is heard again within two seconds, from the place the
+// time reached, so that each beep comes out as the time heard reaches it.
+TEST_F(PrivateSound, AServerThatStopsPlayingHoldsTheTimeForTheSlackOnly) {
+    struct Case {
+        const char* what;
+        const char* stop;
+        const char* play;
+    };
+    for (const auto& [what, stop, play] :
+         {Case{"frozen", "--freeze", "--thaw"}, Case{"its sink suspended", "--suspend", "--resume"}}) {
+        SCOPED_TRACE(what);
+        QtClock clock;
+        const std::unique_ptr<SoundOutput> output = SoundOutput::standard(clock);
+        const auto* device = dynamic_cast<const PulseSoundOutput*>(output.get());
+        ASSERT_NE(device, nullptr);
+        ASSERT_TRUE(waitFor([&] { return device->streaming(); }, 10000));
+        SoundRecorder recorder;
+        ASSERT_TRUE(recorder.recording());
+        std::uint64_t handed = 0;
+        std::vector<Reading> readings;
+        const auto playOn = [&] {
+            const std::vector<float> sound = markedSound(handed, kRate / 10);
+            handed += output->write(sound) / kChannels;
+            readings.push_back({steadyNow(), output->played()});
+        };
+        output->start();
+        ASSERT_TRUE(waitFor([&] {
+            playOn();
+            return readings.back().heard >= 0.5;
+        }, 10000));
+
+        ASSERT_TRUE(soundServer(stop, playOn));
+        const double stoppedAt = steadyNow();
+        ASSERT_TRUE(waitFor([&] {
+            playOn();
+            return readings.back().at >= stoppedAt + 1;
+        }, 10000));
+        // The server may have had a moment's sound in hand, and the time then waits the slack: by
+        // now it goes by the clock.
+        const Reading byClockFrom = *std::find_if(readings.begin(), readings.end(), [&](const Reading& reading) {
+            return reading.at >= stoppedAt + 0.5;
+        });
+        const Reading byClockUntil = readings.back();
+        const double playsAt = steadyNow();
+        ASSERT_TRUE(soundServer(play, playOn));
+
+        // A frozen null sink, let go, renders at once what it missed, up to a moment past its
+        // going on: the recording times those frames as due, before then, and the time heard may
+        // leap with them, as the server tells it played them. Beeps are looked for among the
+        // frames the sink played since, in their time.
+        const double playingAt = steadyNow() + 0.05;
+        // The first frame of the recording's `frames` the sink played since `since`.
+        const auto playedSince = [&](std::size_t frames, double since) {
+            std::size_t first = 0;
+            while (first < frames) {
+                const std::size_t middle = first + (frames - first) / 2;
+                if (recorder.playedAt(middle) < since)
+                    first = middle + 1;
+                else
+                    frames = middle;
+            }
+            return first;
+        };
+        const auto heardSince = [&](const std::vector<float>& recorded) {
+            const std::size_t from = playedSince(recorded.size() / kChannels, playsAt);
+            return std::pair{from, heardStretch(std::span<const float>(recorded).subspan(from * kChannels))};
+        };
+        EXPECT_TRUE(waitFor([&] {
+            playOn();
+            return heardSince(recorder.samples()).second.heard >= 1;
+        }, 10000)) << "not heard again";
+        output->stop();
+
+        EXPECT_LT(longestStand(readings, stoppedAt, readings.back().at), HeardTime::kStallSlack + 0.05);
+        EXPECT_NEAR(byClockUntil.heard - byClockFrom.heard, byClockUntil.at - byClockFrom.at, 0.03)
+            << "the time went on at another pace than the clock's";
+        const std::vector<float> recorded = recorder.samples();
+        const auto [from, again] = heardSince(recorded);
+        ASSERT_GE(again.first, 0) << "not heard again";
+        const double heardAgainAt = recorder.playedAt(from + static_cast<std::size_t>(again.first * kRate));
+        EXPECT_LT(heardAgainAt - playsAt, 2.0) << "heard again late";
+        // Each beep heard came out as the time heard reached it.
+        const std::size_t beepsFrom = playedSince(recorded.size() / kChannels, playingAt);
+        int beeps = 0;
+        for (const Beep& beep : beepsIn(recorded)) {
+            if (beep.frame < beepsFrom) continue;
+            const std::optional<double> time = heardAt(readings, recorder.playedAt(beep.frame));
+            if (!time) continue;
+            // The beep of that pitch nearest to the time heard.
+            const double cycle = kBeepEvery * kBeepPitches.size();
+            const double first = static_cast<double>(beep.pitch) * kBeepEvery;
+            const double beepAt = first + cycle * std::round((*time - first) / cycle);
+            EXPECT_NEAR(*time, beepAt, 0.045) << "beep at " << beepAt << " s of the run";
+            ++beeps;
+        }
+        EXPECT_GE(beeps, 2);
+        if (HasFailure()) break;
+    }
+}
+
+}  // namespace
+}  // namespace tarvi
