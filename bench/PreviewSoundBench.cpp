@@ -36,6 +36,13 @@
 // - BM_ServerStartedAfterTheEditor: the editor opened with no server, 3 plays each going on while
 //   the server starts 2 s into it: from the server's start to the first sound heard
 //   (heardAfterStartMedianMs, heardAfterStartMaxMs), playsHeard (of 3).
+// - BM_ServerStopsPlaying/suspended:<0 frozen, 1 its sink suspended>: twice in one editor session,
+//   2 s into a play of the beeping footage, the server stops playing for 5 s without failing, then
+//   plays again: from the stop to 2 s after it plays again, the longest the painted picture stood
+//   still (pictureStillMs) and the player's clock (clockStillMs), and how far that clock fell
+//   behind the wall clock (lostMs); heardAgain (of 2) and from the
+//   server playing again to the first sound heard (heardAgainMaxMs); the beeps heard after it
+//   beside their pictures as in BM_BeepToFlash (earliestMs, medianMs, latestMs, over45, beeps).
 // - BM_Listens: 5 listens each to 1 kHz tones of 5 ms, 50 ms and 2 s through the library's listen
 //   backend, fed at the row's tick: the length heard (heardMinMs, heardMaxMs), and from the last
 //   sample heard to the listen no longer playing (endedMedianMs, endedMaxMs); heard counts the
@@ -47,7 +54,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -73,10 +79,6 @@ namespace {
 
 constexpr int kRate = 48000;
 constexpr int kChannels = 2;
-
-double steadyNow() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 // Whether the player has a sound device and what it plays is recorded; says why not when not.
 bool recordingTheDevice(const SoundRecorder& recorder, benchmark::State& state) {
@@ -137,6 +139,20 @@ BeepsBesidePictures beepsBesidePictures(const Watching& watching, const SoundRec
         beeps.offsetsMs.push_back((*nearest - paintedAt) * 1000);
     }
     return beeps;
+}
+
+// The beeps' offsets from their pictures (in ms, positive: the sound late) as counters: beeps (how
+// many), and when there are any, earliestMs, latestMs, medianMs and over45 (further than 45 ms
+// either way).
+void reportBeeps(benchmark::State& state, const std::vector<double>& offsets) {
+    state.counters["beeps"] = static_cast<double>(offsets.size());
+    if (offsets.empty()) return;
+    const auto [earliest, latest] = std::minmax_element(offsets.begin(), offsets.end());
+    state.counters["earliestMs"] = *earliest;
+    state.counters["latestMs"] = *latest;
+    state.counters["medianMs"] = percentile(offsets, 0.5);
+    state.counters["over45"] = static_cast<double>(
+        std::count_if(offsets.begin(), offsets.end(), [](double offset) { return std::abs(offset) > 45; }));
 }
 
 // The recording's hold on the sink: on a desktop's server (tests/support/private-sound --desktop)
@@ -202,15 +218,7 @@ void BM_BeepToFlash(benchmark::State& state) {
             state.SkipWithError("no beep heard beside its picture");
             return;
         }
-        const auto [earliest, latest] = std::minmax_element(offsets.begin(), offsets.end());
-        state.counters["earliestMs"] = *earliest;
-        state.counters["latestMs"] = *latest;
-        state.counters["over45"] =
-            static_cast<double>(std::count_if(offsets.begin(), offsets.end(), [](double offset) {
-                return std::abs(offset) > 45;
-            }));
-        state.counters["medianMs"] = percentile(offsets, 0.5);
-        state.counters["beeps"] = static_cast<double>(offsets.size());
+        reportBeeps(state, offsets);
         state.counters["secondGapWorstMs"] = worstGap * 1000;
     }
 }
@@ -523,16 +531,7 @@ void BM_PlaysAfterRestarts(benchmark::State& state) {
             }
         }
         state.counters["playsHeard"] = heardPlays;
-        state.counters["beeps"] = static_cast<double>(offsets.size());
-        if (offsets.empty()) continue;
-        const auto [earliest, latest] = std::minmax_element(offsets.begin(), offsets.end());
-        state.counters["earliestMs"] = *earliest;
-        state.counters["latestMs"] = *latest;
-        state.counters["medianMs"] = percentile(offsets, 0.5);
-        state.counters["over45"] =
-            static_cast<double>(std::count_if(offsets.begin(), offsets.end(), [](double offset) {
-                return std::abs(offset) > 45;
-            }));
+        reportBeeps(state, offsets);
     }
 }
 BENCHMARK(BM_PlaysAfterRestarts)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -582,6 +581,92 @@ void BM_ServerStartedAfterTheEditor(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ServerStartedAfterTheEditor)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Twice in one editor session, 2 s into a play of the beeping footage, the server stops playing
+// for 5 s without failing: with state.range(0) 0 it is frozen (SIGSTOP: it answers nothing), with
+// 1 its sink is suspended (it answers and plays nothing); then it plays again and the play goes on
+// for 5 s. From the stop to 2 s after the server plays again: the longest the painted picture
+// stood still (pictureStillMs) and the player's clock read every 2 ms (clockStillMs), and how far
+// the clock fell behind the wall clock over that while (lostMs), at worst; how many
+// plays were heard again (heardAgain, of 2) and from the server's playing again to the first sound
+// heard (heardAgainMaxMs); and the beeps heard then beside their pictures as in BM_BeepToFlash
+// (earliestMs, medianMs, latestMs, over45, beeps).
+void BM_ServerStopsPlaying(benchmark::State& state) {
+    const bool suspended = state.range(0) != 0;
+    const QString stop = suspended ? "--suspend" : "--freeze";
+    const QString play = suspended ? "--resume" : "--thaw";
+    for (auto _ : state) {
+        if (std::getenv("TARVI_PRIVATE_SOUND_SERVER") == nullptr) {
+            state.SkipWithError("needs tests/support/private-sound");
+            return;
+        }
+        Watching watching(30, 0, FootageSound::beeps);
+        double pictureStill = 0;
+        double clockStill = 0;
+        double lost = 0;
+        double heardAgain = 0;
+        double heardAgainMax = 0;
+        std::vector<double> offsets;
+        for (const double place : {2.5, 17.5}) {
+            watching.restAt(place);
+            watching.transport().playPause();
+            runFor(2000);
+            const double stoppedAt = secondsSince(watching.watch);
+            const double timeWhenStopped = watching.player().currentTime();
+            const std::size_t stillFrom = watching.painted.size();
+            watching.longestStill = 0;
+            if (!soundServer(stop)) {
+                state.SkipWithError("the sound server did not stop playing");
+                return;
+            }
+            runFor(5000);
+            const double playsAt = steadyNow();
+            if (!soundServer(play)) {
+                state.SkipWithError("the sound server did not play again");
+                return;
+            }
+            // The server's recording before was stopped with it: a new one records from here.
+            SoundRecorder recorder(10, sinkAsTheServerLeavesIt());
+            if (!recordingTheDevice(recorder, state)) return;
+            const std::size_t seen = watching.painted.size();
+            const double playedAgain = watching.player().currentTime();
+            runFor(2000);
+            clockStill = std::max(clockStill, watching.longestStill);
+            lost = std::max(lost, secondsSince(watching.watch) - stoppedAt -
+                                      (watching.player().currentTime() - timeWhenStopped));
+            double lastPainted = stoppedAt;
+            for (std::size_t i = stillFrom; i < watching.painted.size(); ++i) {
+                pictureStill = std::max(pictureStill, watching.painted[i].at - lastPainted);
+                lastPainted = watching.painted[i].at;
+            }
+            pictureStill = std::max(pictureStill, secondsSince(watching.watch) - lastPainted);
+            runFor(3000);
+            watching.transport().pause();
+            runFor(300);
+            const std::vector<float> recorded = recorder.samples();
+            const HeardStretch heard = heardStretch(recorded);
+            if (heard.first < 0) continue;
+            ++heardAgain;
+            heardAgainMax = std::max(heardAgainMax,
+                                     (recorder.playedAt(static_cast<std::size_t>(heard.first * kRate)) - playsAt) * 1000);
+            const BeepsBesidePictures beeps = beepsBesidePictures(watching, recorder, seen, 0, playedAgain, 1);
+            offsets.insert(offsets.end(), beeps.offsetsMs.begin(), beeps.offsetsMs.end());
+        }
+        state.counters["pictureStillMs"] = pictureStill * 1000;
+        state.counters["clockStillMs"] = clockStill * 1000;
+        state.counters["lostMs"] = lost * 1000;
+        state.counters["heardAgain"] = heardAgain;
+        state.counters["heardAgainMaxMs"] = heardAgainMax;
+        reportBeeps(state, offsets);
+    }
+}
+BENCHMARK(BM_ServerStopsPlaying)
+    ->ArgName("suspended")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The first and last recorded frames of a recording louder than a hundredth, as a frame pair;
 // none when nothing was.
