@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "platform/sound/StreamReport.h"
 
@@ -104,7 +105,10 @@ void PulseSoundOutput::streamChanged() {
             streamReady_ = true;
             if (silent_) note("the sound server answers again: sound goes on");
             silent_ = false;
-            if (running_) beginSegment(clock_.now());
+            if (running_ && probing_)
+                probe();
+            else if (running_)
+                beginSegment(clock_.now());
             break;
         case PA_STREAM_FAILED:
         case PA_STREAM_TERMINATED:
@@ -122,6 +126,7 @@ void PulseSoundOutput::lose() {
     everLost_ = true;
     if (running_) heard_.leave();
     inSegment_ = false;
+    probing_ = false;
     streamReady_ = false;
     timingAsked_ = false;
     corked_ = true;
@@ -135,6 +140,7 @@ void PulseSoundOutput::beginSegment(double now) {
     dropUpTo(sampleAt(heard_.at(now, std::nullopt, false)));
     segmentFrom_ = waitingFrom_;
     inSegment_ = true;
+    probing_ = false;
     triggered_ = false;
     heard_.join(now);
     handOn();
@@ -163,7 +169,19 @@ void PulseSoundOutput::timingArrived() {
     if (!playsAgain && now - stalledAt_ < kRemakeStalled) return;
     if (playsAgain) note("the sound server plays again: sound goes on");
     stalledAt_ = now;
+    probing_ = !playsAgain;
     makeStream(*connected_);
+}
+
+void PulseSoundOutput::probe() {
+    readWhenStalled_ = 0;
+    const std::vector<float> silence(static_cast<std::size_t>(kRate / 100) * kChannels, 0.0f);
+    if (pa_stream_write(stream_.get(), silence.data(), silence.size() * sizeof(float), nullptr, 0, PA_SEEK_RELATIVE) <
+        0)
+        return;
+    ask(pa_stream_cork(stream_.get(), 0, nullptr, nullptr));
+    corked_ = false;
+    ask(pa_stream_trigger(stream_.get(), nullptr, nullptr));
 }
 
 bool PulseSoundOutput::streaming() const {

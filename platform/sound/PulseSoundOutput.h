@@ -44,7 +44,9 @@ public:
     // thread held up for longer.
     static constexpr double kLatency = 0.15;
     // How long a server that answers may play nothing of a stream that holds sound before a new
-    // stream is tried.
+    // stream is tried. The new one only listens for the server playing again (see probe()): the
+    // time heard goes on by the clock meanwhile, rather than waiting for it as for a server that
+    // plays.
     static constexpr double kRemakeStalled = 2.0;
 
     explicit PulseSoundOutput(const Clock& clock);
@@ -74,6 +76,9 @@ private:
     void lose();
     // The stream takes the run on from the place reached, fed from there. Locked.
     void beginSegment(double now);
+    // The stream, tried anew for a server that answers and plays nothing, carries a moment of
+    // silence set going at once: its read index moving tells that the server plays again. Locked.
+    void probe();
     // Hands what waits on to the server, as much as it asks for. Locked, on either thread.
     void handOn();
     // Asks the server how far it has played, unless an answer is awaited. Locked.
@@ -114,6 +119,8 @@ private:
     // when a new stream was last tried since).
     mutable std::int64_t readWhenStalled_ = 0;
     mutable double stalledAt_ = 0;
+    // Whether the stream is being made, or was made, to listen for such a server playing again.
+    bool probing_ = false;
     mutable HeardTime heard_;
     // Whether the log told that the sound went silent, and no return since.
     bool silent_ = false;

@@ -107,8 +107,9 @@ double longestStand(const std::vector<Reading>& readings, double from, double un
 }
 
 // A sound server that stops playing the run without failing, by turns frozen (it answers nothing)
-// and with its sink suspended (it answers, and plays nothing), for a second: the time heard, which
-// paces the picture, stands still for the slack at most and then goes on at the clock's pace; when
+// and with its sink suspended (it answers, and plays nothing), for three seconds: the time heard,
+// which paces the picture, stands still for the slack at most and then goes on at the clock's pace
+// for as long as the server plays nothing, new streams tried on it or not; when
 // the server plays again the run's sound is heard again within two seconds, from the place the
 // time reached, so that each beep comes out as the time heard reaches it.
 TEST_F(PrivateSound, AServerThatStopsPlayingHoldsTheTimeForTheSlackOnly) {
@@ -142,9 +143,10 @@ TEST_F(PrivateSound, AServerThatStopsPlayingHoldsTheTimeForTheSlackOnly) {
 
         ASSERT_TRUE(soundServer(stop, playOn));
         const double stoppedAt = steadyNow();
+        // Longer than a server that answers is given before a new stream is tried.
         ASSERT_TRUE(waitFor([&] {
             playOn();
-            return readings.back().at >= stoppedAt + 1;
+            return readings.back().at >= stoppedAt + PulseSoundOutput::kRemakeStalled + 1;
         }, 10000));
         // The server may have had a moment's sound in hand, and the time then waits the slack: by
         // now it goes by the clock.
