@@ -349,34 +349,45 @@ TEST_F(PrivateSound, TheSoundComesBackWithTheServer) {
 
 // A sound shorter than what the server waits for before it plays (a click) is heard whole when
 // listened to, and the listen ends once its last sample was heard: the row then shows its play
-// button again.
+// button again. So it is for every listen as a person tries one sound after another on the one
+// output, however far its stream ran over the sounds before.
 TEST_F(PrivateSound, AShortSoundListenedToIsHeardWholeAndEnds) {
     SoundRecorder recorder;
     ASSERT_TRUE(recorder.recording());
     const TemporaryFolder folder;
-    const std::filesystem::path click = folder.path() / "click.wav";
-    TestMedia::ffmpeg("-f lavfi -i sine=frequency=1000:duration=0.03 -ar 48000 -ac 2 '" + click.string() + "'");
-    QtClock clock;
-    PcmListenerBackend backend(clock);
-    ASSERT_TRUE(waitFor([&] { return secondsRecorded(recorder) > 0.1; }, 10000));
-    const std::size_t recordedFrom = recorder.samples().size();
-    const double recordedBefore = secondsRecorded(recorder);
-    const std::unique_ptr<ListenerBackend::Preview> listen = backend.play(click, 0, 1);
-    ASSERT_NE(listen, nullptr);
-    ASSERT_TRUE(waitFor([&] {
-        listen->feed();
-        return !listen->playing();
-    }, 5000)) << "the listen never ended";
-    const double endedAt = steadyNow();
-    ASSERT_TRUE(waitFor([&] { return secondsRecorded(recorder) > recordedBefore + 0.5; }, 10000));
+    struct Case {
+        double seconds;
+        int listens;
+    };
+    for (const auto& [seconds, listens] : {Case{0.03, 1}, Case{0.05, 5}}) {
+        const std::filesystem::path sound = folder.path() / (std::to_string(listens) + ".wav");
+        TestMedia::ffmpeg("-f lavfi -i sine=frequency=1000:duration=" + std::to_string(seconds) +
+                          " -ar 48000 -ac 2 '" + sound.string() + "'");
+        QtClock clock;
+        PcmListenerBackend backend(clock);
+        ASSERT_TRUE(waitFor([&] { return secondsRecorded(recorder) > 0.1; }, 10000));
+        for (int listen = 1; listen <= listens; ++listen) {
+            SCOPED_TRACE(testing::Message() << seconds << " s, listen " << listen);
+            const std::size_t recordedFrom = recorder.samples().size();
+            const double recordedBefore = secondsRecorded(recorder);
+            const std::unique_ptr<ListenerBackend::Preview> preview = backend.play(sound, 0, 1);
+            ASSERT_NE(preview, nullptr);
+            ASSERT_TRUE(waitFor([&] {
+                preview->feed();
+                return !preview->playing();
+            }, 5000)) << "the listen never ended";
+            const double endedAt = steadyNow();
+            ASSERT_TRUE(waitFor([&] { return secondsRecorded(recorder) > recordedBefore + 0.5; }, 10000));
 
-    const std::vector<float> samples = recorder.samples();
-    const HeardStretch heard = heardStretch(std::span<const float>(samples).subspan(recordedFrom));
-    EXPECT_NEAR(heard.heard, 0.03, 0.006);
-    const double lastHeardAt = recorder.playedAt(recordedFrom / SoundOutput::kChannels +
-                                                 static_cast<std::size_t>(heard.last * SoundOutput::kRate));
-    EXPECT_GT(endedAt, lastHeardAt - 0.01) << "ended before it was heard";
-    EXPECT_LT(endedAt, lastHeardAt + 0.1) << "ended late";
+            const std::vector<float> samples = recorder.samples();
+            const HeardStretch heard = heardStretch(std::span<const float>(samples).subspan(recordedFrom));
+            EXPECT_NEAR(heard.heard, seconds, 0.006);
+            const double lastHeardAt = recorder.playedAt(recordedFrom / SoundOutput::kChannels +
+                                                         static_cast<std::size_t>(heard.last * SoundOutput::kRate));
+            EXPECT_GT(endedAt, lastHeardAt - 0.01) << "ended before it was heard";
+            EXPECT_LT(endedAt, lastHeardAt + 0.1) << "ended late";
+        }
+    }
 }
 
 // Play started a tenth of a second before the end of a video is heard at once and to the end,
