@@ -46,7 +46,10 @@
 // - BM_Listens: 5 listens each to 1 kHz tones of 5 ms, 50 ms and 2 s through the library's listen
 //   backend, fed at the row's tick: the length heard (heardMinMs, heardMaxMs), and from the last
 //   sample heard to the listen no longer playing (endedMedianMs, endedMaxMs); heard counts the
-//   listens heard and ended those that stopped playing, heard or not (of 5).
+//   listens heard and ended those that stopped playing, heard or not (of 5). Under
+//   tests/support/private-sound --desktop they play to a sink of their own that sleeps when idle,
+//   over the server's sink kept awake, whose recording keeps all the sleeping sink plays as it
+//   wakes (see ListeningSink).
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -61,6 +64,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <thread>
 #include <vector>
 
 #include "app/Editor/QtClock.h"
@@ -475,12 +479,18 @@ bool soundServer(const QString& what) {
     return script != nullptr && ran(script, {what});
 }
 
-// Whether the sound server answers.
-bool serverAnswers() {
-    QProcess info;
-    info.start("pactl", {"info"});
-    return info.waitForFinished(5000) && info.exitStatus() == QProcess::NormalExit && info.exitCode() == 0;
+// What the sound server's pactl prints when asked `arguments`, when it answers (within 5 s, the
+// main thread held meanwhile).
+std::optional<QString> pactl(const QStringList& arguments) {
+    QProcess process;
+    process.start("pactl", arguments);
+    if (!process.waitForFinished(5000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
+
+// Whether the sound server answers.
+bool serverAnswers() { return pactl({"info"}).has_value(); }
 
 // The server stopped as a person mends their sound, `pulseaudio -k`, and waited for until it no
 // longer answers; then the run's own stop, which finds it gone. Whether it went.
@@ -668,6 +678,53 @@ BENCHMARK(BM_ServerStopsPlaying)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The sink the listens play to, made the server's default while it lasts. On a desktop's server
+// (tests/support/private-sound --desktop) a sink of their own that sleeps when idle as the
+// desktop's does, over the server's sink, which is kept awake and recorded. The server's sink
+// cannot itself both sleep and be recorded whole: as a stream wakes it, it renders its first
+// block before the server wakes its monitor, so that the sound in that block, and the sound the
+// server rewrites into it (a short sound set going at once), goes unrecorded though the sink
+// plays it: the first 10 ms of any player's sound there (paplay's alike), and a 5 ms sound
+// entirely. Kept awake, as under tests/support/private-sound without --desktop, it records all
+// that the sleeping sink gives it. Elsewhere the listens play to the server's own sink.
+class ListeningSink {
+public:
+    ListeningSink() {
+        if (std::getenv("TARVI_PRIVATE_SOUND_DESKTOP") == nullptr) {
+            ready_ = true;
+            return;
+        }
+        const std::optional<QString> master = pactl({"get-default-sink"});
+        if (!master) return;
+        module_ = pactl({"load-module", "module-remap-sink", "sink_name=listens", "master=" + *master}).value_or("");
+        if (module_.isEmpty() || !pactl({"set-default-sink", "listens"})) return;
+        // A silent stream asking for a short latency, as tests/support/private-sound keeps its
+        // sink awake; started once the default changed, which would move it along.
+        keepAwake_.setStandardInputFile("/dev/zero");
+        keepAwake_.start("pacat", {"--latency-msec=10", "--stream-name=keep-awake", "--device=" + *master});
+        // The listens start once their sink went to sleep, as an idle desktop's sink is.
+        for (int look = 0; look < 100 && !ready_; ++look) {
+            const std::optional<QString> sinks = pactl({"list", "short", "sinks"});
+            ready_ = sinks && sinks->split('\n').filter("\tlistens\t").join("").contains("SUSPENDED");
+            if (!ready_) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    ~ListeningSink() {
+        if (!module_.isEmpty()) pactl({"unload-module", module_});
+        keepAwake_.kill();
+        keepAwake_.waitForFinished(5000);
+    }
+    ListeningSink(const ListeningSink&) = delete;
+    ListeningSink& operator=(const ListeningSink&) = delete;
+
+    bool ready() const { return ready_; }
+
+private:
+    QProcess keepAwake_;
+    QString module_;
+    bool ready_ = false;
+};
+
 // The first and last recorded frames of a recording louder than a hundredth, as a frame pair;
 // none when nothing was.
 std::optional<std::pair<std::size_t, std::size_t>> soundingFrames(std::span<const float> samples) {
@@ -692,7 +749,12 @@ void BM_Listens(benchmark::State& state) {
     TestMedia::ffmpeg("-f lavfi -i sine=frequency=1000:duration=" + std::to_string(milliseconds / 1000.0) +
                       " -ar 48000 -ac 2 '" + tone.string() + "'");
     for (auto _ : state) {
-        SoundRecorder recorder(10, sinkAsTheServerLeavesIt());
+        const ListeningSink sink;
+        if (!sink.ready()) {
+            state.SkipWithError("the listens' sink was not made");
+            return;
+        }
+        SoundRecorder recorder;
         if (!recordingTheDevice(recorder, state)) return;
         QtClock clock;
         PcmListenerBackend backend(clock);
