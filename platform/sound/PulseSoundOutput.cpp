@@ -312,10 +312,7 @@ std::optional<double> PulseSoundOutput::heardByServer() const {
                               .playing = timing->playing != 0,
                               .sinceUnderrun = static_cast<double>(timing->since_underrun) / kBytesPerSecond,
                               .age = static_cast<double>(pa_timeval_age(&timing->timestamp)) / 1e6};
-    // Reckoned back from the end of what was handed on, so that a stream played out tells exactly
-    // that end, which is what the run's sound ends at: the drained rule compares the two.
-    const double handed = secondsOf(waitingFrom_ - segmentFrom_);
-    return secondsOf(waitingFrom_) - (handed - heardOf(report, handed));
+    return heardOf(report, secondsOf(segmentFrom_), secondsOf(waitingFrom_));
 }
 
 double PulseSoundOutput::heardAt(double now) const {

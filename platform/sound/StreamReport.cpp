@@ -5,19 +5,21 @@
 
 namespace tarvi {
 
-double heardOf(const StreamReport& report, double handed) {
+double heardOf(const StreamReport& report, double from, double to) {
     // What is still to be heard: what the server has not taken, and what of it the sink holds.
-    // Reckoned apart and taken from `handed`, so that a stream that played all it was given hears
-    // exactly `handed` however far its indexes have run (read - (written - handed) rounds).
+    // Reckoned apart and taken from the end of what was written, so that a stream that played
+    // all it was given tells exactly that end however far its indexes and the run have gone
+    // (read - (written - handed), or from + heard, round).
     const double untaken = report.written - report.read;
     // Playing, the sink plays out what it holds as the report ages; run dry, it goes on playing
     // silence, and what it held of the stream is heard.
     const double inSink = report.playing ? report.sinkLatency - report.age
                                          : report.sinkLatency - std::clamp(report.sinceUnderrun, 0.0,
                                                                            std::max(0.0, report.sinkLatency));
+    const double handed = to - from;
     const double heard = handed - (untaken + inSink);
-    if (std::isnan(heard)) return 0;
-    return std::min(heard, std::max(0.0, handed));
+    if (std::isnan(heard)) return from;
+    return to - (handed - std::min(heard, std::max(0.0, handed)));
 }
 
 }  // namespace tarvi

@@ -19,11 +19,12 @@ struct StreamReport {
     double age = 0;
 };
 
-// How much of the last `handed` seconds written to the stream was heard, by `report`: what the
-// server took less what still waits in the sink, and what the sink played since the report while
-// the server goes on taking sound. At most `handed`; below 0 while the first of them is still on
-// its way to being heard (the more so the longer that takes), so that a server that plays is seen
-// to move on from the start.
-double heardOf(const StreamReport& report, double handed);
+// The time heard in a run by `report`, when the last sound written to the stream is the run's
+// from `from` to `to` seconds into it: what the server took less what still waits in the sink,
+// and what the sink played since the report while the server goes on taking sound. At most `to`,
+// and exactly `to` once the stream played all it was given; below `from` while the first of it
+// is still on its way to being heard (the more so the longer that takes), so that a server that
+// plays is seen to move on from the start.
+double heardOf(const StreamReport& report, double from, double to);
 
 }  // namespace tarvi

@@ -38,42 +38,50 @@ TEST(StreamReportTest, TheTimeHeardIsWhatTheSinkPlayedOut) {
          {.written = 3, .read = 2, .sinkLatency = 0.05, .playing = false, .sinceUnderrun = -1},
          -0.05},
     };
-    for (const auto& [what, report, heard] : cases) EXPECT_NEAR(heardOf(report, 1), heard, 1e-9) << what;
+    for (const auto& [what, report, heard] : cases) EXPECT_NEAR(heardOf(report, 0, 1), heard, 1e-9) << what;
 }
 
 // A stream that played all it was given (everything taken, and the sink played on past what it
-// held) hears exactly what it was given, to the last bit, however far its indexes ran over the
-// sounds before: the output takes that as the sign that the server played its sound out, and a
-// hair less holds the end of a short listen until the time gives up waiting for the server.
-TEST(StreamReportTest, AStreamPlayedOutHearsExactlyWhatItWasGiven) {
-    constexpr double kBytesPerSecond = 48000.0 * 2 * sizeof(float);
+// held) tells exactly the end of what it was given, to the last bit, however far its indexes ran
+// over the sounds before and however far into the run it took the run on: the output takes that
+// as the sign that the server played its sound out, and a hair less holds the end of a short
+// listen until the time gives up waiting for the server.
+TEST(StreamReportTest, AStreamPlayedOutTellsExactlyTheEndOfWhatItWasGiven) {
+    constexpr double kRate = 48000;
+    constexpr double kBytesPerSecond = kRate * 2 * sizeof(float);
     struct Case {
-        std::uint64_t frames;  // of each sound, at 48 kHz
+        std::uint64_t frames;  // of each sound
         double sinkLatency;
         double sinceUnderrun;
     };
     const Case cases[] = {{240, 0.009268, 0.02}, {1440, 0.009268, 0.02}, {2400, 0.009321, 0.04},
                           {2400, 0.0, 0.0}, {96000, 0.05, 0.3}};
     for (const auto& [frames, sinkLatency, sinceUnderrun] : cases) {
-        const double handed = static_cast<double>(frames) / 48000;
-        // The same sound written and played over and over on one stream.
-        for (std::uint64_t sounds = 1; sounds <= 1000; ++sounds) {
-            const double index = static_cast<double>(sounds * frames * 2 * sizeof(float)) / kBytesPerSecond;
-            const StreamReport report{.written = index, .read = index, .sinkLatency = sinkLatency,
-                                      .playing = false, .sinceUnderrun = sinceUnderrun, .age = 0.01};
-            const double heard = heardOf(report, handed);
-            if (heard == handed) continue;
-            ADD_FAILURE() << "the sound of " << frames << " frames played for the " << sounds
-                          << "th time: heard " << heard - handed << " s off what it was given";
-            break;
+        // The run written last from its start (a listen), or taken on partway by a new stream
+        // (after the server restarted).
+        for (const bool partway : {false, true}) {
+            // The same sound written and played over and over on one stream.
+            for (std::uint64_t sounds = 1; sounds <= 1000; ++sounds) {
+                const double index = static_cast<double>(sounds * frames * 2 * sizeof(float)) / kBytesPerSecond;
+                const StreamReport report{.written = index, .read = index, .sinkLatency = sinkLatency,
+                                          .playing = false, .sinceUnderrun = sinceUnderrun, .age = 0.01};
+                const std::uint64_t from = partway ? 7 * sounds : 0;
+                const double end = static_cast<double>(from + frames) / kRate;
+                const double heard = heardOf(report, static_cast<double>(from) / kRate, end);
+                if (heard == end) continue;
+                ADD_FAILURE() << "the sound of " << frames << " frames played for the " << sounds << "th time"
+                              << (partway ? " partway into the run" : "") << ": heard " << heard - end
+                              << " s off the end of what it was given";
+                break;
+            }
         }
     }
 }
 
 TEST(StreamReportTest, AReportThatIsNotANumberHearsNothing) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_EQ(heardOf({.written = nan, .read = 3, .sinkLatency = 0.05}, 1), 0);
-    EXPECT_EQ(heardOf({.written = 3, .read = 3, .sinkLatency = nan, .playing = false, .sinceUnderrun = nan}, 1), 0);
+    EXPECT_EQ(heardOf({.written = nan, .read = 3, .sinkLatency = 0.05}, 2, 3), 2);
+    EXPECT_EQ(heardOf({.written = 3, .read = 3, .sinkLatency = nan, .playing = false, .sinceUnderrun = nan}, 2, 3), 2);
 }
 
 }  // namespace
