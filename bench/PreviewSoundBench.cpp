@@ -48,8 +48,8 @@
 //   sample heard to the listen no longer playing (endedMedianMs, endedMaxMs); heard counts the
 //   listens heard and ended those that stopped playing, heard or not (of 5). Under
 //   tests/support/private-sound --desktop they play to a sink of their own that sleeps when idle,
-//   over the server's sink kept awake, whose recording keeps all the sleeping sink plays as it
-//   wakes (see ListeningSink).
+//   over one kept awake whose recording keeps all the sleeping sink plays as it wakes (see
+//   ListeningSink).
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -680,13 +680,14 @@ BENCHMARK(BM_ServerStopsPlaying)
 
 // The sink the listens play to, made the server's default while it lasts. On a desktop's server
 // (tests/support/private-sound --desktop) a sink of their own that sleeps when idle as the
-// desktop's does, over the server's sink, which is kept awake and recorded. The server's sink
-// cannot itself both sleep and be recorded whole: as a stream wakes it, it renders its first
+// desktop's does, over a sink that is kept awake, never rewinds and is recorded. The server's own
+// sink cannot itself both sleep and be recorded whole: as a stream wakes it, it renders its first
 // block before the server wakes its monitor, so that the sound in that block, and the sound the
 // server rewrites into it (a short sound set going at once), goes unrecorded though the sink
 // plays it: the first 10 ms of any player's sound there (paplay's alike), and a 5 ms sound
-// entirely. Kept awake, as under tests/support/private-sound without --desktop, it records all
-// that the sleeping sink gives it. Elsewhere the listens play to the server's own sink.
+// entirely. Awake, a sink's rewinds still leave a millisecond or two of a sound's start out of
+// its monitor's recording; one that never rewinds records all the sleeping sink gives it.
+// Elsewhere the listens play to the server's own sink.
 class ListeningSink {
 public:
     ListeningSink() {
@@ -694,14 +695,18 @@ public:
             ready_ = true;
             return;
         }
-        const std::optional<QString> master = pactl({"get-default-sink"});
-        if (!master) return;
-        module_ = pactl({"load-module", "module-remap-sink", "sink_name=listens", "master=" + *master}).value_or("");
-        if (module_.isEmpty() || !pactl({"set-default-sink", "listens"})) return;
+        for (const QStringList& module :
+             {QStringList{"module-null-sink", "sink_name=listens_card", "norewinds=1"},
+              QStringList{"module-remap-sink", "sink_name=listens", "master=listens_card"}}) {
+            const std::optional<QString> loaded = pactl(QStringList{"load-module"} + module);
+            if (!loaded) return;
+            modules_.push_back(*loaded);
+        }
+        if (!pactl({"set-default-sink", "listens"})) return;
         // A silent stream asking for a short latency, as tests/support/private-sound keeps its
         // sink awake; started once the default changed, which would move it along.
         keepAwake_.setStandardInputFile("/dev/zero");
-        keepAwake_.start("pacat", {"--latency-msec=10", "--stream-name=keep-awake", "--device=" + *master});
+        keepAwake_.start("pacat", {"--latency-msec=10", "--stream-name=keep-awake", "--device=listens_card"});
         // The listens start once their sink went to sleep, as an idle desktop's sink is.
         for (int look = 0; look < 100 && !ready_; ++look) {
             const std::optional<QString> sinks = pactl({"list", "short", "sinks"});
@@ -710,18 +715,20 @@ public:
         }
     }
     ~ListeningSink() {
-        if (!module_.isEmpty()) pactl({"unload-module", module_});
         keepAwake_.kill();
         keepAwake_.waitForFinished(5000);
+        for (auto module = modules_.rbegin(); module != modules_.rend(); ++module) pactl({"unload-module", *module});
     }
     ListeningSink(const ListeningSink&) = delete;
     ListeningSink& operator=(const ListeningSink&) = delete;
 
     bool ready() const { return ready_; }
+    // The source that records what the listens' sink plays; empty for the server's own.
+    std::string recorded() const { return modules_.empty() ? std::string() : std::string("listens_card.monitor"); }
 
 private:
     QProcess keepAwake_;
-    QString module_;
+    std::vector<QString> modules_;
     bool ready_ = false;
 };
 
@@ -754,7 +761,7 @@ void BM_Listens(benchmark::State& state) {
             state.SkipWithError("the listens' sink was not made");
             return;
         }
-        SoundRecorder recorder;
+        SoundRecorder recorder(10, SoundRecorder::Sink::keptAwake, sink.recorded());
         if (!recordingTheDevice(recorder, state)) return;
         QtClock clock;
         PcmListenerBackend backend(clock);
