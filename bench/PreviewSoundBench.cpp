@@ -18,6 +18,12 @@
 // - BM_HolesInPhoneFootage: 50 plays of 2 s from rest at other places in upright 4K HEVC 10-bit
 //   60 fps phone footage with a steady tone, in the video viewer, recorded as above: holes (silent
 //   stretches of 5 ms or more between a play's first sound and its last), longestHoleMs, heardS.
+// - BM_SeekThenPlayPhoneFootage: 10 times in the phone footage above, a ruler click 3.1 s past
+//   where the viewer rests (far from a key picture) and L 0.15 s to 0.29 s after it, before the
+//   click's still is up: from L to the first sound the sink played (firstSoundMedianMs,
+//   firstSoundMaxMs), to the first new picture painted (firstPictureMedianMs, firstPictureMaxMs)
+//   and to the first painted past the clicked place (movingMedianMs, movingMaxMs); a play of 3 s
+//   with nothing heard (unheard) or no picture past that place (unmoved) counts as 3000 ms.
 // - BM_SpeedChanges: 5 plays of the 1080p 12 Mb/s movie with its steady tone from rest, L pressed
 //   1.5 s and 3 s into each (1× to 2×, 2× to 4×): gaps (silent stretches of 5 ms or more between
 //   a play's first sound and its last), longestGapMs, and from each press to the playhead (the
@@ -48,8 +54,8 @@
 //   sample heard to the listen no longer playing (endedMedianMs, endedMaxMs); heard counts the
 //   listens heard and ended those that stopped playing, heard or not (of 5). Under
 //   tests/support/private-sound --desktop they play to a sink of their own that sleeps when idle,
-//   over one kept awake whose recording keeps all the sleeping sink plays as it wakes (see
-//   ListeningSink).
+//   over the server's sink kept awake, whose recording keeps all the sleeping sink plays as it
+//   wakes (see ListeningSink).
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -321,6 +327,65 @@ void BM_HolesInPhoneFootage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HolesInPhoneFootage)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Ten times at other places in the phone footage: a click on the ruler (a seek far from a key
+// picture, whose still takes long to decode) and L pressed 0.15 s to 0.29 s after it, before the
+// still is up; from L to the first sound the sink played, to the first new picture painted, and to
+// the first picture painted past the clicked place.
+void BM_SeekThenPlayPhoneFootage(benchmark::State& state) {
+    static const SplitVideo phone = splitVideo(uprightPhoneFootage4k(), kPhoneLength);
+    constexpr int kPlayMs = 3000;
+    for (auto _ : state) {
+        SoundRecorder recorder(10, sinkAsTheServerLeavesIt());
+        if (!recordingTheDevice(recorder, state)) return;
+        Watching watching(phone, false);
+        std::vector<double> firstSounds;
+        std::vector<double> firstPictures;
+        std::vector<double> movingPictures;
+        // A play with nothing heard, or no picture past the clicked place, counts the whole play.
+        int unheard = 0;
+        int unmoved = 0;
+        for (int play = 0; play < 10; ++play) {
+            const double rest = 1.0 + std::fmod(2.3 * play, kPhoneLength - 8.0);
+            watching.restAt(rest);
+            // Well into a group of pictures: key pictures lie 250 frames (4.2 s) apart.
+            const double clicked = rest + 3.1;
+            watching.playback().seek(clicked);
+            runFor(150 + 15 * play);
+            const std::size_t seen = watching.painted.size();
+            const std::size_t heardFrom = recorder.samples().size() / kChannels;
+            const double pressed = steadyNow();
+            const double pressedWatch = secondsSince(watching.watch);
+            watching.transport().shuttle(true);
+            runFor(kPlayMs);
+            watching.transport().pause();
+            runFor(300);
+            const std::vector<float> recorded = recorder.samples();
+            const HeardStretch heard = heardStretch(std::span<const float>(recorded).subspan(heardFrom * kChannels));
+            const auto painted = watching.painted.begin() + static_cast<std::ptrdiff_t>(seen);
+            const auto moving = std::find_if(painted, watching.painted.end(), [&](const Watching::Painted& paint) {
+                return paint.frame > clicked + 1e-6;
+            });
+            unheard += heard.first < 0 ? 1 : 0;
+            unmoved += moving == watching.painted.end() ? 1 : 0;
+            firstSounds.push_back(
+                heard.first < 0
+                    ? kPlayMs
+                    : (recorder.playedAt(heardFrom + static_cast<std::size_t>(heard.first * kRate)) - pressed) * 1000);
+            firstPictures.push_back(painted == watching.painted.end() ? kPlayMs : (painted->at - pressedWatch) * 1000);
+            movingPictures.push_back(moving == watching.painted.end() ? kPlayMs : (moving->at - pressedWatch) * 1000);
+        }
+        state.counters["firstSoundMedianMs"] = percentile(firstSounds, 0.5);
+        state.counters["firstSoundMaxMs"] = *std::max_element(firstSounds.begin(), firstSounds.end());
+        state.counters["firstPictureMedianMs"] = percentile(firstPictures, 0.5);
+        state.counters["firstPictureMaxMs"] = *std::max_element(firstPictures.begin(), firstPictures.end());
+        state.counters["movingMedianMs"] = percentile(movingPictures, 0.5);
+        state.counters["movingMaxMs"] = *std::max_element(movingPictures.begin(), movingPictures.end());
+        state.counters["unheard"] = unheard;
+        state.counters["unmoved"] = unmoved;
+    }
+}
+BENCHMARK(BM_SeekThenPlayPhoneFootage)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SpeedChanges(benchmark::State& state) {
     for (auto _ : state) {
@@ -680,14 +745,13 @@ BENCHMARK(BM_ServerStopsPlaying)
 
 // The sink the listens play to, made the server's default while it lasts. On a desktop's server
 // (tests/support/private-sound --desktop) a sink of their own that sleeps when idle as the
-// desktop's does, over a sink that is kept awake, never rewinds and is recorded. The server's own
-// sink cannot itself both sleep and be recorded whole: as a stream wakes it, it renders its first
+// desktop's does, over the server's sink, which is kept awake and recorded. The server's sink
+// cannot itself both sleep and be recorded whole: as a stream wakes it, it renders its first
 // block before the server wakes its monitor, so that the sound in that block, and the sound the
 // server rewrites into it (a short sound set going at once), goes unrecorded though the sink
 // plays it: the first 10 ms of any player's sound there (paplay's alike), and a 5 ms sound
-// entirely. Awake, a sink's rewinds still leave a millisecond or two of a sound's start out of
-// its monitor's recording; one that never rewinds records all the sleeping sink gives it.
-// Elsewhere the listens play to the server's own sink.
+// entirely. Kept awake, as under tests/support/private-sound without --desktop, it records all
+// that the sleeping sink gives it. Elsewhere the listens play to the server's own sink.
 class ListeningSink {
 public:
     ListeningSink() {
@@ -695,18 +759,14 @@ public:
             ready_ = true;
             return;
         }
-        for (const QStringList& module :
-             {QStringList{"module-null-sink", "sink_name=listens_card", "norewinds=1"},
-              QStringList{"module-remap-sink", "sink_name=listens", "master=listens_card"}}) {
-            const std::optional<QString> loaded = pactl(QStringList{"load-module"} + module);
-            if (!loaded) return;
-            modules_.push_back(*loaded);
-        }
-        if (!pactl({"set-default-sink", "listens"})) return;
+        const std::optional<QString> master = pactl({"get-default-sink"});
+        if (!master) return;
+        module_ = pactl({"load-module", "module-remap-sink", "sink_name=listens", "master=" + *master}).value_or("");
+        if (module_.isEmpty() || !pactl({"set-default-sink", "listens"})) return;
         // A silent stream asking for a short latency, as tests/support/private-sound keeps its
         // sink awake; started once the default changed, which would move it along.
         keepAwake_.setStandardInputFile("/dev/zero");
-        keepAwake_.start("pacat", {"--latency-msec=10", "--stream-name=keep-awake", "--device=listens_card"});
+        keepAwake_.start("pacat", {"--latency-msec=10", "--stream-name=keep-awake", "--device=" + *master});
         // The listens start once their sink went to sleep, as an idle desktop's sink is.
         for (int look = 0; look < 100 && !ready_; ++look) {
             const std::optional<QString> sinks = pactl({"list", "short", "sinks"});
@@ -715,20 +775,18 @@ public:
         }
     }
     ~ListeningSink() {
+        if (!module_.isEmpty()) pactl({"unload-module", module_});
         keepAwake_.kill();
         keepAwake_.waitForFinished(5000);
-        for (auto module = modules_.rbegin(); module != modules_.rend(); ++module) pactl({"unload-module", *module});
     }
     ListeningSink(const ListeningSink&) = delete;
     ListeningSink& operator=(const ListeningSink&) = delete;
 
     bool ready() const { return ready_; }
-    // The source that records what the listens' sink plays; empty for the server's own.
-    std::string recorded() const { return modules_.empty() ? std::string() : std::string("listens_card.monitor"); }
 
 private:
     QProcess keepAwake_;
-    std::vector<QString> modules_;
+    QString module_;
     bool ready_ = false;
 };
 
@@ -761,7 +819,7 @@ void BM_Listens(benchmark::State& state) {
             state.SkipWithError("the listens' sink was not made");
             return;
         }
-        SoundRecorder recorder(10, SoundRecorder::Sink::keptAwake, sink.recorded());
+        SoundRecorder recorder;
         if (!recordingTheDevice(recorder, state)) return;
         QtClock clock;
         PcmListenerBackend backend(clock);

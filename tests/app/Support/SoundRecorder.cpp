@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <iterator>
 #include <limits>
-#include <utility>
 
 namespace tarvi {
 
@@ -21,21 +20,13 @@ constexpr int kWindow = kRate / 200;  // 5 ms
 
 }  // namespace
 
-// The private server's sink's monitor (tests/support/private-sound); empty without one.
-std::string privateMonitor() {
-    const char* monitor = std::getenv("TARVI_PRIVATE_SOUND_MONITOR");
-    return monitor != nullptr ? monitor : "";
-}
-
 double steadyNow() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-SoundRecorder::SoundRecorder(int latencyMilliseconds, Sink sink, std::string source)
-    : latencyMilliseconds_(latencyMilliseconds),
-      sink_(sink),
-      source_(source.empty() ? privateMonitor() : std::move(source)) {
-    if (privateMonitor().empty()) return;
+SoundRecorder::SoundRecorder(int latencyMilliseconds, Sink sink)
+    : latencyMilliseconds_(latencyMilliseconds), sink_(sink) {
+    if (std::getenv("TARVI_PRIVATE_SOUND_MONITOR") == nullptr) return;
     connection_ = std::make_unique<PulseConnection>(
         "Tarvi test recorder", [this](PulseConnection& connection, PulseConnection::State state) {
             connectionChanged(connection, state);
@@ -81,7 +72,7 @@ void SoundRecorder::connectionChanged(PulseConnection& connection, PulseConnecti
     auto flags = PA_STREAM_ADJUST_LATENCY;
     if (sink_ == Sink::leftToSleep)
         flags = static_cast<pa_stream_flags_t>(flags | PA_STREAM_DONT_INHIBIT_AUTO_SUSPEND);
-    if (pa_stream_connect_record(stream_.get(), source_.c_str(), &buffer, flags) < 0) {
+    if (pa_stream_connect_record(stream_.get(), std::getenv("TARVI_PRIVATE_SOUND_MONITOR"), &buffer, flags) < 0) {
         std::lock_guard guard(lock_);
         failed_ = true;
         settled_.notify_all();

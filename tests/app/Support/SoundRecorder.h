@@ -4,7 +4,6 @@
 #include <memory>
 #include <mutex>
 #include <span>
-#include <string>
 #include <vector>
 
 #include "platform/sound/PulseConnection.h"
@@ -33,9 +32,8 @@ public:
 
     // `latencyMilliseconds` is the recording's fragment: the sink then plays in blocks no longer,
     // so a short one asks the player to keep it fed more closely, as a low-latency client does.
-    // `source` is what is recorded (a sink's monitor) when not the private server's sink's.
     // Waits (a few seconds at most) for the recording to start.
-    explicit SoundRecorder(int latencyMilliseconds = 10, Sink sink = Sink::keptAwake, std::string source = {});
+    explicit SoundRecorder(int latencyMilliseconds = 10, Sink sink = Sink::keptAwake);
     ~SoundRecorder();
     SoundRecorder(const SoundRecorder&) = delete;
     SoundRecorder& operator=(const SoundRecorder&) = delete;
@@ -65,7 +63,6 @@ private:
 
     const int latencyMilliseconds_;
     const Sink sink_;
-    const std::string source_;
     mutable std::mutex lock_;
     std::condition_variable settled_;
     // Under `lock_`: whether the stream came up or failed, and what it recorded.
