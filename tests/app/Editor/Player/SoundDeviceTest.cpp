@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Editor/Player/CompositionPlayer.h"
@@ -250,6 +251,73 @@ TEST_F(PrivateSound, NothingOfAStoppedRunIsHeardInTheNext) {
         // The run before at half scale for a fiftieth of the recording would measure 0.01.
         EXPECT_LT(toneLevel(next, 0, 440), 0.01) << "the stopped run was heard in the next";
     }
+}
+
+// A change of what is to be heard next (a new speed) is heard within a fifth of a second of it,
+// whatever the server holds: the sound goes on without a gap from the sound already heard to the
+// new one, and the time heard tells when the new sound is heard, neither jumping when what waits
+// is dropped, nor standing still while the new sound is made, nor running ahead of or behind the
+// sound. The two sounds are told apart by their levels.
+TEST_F(PrivateSound, WhatFollowsAChangeIsHeardSoon) {
+    SoundRecorder recorder;
+    ASSERT_TRUE(recorder.recording());
+    QtClock clock;
+    PulseSoundOutput output(clock);
+    ASSERT_TRUE(waitFor([&] { return output.streaming(); }, 10000));
+    const auto handingOn = [&](const std::vector<float>& tone) {
+        return [&output, &tone, handed = std::size_t{0}]() mutable {
+            handed += output.write(std::span<const float>(tone).subspan(std::min(handed, tone.size())));
+        };
+    };
+    const std::vector<float> quiet = twoTones(3, 440, 440, 0.2);
+    const std::size_t recordedFrom = recorder.samples().size();
+    output.start();
+    auto handOnQuiet = handingOn(quiet);
+    // Long enough for the server to hold all it takes.
+    ASSERT_TRUE(waitFor([&] {
+        handOnQuiet();
+        return output.played() >= 1;
+    }, 10000));
+
+    const double changedAt = steadyNow();
+    const double heardBefore = output.played();
+    const double kept = output.dropUnsent();
+    EXPECT_NEAR(output.played(), heardBefore, 0.01) << "the time heard jumped";
+    // The new sound takes a while to be made; what the server holds plays on meanwhile.
+    const double waitFrom = steadyNow();
+    while (steadyNow() < waitFrom + 0.05) std::this_thread::yield();
+    EXPECT_NEAR(output.played() - heardBefore, steadyNow() - changedAt, 0.015) << "the time heard stood still";
+    const std::vector<float> loud = twoTones(3, 440, 440, 0.6);
+    auto handOnLoud = handingOn(loud);
+    // When the time heard reached the new sound, looked at closely.
+    double reachedAt = 0;
+    const double deadline = changedAt + 5;
+    while (reachedAt == 0 && steadyNow() < deadline) {
+        handOnLoud();
+        if (output.played() >= kept) reachedAt = steadyNow();
+        std::this_thread::yield();
+    }
+    ASSERT_GT(reachedAt, 0) << "the time heard never reached the new sound";
+    ASSERT_TRUE(waitFor([&] {
+        handOnLoud();
+        return output.played() >= kept + 0.5;
+    }, 10000));
+    output.stop();
+    const double stoppedAt = secondsRecorded(recorder);
+    ASSERT_TRUE(waitFor([&] { return secondsRecorded(recorder) > stoppedAt + 0.1; }, 10000));
+
+    const std::vector<float> samples = recorder.samples();
+    const std::span<const float> played = std::span<const float>(samples).subspan(recordedFrom);
+    const HeardStretch loudHeard = heardStretch(played, 0.3);
+    ASSERT_GE(loudHeard.first, 0) << "the new sound was not heard";
+    const double loudAt = recorder.playedAt(recordedFrom / SoundOutput::kChannels +
+                                            static_cast<std::size_t>(loudHeard.first * SoundOutput::kRate));
+    EXPECT_LT(loudAt - changedAt, 0.2) << "the new sound came late";
+    EXPECT_LT(kept - heardBefore, 0.2) << "the time heard put the new sound late";
+    // The recording's 5 ms windows and the turns of the loop above.
+    EXPECT_NEAR(reachedAt, loudAt, 0.015) << "the time heard and the sound went apart";
+    const HeardStretch heard = heardStretch(played);
+    EXPECT_LT(heard.last - heard.first - heard.heard, 0.004) << "a gap between the sounds";
 }
 
 // A source whose two sides differ is heard with each side on its own, at its own level, through the
