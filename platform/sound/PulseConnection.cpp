@@ -3,9 +3,12 @@
 #include <pulse/context.h>
 #include <pulse/mainloop-api.h>
 #include <pulse/proplist.h>
+#include <pulse/rtclock.h>
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
 #include <pulse/timeval.h>
+
+#include <algorithm>
 
 namespace tarvi {
 
@@ -34,6 +37,8 @@ PulseConnection::PulseConnection(const char* applicationName,
         return;
     }
     Lock lock(*this);
+    watch_ = std::make_unique<ServerSocketWatch>(pa_threaded_mainloop_get_api(loop_.get()),
+                                                 [this] { serverAppeared(); });
     connect();
 }
 
@@ -42,6 +47,7 @@ PulseConnection::~PulseConnection() {
         Lock lock(*this);
         if (retry_ != nullptr) pa_threaded_mainloop_get_api(loop_.get())->time_free(retry_);
         retry_ = nullptr;
+        watch_.reset();
         context_.reset();
     }
     // The loop's thread is stopped before the rest goes: no callback runs after this.
@@ -86,6 +92,7 @@ void PulseConnection::connect() {
 void PulseConnection::changed() {
     switch (pa_context_get_state(context_.get())) {
         case PA_CONTEXT_READY:
+            readyAt_ = pa_rtclock_now();
             setState(State::ready);
             break;
         case PA_CONTEXT_FAILED:
@@ -109,8 +116,14 @@ void PulseConnection::reconnect() {
 
 void PulseConnection::retryLater() {
     if (retry_ != nullptr) return;
+    // A connection that stood a while went with its server, which may be back soon; one that
+    // failed at once (a server that takes no stream) does not bring the quick tries back.
+    if (readyAt_ && pa_rtclock_now() - *readyAt_ >= static_cast<pa_usec_t>(kRetryDelay * PA_USEC_PER_SEC))
+        retryDelay_ = kFirstRetryDelay;
+    readyAt_.reset();
     timeval when{};
-    pa_timeval_add(pa_gettimeofday(&when), static_cast<pa_usec_t>(kRetryDelay * PA_USEC_PER_SEC));
+    pa_timeval_add(pa_gettimeofday(&when), static_cast<pa_usec_t>(retryDelay_ * PA_USEC_PER_SEC));
+    retryDelay_ = std::min(2 * retryDelay_, kRetryDelay);
     pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_.get());
     retry_ = api->time_new(
         api, &when,
@@ -121,6 +134,15 @@ void PulseConnection::retryLater() {
             connection.connect();
         },
         this);
+}
+
+void PulseConnection::serverAppeared() {
+    // A try under way may have come before the server listened: the next one comes soon too.
+    retryDelay_ = kFirstRetryDelay;
+    if (state_ != State::failed) return;
+    if (retry_ != nullptr) pa_threaded_mainloop_get_api(loop_.get())->time_free(retry_);
+    retry_ = nullptr;
+    connect();
 }
 
 void PulseConnection::setState(State state) {

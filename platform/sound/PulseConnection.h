@@ -1,8 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "platform/sound/ServerSocketWatch.h"
 
 struct pa_context;
 struct pa_stream;
@@ -24,8 +28,11 @@ class PulseConnection {
 public:
     enum class State { connecting, ready, failed };
 
-    // How long after a failure the next try starts: a server being restarted is back within about
-    // a second, and a try costs the server and this process little.
+    // How long after a failure the next try starts: soon at first, as a server being restarted is
+    // back within a fraction of a second, then twice as long each time up to kRetryDelay while it
+    // stays away; a try costs the server and this process little. A server that starts where
+    // libpulse looks for it first is tried at once (ServerSocketWatch).
+    static constexpr double kFirstRetryDelay = 0.1;
     static constexpr double kRetryDelay = 1.0;
 
     // `onChange` runs on the connection's thread, locked, each time the state changes (failed,
@@ -52,7 +59,7 @@ public:
     // Locked.
     State state() const { return state_; }
     pa_context* context() const { return context_.get(); }
-    // Gives up the present context as failed and tries anew after kRetryDelay, without telling
+    // Gives up the present context as failed and tries anew a while later, without telling
     // `onChange`: for a stream that failed on a context that still stands (ended from outside, or
     // by a server on its way down). Locked; the caller lets go of the streams it made on it.
     void reconnect();
@@ -70,6 +77,7 @@ private:
     void changed();
     void fail();
     void retryLater();
+    void serverAppeared();
     void setState(State state);
 
     std::string applicationName_;
@@ -77,8 +85,12 @@ private:
     std::unique_ptr<pa_context, ContextDeleter> context_;
     std::function<void(PulseConnection&, State)> onChange_;
     State state_ = State::connecting;
-    // The next try, while one waits.
+    // The next try, while one waits, and how long the one after a failure waits.
     pa_time_event* retry_ = nullptr;
+    double retryDelay_ = kFirstRetryDelay;
+    // When the present context became ready (libpulse's monotonic clock), until it fails.
+    std::optional<std::uint64_t> readyAt_;
+    std::unique_ptr<ServerSocketWatch> watch_;
 };
 
 // A stream made on a connection, let go disconnected from the server and with none of its

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <thread>
@@ -400,7 +401,25 @@ TEST_F(PrivateSound, TheSoundComesBackWithTheServer) {
         EXPECT_NEAR(lost(), 0, 0.05) << "without a server";
         EXPECT_FALSE(output.streaming());
 
-        ASSERT_TRUE(soundServer("--start", handOn));
+        // The output tries as soon as the new server's socket is there, rather than at its next
+        // timed try, which would come a good part of a second later.
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        ASSERT_NE(runtime, nullptr);
+        const std::filesystem::path socket = std::filesystem::path(runtime) / "pulse" / "native";
+        std::optional<double> socketAt;
+        std::optional<double> streamingAt;
+        const auto handOnAndLook = [&] {
+            handOn();
+            if (!socketAt && std::filesystem::exists(socket)) socketAt = steadyNow();
+            if (!streamingAt && output.streaming()) streamingAt = steadyNow();
+        };
+        ASSERT_TRUE(soundServer("--start", handOnAndLook));
+        ASSERT_TRUE(waitFor([&] {
+            handOnAndLook();
+            return streamingAt.has_value();
+        }, 10000)) << "no stream with the server back";
+        ASSERT_TRUE(socketAt.has_value());
+        EXPECT_LT(*streamingAt - *socketAt, 0.3) << "the server was found late";
         SoundRecorder recorder;
         ASSERT_TRUE(recorder.recording());
         EXPECT_TRUE(waitFor([&] {
