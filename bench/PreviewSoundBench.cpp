@@ -37,11 +37,19 @@
 //   from the pause 1.5 s later to the last (silenceMedianMs, silenceMaxMs).
 // - BM_PlaysAfterRestarts: in one editor session on the beeping footage, the sound server
 //   restarted 10 times (by turns `pulseaudio -k` and killed by its id, then started again), each
-//   followed by plays of 2 s from rest 1 s and 5 s after it is back: playsHeard (of 20), and the
-//   beeps beside their pictures as in BM_BeepToFlash (earliestMs, medianMs, latestMs, over45).
+//   followed by plays of 2 s from rest 1 s and 5 s after it is back, twice 15 s after and once 60 s
+//   after too, and once right after another video was opened and this one again: playsHeard (of
+//   plays), lateHeard (of the 3 plays 15 s or more after); then the server killed 2 s into a play
+//   and started again 2 s later: whether the rest of the play was heard (restHeard), how soon
+//   after the start (restHeardAfterStartMs), its beeps (restBeeps, the furthest restWorstMs); the
+//   beeps of all those plays beside their pictures as in BM_BeepToFlash (earliestMs, medianMs,
+//   latestMs, over45, beeps).
 // - BM_ServerStartedAfterTheEditor: the editor opened with no server, 3 plays each going on while
 //   the server starts 2 s into it: from the server's start to the first sound heard
-//   (heardAfterStartMedianMs, heardAfterStartMaxMs), playsHeard (of 3).
+//   (heardAfterStartMedianMs, heardAfterStartMaxMs), playsHeard (of 3); what any program gets from
+//   the same server, a beep played by paplay the moment the server answers, 3 times
+//   (peerHeardAfterStartMedianMs, peerHeardAfterStartMaxMs, peerHeard); and from the start to the
+//   server answering (answeredAfterStartMedianMs).
 // - BM_ServerStopsPlaying/suspended:<0 frozen, 1 its sink suspended>: twice in one editor session,
 //   2 s into a play of the beeping footage, the server stops playing for 5 s without failing, then
 //   plays again: from the stop to 2 s after it plays again, the longest the painted picture stood
@@ -564,19 +572,73 @@ bool serverStoppedByItself() {
     return runUntil([] { return !serverAnswers(); }, 5000) && soundServer("--stop");
 }
 
-// One editor session; the desktop-like server restarted 10 times, by turns by `pulseaudio -k` and
-// killed by its id, each followed by plays of 2 s, 1 s and 5 s after it is back: playsHeard (of
-// 20), and for every second's picture of those plays, how far its beep was heard from its painting
-// (earliestMs, medianMs, latestMs, over45, beeps).
+// The stopped sound server started again as a desktop's starts, its start asked for now and not
+// waited for; once it answers, its sink recorded. `recorder` is empty when it did not answer within
+// 10 s. Its destruction waits for the start to end.
+struct ServerStart {
+    ServerStart() {
+        script.start(std::getenv("TARVI_PRIVATE_SOUND_SERVER"), {"--start"});
+        if (!runUntil(serverAnswers, 10000)) return;
+        answeredAt = steadyNow();
+        // Started as soon as the server answers, so that the first sound played is recorded.
+        recorder = std::make_unique<SoundRecorder>(10, sinkAsTheServerLeavesIt());
+    }
+    ~ServerStart() { runUntil([&] { return script.state() == QProcess::NotRunning; }, 30000); }
+    ServerStart(const ServerStart&) = delete;
+    ServerStart& operator=(const ServerStart&) = delete;
+
+    // From the start asked for to the first sound recorded, in ms; none when nothing was heard.
+    std::optional<double> heardAfterMs() const {
+        const std::vector<float> recorded = recorder->samples();
+        const HeardStretch heard = heardStretch(recorded);
+        if (heard.first < 0) return std::nullopt;
+        return (recorder->playedAt(static_cast<std::size_t>(heard.first * kRate)) - askedAt) * 1000;
+    }
+
+    const double askedAt = steadyNow();
+    double answeredAt = 0;
+    QProcess script;
+    std::unique_ptr<SoundRecorder> recorder;
+};
+
+// One editor session on the beeping footage; the desktop-like server restarted 10 times, by turns
+// by `pulseaudio -k` and killed by its id, each followed by plays of 2 s from rest 1 s and 5 s
+// after it is back; after the fifth and the last also 15 s after, after the last 60 s after too,
+// and after the eighth one right after another video (one without sound) was opened and this one
+// again. playsHeard (of plays), lateHeard (of the 3 plays 15 s or more after). Then a play of
+// 10 s during which the server is killed, 2 s into it, and started again 2 s later: whether the
+// rest of it was heard (restHeard), from the server's start to the first sound
+// (restHeardAfterStartMs), and its beeps (restBeeps, the furthest restWorstMs). For every second's
+// picture of all those plays, how far its beep was heard from its painting (earliestMs, medianMs,
+// latestMs, over45, beeps).
 void BM_PlaysAfterRestarts(benchmark::State& state) {
     for (auto _ : state) {
         if (std::getenv("TARVI_PRIVATE_SOUND_SERVER") == nullptr) {
             state.SkipWithError("needs tests/support/private-sound");
             return;
         }
-        Watching watching(30, 0, FootageSound::beeps);
-        double heardPlays = 0;
+        SplitVideo twoVideos = footageOnce(30, 0, FootageSound::beeps).video;
+        const Uuid split = twoVideos.project.videos.front().id;
+        const Uuid silent = twoVideos.project.videos.emplace_back(Video{.number = 2, .title = "Silent"}).id;
+        Watching watching(twoVideos, false);
+        // A play of 2 s from rest at `place`, heard in `recorder` or not; its beeps' offsets kept.
         std::vector<double> offsets;
+        const auto playAt = [&](double place, const SoundRecorder& recorder) {
+            watching.restAt(place);
+            const std::size_t seen = watching.painted.size();
+            const std::size_t heardFrom = recorder.samples().size() / kChannels;
+            watching.transport().playPause();
+            runFor(2000);
+            watching.transport().pause();
+            runFor(300);
+            const std::vector<float> recorded = recorder.samples();
+            const BeepsBesidePictures beeps = beepsBesidePictures(watching, recorder, seen, heardFrom, place, 1);
+            offsets.insert(offsets.end(), beeps.offsetsMs.begin(), beeps.offsetsMs.end());
+            return heardStretch(std::span<const float>(recorded).subspan(heardFrom * kChannels)).first >= 0;
+        };
+        int plays = 0;
+        int heardPlays = 0;
+        int lateHeard = 0;
         for (int restart = 0; restart < 10; ++restart) {
             const bool stopped = restart % 2 == 0 ? serverStoppedByItself() : soundServer("--stop");
             if (!stopped || !soundServer("--start")) {
@@ -588,24 +650,57 @@ void BM_PlaysAfterRestarts(benchmark::State& state) {
             // The server before is gone with its recording: a new one records the new server.
             SoundRecorder recorder(10, sinkAsTheServerLeavesIt());
             if (!recordingTheDevice(recorder, state)) return;
-            for (const int after : {1000, 5000}) {
-                const double place = 2.5 + std::fmod(4.3 * (2 * restart + after / 5000), kLength - 6);
-                watching.restAt(place);
-                runUntil([&] { return back.elapsed() >= after; }, after);
-                const std::size_t seen = watching.painted.size();
-                const std::size_t heardFrom = recorder.samples().size() / kChannels;
-                watching.transport().playPause();
-                runFor(2000);
-                watching.transport().pause();
-                runFor(300);
-                const std::vector<float> recorded = recorder.samples();
-                if (heardStretch(std::span<const float>(recorded).subspan(heardFrom * kChannels)).first >= 0)
-                    ++heardPlays;
-                const BeepsBesidePictures beeps = beepsBesidePictures(watching, recorder, seen, heardFrom, place, 1);
-                offsets.insert(offsets.end(), beeps.offsetsMs.begin(), beeps.offsetsMs.end());
+            std::vector<int> afters{1000, 5000};
+            if (restart == 4) afters.push_back(15000);
+            if (restart == 9) afters.insert(afters.end(), {15000, 60000});
+            for (const int after : afters) {
+                const double place = 2.5 + std::fmod(4.3 * (4 * restart + after / 5000), kLength - 6);
+                runUntil([&] { return back.elapsed() >= after - 500; }, after);
+                const bool heard = playAt(place, recorder);
+                ++plays;
+                heardPlays += heard ? 1 : 0;
+                lateHeard += heard && after >= 15000 ? 1 : 0;
+            }
+            if (restart == 7) {
+                // As a person clicks another video, looks at it and clicks this one again.
+                watching.playing.editor->setOpenVideo(silent);
+                runFor(1000);
+                watching.playing.editor->setOpenVideo(split);
+                const bool heard = playAt(20.5, recorder);
+                ++plays;
+                heardPlays += heard ? 1 : 0;
             }
         }
+        // The server killed during a play and back 2 s later: the rest of the play is heard from the
+        // place reached, beside its pictures.
+        const double place = 8.5;
+        watching.restAt(place);
+        watching.transport().playPause();
+        runFor(2000);
+        if (!soundServer("--stop")) {
+            state.SkipWithError("the sound server did not stop");
+            return;
+        }
+        runFor(2000);
+        const ServerStart server;
+        if (!server.recorder || !recordingTheDevice(*server.recorder, state)) return;
+        const std::size_t seen = watching.painted.size();
+        runFor(6000);
+        watching.transport().pause();
+        runFor(300);
+        const BeepsBesidePictures beeps = beepsBesidePictures(watching, *server.recorder, seen, 0, place, 1);
+        offsets.insert(offsets.end(), beeps.offsetsMs.begin(), beeps.offsetsMs.end());
+        state.counters["restBeeps"] = static_cast<double>(beeps.offsetsMs.size());
+        if (!beeps.offsetsMs.empty())
+            state.counters["restWorstMs"] = *std::max_element(
+                beeps.offsetsMs.begin(), beeps.offsetsMs.end(),
+                [](double a, double b) { return std::abs(a) < std::abs(b); });
+        const std::optional<double> restHeard = server.heardAfterMs();
+        state.counters["plays"] = plays;
         state.counters["playsHeard"] = heardPlays;
+        state.counters["lateHeard"] = lateHeard;
+        state.counters["restHeard"] = restHeard ? 1 : 0;
+        if (restHeard) state.counters["restHeardAfterStartMs"] = *restHeard;
         reportBeeps(state, offsets);
     }
 }
@@ -613,46 +708,72 @@ BENCHMARK(BM_PlaysAfterRestarts)->Iterations(1)->Unit(benchmark::kMillisecond)->
 
 // The editor opened and playing with no sound server, as when it starts before the desktop's: 3
 // times in one session, the server started 2 s into a play that goes on: from the server's start
-// (its start asked for) to the first sound heard (heardAfterStartMaxMs, heardAfterStartMedianMs),
-// and how many of the 3 plays were heard (playsHeard).
+// (its start asked for) to the first sound heard (heardAfterStartMedianMs, heardAfterStartMaxMs),
+// and how many of the 3 plays were heard (playsHeard). Beside it what any program gets from that
+// server: 3 times a short beep played by paplay the moment the server answers (peerHeardAfterStart
+// MedianMs, peerHeardAfterStartMaxMs, peerHeard); and from the start to the server answering, over
+// all 6 starts (answeredAfterStartMedianMs).
 void BM_ServerStartedAfterTheEditor(benchmark::State& state) {
+    const TemporaryFolder folder;
+    const std::filesystem::path beep = folder.path() / "beep.wav";
+    TestMedia::ffmpeg("-f lavfi -i sine=frequency=1000:duration=0.3 -ar 48000 -ac 2 '" + beep.string() + "'");
     for (auto _ : state) {
         if (!soundServer("--stop")) {
             state.SkipWithError("needs tests/support/private-sound");
             return;
         }
-        Watching watching(30, 0, FootageSound::beeps);
         std::vector<double> heardAfter;
+        std::vector<double> peerHeardAfter;
+        std::vector<double> answeredAfter;
+        {
+            // A steady tone, heard as soon as anything of the play is.
+            Watching watching(30, 0, FootageSound::tone);
+            for (int play = 0; play < 3; ++play) {
+                if (play > 0 && !soundServer("--stop")) {
+                    state.SkipWithError("the sound server did not stop");
+                    return;
+                }
+                watching.restAt(2.5 + 10.0 * play);
+                watching.transport().playPause();
+                runFor(2000);
+                const ServerStart server;
+                if (!server.recorder || !recordingTheDevice(*server.recorder, state)) return;
+                answeredAfter.push_back((server.answeredAt - server.askedAt) * 1000);
+                runFor(5000);
+                watching.transport().pause();
+                if (const std::optional<double> heard = server.heardAfterMs()) heardAfter.push_back(*heard);
+            }
+        }
+        // With the editor gone nothing else wakes the event loop that the waits below run.
+        QTimer ticking;
+        ticking.start(10);
         for (int play = 0; play < 3; ++play) {
-            if (play > 0 && !soundServer("--stop")) {
+            if (!soundServer("--stop")) {
                 state.SkipWithError("the sound server did not stop");
                 return;
             }
-            watching.restAt(2.5 + 10.0 * play);
-            watching.transport().playPause();
-            runFor(2000);
-            const double started = steadyNow();
-            QProcess server;
-            server.start(std::getenv("TARVI_PRIVATE_SOUND_SERVER"), {"--start"});
-            if (!runUntil(serverAnswers, 10000)) {
-                state.SkipWithError("the sound server did not start");
+            const ServerStart server;
+            if (!server.recorder || !recordingTheDevice(*server.recorder, state)) return;
+            answeredAfter.push_back((server.answeredAt - server.askedAt) * 1000);
+            if (!ran("paplay", {QString::fromStdString(beep.string())})) {
+                state.SkipWithError("paplay did not play");
                 return;
             }
-            // Started as soon as the server answers, so that the first sound played is recorded.
-            SoundRecorder recorder(10, sinkAsTheServerLeavesIt());
-            if (!recordingTheDevice(recorder, state)) return;
-            runFor(5000);
-            watching.transport().pause();
-            runUntil([&] { return server.state() == QProcess::NotRunning; }, 30000);
-            const std::vector<float> recorded = recorder.samples();
-            const HeardStretch heard = heardStretch(recorded);
-            if (heard.first < 0) continue;
-            heardAfter.push_back((recorder.playedAt(static_cast<std::size_t>(heard.first * kRate)) - started) * 1000);
+            runFor(500);
+            if (const std::optional<double> heard = server.heardAfterMs()) peerHeardAfter.push_back(*heard);
         }
         state.counters["playsHeard"] = static_cast<double>(heardAfter.size());
-        if (heardAfter.empty()) continue;
-        state.counters["heardAfterStartMedianMs"] = percentile(heardAfter, 0.5);
-        state.counters["heardAfterStartMaxMs"] = *std::max_element(heardAfter.begin(), heardAfter.end());
+        state.counters["peerHeard"] = static_cast<double>(peerHeardAfter.size());
+        state.counters["answeredAfterStartMedianMs"] = percentile(answeredAfter, 0.5);
+        if (!heardAfter.empty()) {
+            state.counters["heardAfterStartMedianMs"] = percentile(heardAfter, 0.5);
+            state.counters["heardAfterStartMaxMs"] = *std::max_element(heardAfter.begin(), heardAfter.end());
+        }
+        if (!peerHeardAfter.empty()) {
+            state.counters["peerHeardAfterStartMedianMs"] = percentile(peerHeardAfter, 0.5);
+            state.counters["peerHeardAfterStartMaxMs"] =
+                *std::max_element(peerHeardAfter.begin(), peerHeardAfter.end());
+        }
     }
 }
 BENCHMARK(BM_ServerStartedAfterTheEditor)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
