@@ -367,12 +367,8 @@ void CompositionPlayer::pump() {
     pumpTimer_ = clock_.after(kPumpInterval, [this] { pump(); });
     // A run that yields no picture (every frame failing, or drawing starved of the cores) moves
     // on after a while all the same; where the sound does not lead it is held near the picture it
-    // set out from, which still shows, as it would be near a picture of its own. Where the sound
-    // leads it waits only a moment, the pictures following the time heard once they come.
-    const double waited = clock_.now() - anchorClock_;
-    if (awaitingFirstPicture_ && soundLeads() && waited >= kSoundWaitsForPicture) {
-        startClock();
-    } else if (awaitingFirstPicture_ && waited >= kFirstPictureWait) {
+    // set out from, which still shows, as it would be near a picture of its own.
+    if (awaitingFirstPicture_ && clock_.now() - anchorClock_ >= kFirstPictureWait) {
         runShown_ = anchor_;
         startClock();
     }

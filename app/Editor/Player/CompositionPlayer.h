@@ -21,8 +21,7 @@ namespace tarvi {
 // the clock paces the pictures, and where they fall behind it the
 // playhead waits near the picture showing rather than running on without it. Either way a run
 // moves from its first picture on, so that the time that picture takes to draw leaves no picture
-// late; where the sound leads it waits for that picture a moment only (kSoundWaitsForPicture).
-// Main thread only.
+// late. Main thread only.
 class CompositionPlayer final : public MediaPlayer {
 public:
     // Decoders come from the given cache, which the players of a window (and an export) may
@@ -59,13 +58,6 @@ public:
     static constexpr double kPumpInterval = 1.0 / 120.0;
     // The longest a run holds the playhead for its first picture.
     static constexpr double kFirstPictureWait = 5.0;
-    // The longest a run whose sound leads holds its sound for its first picture. Starting them
-    // together keeps the first pictures from being late; but a picture slow to come (the still of a
-    // seek far from a key picture, still being decoded when play is pressed) would hold the sound
-    // for as long, and pictures may be dropped, never the sound: once this passes, the sound starts
-    // and the pictures follow the time heard. Longer than a first picture takes on footage the
-    // machine plays in time, short enough not to be felt as a late start.
-    static constexpr double kSoundWaitsForPicture = 0.15;
     // The slowest a run's clock goes to spread the pictures drawn over the wait for the next, as
     // a share of its rate.
     static constexpr double kSlowestPace = 0.01;

@@ -860,8 +860,7 @@ TEST_F(CompositionPlayerTest, PicturesForLaterWaitWhileBackwardPlayDraws) {
 }
 
 // A run starts its clock, or its sound, with its first picture: time spent drawing the first
-// pictures must not leave them behind the playhead, dropped. (The sound waits for it a moment only:
-// see TheSoundWaitsForASlowFirstPictureOnlyAMoment.)
+// pictures must not leave them behind the playhead, dropped.
 TEST_F(CompositionPlayerTest, ARunShowsItsFirstFrameHoweverLongItTakesToDraw) {
     struct Case {
         const char* what;
@@ -874,8 +873,8 @@ TEST_F(CompositionPlayerTest, ARunShowsItsFirstFrameHoweverLongItTakesToDraw) {
         {"backward", 1.5, "J", 0.5, 36},
         {"backward at twice the speed", 1.5, "JJ", 0.3, 35},
         // 0.5 lies inside frame 12, which shows as it is at 0.5: the run goes on with the next.
-        {"forward at four times the speed", 0.5, "LLL", CompositionPlayer::kSoundWaitsForPicture - 0.05, 13},
-        {"forward at normal speed, the sound leading", 0.5, "L", CompositionPlayer::kSoundWaitsForPicture - 0.05, 13},
+        {"forward at four times the speed", 0.5, "LLL", 0.2, 13},
+        {"forward at normal speed, the sound leading", 0.5, "L", 0.2, 13},
     };
     // While the keys are pressed the worker is held at its next reading of the clock, which it
     // reads going back before the first stretch it draws: a run that a later key replaces hands on
@@ -1390,35 +1389,6 @@ TEST_F(CompositionPlayerTest, PlayToTheEndWritesItsSoundUpToThereAndTellsTheOutp
         EXPECT_NEAR(static_cast<double>(*output->writtenWhenFinished), toEnd, 2);
         EXPECT_EQ(output->written, *output->writtenWhenFinished) << "sound written after the end";
     }
-}
-
-// L pressed while the still of a seek is still being drawn (far from a key picture of a heavy video
-// it takes a second or more) waits for the run's first picture only a moment: the sound then starts
-// and the playhead moves with it, and the pictures, once drawing is free again, follow the time
-// heard rather than the sound waiting for them.
-TEST_F(CompositionPlayerTest, TheSoundWaitsForASlowFirstPictureOnlyAMoment) {
-    load(framesVideo(), 0.2);
-    ASSERT_TRUE(showing());
-    // The worker is held at its next reading of the clock: as it sets out to draw the seek's still.
-    auto gate = holdAtClockReading(1);
-    const auto disarming = qScopeGuard([gate] { gate->disarm(); });
-    playback.seek(1.0);
-    ASSERT_TRUE(waitFor([&] { return gate->held(); }));
-    const int starts = output->starts;
-    playback.shuttle(true);
-    for (double moved = 0; moved < 0.4; moved += CompositionPlayer::kPumpInterval) {
-        ASSERT_TRUE(waitFor([&] { return player->bufferedSound() >= 0.1; }, 2000)) << "no sound mixed";
-        clock.advance(CompositionPlayer::kPumpInterval);
-    }
-    EXPECT_EQ(output->starts, starts + 1) << "the sound never started";
-    EXPECT_GT(playback.time(), 1.0 + 0.4 - CompositionPlayer::kSoundWaitsForPicture - 0.05);
-    EXPECT_FALSE(heard.empty());
-
-    gate->release();
-    play(0.5);
-    EXPECT_EQ(playback.rate(), 1);
-    EXPECT_GT(player->shownTime(), 1.0) << "no picture of the run showed";
-    EXPECT_NEAR(player->shownTime(), playback.time(), 0.1) << "the pictures did not catch up with the sound";
 }
 
 }  // namespace
