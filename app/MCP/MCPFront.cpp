@@ -13,6 +13,7 @@
 #include <climits>
 #include <cmath>
 #include <deque>
+#include <map>
 #include <span>
 #include <string_view>
 #include <system_error>
@@ -41,9 +42,12 @@ constexpr std::uint64_t listenerMark = 0;
 constexpr std::uint64_t wakeMark = 1;
 constexpr std::uint64_t firstExchange = 2;
 
-// Written to a client that has finished sending while its request waits long, to learn whether it
-// is still there.
+// Written to a client that waits for it before sending its body, and to one that has finished
+// sending while its request waits long, to learn whether it is still there.
 constexpr std::string_view interimAnswer = "HTTP/1.1 100 Continue\r\n\r\n";
+// How often a client that has finished sending is written the interim answer while its close is
+// heeded: a client may read one and close after, which only the next write tells.
+constexpr double probeInterval = 0.5;
 
 std::string systemText(int error) { return std::system_category().message(error); }
 
@@ -98,6 +102,8 @@ public:
             }
             const double now = now_();
             sweep(now);
+            probeDue(now);
+            if (drainTo_ > drained_) reportDrained();
             if (trimAt_ && *trimAt_ <= now) trim();
             if (pausedUntil_ && *pausedUntil_ <= now) resumeAccepting();
             if (memory_.overAt(now) && events_.burstOver) events_.burstOver();
@@ -125,11 +131,14 @@ private:
         bool headChecked = false;
         // Whether the answer is a refusal sent before the request was whole.
         bool refusal = false;
+        // Whether the client waited for the interim answer before its body and was written it.
+        bool continued = false;
         // Served: whether a close by the client is to be told of, whether it has finished sending,
-        // and whether the interim answer went out to see if it is still there.
+        // and whether it may be written interim answers to see if it is still there.
         bool heedClose = false;
         bool finished = false;
-        bool probed = false;
+        bool takesInterimAnswers = true;
+        // Interim answers, then the answer; `sent` of them have gone out.
         std::string out;
         std::size_t sent = 0;
     };
@@ -147,6 +156,7 @@ private:
         if (const auto first = firstSending()) earliest(first->second.accepted + patience);
         if (pausedUntil_) earliest(*pausedUntil_);
         if (trimAt_) earliest(*trimAt_);
+        for (const auto& [exchange, at] : probes_) earliest(at);
         return next ? millisecondsUntil(*next, now_()) : -1;
     }
 
@@ -185,6 +195,7 @@ private:
             case Command::Kind::answer: answer(command.exchange, std::move(command.text)); break;
             case Command::Kind::drop: closeUnanswered(command.exchange); break;
             case Command::Kind::heedClose: heedClose(command.exchange); break;
+            case Command::Kind::drain: drainTo_ = std::max(drainTo_, command.exchange); break;
             }
         }
         {
@@ -298,9 +309,15 @@ private:
             }
             if (request) {
                 leaveReading(connection, Stage::served);
+                connection.takesInterimAnswers = request->takesInterimAnswers;
                 watch(connection.descriptor, exchange, EPOLLRDHUP, EPOLL_CTL_MOD);
                 events_.received(exchange, std::move(*request));
                 return;
+            }
+            // The head has passed: a client waiting to be told so sends its body once it is.
+            if (head && !connection.continued && MCPServer::expectsContinue(*head)) {
+                connection.continued = true;
+                if (!writeInterim(exchange, connection)) return;
             }
         }
     }
@@ -341,27 +358,63 @@ private:
         close(exchange);
     }
 
-    // Writes the interim answer, once, to a client that finished sending while its close is
-    // heeded: a closed end answers it with a reset, which ends the exchange through handle().
+    // Starts writing the interim answer, every probeInterval, to a client that finished sending
+    // while its close is heeded: a closed end answers it with a reset, which ends the exchange
+    // through handle(). A client that cannot take interim answers is not written one: its close
+    // is seen at its answer.
     void probe(std::uint64_t exchange, Connection& connection) {
-        if (!connection.heedClose || !connection.finished || connection.probed) return;
-        connection.probed = true;
-        connection.out = interimAnswer;
+        if (!connection.heedClose || !connection.finished || !connection.takesInterimAnswers ||
+            probes_.contains(exchange))
+            return;
+        probes_[exchange] = now_() + probeInterval;
+        writeInterim(exchange, connection);
+    }
+
+    // Writes the interim answer to the connections whose time for the next one has come.
+    void probeDue(double now) {
+        std::vector<std::uint64_t> due;
+        for (auto next = probes_.begin(); next != probes_.end();) {
+            // Answered meanwhile: its answer tells the rest.
+            if (!served(next->first)) {
+                next = probes_.erase(next);
+                continue;
+            }
+            if (next->second <= now) {
+                next->second = now + probeInterval;
+                due.push_back(next->first);
+            }
+            ++next;
+        }
+        for (const auto exchange : due)
+            if (Connection* connection = served(exchange)) writeInterim(exchange, *connection);
+    }
+
+    // Writes an interim answer ahead of the answer, or what the socket did not take of the last
+    // one, so that a client that reads nothing holds no growing queue; false when the connection
+    // failed, and is then closed (told of as gone once its request was handed on).
+    bool writeInterim(std::uint64_t exchange, Connection& connection) {
+        connection.out.erase(0, connection.sent);
+        connection.sent = 0;
+        if (connection.out.empty()) connection.out = interimAnswer;
         ssize_t put = -1;
         do {
             put = ::send(connection.descriptor, connection.out.data(), connection.out.size(), MSG_NOSIGNAL);
         } while (put < 0 && errno == EINTR);
         if (put < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
-            leave(exchange);
-            return;
+            if (connection.stage == Stage::served)
+                leave(exchange);
+            else
+                close(exchange);
+            return false;
         }
-        // What the socket did not take goes out ahead of the answer.
         if (put > 0) connection.sent = static_cast<std::size_t>(put);
+        return true;
     }
 
     void reply(std::uint64_t exchange, Connection& connection, const MCPAnswer& answer) {
         connection.refusal = true;
-        connection.out = answer.bytes();
+        // After what an interim answer left unsent, if anything.
+        connection.out += answer.bytes();
         startWriting(exchange, connection);
     }
 
@@ -423,6 +476,7 @@ private:
         leaveReading(found->second, Stage::writing);
         ::close(found->second.descriptor);
         connections_.erase(found);
+        probes_.erase(exchange);
         // Its descriptor is free again.
         if (pausedUntil_) resumeAccepting();
     }
@@ -464,6 +518,18 @@ private:
         return true;
     }
 
+    // Tells drain() that no answer is still going out, once none is.
+    void reportDrained() {
+        for (const auto& [exchange, connection] : connections_)
+            if (connection.stage == Stage::writing) return;
+        drained_ = drainTo_;
+        {
+            const std::lock_guard lock(front_.mutex_);
+            front_.drained_ = drained_;
+        }
+        front_.doneChanged_.notify_all();
+    }
+
     // Closes the connections whose time to send their request is up.
     void sweep(double now) {
         while (const auto* first = firstSending()) {
@@ -490,6 +556,12 @@ private:
     // Set while more connections are still sending than the bounds allow, all of them too young
     // to close: when the first becomes old enough.
     std::optional<double> trimAt_;
+    // When each client that finished sending, and whose close is heeded, is next written the
+    // interim answer.
+    std::map<std::uint64_t, double> probes_;
+    // The newest drain() asked for, and the newest told that all answers are out.
+    std::uint64_t drainTo_ = 0;
+    std::uint64_t drained_ = 0;
 };
 
 MCPFront::MCPFront(Events events, Now now)
@@ -556,6 +628,17 @@ void MCPFront::answer(std::uint64_t exchange, std::string bytes) {
 void MCPFront::drop(std::uint64_t exchange) { send({.kind = Command::Kind::drop, .exchange = exchange}); }
 
 void MCPFront::heedClose(std::uint64_t exchange) { send({.kind = Command::Kind::heedClose, .exchange = exchange}); }
+
+void MCPFront::drain(double seconds) {
+    std::uint64_t mine = 0;
+    {
+        const std::lock_guard lock(mutex_);
+        mine = ++drainsAsked_;
+    }
+    send({.kind = Command::Kind::drain, .exchange = mine});
+    std::unique_lock lock(mutex_);
+    doneChanged_.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return drained_ >= mine; });
+}
 
 void MCPFront::send(Command command) {
     {

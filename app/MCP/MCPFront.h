@@ -22,7 +22,8 @@ namespace tarvi {
 // could make, read and delete a socket object for each; so the door works beside it, on plain
 // descriptors with one epoll, and a flood costs the window's thread nothing:
 // - a request is refused ("403 Forbidden") from its head when the head lacks the token, before its
-//   body is awaited; one that can never become whole is answered "413 Payload Too Large" or
+//   body is awaited, and a client that waits to be told to send its body ("Expect: 100-continue")
+//   is written "HTTP/1.1 100 Continue" once its head has passed; one that can never become whole is answered "413 Payload Too Large" or
 //   "400 Bad Request" from its head too, and one whose head does not end within the bound of a
 //   whole request is cut off without an answer;
 // - a connection still sending its request costs a descriptor and the bytes it sent, in one table
@@ -89,8 +90,13 @@ public:
     // meanwhile is told of through `gone` too. Only a write tells a closed connection from a
     // half-closed one (the closed end answers it with a reset), so a client that has finished
     // sending is written an interim "HTTP/1.1 100 Continue", which HTTP/1.1 clients skip, before
-    // its answer.
+    // its answer, and again every half second, as it may read one and close after. A client that
+    // named HTTP/1.0 takes no interim answer: only its reset is seen before its answer.
     void heedClose(std::uint64_t exchange);
+    // Waits until every answer given has gone out whole, at most `seconds`: the answers are
+    // written on the door's thread, and what is unsent when the process's descriptors close is
+    // lost.
+    void drain(double seconds);
     // Connections whose request is still coming in.
     std::size_t waiting() const { return waiting_; }
 
@@ -99,7 +105,7 @@ public:
 private:
     class Door;
     struct Command {
-        enum class Kind { listen, stopListening, answer, drop, heedClose } kind;
+        enum class Kind { listen, stopListening, answer, drop, heedClose, drain } kind;
         int descriptor = -1;
         std::string text;
         std::uint64_t exchange = 0;
@@ -114,6 +120,9 @@ private:
     // Commands the door has carried out, so that stopListening() can wait for its own.
     std::uint64_t sent_ = 0;
     std::uint64_t done_ = 0;
+    // drain() calls made, and the newest whose answers were all out.
+    std::uint64_t drainsAsked_ = 0;
+    std::uint64_t drained_ = 0;
     std::condition_variable doneChanged_;
     std::atomic<std::uint16_t> port_{0};
     std::atomic<std::size_t> waiting_{0};

@@ -63,6 +63,18 @@ std::optional<ToolCall> toolCall(const json::Value& message) {
     return call;
 }
 
+// The id of the request a "notifications/cancelled" names; nothing for any other message.
+std::optional<json::Value> cancelledRequest(const json::Value& message) {
+    const auto method = message.find("method");
+    const auto params = message.find("params");
+    if (method == message.end() || *method != "notifications/cancelled" || params == message.end() ||
+        !params->is_object())
+        return std::nullopt;
+    const auto id = params->find("requestId");
+    if (id == params->end() || id->is_null()) return std::nullopt;
+    return *id;
+}
+
 // What a call is answered when the package could not hold what it did: the change is in the open
 // project, and the next save writes it when it can, but nothing the assistant was told may rest
 // on it yet.
@@ -127,7 +139,7 @@ MCPHost::~MCPHost() {
     end();
     // A call still waiting for the owner ends refused rather than never, and one waiting for the
     // launch's projects goes on without them; neither is answered.
-    if (answer_) settle(false);
+    if (answer_) settle(Outcome::refused);
     setLaunchOpening(false);
 }
 
@@ -185,14 +197,19 @@ void MCPHost::end() {
     if (ended_) return;
     ended_ = true;
     if (!front_) return;
+    // Every request still open is a tool call; a client talking straight to the host has no
+    // bridge to tell it the host is not answering, so the host tells it.
     for (const auto& [exchange, open] : exchanges_) {
-        if (open->saved && open->saved->isFinished())
-            front_->answer(exchange, open->toolAnswer().bytes());
-        else
-            front_->drop(exchange);
+        const auto answer = open->saved && open->saved->isFinished()
+                                ? open->toolAnswer()
+                                : answered(MCPServer::result(MCPServer::text(MCPServer::closed, true), open->id),
+                                           open->request.body);
+        front_->answer(exchange, answer.bytes());
     }
     // Returns once the door has carried out the answers too.
     front_->stopListening();
+    // The process closes the connections when it ends, whatever is still unsent on them.
+    front_->drain(drainLimit);
 }
 
 QCoro::Task<> MCPHost::serve(std::uint64_t exchange, MCPRequest request) {
@@ -217,6 +234,15 @@ void MCPHost::gone(std::uint64_t exchange) {
     // Taken out before it goes: its going refuses a call waiting for the owner, which then ends at
     // once, forgetting the exchange.
     const auto caller = std::move(found->second->caller);
+}
+
+void MCPHost::withdraw(const json::Value& id) {
+    if (!answer_ || !answer_->caller) return;
+    for (const auto& [exchange, open] : exchanges_)
+        if (open->caller.get() == answer_->caller && open->id == id) {
+            settle(Outcome::withdrawn);
+            return;
+        }
 }
 
 void MCPHost::heedClose(const QObject* caller) {
@@ -262,18 +288,23 @@ QCoro::Task<MCPAnswer> MCPHost::respond(std::shared_ptr<Exchange> exchange) {
         exchange->id = call->id;
         exchange->result =
             co_await perform(std::move(call->name), std::move(call->arguments), exchange->caller.get(), acted);
-        // A change is told only once the package holds it, so that whatever the assistant was
-        // told is done outlives a killed editor; the writer's thread does the waiting. The editor
-        // is the one the call ran on, known only once it ran: a call at start-up waits for the
-        // project to open. A call that changed nothing answers as it is, whatever an earlier
-        // write met.
-        exchange->saved = acted.changed && acted.editor ? acted.editor->saved() : QtFuture::makeReadyFuture();
-        try {
-            co_await *exchange->saved;
-        } catch (const std::exception&) {
-            // The write failed: the answer reads why from the future.
+        // A cancelled request is answered by no JSON-RPC message: it stays "202 Accepted".
+        if (!acted.withdrawn) {
+            // A change is told only once the package holds it, so that whatever the assistant was
+            // told is done outlives a killed editor; the writer's thread does the waiting. The
+            // editor is the one the call ran on, known only once it ran: a call at start-up waits
+            // for the project to open. A call that changed nothing answers as it is, whatever an
+            // earlier write met.
+            exchange->saved = acted.changed && acted.editor ? acted.editor->saved() : QtFuture::makeReadyFuture();
+            try {
+                co_await *exchange->saved;
+            } catch (const std::exception&) {
+                // The write failed: the answer reads why from the future.
+            }
+            answer = exchange->toolAnswer();
         }
-        answer = exchange->toolAnswer();
+    } else if (const auto cancelled = cancelledRequest(*message)) {
+        withdraw(*cancelled);
     } else if (const auto reply = MCPServer::reply(*message, TARVI_VERSION)) {
         answer = answered(*reply, request.body);
     }

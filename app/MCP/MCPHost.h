@@ -71,6 +71,8 @@ public:
     static constexpr std::size_t logLimit = 300;
     // The longest a call waits for the projects of the launch to open.
     static constexpr double launchWait = 5;
+    // The longest end() waits for its answers to go out.
+    static constexpr double drainLimit = 0.5;
 
     // A host on the given port (0: one the system picks), keeping its access token in tokenFile,
     // its permissions in the preferences under "mcpPermissions".
@@ -88,8 +90,9 @@ public:
     void stop();
     // The application ends, its windows closed and their packages written: each call that changed
     // a project is answered now with its result (the event loop that would have gone on with it
-    // has stopped), and every other request open gets no answer from the host, whose client then
-    // tells it the host is not answering. Nothing is taken or run any more.
+    // has stopped), and every other call open with the closed text, as the bridge answers when
+    // the host does not; their answers go out within drainLimit seconds. Nothing is taken or run
+    // any more.
     void end();
     bool listening() const { return serverPort() != 0; }
     // The port listened on, 0 while off.
@@ -104,7 +107,7 @@ public:
     void setPermissions(MCPPermissions permissions);
 
     // One tool call from start to log; every outcome is a tool result. A call that waits for the
-    // owner is refused when `caller` (the connection it came on) goes away meanwhile.
+    // owner ends unrun when `caller` (the connection it came on) goes away meanwhile.
     QCoro::Task<nlohmann::json> call(std::string name, nlohmann::json arguments, QPointer<QObject> caller = {});
 
     // While the projects of the launch are opening (true until told false), a call that finds no
@@ -129,10 +132,20 @@ signals:
     void permissionsChanged();
 
 private:
+    // How a call that waited for the owner ended: only an allowed one runs.
+    enum class Outcome {
+        allowed,
+        // The owner said no, a newer question replaced it, or its window closed.
+        refused,
+        // Its client went away.
+        left,
+        // Its client cancelled it.
+        withdrawn,
+    };
     // The owner's answer as the waiting call sees it: it may come before the call suspends.
     struct Decision {
         bool made = false;
-        bool allowed = false;
+        Outcome outcome = Outcome::refused;
         std::coroutine_handle<> waiting;
     };
     // The waiting side of the pending approval.
@@ -140,6 +153,8 @@ private:
         Uuid question;
         std::shared_ptr<Decision> decision = std::make_shared<Decision>();
         std::vector<QMetaObject::Connection> watches;
+        // The connection the call came on, when it came on one.
+        const QObject* caller = nullptr;
     };
     class ApprovalWait;
     class LaunchWait;
@@ -157,6 +172,8 @@ private:
     struct Acted {
         QPointer<Editor> editor;
         bool changed = false;
+        // Its client cancelled it while it waited for the owner: no answer is due.
+        bool withdrawn = false;
     };
 
     // Ends when the launch's projects have opened or launchWait has passed; at once when none
@@ -169,8 +186,12 @@ private:
 
     // Answers a request the front handed on; `exchange` names it there.
     QCoro::Task<> serve(std::uint64_t exchange, MCPRequest request);
-    // The client of that request went away: a call of it waiting for the owner is refused.
+    // The client of that request went away: a call of it waiting for the owner ends unrun.
     void gone(std::uint64_t exchange);
+    // A client cancelled the request with that JSON-RPC id: the call waiting for the owner ends
+    // unrun when it is that request. Requests carry no session, so any client's cancellation that
+    // names the id ends it; a wrong match costs a refusal, never a write.
+    void withdraw(const nlohmann::json& id);
     // call(), telling in `acted` (which outlives it) what the call acted on.
     QCoro::Task<nlohmann::json> perform(std::string name, nlohmann::json arguments, QPointer<QObject> caller,
                                         Acted& acted);
@@ -184,9 +205,11 @@ private:
     // The moment ten-minute allowances are measured against: the host's clock, so that they do
     // not jump with the wall clock (they are never stored).
     Date allowanceTime() const { return Date{clock_.now()}; }
-    QCoro::Task<bool> ask(const MCPTool& tool, std::string asked, Editor& editor, QPointer<QObject> caller);
-    // Ends the pending approval with the answer; its call goes on at once.
-    void settle(bool allowed);
+    QCoro::Task<Outcome> ask(const MCPTool& tool, std::string asked, Editor& editor, QPointer<QObject> caller);
+    // Ends the pending approval; its call goes on at once.
+    void settle(Outcome outcome);
+    // What the log and the answer say of a call that did not run for that outcome.
+    static std::string unrun(Outcome outcome, const std::string& tool);
     // Runs an allowed call on the editor; may record the step it made in the entry.
     // Copies into the package or the library (set_sounds' library sounds, write_playbook's
     // assets) run on a worker; the call goes on once they are done, on the project as it is then.

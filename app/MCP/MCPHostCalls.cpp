@@ -26,13 +26,23 @@ std::string firstLines(const std::string& reply) {
 
 }  // namespace
 
+std::string MCPHost::unrun(Outcome outcome, const std::string& tool) {
+    switch (outcome) {
+    case Outcome::left: return "The assistant left before the owner answered " + tool + ".";
+    case Outcome::withdrawn: return "The assistant withdrew " + tool + ".";
+    case Outcome::allowed:
+    case Outcome::refused: break;
+    }
+    return "The owner said no to " + tool + ".";
+}
+
 // Suspends a call until settle() gives the owner's answer, unless it came already.
 class MCPHost::ApprovalWait {
 public:
     explicit ApprovalWait(std::shared_ptr<Decision> decision) : decision_(std::move(decision)) {}
     bool await_ready() const noexcept { return decision_->made; }
     void await_suspend(std::coroutine_handle<> waiting) noexcept { decision_->waiting = waiting; }
-    bool await_resume() const noexcept { return decision_->allowed; }
+    Outcome await_resume() const noexcept { return decision_->outcome; }
 
 private:
     std::shared_ptr<Decision> decision_;
@@ -63,13 +73,14 @@ QCoro::Task<json::Value> MCPHost::perform(std::string name, json::Value argument
         Entry entry{.at = Date::now(), .tool = name, .asked = brief(arguments), .editor = editor};
         setBusy(busy_ + 1);
         const auto decision = permissions_.decide(*tool, allowanceTime());
-        bool allowed = decision == MCPPermissions::Decision::run;
+        Outcome outcome = decision == MCPPermissions::Decision::run ? Outcome::allowed : Outcome::refused;
         // Not inside a condition: GCC 12 evaluates a co_await there even when it should not.
-        if (decision == MCPPermissions::Decision::ask) allowed = co_await ask(*tool, entry.asked, *editor, caller);
-        Reply reply{"The owner said no to " + name + ".", true};
+        if (decision == MCPPermissions::Decision::ask) outcome = co_await ask(*tool, entry.asked, *editor, caller);
+        acted.withdrawn = outcome == Outcome::withdrawn;
+        Reply reply{unrun(outcome, name), true};
         if (decision == MCPPermissions::Decision::refuse) {
             reply.text = "The owner has turned " + name + " off in Tarvi's Settings ▸ MCP.";
-        } else if (allowed && editor) {  // an editor closed while the owner was asked leaves nothing to run on
+        } else if (outcome == Outcome::allowed && editor) {  // an editor closed while the owner was asked leaves nothing to run on
             const std::uint64_t savesBefore = editor->savesAsked();
             reply = co_await run(*tool, std::move(arguments), editor, entry);
             acted.changed = editor && editor->savesAsked() != savesBefore;
@@ -87,20 +98,24 @@ QCoro::Task<json::Value> MCPHost::perform(std::string name, json::Value argument
     co_return result;
 }
 
-QCoro::Task<bool> MCPHost::ask(const MCPTool& tool, std::string asked, Editor& editor, QPointer<QObject> caller) {
-    if (answer_) settle(false);
+QCoro::Task<MCPHost::Outcome> MCPHost::ask(const MCPTool& tool, std::string asked, Editor& editor,
+                                           QPointer<QObject> caller) {
+    if (answer_) settle(Outcome::refused);
     question_ = Question{.tool = &tool, .asked = std::move(asked)};
     answer_.emplace().question = question_->id;
+    answer_->caller = caller.data();
     const auto decision = answer_->decision;
-    // A call that can no longer be answered, or has no editor left to act on, is refused at once.
-    const auto refuse = [this, id = question_->id] { reply(id, false, false); };
+    // A call that can no longer be answered, or has no editor left to act on, ends at once.
+    const auto end = [this, id = question_->id](Outcome outcome) {
+        if (question_ && question_->id == id) settle(outcome);
+    };
     if (caller) {
-        answer_->watches.push_back(connect(caller, &QObject::destroyed, this, refuse));
+        answer_->watches.push_back(connect(caller, &QObject::destroyed, this, [end] { end(Outcome::left); }));
         // The owner may take long to answer: a client that gives up meanwhile is not to be answered
         // by a change it was told had failed.
         heedClose(caller.data());
     }
-    answer_->watches.push_back(connect(&editor, &QObject::destroyed, this, refuse));
+    answer_->watches.push_back(connect(&editor, &QObject::destroyed, this, [end] { end(Outcome::refused); }));
     emit questionChanged();
     if (editor.inspectorTab() != InspectorTab::mcp) editor.setInspectorTab(InspectorTab::mcp);
     editor.ui().requestAttention();
@@ -115,10 +130,10 @@ void MCPHost::reply(const Uuid& question, bool allowed, bool forTenMinutes) {
         permissions.allowForTenMinutes(*question_->tool, allowanceTime());
         setPermissions(std::move(permissions));
     }
-    settle(allowed);
+    settle(allowed ? Outcome::allowed : Outcome::refused);
 }
 
-void MCPHost::settle(bool allowed) {
+void MCPHost::settle(Outcome outcome) {
     if (question_) {
         question_.reset();
         emit questionChanged();
@@ -129,7 +144,7 @@ void MCPHost::settle(bool allowed) {
     for (const auto& watch : approval.watches) disconnect(watch);
     auto& decision = *approval.decision;
     decision.made = true;
-    decision.allowed = allowed;
+    decision.outcome = outcome;
     if (decision.waiting) decision.waiting.resume();
 }
 

@@ -124,6 +124,8 @@ std::optional<MCPRequest> head(std::string_view head) {
                                                                                     : lineEnd - lineStart);
         if (first) {
             framed.method = firstWord(line);
+            const auto version = line.substr(std::min(line.rfind(' ') + 1, line.size()));
+            framed.takesInterimAnswers = version != "HTTP/1.0" && version != "HTTP/0.9";
         } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
             std::string name(line.substr(0, colon));
             std::transform(name.begin(), name.end(), name.begin(),
@@ -136,6 +138,15 @@ std::optional<MCPRequest> head(std::string_view head) {
         lineStart = lineEnd + 2;
     }
     return framed;
+}
+
+bool expectsContinue(const MCPRequest& head) {
+    const auto expect = head.headers.find("expect");
+    if (!head.takesInterimAnswers || expect == head.headers.end()) return false;
+    std::string value = expect->second;
+    std::transform(value.begin(), value.end(), value.begin(),
+                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    return value == "100-continue";
 }
 
 std::optional<std::int64_t> declaredLength(const std::map<std::string, std::string>& headers) {

@@ -12,14 +12,17 @@
 
 namespace tarvi {
 
-// One HTTP/1.1 request framed out of a connection's bytes. The request target and the protocol
-// version are not kept: the path plays no part.
+// One HTTP/1.1 request framed out of a connection's bytes. The request target is not kept: the
+// path plays no part.
 struct MCPRequest {
     std::string method;
     // Names in lower case; a later header of the same name replaces an earlier one, except that
     // Content-Length lines are joined, as "5, 5", so that two that disagree can be told.
     std::map<std::string, std::string> headers;
     Bytes body;
+    // Whether the client may be written interim ("1xx") answers: not one that names HTTP/1.0 or
+    // older, which would take the first as its answer.
+    bool takesInterimAnswers = true;
     bool operator==(const MCPRequest&) const = default;
 };
 
@@ -42,6 +45,10 @@ inline constexpr std::string_view headEnding = "\r\n\r\n";
 // The method and headers of a request's head (the bytes before headEnding), with no body; nothing
 // when the head is not UTF-8.
 std::optional<MCPRequest> head(std::string_view head);
+
+// Whether the client waits for "100 Continue" before it sends the body: it asks with
+// "Expect: 100-continue", and only a client that takes interim answers is heeded.
+bool expectsContinue(const MCPRequest& head);
 
 // The body length the headers declare, however large: 0 without a usable Content-Length; nothing
 // when the request's length cannot be told: Content-Length lines that disagree, or a negative one.

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,18 +26,32 @@ const std::string call = R"({"jsonrpc":"2.0","id":7,"method":"tools/call","param
 
 json::Value closedAnswer(int id) { return MCPServer::result(MCPServer::text(MCPServer::closed, true), id); }
 
+// A file in memory holding the text, to be read from its start.
+int memoryFile(const std::string& text) {
+    const int descriptor = ::memfd_create("bridge", MFD_CLOEXEC);
+    if (descriptor < 0 || ::write(descriptor, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+        throw std::runtime_error("no memory file");
+    ::lseek(descriptor, 0, SEEK_SET);
+    return descriptor;
+}
+
 // The bridge's answers to the input, against the host at address.
 std::vector<std::string> answers(const std::string& input, const std::string& address) {
-    std::istringstream stream(input);
-    std::vector<std::string> out;
-    MCPBridge::loop(
-        stream,
-        [&](const std::string& line) {
-            out.push_back(line);
-            return true;
-        },
-        address);
-    return out;
+    const int in = memoryFile(input);
+    const int out = memoryFile("");
+    MCPBridge::loop(in, out, address);
+    std::string written(static_cast<std::size_t>(::lseek(out, 0, SEEK_END)), '\0');
+    const auto read = ::pread(out, written.data(), written.size(), 0);
+    ::close(in);
+    ::close(out);
+    if (read != static_cast<ssize_t>(written.size())) throw std::runtime_error("unreadable output");
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < written.size();) {
+        const auto end = written.find('\n', start);
+        lines.push_back(written.substr(start, end - start));
+        start = end == std::string::npos ? written.size() : end + 1;
+    }
+    return lines;
 }
 
 // An address on 127.0.0.1 where connections are refused: the port is held by a socket that never

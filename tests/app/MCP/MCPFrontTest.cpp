@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "app/MCP/MCPAnswer.h"
@@ -251,6 +253,64 @@ TEST_F(MCPFrontTest, StoppingFreesThePortAtOnceAndLeavesAcceptedExchangesToFinis
     const std::lock_guard lock(mutex);
     front.answer(exchanges.at(0), pong);
     EXPECT_EQ(client.closed(), pong);
+}
+
+TEST_F(MCPFrontTest, AClientWaitingToBeToldToSendItsBodyIsToldOnceItsHeadHasPassed) {
+    const auto whole = request("{}", "Expect: 100-continue\r\n");
+    const auto headEnd = whole.find("\r\n\r\n") + 4;
+    LoopbackClient client(front.port());
+    QElapsedTimer waited;
+    waited.start();
+    client.send(whole.substr(0, headEnd));
+    ASSERT_TRUE(client.receivedSoFar("HTTP/1.1 100 Continue\r\n\r\n"));
+    EXPECT_LT(waited.elapsed(), 100);
+    client.send(whole.substr(headEnd));
+    EXPECT_EQ(client.closed(), "HTTP/1.1 100 Continue\r\n\r\n" + pong);
+}
+
+// Reads a socket to its end on a thread of its own, as fast as the bytes come.
+class Reader {
+public:
+    explicit Reader(int socket)
+        : thread_([this, socket] {
+              std::vector<char> piece(1'048'576);
+              for (ssize_t got = 0; (got = ::recv(socket, piece.data(), piece.size(), 0)) > 0;)
+                  count_ += static_cast<std::size_t>(got);
+              ::close(socket);
+          }) {}
+    // The bytes read once the other end closed.
+    std::size_t count() {
+        thread_.join();
+        return count_;
+    }
+
+private:
+    std::size_t count_ = 0;
+    std::thread thread_;
+};
+
+TEST(MCPFrontDraining, AnAnswerLargerThanTheSocketTakesGoesOutWholeBeforeTheDoorCloses) {
+    std::atomic<std::uint64_t> handedOn{0};
+    auto front = std::make_unique<MCPFront>(
+        MCPFront::Events{.received = [&](std::uint64_t exchange, MCPRequest) { handedOn = exchange; }});
+    ASSERT_EQ(front->listen(0, token), std::nullopt);
+    const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(front->port());
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const auto asked = request("{}");
+    ASSERT_EQ(::send(client, asked.data(), asked.size(), MSG_NOSIGNAL), static_cast<ssize_t>(asked.size()));
+    ASSERT_TRUE(LoopbackClient::runUntil([&] { return handedOn != 0; }));
+    Reader reader(client);
+    const auto answer = MCPAnswer::ok(std::string(32 * 1'048'576, ' ')).bytes();
+    front->answer(handedOn, answer);
+    front->stopListening();
+    front->drain(0.5);
+    // The process ends: every descriptor closes.
+    front.reset();
+    EXPECT_EQ(reader.count(), answer.size());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "app/MCP/MCPAnswer.h"
 #include "app/MCP/MCPHost.h"
 #include "app/Support/BridgeThread.h"
 #include "app/Support/EditorHarness.h"
@@ -262,29 +263,67 @@ TEST_F(MCPHostCallsTest, AWaitingCallWhoseEditorClosesIsRefusedAtOnce) {
     EXPECT_EQ(host.busy(), 0);
 }
 
+// A POST of the body to the host's listener, with the access token the host wrote.
+std::string hostRequest(const Path& token, const std::string& body, const std::string& version = "HTTP/1.1",
+                        const std::string& lines = "") {
+    return "POST / " + version + "\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " +
+           Files::readText(token).substr(0, 64) + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" +
+           lines + "\r\n" + body;
+}
+
+// The request an assistant sends for a tool call, with the access token the host wrote.
+std::string toolRequest(const Path& token, const std::string& tool, const json::Value& arguments) {
+    return hostRequest(token, json::dump({{"jsonrpc", "2.0"},
+                                          {"id", 1},
+                                          {"method", "tools/call"},
+                                          {"params", {{"name", tool}, {"arguments", arguments}}}},
+                                         json::Style::compact));
+}
+
+const json::Value playbook = json::parse(R"({"playbook":{"name":"Wave","layers":[{"text":"hi"}]}})");
+
+// What a client sends when it gives up on its request with that id.
+std::string cancellation(int id) {
+    return R"({"jsonrpc":"2.0","method":"notifications/cancelled","params":{"requestId":)" + std::to_string(id) +
+           R"(,"reason":"Request timed out"}})";
+}
+
+const std::string assistantLeft = "The assistant left before the owner answered write_playbook.";
+const std::string assistantWithdrew = "The assistant withdrew write_playbook.";
+
 TEST_F(MCPHostCallsTest, AWaitingCallWhoseClientLeavesIsRefusedAndAllowingItLaterWritesNothing) {
     TemporaryFolder library;
     Library::setOverride(library.path());
     host.start();
-    const auto token = Files::readText(folder.path() / "token").substr(0, 64);
-    const std::string body =
-        R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"write_playbook","arguments":)"
-        R"({"playbook":{"name":"Wave","layers":[{"text":"hi"}]}}}})";
-    const std::string request = "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token +
-                                "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    const auto token = folder.path() / "token";
+    const std::string request = toolRequest(token, "write_playbook", playbook);
     std::optional<Uuid> asked;
     QObject::connect(&host, &MCPHost::questionChanged, [&] {
         if (host.question()) asked = host.question()->id;
     });
+    const auto cancel = [&](LoopbackClient&) {
+        EXPECT_EQ(LoopbackClient::exchange(host.serverPort(), hostRequest(token, cancellation(1))),
+                  MCPAnswer::accepted().bytes());
+    };
+    const auto halfCloseReadTheInterimAndClose = [](LoopbackClient& client) {
+        client.finishSending();
+        EXPECT_TRUE(client.receivedSoFar("HTTP/1.1 100 Continue\r\n\r\n"));
+        client.leave();
+    };
     const struct {
         const char* name;
         // Whether the client leaves before the owner is asked rather than while the question shows.
         bool atOnce;
         std::function<void(LoopbackClient&)> leave;
+        // What the log says; nothing for a call that stays to be allowed, and is then written.
+        std::optional<std::string> said;
     } cases[] = {
-        {"reset while asked", false, &LoopbackClient::reset},
-        {"closed while asked", false, &LoopbackClient::leave},
-        {"closed right after sending", true, &LoopbackClient::leave},
+        {"reset while asked", false, &LoopbackClient::reset, assistantLeft},
+        {"closed while asked", false, &LoopbackClient::leave, assistantLeft},
+        {"closed right after sending", true, &LoopbackClient::leave, assistantLeft},
+        {"cancelled straight to the host", false, cancel, assistantWithdrew},
+        {"half-closed, the interim answer read, then closed", false, halfCloseReadTheInterimAndClose, assistantLeft},
+        {"half-closed only", false, &LoopbackClient::finishSending, std::nullopt},
     };
     std::size_t logged = 0;
     for (const auto& each : cases) {
@@ -295,27 +334,35 @@ TEST_F(MCPHostCallsTest, AWaitingCallWhoseClientLeavesIsRefusedAndAllowingItLate
         if (each.atOnce) each.leave(client);
         ASSERT_TRUE(LoopbackClient::runUntil([&] { return asked.has_value(); }));
         if (!each.atOnce) each.leave(client);
-        EXPECT_TRUE(LoopbackClient::runUntil([&] { return !host.question().has_value(); }));
+        if (each.said) {
+            EXPECT_TRUE(LoopbackClient::runUntil([&] { return !host.question().has_value(); }));
+        } else {
+            // The host has seen the half-close and asked whether the client is still there.
+            EXPECT_TRUE(client.receivedSoFar("HTTP/1.1 100 Continue\r\n\r\n"));
+            EXPECT_TRUE(host.question());
+        }
         // The owner clicks Allow on the question as it was shown.
         host.reply(*asked, true, false);
         ASSERT_TRUE(LoopbackClient::runUntil([&] { return host.log().size() == logged + 1; }));
         ++logged;
-        EXPECT_TRUE(host.log().back().failed);
-        EXPECT_EQ(host.log().back().said, "The owner said no to write_playbook.");
-        EXPECT_FALSE(host.log().back().step);
+        const auto answer = client.closed();
         EXPECT_EQ(host.busy(), 0);
-        EXPECT_TRUE(std::filesystem::is_empty(library.path()));
+        if (each.said) {
+            EXPECT_TRUE(host.log().back().failed);
+            EXPECT_EQ(host.log().back().said, *each.said);
+            EXPECT_FALSE(host.log().back().step);
+            EXPECT_TRUE(std::filesystem::is_empty(library.path()));
+            // No JSON-RPC answer went out, to a client that left nor to one that cancelled.
+            EXPECT_EQ(answer.find("\"id\""), std::string::npos) << answer;
+        } else {
+            EXPECT_FALSE(host.log().back().failed) << host.log().back().said;
+            EXPECT_FALSE(std::filesystem::is_empty(library.path()));
+            const auto ok = answer.find("HTTP/1.1 200 OK");
+            ASSERT_NE(ok, std::string::npos) << answer;
+            EXPECT_EQ(json::parse(answer.substr(answer.find("\r\n\r\n", ok) + 4)).at("result").at("isError"), false);
+        }
     }
     Library::setOverride(std::nullopt);
-}
-
-// The request an assistant sends for a tool call, with the access token the host wrote.
-std::string toolRequest(const Path& token, const std::string& tool, const json::Value& arguments) {
-    const std::string body = json::dump(
-        {{"jsonrpc", "2.0"}, {"id", 1}, {"method", "tools/call"}, {"params", {{"name", tool}, {"arguments", arguments}}}},
-        json::Style::compact);
-    return "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + Files::readText(token).substr(0, 64) +
-           "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
 // The tool result of the host's HTTP answer.
@@ -413,6 +460,99 @@ TEST_F(MCPHostCallsTest, ACallWaitingForTheOwnerAtTheEndIsLeftToTheBridgesClosed
     const auto out = bridge.joined();
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(json::parse(out[0]), MCPServer::result(MCPServer::text(MCPServer::closed, true), 5));
+}
+
+TEST_F(MCPHostCallsTest, ADirectClientWaitingForTheOwnerAtTheEndGetsTheClosedText) {
+    host.start();
+    LoopbackClient client(host.serverPort());
+    client.send(toolRequest(folder.path() / "token", "write_playbook", playbook));
+    ASSERT_TRUE(LoopbackClient::runUntil([&] { return host.question().has_value(); }));
+    host.end();
+    const auto result = resultOf(client.closedWhileTheLoopStands());
+    EXPECT_EQ(answerOf(result).text, MCPServer::closed);
+    EXPECT_EQ(result.at("isError"), true);
+}
+
+TEST_F(MCPHostCallsTest, AnHTTP10ClientWaitingForTheOwnerIsWrittenNoInterimAnswer) {
+    TemporaryFolder library;
+    Library::setOverride(library.path());
+    host.start();
+    const auto body = toolRequest(folder.path() / "token", "write_playbook", playbook);
+    const auto request = hostRequest(folder.path() / "token", body.substr(body.find("\r\n\r\n") + 4), "HTTP/1.0",
+                                     "Expect: 100-continue\r\n");
+    const auto headEnd = request.find("\r\n\r\n") + 4;
+    LoopbackClient client(host.serverPort());
+    // The head first, as a client waiting to be told to go on sends it; then the body, and the
+    // client is done sending.
+    client.send(request.substr(0, headEnd));
+    client.send(request.substr(headEnd));
+    client.finishSending();
+    ASSERT_TRUE(LoopbackClient::runUntil([&] { return host.question().has_value(); }));
+    host.reply(host.question()->id, true, false);
+    const auto answer = client.closed();
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 200 OK\r\n")) << answer;
+    EXPECT_EQ(answer.find(" 100 "), std::string::npos) << answer;
+    EXPECT_FALSE(std::filesystem::is_empty(library.path()));
+    Library::setOverride(std::nullopt);
+}
+
+TEST_F(MCPHostCallsTest, ABridgedCallItsAssistantGaveUpOnIsNotRunWhenAllowedLater) {
+    TemporaryFolder library;
+    Library::setOverride(library.path());
+    host.start();
+    // The bridge reads the token where the application's host keeps it.
+    const ScopedEnvironment runtime("XDG_RUNTIME_DIR", (folder.path() / "run").string());
+    MCPToken::write(MCPToken::file(), Files::readText(folder.path() / "token").substr(0, 64));
+    const std::string call = json::dump(
+        {{"jsonrpc", "2.0"}, {"id", 5}, {"method", "tools/call"}, {"params", {{"name", "write_playbook"}, {"arguments", playbook}}}},
+        json::Style::compact);
+    const std::string ping = R"({"jsonrpc":"2.0","id":6,"method":"ping"})";
+    const json::Value pong = json::parse(R"({"jsonrpc":"2.0","id":6,"result":{}})");
+    const struct {
+        const char* name;
+        std::function<void(BridgeThread&)> giveUp;
+        // What the log says; nothing for a call that stays to be allowed, and is then written.
+        std::optional<std::string> said;
+        // What the bridge writes after the call's answer, if any.
+        std::vector<json::Value> after;
+    } cases[] = {
+        // A line that comes after the cancellation is answered after it.
+        {"cancelled through the bridge", [&](BridgeThread& bridge) { bridge.say(cancellation(5) + "\n" + ping + "\n"); },
+         assistantWithdrew, {pong}},
+        {"its output closed", &BridgeThread::closeOutput, assistantLeft, {}},
+        {"its input closed only", &BridgeThread::closeInput, std::nullopt, {}},
+    };
+    std::size_t logged = 0;
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        BridgeThread bridge(host.serverPort(), call + "\n", true);
+        ASSERT_TRUE(LoopbackClient::runUntil([&] { return host.question().has_value(); }));
+        const auto asked = host.question()->id;
+        each.giveUp(bridge);
+        if (each.said) {
+            EXPECT_TRUE(LoopbackClient::runUntil([&] { return !host.question().has_value(); }));
+        }
+        host.reply(asked, true, false);
+        ASSERT_TRUE(LoopbackClient::runUntil([&] { return host.log().size() == logged + 1; }));
+        ++logged;
+        bridge.closeInput();
+        EXPECT_TRUE(bridge.runUntilFinished());
+        std::vector<json::Value> out;
+        for (const auto& line : bridge.joined()) out.push_back(json::parse(line));
+        if (each.said) {
+            EXPECT_TRUE(host.log().back().failed);
+            EXPECT_EQ(host.log().back().said, *each.said);
+            EXPECT_TRUE(std::filesystem::is_empty(library.path()));
+            EXPECT_EQ(out, each.after);
+        } else {
+            EXPECT_FALSE(host.log().back().failed) << host.log().back().said;
+            EXPECT_FALSE(std::filesystem::is_empty(library.path()));
+            ASSERT_EQ(out.size(), 1u);
+            EXPECT_EQ(out[0].at("id"), 5);
+            EXPECT_EQ(out[0].at("result").at("isError"), false);
+        }
+    }
+    Library::setOverride(std::nullopt);
 }
 
 TEST_F(MCPHostCallsTest, AfterARefusedSaveReadsAnswerAsAlwaysAndChangesAreRefused) {

@@ -30,6 +30,10 @@ void LoopbackClient::reset() {
 
 void LoopbackClient::leave() { socket_->close(); }
 
+bool LoopbackClient::receivedSoFar(const std::string& text) {
+    return runUntil([&] { return received_.contains(QByteArrayView(text.data(), static_cast<qsizetype>(text.size()))); });
+}
+
 std::string LoopbackClient::closed() {
     runUntil([this] { return socket_->state() == QAbstractSocket::UnconnectedState; });
     received_ += socket_->readAll();

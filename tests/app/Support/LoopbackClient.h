@@ -25,6 +25,8 @@ public:
     void reset();
     // Closes the connection in order, as a client that gives up on its answer does.
     void leave();
+    // Runs the event loop until what was received holds the text; false when it never did.
+    bool receivedSoFar(const std::string& text);
     // Waits until the server closes the connection; gives everything received.
     std::string closed();
     // The same without running the event loop, as when an application's loop has stopped: only
