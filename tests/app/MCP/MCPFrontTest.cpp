@@ -303,10 +303,12 @@ TEST(MCPFrontDraining, AnAnswerLargerThanTheSocketTakesGoesOutWholeBeforeTheDoor
     const auto asked = request("{}");
     ASSERT_EQ(::send(client, asked.data(), asked.size(), MSG_NOSIGNAL), static_cast<ssize_t>(asked.size()));
     ASSERT_TRUE(LoopbackClient::runUntil([&] { return handedOn != 0; }));
-    Reader reader(client);
-    const auto answer = MCPAnswer::ok(std::string(32 * 1'048'576, ' ')).bytes();
+    // More than the sockets between the two ends hold.
+    const auto answer = MCPAnswer::ok(std::string(16 * 1'048'576, ' ')).bytes();
     front->answer(handedOn, answer);
     front->stopListening();
+    // The client reads only from now on: most of the answer is still to go out.
+    Reader reader(client);
     front->drain(0.5);
     // The process ends: every descriptor closes.
     front.reset();
