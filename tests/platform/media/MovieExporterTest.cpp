@@ -2,13 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <csignal>
 #include <mutex>
 #include <span>
 
-#include "platform/media/PcmReader.h"
+#include "platform/media/MovieError.h"
 #include "platform/system/Cancelled.h"
 #include "platform/system/Files.h"
 #include "support/TemporaryFolder.h"
@@ -29,19 +31,6 @@ VideoCompositionSettings greyFrames() {
         return graphics::Image(std::move(pixels));
     };
     return settings;
-}
-
-// The sound of a file as the player hears it: interleaved stereo floats at 48 kHz.
-std::vector<float> stereoSoundOf(const Path& file) {
-    auto reader = PcmReader::open(file, SampleLayout::float32, SoundChannels::stereo, 48000);
-    if (!reader) return {};
-    std::vector<float> heard;
-    for (auto chunk = reader->read(); !chunk.empty(); chunk = reader->read()) {
-        const std::size_t start = heard.size();
-        heard.resize(start + chunk.size() / sizeof(float));
-        std::memcpy(heard.data() + start, chunk.data(), chunk.size());
-    }
-    return heard;
 }
 
 // The sound of a movie exported from `seconds` of one sound file laid whole from its start.
@@ -77,6 +66,45 @@ TEST(MovieExporter, CancellingMidwayLeavesThePreviousMovieAndNoPartialFile) {
     int entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path())) ++entries;
     EXPECT_EQ(entries, 1);
+}
+
+// Files this process writes may grow to `bytes` and no further while it lives: a write past that
+// fails as it would on a full disk, the signal that would end the process ignored meanwhile.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : signal_(std::signal(SIGXFSZ, SIG_IGN)) {
+        ::getrlimit(RLIMIT_FSIZE, &before_);
+        rlimit limit = before_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, signal_);
+    }
+
+private:
+    rlimit before_{};
+    void (*signal_)(int);
+};
+
+TEST(MovieExporter, AWriteThatFailsLateNamesTheMovie) {
+    TemporaryFolder folder;
+    const Path movie = folder.path() / "movie.mp4";
+    const Path source = TestMedia::sound();
+    Composition composition;
+    composition.insert(composition.addTrack(TrackKind::sound), source, 0, ticksOf(2.5), 0);
+    CompositionRenderer renderer(std::move(composition), greyFrames(), std::nullopt);
+    try {
+        const FileSizeLimit full(16 * 1024);
+        MovieExporter::write(renderer, movie, MovieSettings{}, {});
+        FAIL() << "the movie was written whole";
+    } catch (const MovieError& error) {
+        EXPECT_EQ(std::string(error.what()).rfind("“movie.mp4” could not be written: ", 0), 0U) << error.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(movie));
 }
 
 // The sound is encoded on a thread of its own, a second at a time and a little ahead of the
