@@ -53,7 +53,8 @@ struct HeardParts {
     bool mutedRow = false;
 };
 inline HeardParts heardParts(const Path& movie) {
-    // A tone is heard at 0.1 and more; inside a span, well away from its edges.
+    // Both tones are made at 1/8 of full scale; each is measured inside its second, away from its
+    // edges.
     const auto heard = [&](double from, double frequency) {
         return toneLevel(stereoSoundOf(movie, TimeSpan{from + 0.2, from + 0.8}), 0, frequency) > 0.05;
     };
