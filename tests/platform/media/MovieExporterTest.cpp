@@ -2,17 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cmath>
-#include <csignal>
 #include <mutex>
 #include <span>
 
 #include "platform/media/MovieError.h"
 #include "platform/system/Cancelled.h"
 #include "platform/system/Files.h"
+#include "support/FileSizeLimit.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestMedia.h"
 #include "support/Tones.h"
@@ -67,28 +65,6 @@ TEST(MovieExporter, CancellingMidwayLeavesThePreviousMovieAndNoPartialFile) {
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path())) ++entries;
     EXPECT_EQ(entries, 1);
 }
-
-// Files this process writes may grow to `bytes` and no further while it lives: a write past that
-// fails as it would on a full disk, the signal that would end the process ignored meanwhile.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) : signal_(std::signal(SIGXFSZ, SIG_IGN)) {
-        ::getrlimit(RLIMIT_FSIZE, &before_);
-        rlimit limit = before_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &before_);
-        std::signal(SIGXFSZ, signal_);
-    }
-
-private:
-    rlimit before_{};
-    void (*signal_)(int);
-};
 
 TEST(MovieExporter, AWriteThatFailsLateNamesTheMovie) {
     TemporaryFolder folder;
