@@ -4,6 +4,7 @@
 
 #include "core/Format/Project.h"
 #include "platform/system/Files.h"
+#include "platform/text/NumberText.h"
 #include "support/TestMedia.h"
 #include "support/Tones.h"
 
@@ -28,8 +29,9 @@ inline Path colourClip(const Path& folder, const std::string& colour) {
 
 // A 660 Hz tone of the given length, 48 kHz mono WAV.
 inline Path tone(const Path& file, double seconds) {
-    TestMedia::ffmpeg("-f lavfi -i sine=frequency=660:sample_rate=48000:duration=" + std::to_string(seconds) + " '" +
-                      file.string() + "'");
+    // The length is written without the process's locale, which may put a comma in it.
+    TestMedia::ffmpeg("-f lavfi -i sine=frequency=660:sample_rate=48000:duration=" + NumberText::fixed(seconds, 6) +
+                      " '" + file.string() + "'");
     return file;
 }
 
