@@ -118,7 +118,7 @@ void exportVideo(const std::vector<std::string>& arguments, std::size_t option) 
         throw HeadlessError("The frame rate after --fps must be a number of at least 1.");
     if (!rate) rate = VideoComposition::sourceRate(video, project, missing);
     const Path out = std::filesystem::absolute(arguments.at(option + 3));
-    // Ctrl-C, SIGTERM or SIGHUP cancels the export, which removes its partial movie.
+    // Ctrl-C, SIGTERM or SIGHUP cancels the export, which leaves the previous movie and no partial one.
     const InterruptStop interrupt;
     Exporter::exportVideo(video, project, missing, captionFonts(), package, *rate, out, Arguments::has(arguments, "--srt"),
                           false, false, {}, interrupt.token());

@@ -25,19 +25,20 @@ struct OutputDeleter {
 };
 using OutputPtr = std::unique_ptr<AVFormatContext, OutputDeleter>;
 
-// One movie being written to a file, with its two encoders.
+// One movie being written to a file, with its two encoders. Its errors name `movie`, the file the
+// person chose, rather than `written`, the hidden file that becomes it once finished.
 class MovieWriter {
 public:
-    MovieWriter(const std::filesystem::path& file, PixelSize size, FrameDuration frameDuration,
-                const MovieSettings& settings)
-        : file_(file) {
+    MovieWriter(const std::filesystem::path& written, const std::filesystem::path& movie, PixelSize size,
+                FrameDuration frameDuration, const MovieSettings& settings)
+        : movie_(movie) {
         ffmpeg::quietLog();
         AVFormatContext* raw = nullptr;
-        check("preparing the movie", avformat_alloc_output_context2(&raw, nullptr, "mp4", file.c_str()));
+        check("preparing the movie", avformat_alloc_output_context2(&raw, nullptr, "mp4", written.c_str()));
         output_.reset(raw);
         openVideo(size, frameDuration, settings);
         openSound(settings);
-        check("creating the file", avio_open(&output_->pb, file.c_str(), AVIO_FLAG_WRITE));
+        check("creating the file", avio_open(&output_->pb, written.c_str(), AVIO_FLAG_WRITE));
         AVDictionary* options = nullptr;
         av_dict_set(&options, "movflags", "+faststart", 0);
         const int code = avformat_write_header(output_.get(), &options);
@@ -50,7 +51,7 @@ public:
 
     // The sound encoder, whose packets writeSound() takes.
     AVCodecContext& soundEncoder() { return *sound_; }
-    const std::filesystem::path& file() const { return file_; }
+    const std::filesystem::path& movie() const { return movie_; }
 
     // Packets of the sound encoder, time-stamped in its time base.
     void writeSound(std::vector<ffmpeg::PacketPtr>&& packets) {
@@ -66,13 +67,13 @@ public:
 
 private:
     void check(const std::string& action, int code) const {
-        if (code < 0) throw MovieError(file_, action + " failed (" + ffmpeg::errorText(code) + ")");
+        if (code < 0) throw MovieError(movie_, action + " failed (" + ffmpeg::errorText(code) + ")");
     }
 
     void openVideo(PixelSize size, FrameDuration frameDuration, const MovieSettings& settings) {
         const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
         if (codec == nullptr) codec = avcodec_find_encoder(AV_CODEC_ID_H264);
-        if (codec == nullptr) throw MovieError(file_, "no H.264 encoder is installed");
+        if (codec == nullptr) throw MovieError(movie_, "no H.264 encoder is installed");
         video_.reset(avcodec_alloc_context3(codec));
         if (!video_) throw std::bad_alloc();
         video_->width = size.width;
@@ -95,7 +96,7 @@ private:
 
     void openSound(const MovieSettings& settings) {
         const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
-        if (codec == nullptr) throw MovieError(file_, "no AAC encoder is installed");
+        if (codec == nullptr) throw MovieError(movie_, "no AAC encoder is installed");
         sound_.reset(avcodec_alloc_context3(codec));
         if (!sound_) throw std::bad_alloc();
         sound_->sample_fmt = AV_SAMPLE_FMT_FLTP;
@@ -132,7 +133,7 @@ private:
         check("writing the movie", av_interleaved_write_frame(output_.get(), &packet));
     }
 
-    std::filesystem::path file_;
+    std::filesystem::path movie_;
     OutputPtr output_;
     ffmpeg::CodecContextPtr video_;
     ffmpeg::CodecContextPtr sound_;
@@ -151,7 +152,7 @@ std::filesystem::path temporaryBeside(const std::filesystem::path& target) {
 void encodeAll(CompositionRenderer& renderer, MovieWriter& writer, const MovieSettings& settings,
                const MovieExporter::Progress& progress, std::stop_token stop) {
     const std::int64_t frames = renderer.frameCount();
-    MovieSound sound(renderer, writer.soundEncoder(), writer.file());
+    MovieSound sound(renderer, writer.soundEncoder(), writer.movie());
     auto reported = std::chrono::steady_clock::now();
     renderer.pictures(
         0, frames,
@@ -182,7 +183,7 @@ void write(CompositionRenderer& renderer, const std::filesystem::path& target, c
     if (std::filesystem::is_directory(target, error)) throw MovieError(target, "a folder is in the way");
     const std::filesystem::path partial = temporaryBeside(target);
     try {
-        MovieWriter writer(partial, renderer.settings().renderSize, renderer.settings().frameDuration, settings);
+        MovieWriter writer(partial, target, renderer.settings().renderSize, renderer.settings().frameDuration, settings);
         encodeAll(renderer, writer, settings, progress, stop);
         writer.finish();
         std::filesystem::rename(partial, target);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace tarvi {
@@ -36,6 +37,18 @@ double toneLevel(std::span<const float> stereo, int side, double frequency) {
         quadrature += value * std::sin(phase);
     }
     return 2 * std::hypot(in, quadrature) / static_cast<double>(frames);
+}
+
+std::vector<float> stereoSoundOf(const std::filesystem::path& file, std::optional<TimeSpan> span) {
+    auto reader = PcmReader::open(file, SampleLayout::float32, SoundChannels::stereo, static_cast<int>(kRate), span);
+    if (!reader) return {};
+    std::vector<float> heard;
+    for (auto chunk = reader->read(); !chunk.empty(); chunk = reader->read()) {
+        const std::size_t start = heard.size();
+        heard.resize(start + chunk.size() / sizeof(float));
+        std::memcpy(heard.data() + start, chunk.data(), chunk.size());
+    }
+    return heard;
 }
 
 }  // namespace tarvi

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <span>
 #include <vector>
+
+#include "platform/media/PcmReader.h"
 
 namespace tarvi {
 
@@ -15,5 +19,9 @@ std::vector<float> twoTones(double seconds, double left, double right, double am
 // it: a sine heard for half of it measures half its amplitude. Near zero for a sine of another
 // frequency some hundred hertz away, over a tenth of a second or more.
 double toneLevel(std::span<const float> stereo, int side, double frequency);
+
+// The sound of a file's first sound track as the player hears it, all of it or a span of seconds;
+// empty when the file has none.
+std::vector<float> stereoSoundOf(const std::filesystem::path& file, std::optional<TimeSpan> span = std::nullopt);
 
 }  // namespace tarvi

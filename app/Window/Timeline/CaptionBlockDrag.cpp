@@ -48,15 +48,13 @@ double CaptionBlockDrag::snapped(double d) const {
     const auto i = grabbed();
     const CaptionCue& c = i ? origin_->pieces[*i] : cue_;
     const auto snap = [&](double time) { return editor_.snapped(time, scale_, std::nullopt, cue_.line); };
-    const double a = snap(c.start + d) - c.start;
-    const double b = snap(c.end + d) - c.end;
     switch (edge_) {
-        case CaptionBlock::Edge::start: return a;
-        case CaptionBlock::Edge::end: return b;
+        case CaptionBlock::Edge::start: return snap(c.start + d) - c.start;
+        case CaptionBlock::Edge::end: return snap(c.end + d) - c.end;
         case CaptionBlock::Edge::middle: break;
     }
     // The whole line moves by whichever edge of the grabbed piece snapped.
-    return TimelineGeometry::snappedShift(d, a, b);
+    return TimelineGeometry::snappedShift(c.start, c.end, d, snap);
 }
 
 void CaptionBlockDrag::move(double s) const {

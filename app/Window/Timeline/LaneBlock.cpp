@@ -109,10 +109,8 @@ void LaneBlockDrag::moved(double dx) {
         block_.move(std::nullopt, std::max(snap(s0 + l0 + d) - s0, LaneBlock::shortest));
         return;
     }
-    // Both edges are offered to snapping.
-    const double a = snap(s0 + d) - s0;
-    const double b = snap(s0 + l0 + d) - (s0 + l0);
-    block_.move(std::max(s0 + TimelineGeometry::snappedShift(d, a, b), 0.0), std::nullopt);
+    const double shift = TimelineGeometry::snappedShift(s0, s0 + l0, d, [this](double time) { return snap(time); });
+    block_.move(std::max(s0 + shift, 0.0), std::nullopt);
 }
 
 void LaneBlockDrag::released(double dx) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Editing/Snapping.h"
+
 namespace tarvi {
 
 namespace {
@@ -112,14 +114,9 @@ std::optional<double> TimelineGeometry::follow(double x, double offset, double w
     return std::nullopt;
 }
 
-double TimelineGeometry::snappedShift(double shift, double start, double end) {
-    // An edge counts as snapped when snapping moved it further than rounding would.
-    constexpr double rounding = 1e-9;
-    const bool startSnapped = std::abs(start - shift) > rounding;
-    const bool endSnapped = std::abs(end - shift) > rounding;
-    if (startSnapped && endSnapped) return std::abs(end - shift) < std::abs(start - shift) ? end : start;
-    if (startSnapped) return start;
-    return endSnapped ? end : shift;
+double TimelineGeometry::snappedShift(double start, double end, double shift,
+                                      const std::function<double(double)>& snap) {
+    return Snapping::shift(start, end, shift, snap);
 }
 
 }  // namespace tarvi

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -100,10 +101,9 @@ struct TimelineGeometry {
     // in view: max(x − 40, 0) once it passes 40 points before the right edge or leaves at the
     // left; nothing while it is in view.
     static std::optional<double> follow(double x, double offset, double width);
-    // How far a block dragged by `shift` (seconds) moves when snapping would shift its start by
-    // `start` and its end by `end`: as the edge that snapped, the one snapping moved less when both
-    // did, the start on a tie; by the drag itself when neither did.
-    static double snappedShift(double shift, double start, double end);
+    // How far a block spanning `start` … `end` (seconds) and dragged by `shift` moves once both its
+    // edges are offered to `snap`: by snapping's span rule, which lane blocks and caption lines share.
+    static double snappedShift(double start, double end, double shift, const std::function<double(double)>& snap);
 };
 
 }  // namespace tarvi

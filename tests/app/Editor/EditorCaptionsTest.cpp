@@ -32,6 +32,29 @@ TEST_F(EditorCaptionsTest, BreakingAndJoining) {
     EXPECT_EQ(steps(), (std::vector<std::string>{"Break Caption", "Join Caption"}));
 }
 
+TEST_F(EditorCaptionsTest, AJoinUnsetsOnlyThePieces) {
+    const std::vector pieces{Piece{.text = "a", .until = 0.4, .big = true}, Piece{.text = "b"}};
+    const Move lower{.from = Placement{.y = 0.8}, .enter = "fade"};
+    struct Case {
+        CaptionLine before;
+        std::optional<CaptionLine> after;  // nothing: the override is removed
+    };
+    const Case cases[] = {
+        // The line's own marks and times stay; an override of nothing else goes.
+        {{.line = line, .pieces = pieces, .big = true, .hidden = true, .stress = std::vector<std::int64_t>{0, 2},
+          .move = lower, .start = 1, .end = 3},
+         CaptionLine{.line = line, .big = true, .hidden = true, .stress = std::vector<std::int64_t>{0, 2}, .move = lower,
+                     .start = 1, .end = 3}},
+        {{.line = line, .pieces = pieces}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        setLook(Look{.captions = {.lines = {c.before}}});
+        editor.breakCaption(line, {"all of it"});
+        EXPECT_EQ(override() ? std::optional(*override()) : std::nullopt, c.after);
+        EXPECT_EQ(steps().back(), "Join Caption");
+    }
+}
+
 TEST_F(EditorCaptionsTest, ResettingTimingRemovesAnOverrideOfOnlyTimes) {
     setLook(Look{.captions = {.lines = {CaptionLine{.line = line, .start = 1, .end = 2}}}});
     editor.resetCaptionTiming(line);

@@ -27,14 +27,20 @@ TEST(Snapping, TargetsOfTheLookSkipTheDraggedItem) {
     const Overlay cutAway{.playbook = "lower-third", .source = footage.source, .at = 6, .length = 2};
     const SoundCue sound{.file = "media/a.wav", .source = footage.source, .at = 1, .length = 0.5};
     const SoundCue song{.file = "media/b.m4a", .source = footage.source, .at = 2};
-    footage.video.look =
-        Look{.shots = {opening, later}, .overlays = {played, cutAway}, .sounds = {sound}, .music = {song}};
+    // Played from video time 5, where source and video times differ: both its edges at video times.
+    const SoundCue laterSong{.file = "media/c.m4a", .source = footage.source, .at = 12, .length = 1};
+    footage.video.look = Look{
+        .shots = {opening, later}, .overlays = {played, cutAway}, .sounds = {sound}, .music = {song, laterSong}};
 
     EXPECT_EQ(Snapping::targets(footage.video, {}, std::nullopt),
+              (std::vector<double>{0, 7, 0, 3, 0, 4, 3, 5, 1, 1.5, 2, 5, 6}));
+    EXPECT_EQ(Snapping::targets(footage.video, {}, later.id),
+              (std::vector<double>{0, 7, 0, 3, 0, 3, 5, 1, 1.5, 2, 5, 6}));
+    EXPECT_EQ(Snapping::targets(footage.video, {}, played.id),
+              (std::vector<double>{0, 7, 0, 3, 0, 4, 1, 1.5, 2, 5, 6}));
+    EXPECT_EQ(Snapping::targets(footage.video, {}, sound.id), (std::vector<double>{0, 7, 0, 3, 0, 4, 3, 5, 2, 5, 6}));
+    EXPECT_EQ(Snapping::targets(footage.video, {}, laterSong.id),
               (std::vector<double>{0, 7, 0, 3, 0, 4, 3, 5, 1, 1.5, 2}));
-    EXPECT_EQ(Snapping::targets(footage.video, {}, later.id), (std::vector<double>{0, 7, 0, 3, 0, 3, 5, 1, 1.5, 2}));
-    EXPECT_EQ(Snapping::targets(footage.video, {}, played.id), (std::vector<double>{0, 7, 0, 3, 0, 4, 1, 1.5, 2}));
-    EXPECT_EQ(Snapping::targets(footage.video, {}, sound.id), (std::vector<double>{0, 7, 0, 3, 0, 4, 3, 5, 2}));
 }
 
 TEST(Snapping, AnImplicitShotGivesNoTarget) {
@@ -86,16 +92,24 @@ TEST(Snapping, NearestTargetWithinTheTolerance) {
 }
 
 TEST(Snapping, ShiftSnapsTheEdgeThatMovesTheSpanLeast) {
-    const auto snapTo = [](std::vector<double> targets) {
-        return [targets](double t) { return Snapping::nearest(t, targets, 0.3); };
+    struct Case {
+        std::vector<double> targets;
+        double expected;
     };
-    // The span 1 … 3 dragged by 2 lands on 3 … 5.
-    EXPECT_EQ(Snapping::shift(1, 3, 2, snapTo({})), 2);
-    EXPECT_EQ(Snapping::shift(1, 3, 2, snapTo({3})), 2);
-    EXPECT_DOUBLE_EQ(Snapping::shift(1, 3, 2, snapTo({3.1, 5.2})), 2.1);
-    EXPECT_DOUBLE_EQ(Snapping::shift(1, 3, 2, snapTo({4.9})), 1.9);
-    EXPECT_DOUBLE_EQ(Snapping::shift(1, 3, 2, snapTo({2.8, 5.1})), 2.1);
-    EXPECT_DOUBLE_EQ(Snapping::shift(1, 3, 2, snapTo({3.25})), 2.25);
+    // The span 1 … 3 dragged by 2 lands on 3 … 5; targets snap within 0.3.
+    const Case cases[] = {
+        {{}, 2},               // neither edge snaps
+        {{3}, 2},              // the start lands on its target already: no snap
+        {{3.1, 5.2}, 2.1},     // the start 0.1 away, the end 0.2 away: the start
+        {{4.9}, 1.9},          // only the end
+        {{2.8, 5.1}, 2.1},     // the end 0.1 away, the start 0.2 away: the end
+        {{3.25}, 2.25},        // only the start
+        {{2.75, 5.25}, 1.75},  // both 0.25 away, a tie: the start
+    };
+    for (const Case& c : cases) {
+        const auto snap = [&](double t) { return Snapping::nearest(t, c.targets, 0.3); };
+        EXPECT_DOUBLE_EQ(Snapping::shift(1, 3, 2, snap), c.expected) << ::testing::PrintToString(c.targets);
+    }
 
     std::vector<double> asked;
     Snapping::shift(1, 3, 2, [&](double t) {

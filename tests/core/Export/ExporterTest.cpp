@@ -75,6 +75,24 @@ TEST_F(ExporterTest, TheMovieRunsAtTheChosenRateNotTheFootages) {
     }
 }
 
+TEST_F(ExporterTest, EachMutedChoiceBringsBackOnlyWhatItNames) {
+    project = Project{};
+    video = mediaTest::mutedParts(project, folder.path());
+    struct Case {
+        bool rows;
+        bool blocks;
+        mediaTest::HeardParts heard;
+    };
+    for (const auto& [rows, blocks, heard] :
+         {Case{true, false, {.mutedRow = true}}, Case{false, true, {.mutedClip = true}}}) {
+        const Path movie = folder.path() / "out.mp4";
+        Exporter::exportVideo(video, project, {}, "", std::nullopt, 30, movie, false, rows, blocks, nullptr);
+        const auto [clip, row] = mediaTest::heardParts(movie);
+        EXPECT_EQ(clip, heard.mutedClip) << "muted tracks " << rows << ", muted clips " << blocks;
+        EXPECT_EQ(row, heard.mutedRow) << "muted tracks " << rows << ", muted clips " << blocks;
+    }
+}
+
 TEST_F(ExporterTest, AnExportOntoItsOwnFootageIsRefusedBeforeAnythingIsWritten) {
     const Path red = folder.path() / "red.mp4";
     const Bytes footage = Files::read(red);
@@ -108,10 +126,16 @@ TEST_F(ExporterTest, SubtitlesHoldTheShownCaptionsAtTheirVideoTimes) {
     video.look = Look{};
     video.look->captions.lines.push_back(CaptionLine{.line = hidden, .hidden = true});
 
-    exportTo(folder.path() / "out.mp4", {}, true);
-    EXPECT_EQ(Files::readText(folder.path() / "out.srt"),
-              "1\n00:00:00,100 --> 00:00:00,500\nRed first\n\n"
-              "2\n00:00:01,250 --> 00:00:01,750\nThen blue\n");
+    // Captions burned into the pictures or not, the subtitles hold them.
+    for (const bool burnedIn : {true, false}) {
+        video.look->captions.on = burnedIn;
+        exportTo(folder.path() / "out.mp4", {}, true);
+        EXPECT_EQ(Files::readText(folder.path() / "out.srt"),
+                  "1\n00:00:00,100 --> 00:00:00,500\nRed first\n\n"
+                  "2\n00:00:01,250 --> 00:00:01,750\nThen blue\n")
+            << burnedIn;
+        std::filesystem::remove(folder.path() / "out.srt");
+    }
 }
 
 TEST_F(ExporterTest, AMissingFolderIsNamedByTheMovie) {

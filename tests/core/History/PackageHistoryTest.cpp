@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <map>
 #include <set>
 
 #include "core/Format/ProjectPackage.h"
 #include "core/History/PackageHistory.h"
 #include "platform/json/Json.h"
+#include "support/FileSizeLimit.h"
 #include "support/JsonText.h"
 #include "support/TemporaryFolder.h"
 
@@ -156,27 +154,6 @@ TEST_F(PackageHistoryTest, AStoredPastBeyondTheCapIsReadWhole) {
     EXPECT_EQ(read.past().size(), 150u);
     EXPECT_EQ(read, history);
 }
-
-// Makes every write of this process past the first `bytes` of a file fail (EFBIG) while it
-// lives, as a full disk would; even the superuser is held to it.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) : oldHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        const rlimit limit{.rlim_cur = bytes, .rlim_max = old_.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int);
-};
 
 TEST_F(PackageHistoryTest, AFailedWriteLeavesTheOldFile) {
     ProjectPackage::writeHistory(History({languageStep("One", "\"fi\"")}, {}), package);

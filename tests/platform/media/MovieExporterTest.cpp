@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <mutex>
 #include <span>
 
-#include "platform/media/PcmReader.h"
+#include "platform/media/MovieError.h"
 #include "platform/system/Cancelled.h"
 #include "platform/system/Files.h"
+#include "support/FileSizeLimit.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestMedia.h"
 #include "support/Tones.h"
@@ -29,19 +29,6 @@ VideoCompositionSettings greyFrames() {
         return graphics::Image(std::move(pixels));
     };
     return settings;
-}
-
-// The sound of a file as the player hears it: interleaved stereo floats at 48 kHz.
-std::vector<float> stereoSoundOf(const Path& file) {
-    auto reader = PcmReader::open(file, SampleLayout::float32, SoundChannels::stereo, 48000);
-    if (!reader) return {};
-    std::vector<float> heard;
-    for (auto chunk = reader->read(); !chunk.empty(); chunk = reader->read()) {
-        const std::size_t start = heard.size();
-        heard.resize(start + chunk.size() / sizeof(float));
-        std::memcpy(heard.data() + start, chunk.data(), chunk.size());
-    }
-    return heard;
 }
 
 // The sound of a movie exported from `seconds` of one sound file laid whole from its start.
@@ -77,6 +64,23 @@ TEST(MovieExporter, CancellingMidwayLeavesThePreviousMovieAndNoPartialFile) {
     int entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path())) ++entries;
     EXPECT_EQ(entries, 1);
+}
+
+TEST(MovieExporter, AWriteThatFailsLateNamesTheMovie) {
+    TemporaryFolder folder;
+    const Path movie = folder.path() / "movie.mp4";
+    const Path source = TestMedia::sound();
+    Composition composition;
+    composition.insert(composition.addTrack(TrackKind::sound), source, 0, ticksOf(2.5), 0);
+    CompositionRenderer renderer(std::move(composition), greyFrames(), std::nullopt);
+    try {
+        const FileSizeLimit full(16 * 1024);
+        MovieExporter::write(renderer, movie, MovieSettings{}, {});
+        FAIL() << "the movie was written whole";
+    } catch (const MovieError& error) {
+        EXPECT_EQ(std::string(error.what()).rfind("“movie.mp4” could not be written: ", 0), 0U) << error.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(movie));
 }
 
 // The sound is encoded on a thread of its own, a second at a time and a little ahead of the

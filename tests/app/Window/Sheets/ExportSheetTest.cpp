@@ -14,6 +14,7 @@
 #include "app/Support/EditorHarness.h"
 #include "app/Support/WaitFor.h"
 #include "app/Window/Sheets/ExportSheet.h"
+#include "core/Render/MediaProject.h"
 #include "platform/system/Cancelled.h"
 
 namespace tarvi {
@@ -81,13 +82,14 @@ protected:
     EditorHarness harness;
     Editor& editor = *harness.editor;
     FakeExporter exporter;
+    ExportSheet::Services::Export exportVideo = exporter.function();
     double footageRate = 30;
     int closed = 0;
 
     std::unique_ptr<ExportSheet> sheet(Video video) {
         ExportSheet::Services services{
             .sourceRate = [rate = footageRate](const Video&, const Project&, const std::set<Uuid>&) { return rate; },
-            .exportVideo = exporter.function(),
+            .exportVideo = exportVideo,
         };
         auto made = std::make_unique<ExportSheet>(editor, harness.preferences, std::move(video), std::move(services));
         made->setCloseSheet({[this] { ++closed; }});
@@ -212,6 +214,32 @@ TEST_F(ExportSheetTest, AnExportWritesWithTheChosenOptionsAndShowsTheMovie) {
     button(*next, "Export…")->click();
     EXPECT_EQ(harness.ui.saveRequests.back().folder, file.parent_path());
     EXPECT_TRUE(idle(*next));
+}
+
+TEST_F(ExportSheetTest, EachMutedChoiceReachesTheMovieAsItself) {
+    Video video;
+    editor.edit("Footage", [&](Project& project) { video = mediaTest::mutedParts(project, harness.folder.path()); });
+    editor.setMissing({});
+    exportVideo = ExportSheet::Services::ofMedia().exportVideo;
+    struct Case {
+        const char* choice;
+        mediaTest::HeardParts heard;
+    };
+    for (const auto& [choice, heard] : {Case{"Include muted tracks", {.mutedRow = true}},
+                                        Case{"Include muted clips, sounds and songs", {.mutedClip = true}}}) {
+        SCOPED_TRACE(choice);
+        auto shown = sheet(video);
+        toggle(*shown, choice)->click();
+        const Path movie = harness.folder.path() / "out.mp4";
+        harness.ui.saveAnswer = movie;
+        const int before = closed;
+        button(*shown, "Export…")->click();
+        ASSERT_TRUE(waitFor([&] { return closed > before || shown->problem(); }, 120000));
+        ASSERT_FALSE(shown->problem()) << shown->problem()->toStdString();
+        const auto [clip, row] = mediaTest::heardParts(movie);
+        EXPECT_EQ(clip, heard.mutedClip);
+        EXPECT_EQ(row, heard.mutedRow);
+    }
 }
 
 TEST_F(ExportSheetTest, AFailureStaysUntilANewPlaceIsChosen) {

@@ -141,7 +141,7 @@ TEST(TimelineGeometry, ADraggedBlockMovesAsTheEdgeThatSnapped) {
         double end;
         double expected;
     };
-    // Dragged by 1.5 s.
+    // The block 0 … 1 dragged by 1.5 s, whose start snapping shifts by `start` and end by `end`.
     const Case cases[] = {
         {1.5, 1.5, 1.5},          // neither edge snapped
         {1.5 + 1e-12, 1.5, 1.5},  // a difference rounding makes is no snap
@@ -151,8 +151,10 @@ TEST(TimelineGeometry, ADraggedBlockMovesAsTheEdgeThatSnapped) {
         {1.375, 1.75, 1.375},     // both: the start, which snapping moved less
         {1.25, 1.75, 1.25},       // a tie: the start
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(TimelineGeometry::snappedShift(1.5, c.start, c.end), c.expected) << c.start << " " << c.end;
+    for (const Case& c : cases) {
+        const auto snap = [&](double time) { return time < 2 ? c.start : 1 + c.end; };
+        EXPECT_EQ(TimelineGeometry::snappedShift(0, 1, 1.5, snap), c.expected) << c.start << " " << c.end;
+    }
 }
 
 }  // namespace
