@@ -28,7 +28,11 @@ namespace tarvi {
 // Thread rules. libpulse calls back on the connection's thread with the connection locked; any
 // other thread holds a `Lock` around every call into libpulse for this connection and the streams
 // made on it, and around whatever state it shares with those callbacks. Followers are told on the
-// connection's thread, locked, one after another.
+// connection's thread, locked, one after another. In the program two threads meet here: the main
+// thread, where every output is made, called and let go (the players' sound workers and the
+// listen's decoder hand their sound to the main thread, never to an output), and the
+// connection's. The one lock serves every output, so an output's call waits out the callbacks of
+// any other; none of them waits for the server while it holds the lock.
 class PulseConnection {
 public:
     enum class State { connecting, ready, failed };
