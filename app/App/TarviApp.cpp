@@ -60,8 +60,9 @@ int main(int& argc, char** argv) {
                     .preferences = preferences,
                     .volume = PreviewVolume::shared(),
                     .makePlayer =
-                        [&clock, decoders] {
-                            return std::make_shared<CompositionPlayer>(clock, SoundOutput::standard(clock), decoders);
+                        [&clock, decoders](const std::string& plays) {
+                            return std::make_shared<CompositionPlayer>(clock, SoundOutput::standard(clock, plays),
+                                                                       decoders);
                         },
                     .dropUnsaved = pictures ? std::function<bool(const QString&)>() : UnsavedChanges::askToDrop,
                     .keepFrames = !pictures,

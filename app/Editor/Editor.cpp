@@ -44,9 +44,9 @@ Editor::Editor(Project project, std::set<Uuid> missing, std::optional<Path> pack
       skimming_(switchOn(services_.preferences, "skimming")),
       snapping_(switchOn(services_.preferences, "snapping")),
       headers_(switchOn(services_.preferences, "trackHeaders")),
-      playback_(std::make_unique<Playback>(services_.makePlayer(), services_.clock, services_.volume)),
+      playback_(makePlayback("Video Viewer")),
       work_(new Work(services_.ui, this)),
-      source_(std::make_unique<Playback>(services_.makePlayer(), services_.clock, services_.volume)) {
+      source_(makePlayback("Source Viewer")) {
     const Batch batch(*this);
     if (package_) {
         storedHistory_ = Workers::run([package = *package_] { return ProjectPackage::readHistory(package); });

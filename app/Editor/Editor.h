@@ -57,8 +57,9 @@ struct EditorServices {
     UiPort& ui;
     Preferences& preferences;
     PreviewVolume& volume;
-    // Makes the platform player under each of the two preview players.
-    std::function<std::shared_ptr<MediaPlayer>()> makePlayer;
+    // Makes the platform player under each preview player; its sound is named as given, for what
+    // it plays (the window's project and viewer), as a desktop's volume mixer shows it.
+    std::function<std::shared_ptr<MediaPlayer>(const std::string& plays)> makePlayer;
     CompositionBuilder build = buildOnWorker;
     // Writes the undo history into the package; none: the history is never written.
     PackageSaver* saver = nullptr;
@@ -343,8 +344,12 @@ public:
     // Rebuilds the open video for the video player and loads it at `time` (only its sound when
     // remixing and the player can take it); `then` runs after the load. Only the latest call loads.
     void reloadVideo(double time, bool remixing, std::function<void()> then = {});
-    // A further preview player on the window's services, for a view's own use.
-    std::unique_ptr<Playback> makePlayback();
+    // A further preview player on the window's services, for a view's own use; `plays` names it
+    // (see playerName()).
+    std::unique_ptr<Playback> makePlayback(const char* plays);
+    // What a player of this window that plays for `viewer` is named: the project's name, and the
+    // viewer's.
+    std::string playerName(const char* viewer) const;
     // Holds a clip (or nothing) in the source viewer at `time`, its start when absent.
     void hold(const std::optional<Uuid>& clip, std::optional<double> time = std::nullopt);
     // Holds a whole source in the source viewer.

@@ -79,8 +79,13 @@ void Editor::loadSource(const Source* file, TimeRange span, double time) {
         source_->unload();
 }
 
-std::unique_ptr<Playback> Editor::makePlayback() {
-    return std::make_unique<Playback>(services_.makePlayer(), services_.clock, services_.volume);
+std::unique_ptr<Playback> Editor::makePlayback(const char* plays) {
+    return std::make_unique<Playback>(services_.makePlayer(playerName(plays)), services_.clock, services_.volume);
+}
+
+std::string Editor::playerName(const char* viewer) const {
+    if (!package_) return viewer;
+    return package_->stem().string() + " - " + viewer;
 }
 
 void Editor::hold(const std::optional<Uuid>& clip, std::optional<double> time) {

@@ -28,7 +28,7 @@ struct DocumentServices {
     Clock& clock;
     Preferences& preferences;
     PreviewVolume& volume;
-    std::function<std::shared_ptr<MediaPlayer>()> makePlayer;
+    std::function<std::shared_ptr<MediaPlayer>(const std::string& plays)> makePlayer;
     CompositionBuilder build = buildOnWorker;
     // Asked when closing would drop changes that could not be saved, with the reason; true lets
     // them go. None: they are dropped without asking (the screenshot mode shows no dialog).

@@ -9,6 +9,9 @@
 #include <pulse/timeval.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <mutex>
+#include <utility>
 
 namespace tarvi {
 
@@ -23,9 +26,8 @@ void PulseConnection::ContextDeleter::operator()(pa_context* context) const {
     pa_context_unref(context);
 }
 
-PulseConnection::PulseConnection(const char* applicationName,
-                                 std::function<void(PulseConnection&, State)> onChange)
-    : applicationName_(applicationName), loop_(pa_threaded_mainloop_new()), onChange_(std::move(onChange)) {
+PulseConnection::PulseConnection(std::string applicationName, std::function<void(const char*)> tell)
+    : applicationName_(std::move(applicationName)), tell_(std::move(tell)), loop_(pa_threaded_mainloop_new()) {
     if (!loop_) {
         state_ = State::failed;
         return;
@@ -40,6 +42,19 @@ PulseConnection::PulseConnection(const char* applicationName,
     watch_ = std::make_unique<ServerSocketWatch>(pa_threaded_mainloop_get_api(loop_.get()),
                                                  [this] { serverAppeared(); });
     connect();
+}
+
+std::shared_ptr<PulseConnection> PulseConnection::forProgram() {
+    static std::mutex guard;
+    static std::weak_ptr<PulseConnection> program;
+    const std::lock_guard hold(guard);
+    std::shared_ptr<PulseConnection> connection = program.lock();
+    if (!connection) {
+        connection = std::make_shared<PulseConnection>(
+            "Tarvi", [](const char* line) { std::fprintf(stderr, "tarvi: %s\n", line); });
+        program = connection;
+    }
+    return connection;
 }
 
 PulseConnection::~PulseConnection() {
@@ -60,6 +75,41 @@ PulseConnection::Lock::Lock(const PulseConnection& connection) : loop_(connectio
 
 PulseConnection::Lock::~Lock() {
     if (loop_) pa_threaded_mainloop_unlock(loop_);
+}
+
+PulseConnection::Following::~Following() {
+    if (connection_ == nullptr) return;
+    Lock lock(*connection_);
+    end();
+}
+
+PulseConnection::Following::Following(Following&& other) noexcept
+    : connection_(std::exchange(other.connection_, nullptr)), id_(other.id_) {}
+
+PulseConnection::Following& PulseConnection::Following::operator=(Following&& other) noexcept {
+    if (this != &other) {
+        if (connection_ != nullptr) {
+            Lock lock(*connection_);
+            end();
+        }
+        connection_ = std::exchange(other.connection_, nullptr);
+        id_ = other.id_;
+    }
+    return *this;
+}
+
+void PulseConnection::Following::end() {
+    if (connection_ != nullptr) connection_->forget(id_);
+    connection_ = nullptr;
+}
+
+PulseConnection::Following PulseConnection::follow(std::function<void(State)> onChange) {
+    followers_.push_back(Follower{.id = ++lastFollower_, .onChange = std::move(onChange)});
+    return Following(*this, lastFollower_);
+}
+
+void PulseConnection::forget(std::uint64_t id) {
+    std::erase_if(followers_, [id](const Follower& follower) { return follower.id == id; });
 }
 
 void PulseStreamDeleter::operator()(pa_stream* stream) const {
@@ -93,6 +143,8 @@ void PulseConnection::changed() {
     switch (pa_context_get_state(context_.get())) {
         case PA_CONTEXT_READY:
             readyAt_ = pa_rtclock_now();
+            if (missed_ && tell_) tell_("the sound server answers again: sound goes on");
+            missed_ = false;
             setState(State::ready);
             break;
         case PA_CONTEXT_FAILED:
@@ -105,25 +157,21 @@ void PulseConnection::changed() {
 }
 
 void PulseConnection::fail() {
+    if (!missed_ && tell_) tell_("no sound server answers: sound goes on silent until one does");
+    missed_ = true;
     setState(State::failed);
     retryLater();
 }
 
-void PulseConnection::reconnect() {
-    state_ = State::failed;
-    retryLater();
-}
+void PulseConnection::reconnect() { fail(); }
 
 void PulseConnection::retryLater() {
     if (retry_ != nullptr) return;
-    // A connection that stood a while went with its server, which may be back soon; one that
-    // failed at once (a server that takes no stream) does not bring the quick tries back.
-    if (readyAt_ && pa_rtclock_now() - *readyAt_ >= static_cast<pa_usec_t>(kRetryDelay * PA_USEC_PER_SEC))
-        retryDelay_ = kFirstRetryDelay;
+    if (readyAt_ && pa_rtclock_now() - *readyAt_ >= static_cast<pa_usec_t>(kStood * PA_USEC_PER_SEC))
+        delays_.restart();
     readyAt_.reset();
     timeval when{};
-    pa_timeval_add(pa_gettimeofday(&when), static_cast<pa_usec_t>(retryDelay_ * PA_USEC_PER_SEC));
-    retryDelay_ = std::min(2 * retryDelay_, kRetryDelay);
+    pa_timeval_add(pa_gettimeofday(&when), static_cast<pa_usec_t>(delays_.next() * PA_USEC_PER_SEC));
     pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_.get());
     retry_ = api->time_new(
         api, &when,
@@ -138,7 +186,7 @@ void PulseConnection::retryLater() {
 
 void PulseConnection::serverAppeared() {
     // A try under way may have come before the server listened: the next one comes soon too.
-    retryDelay_ = kFirstRetryDelay;
+    delays_.restart();
     if (state_ != State::failed) return;
     if (retry_ != nullptr) pa_threaded_mainloop_get_api(loop_.get())->time_free(retry_);
     retry_ = nullptr;
@@ -148,7 +196,9 @@ void PulseConnection::serverAppeared() {
 void PulseConnection::setState(State state) {
     if (state == state_) return;
     state_ = state;
-    if (onChange_) onChange_(*this, state);
+    // A follower told may change the state again (a stream that cannot be made gives up the
+    // context): the rest are told of the latest change then, not of this one.
+    for (std::size_t each = 0; each < followers_.size() && state_ == state; ++each) followers_[each].onChange(state);
 }
 
 }  // namespace tarvi

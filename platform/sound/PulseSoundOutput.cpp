@@ -38,41 +38,38 @@ void ask(pa_operation* operation) {
 
 }  // namespace
 
-PulseSoundOutput::PulseSoundOutput(const Clock& clock) : clock_(clock) {
-    connection_ = std::make_unique<PulseConnection>(
-        "Tarvi", [this](PulseConnection& connection, PulseConnection::State state) {
-            connectionChanged(connection, state);
-        });
+PulseSoundOutput::PulseSoundOutput(const Clock& clock, std::string name, std::shared_ptr<PulseConnection> connection)
+    : clock_(clock), name_(std::move(name)), connection_(std::move(connection)) {
+    PulseConnection::Lock lock(*connection_);
+    following_ = connection_->follow([this](PulseConnection::State state) { connectionChanged(state); });
+    connectionChanged(connection_->state());
 }
 
 PulseSoundOutput::~PulseSoundOutput() {
-    {
-        PulseConnection::Lock lock(*connection_);
-        stream_.reset();
-    }
-    connection_.reset();
+    PulseConnection::Lock lock(*connection_);
+    following_.end();
+    stream_.reset();
 }
 
 void PulseSoundOutput::note(const char* message) const { std::fprintf(stderr, "tarvi: %s\n", message); }
 
-void PulseSoundOutput::connectionChanged(PulseConnection& connection, PulseConnection::State state) {
-    connected_ = &connection;
+void PulseSoundOutput::connectionChanged(PulseConnection::State state) {
     if (state == PulseConnection::State::ready)
-        makeStream(connection);
+        makeStream();
     else if (state == PulseConnection::State::failed)
         lose();
 }
 
-void PulseSoundOutput::makeStream(PulseConnection& connection) {
+void PulseSoundOutput::makeStream() {
     stream_.reset();
     streamReady_ = false;
     timingAsked_ = false;
     corked_ = true;
     const pa_sample_spec sampleFormat{.format = PA_SAMPLE_FLOAT32NE, .rate = kRate, .channels = kChannels};
-    stream_.reset(pa_stream_new(connection.context(), "Preview", &sampleFormat, nullptr));
+    stream_.reset(pa_stream_new(connection_->context(), name_.c_str(), &sampleFormat, nullptr));
     if (!stream_) {
         lose();
-        connection.reconnect();
+        connection_->reconnect();
         return;
     }
     pa_stream_set_state_callback(
@@ -95,7 +92,7 @@ void PulseSoundOutput::makeStream(PulseConnection& connection) {
                                                       PA_STREAM_ADJUST_LATENCY);
     if (pa_stream_connect_playback(stream_.get(), nullptr, &buffer, flags, nullptr, nullptr) < 0) {
         lose();
-        connection.reconnect();
+        connection_->reconnect();
     }
 }
 
@@ -103,8 +100,6 @@ void PulseSoundOutput::streamChanged() {
     switch (pa_stream_get_state(stream_.get())) {
         case PA_STREAM_READY:
             streamReady_ = true;
-            if (silent_) note("the sound server answers again: sound goes on");
-            silent_ = false;
             if (running_ && probing_)
                 probe();
             else if (running_)
@@ -115,7 +110,7 @@ void PulseSoundOutput::streamChanged() {
             // Ended from outside, or by a server on its way down: a new connection, when there is
             // a server to make it with, brings a new stream.
             lose();
-            if (connected_ != nullptr) connected_->reconnect();
+            connection_->reconnect();
             break;
         default:
             break;
@@ -132,8 +127,6 @@ void PulseSoundOutput::lose() {
     corked_ = true;
     // Safe inside the stream's own callbacks: libpulse holds it while it calls them.
     stream_.reset();
-    if (!silent_) note("no sound server answers: sound goes on silent until one does");
-    silent_ = true;
 }
 
 void PulseSoundOutput::beginSegment(double now) {
@@ -162,7 +155,7 @@ void PulseSoundOutput::timingArrived() {
     // the run on from the place reached meanwhile, on a new stream: the old one holds sound of the
     // past. One that answers and still plays nothing of the stream after a while may have left it
     // behind (a stream made as the server started): a new one is tried too.
-    if (!running_ || !streamReady_ || inSegment_ || connected_ == nullptr) return;
+    if (!running_ || !streamReady_ || inSegment_) return;
     const pa_timing_info* timing = pa_stream_get_timing_info(stream_.get());
     const double now = clock_.now();
     const bool playsAgain = timing != nullptr && !timing->read_index_corrupt && timing->read_index > readWhenStalled_;
@@ -170,7 +163,7 @@ void PulseSoundOutput::timingArrived() {
     if (playsAgain) note("the sound server plays again: sound goes on");
     stalledAt_ = now;
     probing_ = !playsAgain;
-    makeStream(*connected_);
+    makeStream();
 }
 
 void PulseSoundOutput::probe() {

@@ -4,6 +4,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/sound/HeardTime.h"
 #include "platform/sound/PulseConnection.h"
@@ -12,9 +13,9 @@
 
 namespace tarvi {
 
-// Sound out through the sound server on one stream that lasts as long as the server does: corked
-// (paused, costing the server nothing and leaving an idle device free to sleep) while at rest,
-// emptied and set going when play starts. The same stream serves play 1 and play 100: nothing
+// Sound out through the sound server on one stream, named for what it plays, that lasts as long
+// as the server does: corked (paused, costing the server nothing and leaving an idle device free
+// to sleep) while at rest, emptied and set going when play starts. The same stream serves play 1 and play 100: nothing
 // about it is asked for again between plays, so nothing drifts from one play to the next. The
 // time heard is the server's own account of the stream (what was written less what it reports
 // still to be played), so the picture paced by it follows the sound the device really plays.
@@ -23,15 +24,16 @@ namespace tarvi {
 // write() queued, so a main thread held up for a while leaves no hole in the sound.
 //
 // Where no server answers, the time runs on the clock, silent, and what is written is dropped as
-// the clock passes it. When the server goes away or ends the stream, the connection is made again
-// (see PulseConnection) and a new stream with it; a run going on then is heard again from the
-// place reached by then. A server that stops playing without failing holds the time at most
-// HeardTime::kStallSlack; the time then runs on the clock until the server plays again, and the
-// stream is then emptied and fed from the place reached.
+// the clock passes it. When the server goes away or ends the stream, the program's connection is
+// made again (see PulseConnection, which tells the log) and a new stream with it; a run going on
+// then is heard again from the place reached by then. A server that stops playing without failing
+// holds the time at most HeardTime::kStallSlack; the time then runs on the clock until the server
+// plays again, and the stream is then emptied and fed from the place reached.
 //
 // Thread rules. The public functions are called on the thread that made the output (the main
 // thread). They meet the connection's thread only under the connection's lock, which guards
-// everything below `connection_`'s callbacks touch.
+// everything the connection's callbacks touch: this output's fields and those of every other
+// output on the same connection.
 class PulseSoundOutput final : public SoundOutput {
 public:
     // How much sound write() takes ahead of what was heard: what carries the sound through a main
@@ -49,7 +51,9 @@ public:
     // plays.
     static constexpr double kRemakeStalled = 2.0;
 
-    explicit PulseSoundOutput(const Clock& clock);
+    // `name` is the stream's, as a desktop's volume mixer shows it beside the program's.
+    PulseSoundOutput(const Clock& clock, std::string name,
+                     std::shared_ptr<PulseConnection> connection = PulseConnection::forProgram());
     ~PulseSoundOutput() override;
     PulseSoundOutput(const PulseSoundOutput&) = delete;
     PulseSoundOutput& operator=(const PulseSoundOutput&) = delete;
@@ -68,8 +72,8 @@ public:
 
 private:
     // Connection's thread, locked.
-    void connectionChanged(PulseConnection& connection, PulseConnection::State state);
-    void makeStream(PulseConnection& connection);
+    void connectionChanged(PulseConnection::State state);
+    void makeStream();
     void streamChanged();
     void timingArrived();
     // The server is gone or ended the stream: the time goes on by the clock. Locked.
@@ -95,6 +99,9 @@ private:
     void note(const char* message) const;
 
     const Clock& clock_;
+    const std::string name_;
+    // Held first and let go last: whatever else goes, goes while it stands.
+    const std::shared_ptr<PulseConnection> connection_;
     // Samples of the run from `waitingFrom_` on, taken by write() and not yet handed to the
     // server; `waitingFrom_` may lie past what was taken, when the time passed it.
     std::deque<float> waiting_;
@@ -122,14 +129,10 @@ private:
     // Whether the stream is being made, or was made, to listen for such a server playing again.
     bool probing_ = false;
     mutable HeardTime heard_;
-    // Whether the log told that the sound went silent, and no return since.
-    bool silent_ = false;
     // Whether a stream was ever lost, or no server found: then a run starts on the clock.
     bool everLost_ = false;
-    // The connection as its callbacks hand it, which may be before `connection_` is set.
-    PulseConnection* connected_ = nullptr;
-    // Made last, once everything its callbacks use exists; gone first.
-    std::unique_ptr<PulseConnection> connection_;
+    // Made last, once everything the connection's callbacks use exists.
+    PulseConnection::Following following_;
 };
 
 }  // namespace tarvi

@@ -70,6 +70,12 @@ void ServerSocketWatch::readChanges() {
             std::memcpy(&event, buffer.data() + at, sizeof event);
             const char* name = buffer.data() + at + sizeof event;
             const std::string_view named = event.len > 0 ? std::string_view(name) : std::string_view();
+            // Changes came faster than they were read and some were dropped: the socket, or the
+            // folder made anew, may be among them.
+            if ((event.mask & IN_Q_OVERFLOW) != 0) {
+                watchFolder();
+                made = true;
+            }
             if (event.wd == folderWatch_ && named == kSocket) made = true;
             // The folder made anew (its watch went with the old one): the socket may be in it already.
             if (event.wd != folderWatch_ && named == folder_.filename().native()) {

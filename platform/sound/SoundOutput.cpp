@@ -4,8 +4,8 @@
 
 namespace tarvi {
 
-std::unique_ptr<SoundOutput> SoundOutput::standard(const Clock& clock) {
-    return std::make_unique<PulseSoundOutput>(clock);
+std::unique_ptr<SoundOutput> SoundOutput::standard(const Clock& clock, const std::string& plays) {
+    return std::make_unique<PulseSoundOutput>(clock, plays);
 }
 
 }  // namespace tarvi

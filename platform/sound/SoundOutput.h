@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <span>
+#include <string>
 
 namespace tarvi {
 
@@ -35,8 +36,9 @@ public:
     virtual double queued() const = 0;
     virtual void setVolume(float volume) = 0;
 
-    // The sound server's output; where no server answers it runs silent, paced by the clock.
-    static std::unique_ptr<SoundOutput> standard(const Clock& clock);
+    // The sound server's output, on the program's one connection, its stream named `plays` for
+    // what it plays; where no server answers it runs silent, paced by the clock.
+    static std::unique_ptr<SoundOutput> standard(const Clock& clock, const std::string& plays);
 };
 
 }  // namespace tarvi

@@ -120,7 +120,7 @@ private:
 }  // namespace
 
 PcmListenerBackend::PcmListenerBackend(const Clock& clock)
-    : output_(std::make_shared<Output>(Output{.sound = SoundOutput::standard(clock)})) {}
+    : output_(std::make_shared<Output>(Output{.sound = SoundOutput::standard(clock, "Sound Browser")})) {}
 
 PcmListenerBackend::~PcmListenerBackend() = default;
 

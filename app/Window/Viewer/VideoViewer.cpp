@@ -47,7 +47,7 @@ void drawMessage(QPainter& painter, const QRectF& area, const QString& text) {
 VideoViewer::VideoViewer(Editor& editor, QWidget* parent)
     : QWidget(parent),
       editor_(editor),
-      edge_(editor.makePlayback()),
+      edge_(editor.makePlayback("Video Viewer Edge")),
       header_(new PaneHeader(QStringLiteral("Video"))),
       area_(new PictureArea(
           [this] {

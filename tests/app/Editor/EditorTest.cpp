@@ -34,6 +34,14 @@ TEST_F(EditorTest, StartsOnTheFirstVideoWithTheSourcesListed) {
     EXPECT_EQ(h.videoPlayer().loads.size(), 1u);
 }
 
+// The players' sounds are named for the project and the viewer they play in, as a desktop's
+// volume mixer lists them beside other windows'.
+TEST_F(EditorTest, EachPlayersSoundIsNamedForTheProjectAndItsViewer) {
+    const std::unique_ptr<Playback> edge = editor.makePlayback("Video Viewer Edge");
+    EXPECT_EQ(h.playerNames,
+              (std::vector<std::string>{"test - Video Viewer", "test - Source Viewer", "test - Video Viewer Edge"}));
+}
+
 TEST(EditorSidebar, OpensOnTheSourcesListWheneverThereIsFootage) {
     struct Case {
         std::size_t sources;

@@ -13,7 +13,7 @@ DocumentHarness::DocumentHarness()
         .preferences = preferences,
         .volume = volume,
         .makePlayer =
-            [this] {
+            [this](const std::string&) {
                 auto player = std::make_shared<FakeMediaPlayer>(clock);
                 player->setReadyAtOnce(true);
                 return player;

@@ -62,7 +62,8 @@ EditorHarness::EditorHarness(const Project& project, const History* stored, Pack
         .preferences = preferences,
         .volume = volume,
         .makePlayer =
-            [this] {
+            [this](const std::string& plays) {
+                playerNames.push_back(plays);
                 auto player = std::make_shared<FakeMediaPlayer>(clock);
                 player->setReadyAtOnce(true);
                 players.push_back(player);

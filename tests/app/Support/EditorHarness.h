@@ -43,6 +43,7 @@ public:
     MemoryVolumeStore::Values volumeValues;
     PreviewVolume volume;
     std::vector<std::shared_ptr<FakeMediaPlayer>> players;  // [0] the video player, [1] the source viewer's
+    std::vector<std::string> playerNames;                   // each player's sound as named, in order
     std::deque<std::unique_ptr<Build>> builds;
     std::unique_ptr<PackageSaver> saver;
     int saves = 0;

@@ -27,7 +27,7 @@ RealPlayersViewer::RealPlayersViewer(const Path& movie, double length)
                  .preferences = preferences,
                  .volume = volume,
                  .makePlayer =
-                     [this] {
+                     [this](const std::string&) {
                          players.push_back(std::make_shared<CompositionPlayer>(
                              clock, std::make_unique<SilentSoundOutput>(clock, [](std::span<const float>) {})));
                          return players.back();

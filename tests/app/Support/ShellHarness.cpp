@@ -37,8 +37,9 @@ void ShellHarness::launch(std::vector<std::string> arguments) {
                     .preferences = preferences,
                     .volume = volume,
                     .makePlayer =
-                        [&clock, decoders = decoders_] {
-                            return std::make_shared<CompositionPlayer>(clock, SoundOutput::standard(clock), decoders);
+                        [&clock, decoders = decoders_](const std::string& plays) {
+                            return std::make_shared<CompositionPlayer>(clock, SoundOutput::standard(clock, plays),
+                                                                       decoders);
                         },
                     // The program asks in a box of its own.
                     .dropUnsaved =

@@ -27,10 +27,12 @@ double steadyNow() {
 SoundRecorder::SoundRecorder(int latencyMilliseconds, Sink sink)
     : latencyMilliseconds_(latencyMilliseconds), sink_(sink) {
     if (std::getenv("TARVI_PRIVATE_SOUND_MONITOR") == nullptr) return;
-    connection_ = std::make_unique<PulseConnection>(
-        "Tarvi test recorder", [this](PulseConnection& connection, PulseConnection::State state) {
-            connectionChanged(connection, state);
-        });
+    connection_ = std::make_unique<PulseConnection>("Tarvi test recorder");
+    {
+        PulseConnection::Lock lock(*connection_);
+        following_ = connection_->follow([this](PulseConnection::State state) { connectionChanged(state); });
+        connectionChanged(connection_->state());
+    }
     std::unique_lock guard(lock_);
     settled_.wait_for(guard, std::chrono::seconds(5), [this] { return started_ || failed_; });
 }
@@ -39,12 +41,13 @@ SoundRecorder::~SoundRecorder() {
     if (!connection_) return;
     {
         PulseConnection::Lock lock(*connection_);
+        following_.end();
         stream_.reset();
     }
     connection_.reset();
 }
 
-void SoundRecorder::connectionChanged(PulseConnection& connection, PulseConnection::State state) {
+void SoundRecorder::connectionChanged(PulseConnection::State state) {
     if (state == PulseConnection::State::connecting) return;
     if (state == PulseConnection::State::failed) {
         std::lock_guard guard(lock_);
@@ -53,7 +56,7 @@ void SoundRecorder::connectionChanged(PulseConnection& connection, PulseConnecti
         return;
     }
     const pa_sample_spec sampleFormat{.format = PA_SAMPLE_FLOAT32LE, .rate = kRate, .channels = kChannels};
-    stream_.reset(pa_stream_new(connection.context(), "recorder", &sampleFormat, nullptr));
+    stream_.reset(pa_stream_new(connection_->context(), "recorder", &sampleFormat, nullptr));
     if (!stream_) return;
     pa_stream_set_state_callback(
         stream_.get(), [](pa_stream*, void* self) { static_cast<SoundRecorder*>(self)->streamChanged(); }, this);

@@ -56,7 +56,7 @@ private:
     };
 
     // The connection's thread.
-    void connectionChanged(PulseConnection& connection, PulseConnection::State state);
+    void connectionChanged(PulseConnection::State state);
     void streamChanged();
     void suspendedChanged();
     void arrived();
@@ -76,6 +76,7 @@ private:
     // The connection's thread, or locked.
     PulseStream stream_;
     std::unique_ptr<PulseConnection> connection_;
+    PulseConnection::Following following_;
 };
 
 // Where a recording holds sound, in 5 ms windows: from its first sound to the end of its last,

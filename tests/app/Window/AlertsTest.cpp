@@ -73,7 +73,7 @@ TEST(Alerts, EveryAlertShowsItsQuestionInBoldAsItsTextWithTheExplanationUnderItA
         .clock = harness.clock,
         .preferences = harness.preferences,
         .volume = harness.volume,
-        .makePlayer = [&harness] { return std::make_shared<FakeMediaPlayer>(harness.clock); },
+        .makePlayer = [&harness](const std::string&) { return std::make_shared<FakeMediaPlayer>(harness.clock); },
     });
     MenuResponders::Application application(controller, [] {});
     WindowUi ui;

@@ -19,6 +19,13 @@ struct LoopFree {
     void operator()(pa_mainloop* loop) const { pa_mainloop_free(loop); }
 };
 
+// How many changes inotify holds unread before it drops the rest.
+int inotifyQueue() {
+    int events = 16384;
+    std::ifstream("/proc/sys/fs/inotify/max_queued_events") >> events;
+    return events;
+}
+
 // Runs `loop` until it has waited 20 ms with nothing to do.
 void settle(pa_mainloop* loop) {
     for (int round = 0; round < 20; ++round) {
@@ -31,7 +38,8 @@ void settle(pa_mainloop* loop) {
 
 // A server starting makes its socket in the runtime folder's "pulse" (made first where it is
 // missing); the watch tells of that and of nothing else there, and tells nothing where libpulse is
-// told of a server elsewhere.
+// told of a server elsewhere. Where so much changed at once that the changes overflowed and the
+// socket's was dropped, it tells too, as the socket may be there.
 TEST(ServerSocketWatch, TellsWhenTheServersSocketIsMade) {
     struct Case {
         const char* name;
@@ -39,12 +47,14 @@ TEST(ServerSocketWatch, TellsWhenTheServersSocketIsMade) {
         const char* made;                       // what is made in it, its folder made first
         std::optional<std::string> namedServer;  // PULSE_SERVER
         bool told;
+        bool flooded = false;                   // more files made first than inotify holds
     };
     for (const Case& test : {
              Case{"the socket made in the folder", true, "native", std::nullopt, true},
              Case{"the folder and then the socket made", false, "native", std::nullopt, true},
              Case{"another file made", true, "pid", std::nullopt, false},
              Case{"a server named elsewhere", true, "native", "unix:/elsewhere/native", false},
+             Case{"the socket made after more changes than are held", true, "native", std::nullopt, true, true},
          }) {
         SCOPED_TRACE(test.name);
         const TemporaryFolder runtime;
@@ -63,6 +73,10 @@ TEST(ServerSocketWatch, TellsWhenTheServersSocketIsMade) {
             settle(loop.get());
             // A folder made anew may be told of too, as its socket may come before it is watched.
             const int toldOfTheFolder = told;
+            if (test.flooded) {
+                for (int file = 0, files = inotifyQueue() + 1; file < files; ++file)
+                    std::ofstream(folder / ("other-" + std::to_string(file))).put('\n');
+            }
             std::ofstream(folder / test.made).put('\n');
             settle(loop.get());
             EXPECT_EQ(told > toldOfTheFolder, test.told);

@@ -88,7 +88,7 @@ protected:
 
     SoundRecorder recorder{10, SoundRecorder::Sink::leftToSleep};
     QtClock clock;
-    std::unique_ptr<PulseSoundOutput> output = std::make_unique<PulseSoundOutput>(clock);
+    std::unique_ptr<PulseSoundOutput> output = std::make_unique<PulseSoundOutput>(clock, "Test");
     PulseSoundOutput& sound = *output;
     std::shared_ptr<CompositionPlayer> player = std::make_shared<CompositionPlayer>(clock, std::move(output));
     MemoryVolumeStore::Values stored;
@@ -216,7 +216,7 @@ protected:
 // clock by the device's latency, and the picture paced by it the sound.
 TEST_F(PrivateDesktopSoundOutput, TheTimeHeardWaitsOutTheDevicesLatency) {
     QtClock clock;
-    PulseSoundOutput output(clock);
+    PulseSoundOutput output(clock, "Test");
     ASSERT_TRUE(waitFor([&] { return output.streaming(); }, 10000));
     const std::vector<float> tone = twoTones(1.5, 440, 440);
     for (int play = 0; play < 4; ++play) {

@@ -47,7 +47,7 @@ struct DevicePreview {
     }
 
     QtClock clock;
-    std::unique_ptr<SoundOutput> output = SoundOutput::standard(clock);
+    std::unique_ptr<SoundOutput> output = SoundOutput::standard(clock, "Test");
     // Null unless the standard output is the device's.
     const PulseSoundOutput* device = dynamic_cast<const PulseSoundOutput*>(output.get());
     std::shared_ptr<CompositionPlayer> player = std::make_shared<CompositionPlayer>(clock, std::move(output));
@@ -89,7 +89,7 @@ TEST_F(PrivateSound, SoundHandedOnIsHeardOrWaiting) {
     SoundRecorder recorder;
     ASSERT_TRUE(recorder.recording());
     QtClock clock;
-    PulseSoundOutput output(clock);
+    PulseSoundOutput output(clock, "Test");
     ASSERT_TRUE(waitFor([&] { return output.streaming(); }, 10000));
     const std::vector<float> tone = twoTones(2, 440, 440);
     const std::size_t recordedFrom = recorder.samples().size();
@@ -114,7 +114,7 @@ TEST_F(PrivateSound, SoundHandedOnIsHeardOrWaiting) {
 // second of it at most.
 TEST_F(PrivateSound, PlayStartedAgainAfterAStopIsHeardAtOnce) {
     QtClock clock;
-    PulseSoundOutput output(clock);
+    PulseSoundOutput output(clock, "Test");
     const std::vector<float> tenMilliseconds(SoundOutput::kChannels * SoundOutput::kRate / 100, 0.0f);
     output.start();
     ASSERT_TRUE(waitFor([&] {
@@ -147,7 +147,7 @@ TEST_F(PrivateSound, AToneHandedOnComesOutWhole) {
     SoundRecorder recorder;
     ASSERT_TRUE(recorder.recording());
     QtClock clock;
-    PulseSoundOutput output(clock);
+    PulseSoundOutput output(clock, "Test");
     const std::vector<float> tone = twoTones(1, 440, 440);
     const auto recorded = [&] { return secondsRecorded(recorder); };
     // The recording runs before the tone starts.
@@ -178,7 +178,7 @@ TEST_F(PrivateSound, ABusyMainThreadLeavesNoHoleInTheSound) {
     SoundRecorder recorder;
     ASSERT_TRUE(recorder.recording());
     QtClock clock;
-    PulseSoundOutput output(clock);
+    PulseSoundOutput output(clock, "Test");
     const std::vector<float> tone = twoTones(2, 440, 440);
     const auto recorded = [&] { return secondsRecorded(recorder); };
     ASSERT_TRUE(waitFor([&] { return recorded() > 0.1; }, 10000));
@@ -218,7 +218,7 @@ TEST_F(PrivateSound, NothingOfAStoppedRunIsHeardInTheNext) {
     SoundRecorder recorder;
     ASSERT_TRUE(recorder.recording());
     QtClock clock;
-    PulseSoundOutput output(clock);
+    PulseSoundOutput output(clock, "Test");
     const auto recorded = [&] { return secondsRecorded(recorder); };
     ASSERT_TRUE(waitFor([&] { return recorded() > 0.1; }, 10000));
     const auto play = [&](const std::vector<float>& tone, double seconds) {
@@ -263,7 +263,7 @@ TEST_F(PrivateSound, WhatFollowsAChangeIsHeardSoon) {
     SoundRecorder recorder;
     ASSERT_TRUE(recorder.recording());
     QtClock clock;
-    PulseSoundOutput output(clock);
+    PulseSoundOutput output(clock, "Test");
     ASSERT_TRUE(waitFor([&] { return output.streaming(); }, 10000));
     const auto handingOn = [&](const std::vector<float>& tone) {
         return [&output, &tone, handed = std::size_t{0}]() mutable {
@@ -373,7 +373,7 @@ TEST_F(PrivateSound, TheSoundComesBackWithTheServer) {
             ASSERT_TRUE(soundServer("--stop"));
         }
         QtClock clock;
-        PulseSoundOutput output(clock);
+        PulseSoundOutput output(clock, "Test");
         if (server == Server::restartedUnderARun) {
             ASSERT_TRUE(waitFor([&] { return output.streaming(); }, 10000));
         }

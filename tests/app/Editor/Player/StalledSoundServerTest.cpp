@@ -122,7 +122,7 @@ TEST_F(PrivateSound, AServerThatStopsPlayingHoldsTheTimeForTheSlackOnly) {
          {Case{"frozen", "--freeze", "--thaw"}, Case{"its sink suspended", "--suspend", "--resume"}}) {
         SCOPED_TRACE(what);
         QtClock clock;
-        const std::unique_ptr<SoundOutput> output = SoundOutput::standard(clock);
+        const std::unique_ptr<SoundOutput> output = SoundOutput::standard(clock, "Test");
         const auto* device = dynamic_cast<const PulseSoundOutput*>(output.get());
         ASSERT_NE(device, nullptr);
         ASSERT_TRUE(waitFor([&] { return device->streaming(); }, 10000));
