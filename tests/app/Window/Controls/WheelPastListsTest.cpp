@@ -18,13 +18,14 @@ namespace {
 
 // One notch of a mouse wheel turned towards the person over the middle of the control, delivered
 // as the platform delivers its own: Qt gives the keys by the wheel and passes the event on to the
-// parents only for such an event.
+// parents only for such an event. (Sending marks an event as the program's own, so it is handed
+// to the application straight.)
 void turnTheWheelOver(QWidget& control) {
     const QPointF middle = QRectF(control.rect()).center();
     QWheelEvent notch(middle, control.mapToGlobal(middle), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QSpontaneKeyEvent::setSpontaneous(&notch);
-    QApplication::sendEvent(&control, &notch);
+    qApp->notify(&control, &notch);
 }
 
 // A window with a button holding the keys and a list of three choices, the second chosen: inside
