@@ -118,18 +118,37 @@ protected:
     }
 
     static bool isList(const Stop& stop) { return stop.kind == "QComboBox" || stop.kind == "LanguagePicker"; }
+
+    // Starts the editor on a new project and opens the inspector's tab by Tab and Return: the
+    // project window and its video viewer, which holds the keys as the window opens; none where a
+    // step failed, told as a failure.
+    std::optional<std::pair<QString, Stop>> inspectorTabOfANewProject(const std::string& tab) {
+        const QString window = projectWindowWithAStop();
+        if (window.isEmpty()) {
+            ADD_FAILURE() << "no project window with a control holding the keys: " << shown();
+            return std::nullopt;
+        }
+        const Stop viewer = focusStops().front();
+        if (viewer.kind != "PictureArea") {
+            ADD_FAILURE() << "the window opened with the keys on " << told(viewer);
+            return std::nullopt;
+        }
+        if (!tabTo([&](const Stop& stop) { return stop.kind == "IconButton" && stop.name == tab; })) {
+            ADD_FAILURE() << "Tab never reached the " << tab << " tab";
+            return std::nullopt;
+        }
+        key("Return");
+        return std::pair(window, viewer);
+    }
 };
 
 // With the keys on the video viewer, where the window opens with them, and the pointer over the
 // inspector: each list reached by Tab, which scrolls it into view, and the viewer clicked.
 TEST_F(PrivateDisplayWheel, AWheelOverTheVideosAspectScrollsTheInspectorAndChangesNothing) {
-    const QString window = projectWindowWithAStop();
-    ASSERT_FALSE(window.isEmpty()) << "no project window with a control holding the keys: " << shown();
-    const Stop viewer = focusStops().front();
-    ASSERT_EQ(viewer.kind, "PictureArea");
-    ASSERT_TRUE(tabTo([](const Stop& stop) { return stop.kind == "IconButton" && stop.name == "Inspector"; }))
-        << "Tab never reached the Inspector tab";
-    key("Return");
+    const auto opened = inspectorTabOfANewProject("Inspector");
+    ASSERT_TRUE(opened);
+    const QString window = opened->first;
+    const Stop viewer = opened->second;
     const std::optional<Stop> aspect = tabTo(isList);
     ASSERT_TRUE(aspect) << "Tab never reached the Aspect list";
     ASSERT_TRUE(click(window, viewer)) << "a click did not give the viewer the keys";
@@ -137,13 +156,10 @@ TEST_F(PrivateDisplayWheel, AWheelOverTheVideosAspectScrollsTheInspectorAndChang
 }
 
 TEST_F(PrivateDisplayWheel, AWheelOverTheCaptionStylesListsScrollsTheTabAndChangesNothing) {
-    const QString window = projectWindowWithAStop();
-    ASSERT_FALSE(window.isEmpty()) << "no project window with a control holding the keys: " << shown();
-    const Stop viewer = focusStops().front();
-    ASSERT_EQ(viewer.kind, "PictureArea");
-    ASSERT_TRUE(tabTo([](const Stop& stop) { return stop.kind == "IconButton" && stop.name == "Captions"; }))
-        << "Tab never reached the Captions tab";
-    key("Return");
+    const auto opened = inspectorTabOfANewProject("Captions");
+    ASSERT_TRUE(opened);
+    const QString window = opened->first;
+    const Stop viewer = opened->second;
     // Adjust unfolded, for the style's own lists.
     ASSERT_TRUE(tabTo([](const Stop& stop) { return stop.name == "Adjust"; })) << "Tab never reached Adjust";
     key("Return");
