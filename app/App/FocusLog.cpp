@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPoint>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -47,11 +48,18 @@ void writeIfAsked() {
     auto out = std::make_shared<std::ofstream>(file, std::ios::app);
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [out](QWidget*, QWidget* now) {
         if (!now) return;
-        const QPoint at = now->mapTo(now->window(), QPoint(0, 0));
         const QString line = now->window()->windowTitle() + u'\t' + placeOf(*now) + u'\t' + classOf(*now) + u'\t' +
-                             nameOf(*now).replace(u'\n', u' ') + u'\t' + QString::number(at.x()) + u',' +
-                             QString::number(at.y());
-        *out << line.toStdString() << std::endl;
+                             nameOf(*now).replace(u'\n', u' ') + u'\t';
+        // The place once the keys have settled there: a pane scrolls a control that Tab brought
+        // the keys to into view only after the control took them.
+        QPoint at = now->mapTo(now->window(), QPoint(0, 0));
+        QMetaObject::invokeMethod(
+            qApp,
+            [out, line, at, control = QPointer<QWidget>(now)]() mutable {
+                if (control) at = control->mapTo(control->window(), QPoint(0, 0));
+                *out << (line + QString::number(at.x()) + u',' + QString::number(at.y())).toStdString() << std::endl;
+            },
+            Qt::QueuedConnection);
     });
 }
 

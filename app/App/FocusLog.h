@@ -7,8 +7,8 @@ namespace tarvi {
 // names a file, every control that takes the keys appends to it one line of five fields split by
 // tabs: its window's title; the object names of the named widgets it lies in, outermost first,
 // joined by "/"; its class; what names it to a person (its accessible name, else its tool tip,
-// else its text); and its place in the window, "x,y". Nothing is written without the variable.
-// Main thread only.
+// else its text); and its place in the window, "x,y", where it stands once the pane it lies in
+// has scrolled it into view. Nothing is written without the variable. Main thread only.
 namespace FocusLog {
 
 void writeIfAsked();

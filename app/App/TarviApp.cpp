@@ -14,6 +14,7 @@
 #include "app/Editor/Workers.h"
 #include "app/MCP/MCPHost.h"
 #include "app/Window/Controls/AppMark.h"
+#include "app/Window/Controls/WheelPastLists.h"
 #include "app/Window/FocusRing.h"
 #include "app/Window/Theme.h"
 #include "app/Window/ThemeStyle.h"
@@ -42,6 +43,7 @@ int main(int& argc, char** argv) {
     // Owned by the application once set.
     QApplication::setStyle(new ThemeStyle);
     FocusRing ring;
+    WheelPastLists wheelPastLists;
     QApplication::setPalette(Theme::palette());
     QApplication::setFont(Theme::font());
     QApplication::setQuitOnLastWindowClosed(false);

@@ -95,8 +95,10 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     case QEvent::Show:
-        // A window opening shows where its keys are before anyone presses one.
-        if (const auto* opened = qobject_cast<QWidget*>(watched); opened && !keysLead_ && isWorkedIn(*opened)) {
+        // A window opening shows where its keys are before anyone presses one. The window system
+        // mapping a window again (restored from minimised) is no opening: its show is spontaneous.
+        if (const auto* opened = qobject_cast<QWidget*>(watched);
+            opened && !event->spontaneous() && !keysLead_ && isWorkedIn(*opened)) {
             keysLead_ = true;
             place();
         }

@@ -13,10 +13,10 @@ namespace tarvi {
 // The one ring round the control that has the keys, in every window of the application. It is
 // drawn above everything the window shows, so a control that paints itself, a list, or an area
 // covered by its own children wears the same ring as a button, and no control draws one of its
-// own. It shows while the keys lead: from a window shown or a key pressed until the next click, as
+// own. It shows while the keys lead: from a window opened or a key pressed until the next click, as
 // on the desktops. So every window, the first one too, rings its first control as it opens, Tab
-// goes on from the control ringed, and a click hides the ring. Installed once on the application;
-// main thread only.
+// goes on from the control ringed, and a click hides the ring; a window restored from minimised
+// brings no ring back. Installed once on the application; main thread only.
 class FocusRing : public QObject {
     Q_OBJECT
 public:

@@ -247,8 +247,9 @@ void ProjectWindowController::present(const EditorSheet& sheet) {
             auto* dialog = new QDialog(&window);
             auto* layout = new QVBoxLayout(dialog);
             layout->setContentsMargins(0, 0, 0, 0);
-            layout->addWidget(
-                new PlaybookEditor(window.editor_, playbook.book, CloseSheet{[dialog] { dialog->reject(); }}));
+            auto* editor = new PlaybookEditor(window.editor_, playbook.book, CloseSheet{[dialog] { dialog->reject(); }});
+            layout->addWidget(editor);
+            dialog->setWindowTitle(editor->windowTitle());
             return dialog;
         }
         QDialog* operator()(const EditorSheets::AddFiles& files) const {

@@ -17,7 +17,9 @@ QString withLineBreaks(QString text) { return text.replace(u'\n', QChar::LineSep
 LaidText::LaidText(const QString& text, Qt::Alignment align) : laid_(withLineBreaks(text)) {
     laid_.setTextFormat(Qt::PlainText);
     QTextOption option(align);
-    option.setWrapMode(QTextOption::WordWrap);
+    // A word longer than the width (a pasted address, a run without spaces) is broken where the
+    // width ends, as the fields that edit these texts break it, rather than cut at the edge.
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     laid_.setTextOption(option);
     laid_.setPerformanceHint(QStaticText::AggressiveCaching);
 }

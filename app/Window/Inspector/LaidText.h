@@ -8,9 +8,9 @@ class QPainter;
 
 namespace tarvi {
 
-// A text wrapped at word boundaries and at its own line breaks, laid out once for a width and
-// font, then drawn again and again without laying it out or allocating: the rows of the long
-// lists keep one each.
+// A text wrapped at word boundaries (and inside a word too long for the width) and at its own line
+// breaks, laid out once for a width and font, then drawn again and again without laying it out or
+// allocating: the rows of the long lists keep one each.
 class LaidText {
 public:
     explicit LaidText(const QString& text = QString(), Qt::Alignment align = Qt::AlignLeft);

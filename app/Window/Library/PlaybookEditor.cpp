@@ -112,6 +112,8 @@ PlaybookEditor::PlaybookEditor(Editor& editor, std::optional<Book> book, CloseSh
     headline.setWeight(QFont::Bold);
     title->setFont(headline);
     stack->addWidget(title);
+    // The sheet that holds it takes this for its title bar, as the other sheets name theirs.
+    setWindowTitle(title->text());
 
     auto* row = new QHBoxLayout;
     row->setSpacing(12);

@@ -4,7 +4,8 @@
 
 #include <QCoreApplication>
 #include <QWheelEvent>
-#include <QWidget>
+
+#include "app/Window/Controls/PassedWheel.h"
 
 namespace tarvi {
 
@@ -38,20 +39,7 @@ bool WheelTurner::eventFilter(QObject* watched, QEvent* event) {
     if (std::abs(delta.x()) >= std::abs(delta.y())) return false;
     // An event sent from here is not the platform's own, so Qt does not pass it on to the
     // parents when the receiver leaves it: it is passed on here, as the platform's would be.
-    QObject* receiver = watched;
-    QPointF position = wheel->position();
-    while (receiver) {
-        QWheelEvent turned(position, wheel->globalPosition(), sideways(wheel->pixelDelta()),
-                           sideways(wheel->angleDelta()), wheel->buttons(), wheel->modifiers(), wheel->phase(),
-                           wheel->inverted(), wheel->source(), wheel->pointingDevice());
-        turned.setTimestamp(wheel->timestamp());
-        QCoreApplication::sendEvent(receiver, &turned);
-        const auto* widget = qobject_cast<QWidget*>(receiver);
-        if (turned.isAccepted() || !widget || widget->isWindow() || widget->testAttribute(Qt::WA_NoMousePropagation))
-            break;
-        position = widget->mapToParent(position);
-        receiver = widget->parentWidget();
-    }
+    passWheel(watched, *wheel, wheel->position(), sideways(wheel->pixelDelta()), sideways(wheel->angleDelta()));
     // The original goes no further.
     event->accept();
     return true;

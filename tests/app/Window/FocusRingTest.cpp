@@ -134,6 +134,21 @@ TEST(FocusRing, AWindowOpeningRingsItsFirstControlBeforeAnyKeyAndTabGoesOnFromIt
     EXPECT_GT(ringPixels(pictureOf(second, second.before)), second.before.width()) << "no ring as the next window opened";
 }
 
+TEST(FocusRing, AWindowRestoredFromMinimisedBringsNoRingBackUntilAKey) {
+    ThemeStyle style;
+    FocusRing ring;
+    QPushButton next(QStringLiteral("Open Project"));
+    RingWindow window(style, next);
+    QTest::mouseClick(&next, Qt::LeftButton);
+    ASSERT_EQ(ringPixels(window.grab().toImage()), 0);
+    window.showMinimized();
+    window.showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(ringPixels(window.grab().toImage()), 0) << "the restored window rang";
+    QTest::keyClick(&next, Qt::Key_Tab);
+    EXPECT_GT(ringPixels(window.grab().toImage()), 0) << "a key brought no ring";
+}
+
 TEST(FocusRing, TheRingFollowsItsControlAndIsCutWhereItsParentCutsIt) {
     ThemeStyle style;
     FocusRing ring;

@@ -11,11 +11,13 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "app/Support/EditorHarness.h"
 #include "app/Support/WaitFor.h"
+#include "app/Window/Browser/RowList.h"
 #include "app/Window/Controls/GrowingField.h"
 #include "app/Window/Inspector/FoundLines.h"
 #include "app/Window/Inspector/InspectorTesting.h"
@@ -395,6 +397,35 @@ TEST_F(TranscriptViewTest, TheCorrectionFieldHoldsItsWholeLineWrapped) {
                   lines().visualRect(lines().model()->index(*lines().rowOf(fixture.lines[3]), 0)).top());
         lines().closeCorrection();
     }
+}
+
+// A line holding one word longer than the list is wide (a pasted address, a run of letters) is
+// broken inside the word, as its correction field breaks it: every letter shows, none runs past the
+// pane's edge.
+TEST_F(TranscriptViewTest, ALongWordIsDrawnWrappedWithinTheList) {
+    editor.hold(fixture.clips[0]);
+    editor.correct(fixture.lines[1], fixture.stream, "See " + std::string(200, 'w') + " now");
+    QApplication::processEvents();
+    QApplication::processEvents();
+    const QRect row = lines().visualRect(lines().model()->index(*lines().rowOf(fixture.lines[1]), 0));
+    const int lineSpacing = QFontMetrics(Theme::font()).lineSpacing();
+    EXPECT_GT(row.height(), 3 * lineSpacing) << "the row is not as tall as the word wrapped";
+
+    // The ink of the row's words: the pixels unlike the row's background.
+    const QImage drawn = lines().viewport()->grab().toImage().copy(row);
+    const QRgb background = drawn.pixel(drawn.width() - 1, 0);
+    int top = drawn.height();
+    int bottom = -1;
+    int right = -1;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (drawn.pixel(x, y) != background) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                right = std::max(right, x);
+            }
+    EXPECT_GT(bottom - top, 3 * lineSpacing) << "the word was drawn on one line";
+    EXPECT_LT(right, drawn.width() - RowList::inset) << "the word runs to the pane's edge";
 }
 
 // A double click on a line below the current one: its first click makes the line current, and the

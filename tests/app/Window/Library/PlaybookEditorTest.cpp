@@ -49,6 +49,7 @@ TEST_F(PlaybookEditorTest, ANewPlaybookOpensOnTheTemplateAndIsDrawnAtOnce) {
     ASSERT_EQ(PlaybookEditor::blank().layers.size(), 1u);
     auto shown = sheet();
     EXPECT_EQ(title(*shown), "New Playbook");
+    EXPECT_EQ(shown->windowTitle(), "New Playbook") << "the sheet's title bar";
     EXPECT_EQ(shown->text(), encoded(PlaybookEditor::blank()));
     ASSERT_TRUE(waitFor([&shown] { return !shown->picture().isNull(); }));
     EXPECT_EQ(shown->picture().width(), 480);
