@@ -33,6 +33,19 @@ double secondsRecorded(SoundRecorder& recorder) {
     return static_cast<double>(recorder.samples().size()) / (SoundOutput::kChannels * SoundOutput::kRate);
 }
 
+// A reading of an output's time heard, and the steady clock just before and just after it.
+struct TimedReading {
+    double from;
+    double heard;
+    double until;
+};
+
+TimedReading readPlayed(const SoundOutput& output) {
+    const double from = steadyNow();
+    const double heard = output.played();
+    return {from, heard, steadyNow()};
+}
+
 // The preview as the editor plays it on the sound device: a player over the standard sound output,
 // its playback, and the pictures it showed counted.
 struct DevicePreview {
@@ -280,25 +293,41 @@ TEST_F(PrivateSound, WhatFollowsAChangeIsHeardSoon) {
         return output.played() >= 1;
     }, 10000));
 
-    const double changedAt = steadyNow();
-    const double heardBefore = output.played();
+    // Each reading of the time heard is bracketed by the steady clock, so that however long this
+    // thread is kept from a processor around a reading, what is checked is the time heard against
+    // the clock, give or take what the server's reports are off by.
+    constexpr double kReportError = 0.015;
+    const TimedReading before = readPlayed(output);
+    const double changedAt = before.from;
     const double kept = output.dropUnsent();
-    EXPECT_NEAR(output.played(), heardBefore, 0.01) << "the time heard jumped";
+    const TimedReading dropped = readPlayed(output);
+    EXPECT_GE(dropped.heard, before.heard) << "the time heard went back";
+    EXPECT_LE(dropped.heard - before.heard, dropped.until - before.from + kReportError) << "the time heard jumped";
     // The new sound takes a while to be made; what the server holds plays on meanwhile.
     const double waitFrom = steadyNow();
     while (steadyNow() < waitFrom + 0.05) std::this_thread::yield();
-    EXPECT_NEAR(output.played() - heardBefore, steadyNow() - changedAt, 0.015) << "the time heard stood still";
+    const TimedReading meanwhile = readPlayed(output);
+    EXPECT_GE(meanwhile.heard - before.heard, meanwhile.from - before.until - kReportError)
+        << "the time heard stood still";
+    EXPECT_LE(meanwhile.heard - before.heard, meanwhile.until - before.from + kReportError)
+        << "the time heard ran ahead";
     const std::vector<float> loud = twoTones(3, 440, 440, 0.6);
     auto handOnLoud = handingOn(loud);
-    // When the time heard reached the new sound, looked at closely.
-    double reachedAt = 0;
+    // When the time heard reached the new sound: after the last reading short of it began, and
+    // before the first reading at it ended.
+    double shortOfItFrom = changedAt;
+    double reachedBy = 0;
     const double deadline = changedAt + 5;
-    while (reachedAt == 0 && steadyNow() < deadline) {
+    while (reachedBy == 0 && steadyNow() < deadline) {
         handOnLoud();
-        if (output.played() >= kept) reachedAt = steadyNow();
+        const TimedReading reading = readPlayed(output);
+        if (reading.heard >= kept)
+            reachedBy = reading.until;
+        else
+            shortOfItFrom = reading.from;
         std::this_thread::yield();
     }
-    ASSERT_GT(reachedAt, 0) << "the time heard never reached the new sound";
+    ASSERT_GT(reachedBy, 0) << "the time heard never reached the new sound";
     ASSERT_TRUE(waitFor([&] {
         handOnLoud();
         return output.played() >= kept + 0.5;
@@ -314,11 +343,59 @@ TEST_F(PrivateSound, WhatFollowsAChangeIsHeardSoon) {
     const double loudAt = recorder.playedAt(recordedFrom / SoundOutput::kChannels +
                                             static_cast<std::size_t>(loudHeard.first * SoundOutput::kRate));
     EXPECT_LT(loudAt - changedAt, 0.2) << "the new sound came late";
-    EXPECT_LT(kept - heardBefore, 0.2) << "the time heard put the new sound late";
-    // The recording's 5 ms windows and the turns of the loop above.
-    EXPECT_NEAR(reachedAt, loudAt, 0.015) << "the time heard and the sound went apart";
+    EXPECT_LT(kept - before.heard, 0.2) << "the time heard put the new sound late";
+    // Give or take the recording's 5 ms windows and the reports.
+    EXPECT_GT(loudAt, shortOfItFrom - kReportError) << "the time heard reached the new sound after it was heard";
+    EXPECT_LT(loudAt, reachedBy + kReportError) << "the time heard reached the new sound before it was heard";
     const HeardStretch heard = heardStretch(played);
     EXPECT_LT(heard.last - heard.first - heard.heard, 0.004) << "a gap between the sounds";
+}
+
+// A change of speed in the last moments of a run, after the output was told its sound was all
+// written and the server played it out: the new end, however short, is heard at once and the time
+// heard reaches it, rather than the server waiting for more of it and the output taking it for a
+// stalled server.
+TEST_F(PrivateSound, ANewEndWrittenAfterTheRunsEndIsHeardAtOnce) {
+    SoundRecorder recorder;
+    ASSERT_TRUE(recorder.recording());
+    QtClock clock;
+    PulseSoundOutput output(clock);
+    ASSERT_TRUE(waitFor([&] { return output.streaming(); }, 10000));
+    output.start();
+    ASSERT_EQ(output.write(twoTones(0.1, 440, 440)), std::size_t{9600});
+    output.finish();
+    ASSERT_TRUE(waitFor([&] { return output.played() >= 0.1; }, 10000));
+    // What the device played of it reaches the recording.
+    const double playedOutAt = secondsRecorded(recorder);
+    ASSERT_TRUE(waitFor([&] { return secondsRecorded(recorder) > playedOutAt + 0.05; }, 10000));
+    ASSERT_DOUBLE_EQ(output.dropUnsent(), 0.1);
+    const std::size_t recordedFrom = recorder.samples().size();
+    testing::internal::CaptureStderr();
+    const double writtenAt = steadyNow();
+    // Shorter than what the server waits for before it plays.
+    ASSERT_EQ(output.write(twoTones(0.05, 1000, 1000)), std::size_t{4800});
+    output.finish();
+    // The end in whole frames, as the output counts it.
+    const double end = static_cast<double>(SoundOutput::kRate * 15 / 100) / SoundOutput::kRate;
+    const bool reached = waitFor([&] { return output.played() >= end; }, 10000);
+    const double reachedAt = steadyNow();
+    const double recordedBefore = secondsRecorded(recorder);
+    ASSERT_TRUE(waitFor([&] { return secondsRecorded(recorder) > recordedBefore + 0.1; }, 10000));
+    output.stop();
+    const std::string lines = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(reached) << "the time heard never reached the new end";
+    EXPECT_EQ(lines, "") << "taken for a stalled server";
+
+    const std::vector<float> samples = recorder.samples();
+    const std::span<const float> after = std::span<const float>(samples).subspan(recordedFrom);
+    const HeardStretch heard = heardStretch(after);
+    ASSERT_GE(heard.first, 0) << "the new end was not heard";
+    EXPECT_NEAR(heard.heard, 0.05, 0.006);
+    EXPECT_GT(toneLevel(after, 0, 1000), 0.01) << "what was heard was not the new end";
+    const double heardAt = recorder.playedAt(recordedFrom / SoundOutput::kChannels +
+                                             static_cast<std::size_t>(heard.first * SoundOutput::kRate));
+    EXPECT_LT(heardAt - writtenAt, 0.15) << "the new end was held back";
+    EXPECT_LT(reachedAt - writtenAt, 0.2) << "the time heard reached the new end late";
 }
 
 // A source whose two sides differ is heard with each side on its own, at its own level, through the
@@ -426,9 +503,15 @@ TEST_F(PrivateSound, TheSoundComesBackWithTheServer) {
             handOn();
             return heardStretch(recorder.samples()).heard >= 1;
         }, 10000)) << "not heard with the server back";
-        // Waiting for the server's first sound costs the slack at most.
+        // The time waits for the server's first sound as long as it takes to be heard (a freshly
+        // started server's sink may render its first two seconds in one block, a device with a
+        // long latency), and the slack at most beyond that.
+        const std::vector<float> recorded = recorder.samples();
+        const double heardAgainAt = recorder.playedAt(
+            static_cast<std::size_t>(heardStretch(recorded).first * SoundOutput::kRate));
         EXPECT_GT(lost(), -0.05) << "the time jumped";
-        EXPECT_LT(lost(), HeardTime::kStallSlack + 0.05) << "the time was held";
+        EXPECT_LT(lost(), std::max(0.0, heardAgainAt - *streamingAt) + HeardTime::kStallSlack + 0.05)
+            << "the time was held";
         output.stop();
         if (testing::Test::HasFailure()) break;
     }
