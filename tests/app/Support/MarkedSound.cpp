@@ -41,7 +41,8 @@ std::vector<Beep> beepsIn(std::span<const float> recorded) {
             continue;
         }
         if (quiet >= kMarkedRate / 20 && frame + pitchFrames <= frames) {
-            const std::span<const float> beep = recorded.subspan(frame * kMarkedChannels, pitchFrames * kMarkedChannels);
+            const std::span<const float> beep =
+                recorded.subspan(frame * kMarkedChannels, pitchFrames * kMarkedChannels);
             const auto loudest = std::max_element(kBeepPitches.begin(), kBeepPitches.end(), [&](double a, double b) {
                 return toneLevel(beep, 1, a) < toneLevel(beep, 1, b);
             });

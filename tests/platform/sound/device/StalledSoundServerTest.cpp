@@ -20,9 +20,6 @@
 namespace tarvi {
 namespace {
 
-constexpr int kRate = SoundOutput::kRate;
-constexpr int kChannels = SoundOutput::kChannels;
-
 // The longest the time heard stood still between `from` and `until`, as far as the readings show
 // it: from the first reading of a value to the last (never longer than it stood).
 double longestStand(const std::vector<Reading>& readings, double from, double until) {
@@ -61,8 +58,8 @@ TEST_F(PrivateSound, AServerThatStopsPlayingHoldsTheTimeForTheSlackOnly) {
         std::uint64_t handed = 0;
         std::vector<Reading> readings;
         const auto playOn = [&] {
-            const std::vector<float> sound = markedSound(handed, kRate / 10);
-            handed += output->write(sound) / kChannels;
+            const std::vector<float> sound = markedSound(handed, SoundOutput::kRate / 10);
+            handed += output->write(sound) / SoundOutput::kChannels;
             readings.push_back({steadyNow(), output->played()});
         };
         output->start();
@@ -105,8 +102,10 @@ TEST_F(PrivateSound, AServerThatStopsPlayingHoldsTheTimeForTheSlackOnly) {
             return first;
         };
         const auto heardSince = [&](const std::vector<float>& recorded) {
-            const std::size_t from = playedSince(recorded.size() / kChannels, playsAt);
-            return std::pair{from, heardStretch(std::span<const float>(recorded).subspan(from * kChannels))};
+            const std::size_t from = playedSince(recorded.size() / SoundOutput::kChannels, playsAt);
+            const std::span<const float> since =
+                std::span<const float>(recorded).subspan(from * SoundOutput::kChannels);
+            return std::pair{from, heardStretch(since)};
         };
         EXPECT_TRUE(waitFor([&] {
             playOn();
@@ -120,10 +119,11 @@ TEST_F(PrivateSound, AServerThatStopsPlayingHoldsTheTimeForTheSlackOnly) {
         const std::vector<float> recorded = recorder.samples();
         const auto [from, again] = heardSince(recorded);
         ASSERT_GE(again.first, 0) << "not heard again";
-        const double heardAgainAt = recorder.playedAt(from + static_cast<std::size_t>(again.first * kRate));
+        const double heardAgainAt =
+            recorder.playedAt(from + static_cast<std::size_t>(again.first * SoundOutput::kRate));
         EXPECT_LT(heardAgainAt - playsAt, 2.0) << "heard again late";
         // Each beep heard came out as the time heard reached it.
-        const std::size_t beepsFrom = playedSince(recorded.size() / kChannels, playingAt);
+        const std::size_t beepsFrom = playedSince(recorded.size() / SoundOutput::kChannels, playingAt);
         int beeps = 0;
         for (const Beep& beep : beepsIn(recorded)) {
             if (beep.frame < beepsFrom) continue;

@@ -21,9 +21,6 @@
 namespace tarvi {
 namespace {
 
-constexpr int kRate = SoundOutput::kRate;
-constexpr int kChannels = SoundOutput::kChannels;
-
 // The pipe sizes played on: 64 KiB hold about 0.34 s, as Bluetooth headphones and many network
 // sinks keep, and 128 KiB about 0.68 s. Growing, so that each size takes whatever the pipe holds.
 constexpr int kPipeSizes[] = {64 * 1024, 128 * 1024};
@@ -43,12 +40,13 @@ TEST_F(PrivateSound, ADeviceWithALongLatencyIsHeardWithItsPicturesFromTheStart) 
         PulseSoundOutput output(clock);
         onPipe.reset();
         ASSERT_TRUE(waitFor([&] { return output.streaming(); }, 10000));
-        const auto playedFrames = [&] { return device.samples().size() / kChannels; };
+        const auto playedFrames = [&] { return device.samples().size() / SoundOutput::kChannels; };
         // Each play starts from rest: the device played out what it held of the one before.
         const auto rest = [&] {
             const std::size_t stoppedAt = playedFrames();
             return waitFor([&] {
-                return playedFrames() > stoppedAt + static_cast<std::size_t>((device.latency() + 0.1) * kRate);
+                const double played = static_cast<double>(playedFrames() - stoppedAt) / SoundOutput::kRate;
+                return played > device.latency() + 0.1;
             }, 10000);
         };
         ASSERT_TRUE(rest());
@@ -61,7 +59,7 @@ TEST_F(PrivateSound, ADeviceWithALongLatencyIsHeardWithItsPicturesFromTheStart) 
             std::vector<Reading> readings;
             output.start();
             ASSERT_TRUE(waitFor([&] {
-                handed += output.write(markedSound(handed, kRate / 10)) / kChannels;
+                handed += output.write(markedSound(handed, SoundOutput::kRate / 10)) / SoundOutput::kChannels;
                 readings.push_back({steadyNow(), output.played()});
                 return readings.back().heard >= 0.9;
             }, 10000));
@@ -70,7 +68,9 @@ TEST_F(PrivateSound, ADeviceWithALongLatencyIsHeardWithItsPicturesFromTheStart) 
 
             const std::vector<float> played = device.samples();
             std::vector<long> heardBeeps;
-            for (const Beep& beep : beepsIn(std::span<const float>(played).subspan(playedFrom * kChannels))) {
+            const std::span<const float> playing =
+                std::span<const float>(played).subspan(playedFrom * SoundOutput::kChannels);
+            for (const Beep& beep : beepsIn(playing)) {
                 // The device plays out what it holds after the stop, as any device does.
                 const double playedAt = device.playedAt(playedFrom + beep.frame);
                 if (playedAt > readings.back().at) continue;
@@ -96,8 +96,9 @@ TEST_F(PrivateSound, ADeviceWithALongLatencyIsHeardWithItsPicturesFromTheStart) 
         output.stop();
         ASSERT_TRUE(rest());
         const std::vector<float> played = device.samples();
-        const HeardStretch heard = heardStretch(std::span<const float>(played).subspan(toneFrom * kChannels));
-        EXPECT_NEAR(heard.heard, 1, 0.006) << "the tone was not heard whole " << heard.first << " " << heard.last << " of " << (played.size() / kChannels - toneFrom) / 48000.0;
+        const HeardStretch heard =
+            heardStretch(std::span<const float>(played).subspan(toneFrom * SoundOutput::kChannels));
+        EXPECT_NEAR(heard.heard, 1, 0.006) << "the tone was not heard whole";
         EXPECT_LT(heard.last - heard.first - heard.heard, 0.004) << "a hole in the tone";
 
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the device was taken for a stalled server";
