@@ -24,8 +24,8 @@ PlayingEditor::PlayingEditor(const Project& project, VideoComposition built)
             .preferences = preferences,
             .volume = volume,
             .makePlayer =
-                [this] {
-                    auto player = std::make_shared<CompositionPlayer>(clock, SoundOutput::standard(clock));
+                [this](const std::string& plays) {
+                    auto player = std::make_shared<CompositionPlayer>(clock, SoundOutput::standard(clock, plays));
                     players.push_back(player);
                     return player;
                 },

@@ -7,6 +7,7 @@ namespace tarvi {
 void HeardTime::start(double now, bool server) {
     heard_ = 0;
     lastAt_ = now;
+    lastServer_.reset();
     if (server)
         join(now);
     else
@@ -17,6 +18,7 @@ void HeardTime::join(double now) {
     byClock_ = false;
     anchorHeard_ = heard_;
     anchorAt_ = now;
+    lastServer_.reset();
 }
 
 void HeardTime::leave() {
@@ -36,14 +38,17 @@ double HeardTime::at(double now, std::optional<double> server, bool drained) {
         return heard_;
     }
     if (server) {
-        // The server moves the time on, or played all it had: the time is the server's to hold.
-        // One that plays none of what it holds, or whose sound is still on its way, holds it the
-        // slack at most.
-        if (*server > heard_ || drained) {
+        // The server moves its account on, towards the time or past it, or played all it had:
+        // the time is the server's to hold. A device with a long latency counts down to the
+        // run's first sound for as long as that latency, its account moving all the while; one
+        // that plays none of what it holds holds the time the slack at most.
+        const bool movesOn = lastServer_ && *server > *lastServer_;
+        if (*server > heard_ || movesOn || drained) {
             heard_ = std::max(heard_, *server);
             anchorHeard_ = heard_;
             anchorAt_ = now;
         }
+        lastServer_ = server;
     }
     const double least = anchorHeard_ + std::max(0.0, now - anchorAt_ - kStallSlack);
     if (least > heard_) {

@@ -204,6 +204,9 @@ void PulseSoundOutput::stop() {
     PulseConnection::Lock lock(*connection_);
     running_ = false;
     forgetRun();
+    // A stream being made to listen for a stalled server takes the next run on as any new stream
+    // does: that run need not wait for the server to play a probe's silence first.
+    probing_ = false;
     if (!streamReady_) return;
     // Paused at once, and what the server still holds dropped: the next run starts from silence.
     ask(pa_stream_cork(stream_.get(), 1, nullptr, nullptr));
@@ -216,7 +219,9 @@ std::size_t PulseSoundOutput::write(std::span<const float> samples) {
     PulseConnection::Lock lock(*connection_);
     if (!running_) return 0;
     const double heard = heardAt(now);
-    const double ahead = secondsOf(taken_) - heard;
+    // What the device holds on its way to being heard is taken besides: a device with a long
+    // latency would otherwise run dry before the run's first sound is heard.
+    const double ahead = secondsOf(taken_) - heard - deviceLatency();
     const std::size_t room = sampleAt(kAhead - ahead);
     const std::size_t taken = std::min(room, samples.size()) / kChannels * kChannels;
     const std::uint64_t first = taken_;
@@ -243,6 +248,9 @@ double PulseSoundOutput::dropUnsent() {
         waitingFrom_ = std::max(waitingFrom_, taken_);
     }
     waiting_.clear();
+    // What is written next is a new end of the run, set going once finish() tells it is all there.
+    finishing_ = false;
+    triggered_ = false;
     return secondsOf(taken_);
 }
 
@@ -306,6 +314,13 @@ std::optional<double> PulseSoundOutput::heardByServer() const {
                               .sinceUnderrun = static_cast<double>(timing->since_underrun) / kBytesPerSecond,
                               .age = static_cast<double>(pa_timeval_age(&timing->timestamp)) / 1e6};
     return heardOf(report, secondsOf(segmentFrom_), secondsOf(waitingFrom_));
+}
+
+double PulseSoundOutput::deviceLatency() const {
+    if (!streamReady_ || !inSegment_) return 0;
+    const pa_timing_info* timing = pa_stream_get_timing_info(stream_.get());
+    // A day bounds what a report may claim.
+    return timing != nullptr ? std::min(static_cast<double>(timing->sink_usec) / 1e6, 86400.0) : 0;
 }
 
 double PulseSoundOutput::heardAt(double now) const {

@@ -27,8 +27,12 @@ namespace tarvi {
 // the clock passes it. When the server goes away or ends the stream, the program's connection is
 // made again (see PulseConnection, which tells the log) and a new stream with it; a run going on
 // then is heard again from the place reached by then. A server that stops playing without failing
-// holds the time at most HeardTime::kStallSlack; the time then runs on the clock until the server
-// plays again, and the stream is then emptied and fed from the place reached.
+// holds the time at most HeardTime::kStallSlack, beyond the sound it had already taken, which the
+// device plays out; the picture, which moves by whole frames, then stands still that long and one
+// frame more at most. The time then runs on the clock until the server plays again, and the stream
+// is then emptied and fed from the place reached. A device with a long latency holds the time as
+// long as its latency at the start of a run, while the server's account counts down to its first
+// sound: the picture then waits for the sound, which leads.
 //
 // Thread rules. The public functions are called on the thread that made the output (the main
 // thread). They meet the connection's thread only under the connection's lock, which guards
@@ -36,8 +40,8 @@ namespace tarvi {
 // output on the same connection.
 class PulseSoundOutput final : public SoundOutput {
 public:
-    // How much sound write() takes ahead of what was heard: what carries the sound through a main
-    // thread that is held up.
+    // How much sound write() takes ahead of what was heard, besides what the device holds: what
+    // carries the sound through a main thread that is held up.
     static constexpr double kAhead = 0.5;
     // The stream's target latency: from a sample handed to the server to its being heard, split
     // by the server between the stream's buffer and the device's. Short, so that play starts and
@@ -87,6 +91,9 @@ private:
     void handOn();
     // Asks the server how far it has played, unless an answer is awaited. Locked.
     void askForTiming() const;
+    // How long a sample the server hands the device waits there to be heard, as the server last
+    // told. Locked.
+    double deviceLatency() const;
     // The server's account of this run, when it can tell. Locked.
     std::optional<double> heardByServer() const;
     // Seconds of this run heard at clock time `now`; notes a server that stopped playing it.

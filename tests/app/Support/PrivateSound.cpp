@@ -24,4 +24,11 @@ bool soundServer(const QString& what, const std::function<void()>& meanwhile) {
     return ended && server.exitStatus() == QProcess::NormalExit && server.exitCode() == 0;
 }
 
+bool sinkSleeps() {
+    QProcess pactl;
+    pactl.start("pactl", {"list", "short", "sinks"});
+    pactl.waitForFinished();
+    return pactl.readAllStandardOutput().contains("SUSPENDED");
+}
+
 }  // namespace tarvi

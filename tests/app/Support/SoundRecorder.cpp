@@ -147,6 +147,10 @@ double SoundRecorder::playedAt(std::size_t frame) const {
     return stretch.playedAt + static_cast<double>(frame - stretch.firstFrame) / kRate;
 }
 
+double secondsRecorded(const SoundRecorder& recorder) {
+    return static_cast<double>(recorder.samples().size()) / (kChannels * kRate);
+}
+
 HeardStretch heardStretch(std::span<const float> samples, double floor) {
     const std::size_t windows = samples.size() / (kChannels * kWindow);
     std::vector<bool> heard(windows);

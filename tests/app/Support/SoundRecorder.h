@@ -79,6 +79,9 @@ private:
     PulseConnection::Following following_;
 };
 
+// How long `recorder` has recorded so far, in seconds.
+double secondsRecorded(const SoundRecorder& recorder);
+
 // Where a recording holds sound, in 5 ms windows: from its first sound to the end of its last,
 // in seconds into the recording (both -1 when nothing was heard), and how long of that was heard.
 struct HeardStretch {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/sound/StreamReport.h"
+
 namespace tarvi {
 namespace {
 
@@ -23,13 +25,20 @@ TEST_F(HeardTimeServerRun, TheServersAccountLeadsWhileItPlays) {
     EXPECT_FALSE(time.byClock());
 }
 
-// A server that takes the run and then stops playing it (frozen, its sink suspended), or whose
-// sound takes longer than the slack to come out, holds the time for kStallSlack at most; one with
-// nothing to play (the sound is late) holds it for as long as that lasts, as the sound leads.
+// A server that takes the run and then stops playing it (frozen, its sink suspended) holds the
+// time for kStallSlack at most; one whose account counts down to the run's first sound (a device
+// with a long latency: Bluetooth headphones, a network sink) holds it for as long as it counts,
+// and one with nothing to play (the sound is late) for as long as that lasts, as the sound leads.
 TEST(HeardTimeTest, AServerThatDoesNotPlayHoldsTheTimeForTheSlackOnly) {
     // Looked at just after the run started at 10 s, just short of the slack after it, and 1.5 s
     // after it.
     const double at[] = {10.1, 10 + kSlack - 0.01, 11.5};
+    // A sink that holds 0.65 s of sound, which started taking the run's sound at 10.05 s: the
+    // output hands on 0.15 s ahead of what the sink took.
+    const auto onALongSink = [](double took) {
+        const double handed = took + 0.15;
+        return heardOf({.written = 5 + handed, .read = 5 + took, .sinkLatency = 0.65, .playing = true}, 0, handed);
+    };
     struct Case {
         const char* what;
         double account[3];
@@ -39,7 +48,9 @@ TEST(HeardTimeTest, AServerThatDoesNotPlayHoldsTheTimeForTheSlackOnly) {
     };
     const Case cases[] = {
         {"it stopped", {0.1, 0.1, 0.1}, false, 0.1 + (11.5 - 10.1) - kSlack, true},
-        {"its sound comes out slowly", {-2, -2 + kSlack - 0.11, -0.6}, false, 1.5 - kSlack, true},
+        {"its sound comes out after a long latency", {-2, -2 + kSlack - 0.11, -0.6}, false, 0, false},
+        {"its sink reports a long latency", {onALongSink(0.05), onALongSink(kSlack - 0.06), onALongSink(1.45)}, false,
+         11.5 - 10.05 - 0.65, false},
         {"it played all it was given", {0.1, 0.1, 0.1}, true, 0.1, false},
     };
     for (const auto& [what, account, drained, heardLast, byClock] : cases) {

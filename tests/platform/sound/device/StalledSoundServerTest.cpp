@@ -1,97 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <numbers>
 #include <optional>
 #include <span>
 #include <utility>
 #include <vector>
 
 #include "app/Editor/QtClock.h"
+#include "app/Support/MarkedSound.h"
 #include "app/Support/PrivateSound.h"
 #include "app/Support/SoundRecorder.h"
 #include "app/Support/WaitFor.h"
 #include "platform/sound/HeardTime.h"
 #include "platform/sound/PulseSoundOutput.h"
-#include "support/Tones.h"
 
 namespace tarvi {
 namespace {
-
-constexpr int kRate = SoundOutput::kRate;
-constexpr int kChannels = SoundOutput::kChannels;
-
-// The run's sound marks its own time: a steady tone on the left, and on the right a short beep
-// every kBeepEvery, each at one of eight pitches in turn, so that a beep heard tells which it is
-// among those of the kBeepEvery * 8 seconds around it.
-constexpr double kBeepEvery = 0.2;
-constexpr double kBeepLength = 0.03;
-constexpr std::array<double, 8> kBeepPitches = {700, 900, 1100, 1300, 1500, 1700, 1900, 2100};
-
-// `frames` of the run's sound from its frame `from` on.
-std::vector<float> markedSound(std::uint64_t from, std::size_t frames) {
-    std::vector<float> samples;
-    samples.reserve(frames * kChannels);
-    for (std::uint64_t frame = from; frame < from + frames; ++frame) {
-        const double at = static_cast<double>(frame) / kRate;
-        const double beep = std::floor(at / kBeepEvery);
-        const double pitch = kBeepPitches[static_cast<std::size_t>(beep) % kBeepPitches.size()];
-        const bool beeping = at - beep * kBeepEvery < kBeepLength;
-        samples.push_back(static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * 440 * at)));
-        samples.push_back(beeping ? static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * pitch * at)) : 0.0f);
-    }
-    return samples;
-}
-
-// A beep heard: its first frame in the recording, and which of the pitches it has.
-struct Beep {
-    std::size_t frame;
-    std::size_t pitch;
-};
-
-// The beeps that begin in a recording, each after a twentieth of a second of quiet on the right.
-std::vector<Beep> beepsIn(std::span<const float> recorded) {
-    const std::size_t frames = recorded.size() / kChannels;
-    const std::size_t pitchFrames = static_cast<std::size_t>(kBeepLength * kRate) * 4 / 5;
-    std::vector<Beep> beeps;
-    std::size_t quiet = 0;
-    for (std::size_t frame = 0; frame < frames; ++frame) {
-        if (std::abs(recorded[frame * kChannels + 1]) <= 0.1f) {
-            ++quiet;
-            continue;
-        }
-        if (quiet >= kRate / 20 && frame + pitchFrames <= frames) {
-            const std::span<const float> beep = recorded.subspan(frame * kChannels, pitchFrames * kChannels);
-            const auto loudest = std::max_element(kBeepPitches.begin(), kBeepPitches.end(), [&](double a, double b) {
-                return toneLevel(beep, 1, a) < toneLevel(beep, 1, b);
-            });
-            beeps.push_back({frame, static_cast<std::size_t>(loudest - kBeepPitches.begin())});
-        }
-        quiet = 0;
-    }
-    return beeps;
-}
-
-// The output's time heard, read as the test goes: when on the steady clock, and what it was.
-struct Reading {
-    double at;
-    double heard;
-};
-
-// The time heard at steady time `at`, between the two readings around it, when they lie close
-// enough together to tell.
-std::optional<double> heardAt(const std::vector<Reading>& readings, double at) {
-    const auto after = std::lower_bound(readings.begin(), readings.end(), at,
-                                        [](const Reading& reading, double at) { return reading.at < at; });
-    if (after == readings.begin() || after == readings.end()) return std::nullopt;
-    const Reading& before = *std::prev(after);
-    if (after->at - before.at > 0.05) return std::nullopt;
-    return before.heard + (after->heard - before.heard) * (at - before.at) / (after->at - before.at);
-}
 
 // The longest the time heard stood still between `from` and `until`, as far as the readings show
 // it: from the first reading of a value to the last (never longer than it stood).
@@ -131,8 +58,8 @@ TEST_F(PrivateSound, AServerThatStopsPlayingHoldsTheTimeForTheSlackOnly) {
         std::uint64_t handed = 0;
         std::vector<Reading> readings;
         const auto playOn = [&] {
-            const std::vector<float> sound = markedSound(handed, kRate / 10);
-            handed += output->write(sound) / kChannels;
+            const std::vector<float> sound = markedSound(handed, SoundOutput::kRate / 10);
+            handed += output->write(sound) / SoundOutput::kChannels;
             readings.push_back({steadyNow(), output->played()});
         };
         output->start();
@@ -175,8 +102,10 @@ TEST_F(PrivateSound, AServerThatStopsPlayingHoldsTheTimeForTheSlackOnly) {
             return first;
         };
         const auto heardSince = [&](const std::vector<float>& recorded) {
-            const std::size_t from = playedSince(recorded.size() / kChannels, playsAt);
-            return std::pair{from, heardStretch(std::span<const float>(recorded).subspan(from * kChannels))};
+            const std::size_t from = playedSince(recorded.size() / SoundOutput::kChannels, playsAt);
+            const std::span<const float> since =
+                std::span<const float>(recorded).subspan(from * SoundOutput::kChannels);
+            return std::pair{from, heardStretch(since)};
         };
         EXPECT_TRUE(waitFor([&] {
             playOn();
@@ -190,19 +119,17 @@ TEST_F(PrivateSound, AServerThatStopsPlayingHoldsTheTimeForTheSlackOnly) {
         const std::vector<float> recorded = recorder.samples();
         const auto [from, again] = heardSince(recorded);
         ASSERT_GE(again.first, 0) << "not heard again";
-        const double heardAgainAt = recorder.playedAt(from + static_cast<std::size_t>(again.first * kRate));
+        const double heardAgainAt =
+            recorder.playedAt(from + static_cast<std::size_t>(again.first * SoundOutput::kRate));
         EXPECT_LT(heardAgainAt - playsAt, 2.0) << "heard again late";
         // Each beep heard came out as the time heard reached it.
-        const std::size_t beepsFrom = playedSince(recorded.size() / kChannels, playingAt);
+        const std::size_t beepsFrom = playedSince(recorded.size() / SoundOutput::kChannels, playingAt);
         int beeps = 0;
         for (const Beep& beep : beepsIn(recorded)) {
             if (beep.frame < beepsFrom) continue;
             const std::optional<double> time = heardAt(readings, recorder.playedAt(beep.frame));
             if (!time) continue;
-            // The beep of that pitch nearest to the time heard.
-            const double cycle = kBeepEvery * kBeepPitches.size();
-            const double first = static_cast<double>(beep.pitch) * kBeepEvery;
-            const double beepAt = first + cycle * std::round((*time - first) / cycle);
+            const double beepAt = nearestBeep(beep, *time);
             EXPECT_NEAR(*time, beepAt, 0.045) << "beep at " << beepAt << " s of the run";
             ++beeps;
         }

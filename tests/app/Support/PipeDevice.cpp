@@ -1,0 +1,96 @@
+#include "app/Support/PipeDevice.h"
+
+#include <fcntl.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/Support/SoundRecorder.h"
+
+namespace tarvi {
+
+namespace {
+
+constexpr int kDeviceRate = 48000;
+constexpr int kDeviceChannels = 2;
+constexpr int kDeviceFrameBytes = kDeviceChannels * static_cast<int>(sizeof(std::int16_t));
+
+
+}  // namespace
+
+PipeDevice::PipeDevice(int pipeBytes) : pipeBytes_(pipeBytes) {
+    const char* path = std::getenv("TARVI_PRIVATE_SOUND_PIPE");
+    if (path == nullptr) return;
+    pipe_ = FileDescriptor(::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!pipe_.valid()) return;
+    // The sink refills the pipe as it is drained: a try may find more in it than the new size.
+    std::array<std::uint8_t, 16384> scratch{};
+    for (int attempt = 0; attempt < 100 && !playing_; ++attempt) {
+        while (::read(pipe_.get(), scratch.data(), scratch.size()) > 0) {
+        }
+        playing_ = ::fcntl(pipe_.get(), F_SETPIPE_SZ, pipeBytes) == pipeBytes;
+    }
+    if (!playing_) return;
+    startedAt_ = steadyNow();
+    thread_ = std::thread([this] { play(); });
+}
+
+PipeDevice::~PipeDevice() {
+    stopping_ = true;
+    if (thread_.joinable()) thread_.join();
+}
+
+double PipeDevice::latency() const { return static_cast<double>(pipeBytes_) / (kDeviceFrameBytes * kDeviceRate); }
+
+void PipeDevice::play() {
+    // The device's clock: a tick every millisecond, each playing the frames due by then.
+    const FileDescriptor ticks(::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC));
+    const itimerspec every{.it_interval = {0, 1'000'000}, .it_value = {0, 1'000'000}};
+    if (!ticks.valid() || ::timerfd_settime(ticks.get(), 0, &every, nullptr) != 0) return;
+    std::vector<std::uint8_t> bytes;
+    // Bytes of a frame the pipe gave only part of, kept for the next tick.
+    std::size_t carried = 0;
+    std::size_t played = 0;
+    while (!stopping_) {
+        std::uint64_t expirations = 0;
+        if (::read(ticks.get(), &expirations, sizeof(expirations)) < 0 && errno != EINTR) return;
+        const auto due = static_cast<std::size_t>((steadyNow() - startedAt_) * kDeviceRate);
+        if (due <= played) continue;
+        const std::size_t wanted = (due - played) * kDeviceFrameBytes;
+        bytes.resize(wanted);
+        std::size_t got = carried;
+        while (got < wanted) {
+            const ssize_t more = ::read(pipe_.get(), bytes.data() + got, wanted - got);
+            if (more <= 0) break;
+            got += static_cast<std::size_t>(more);
+        }
+        const std::size_t whole = got / kDeviceFrameBytes * kDeviceFrameBytes;
+        {
+            // What the sink did not have ready in time plays as silence.
+            std::lock_guard guard(lock_);
+            for (std::size_t at = 0; at < whole; at += sizeof(std::int16_t)) {
+                std::int16_t sample = 0;
+                std::memcpy(&sample, bytes.data() + at, sizeof(sample));
+                samples_.push_back(static_cast<float>(sample) / 32768.0f);
+            }
+            samples_.resize(samples_.size() + (wanted - whole) / sizeof(std::int16_t), 0.0f);
+        }
+        carried = got - whole;
+        std::memmove(bytes.data(), bytes.data() + whole, carried);
+        played = due;
+    }
+}
+
+std::vector<float> PipeDevice::samples() const {
+    std::lock_guard guard(lock_);
+    return samples_;
+}
+
+double PipeDevice::playedAt(std::size_t frame) const { return startedAt_ + static_cast<double>(frame) / kDeviceRate; }
+
+}  // namespace tarvi
