@@ -23,7 +23,7 @@ void validateTheMenuBar(benchmark::State& state) {
         .clock = bench.clock,
         .preferences = bench.preferences,
         .volume = bench.volume,
-        .makePlayer = [&bench] { return std::make_shared<FakeMediaPlayer>(bench.clock); },
+        .makePlayer = [&bench](const std::string&) { return std::make_shared<FakeMediaPlayer>(bench.clock); },
     });
     MenuRouter router(MenuRouter::Services{.controller = controller, .ui = bench.ui, .quit = [] {}});
     ProjectWindowController window(editor, bench.clock, bench.preferences);

@@ -38,7 +38,7 @@ void BenchEditor::open(Project project, std::set<Uuid> missing) {
             .ui = ui,
             .preferences = preferences,
             .volume = volume,
-            .makePlayer = [this] { return std::make_shared<FakeMediaPlayer>(clock); },
+            .makePlayer = [this](const std::string&) { return std::make_shared<FakeMediaPlayer>(clock); },
             .build = [](CompositionRequest) -> QCoro::Task<VideoComposition> {
                 throw UserError("not built in the benchmark");
                 co_return VideoComposition{};

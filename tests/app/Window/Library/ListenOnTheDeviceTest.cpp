@@ -55,9 +55,13 @@ TEST_F(PrivateSound, ANewListenStopsTheOneBeforeAtOnce) {
                         10000));
     for (int tried = 0; tried < 3; ++tried) {
         const std::size_t recordedFrom = recorder.samples().size();
-        const double firstClick = steadyNow();
+        const auto firstHeardSoFar = [&] {
+            const std::vector<float> samples = recorder.samples();
+            return heardStretch(oneSide(std::span<const float>(samples).subspan(recordedFrom), 0)).first >= 0;
+        };
         listener.play(first, 0);
-        ASSERT_TRUE(waitUntil(firstClick + 0.08));
+        // Clicked while the first plays, however long a loaded machine takes to start it.
+        ASSERT_TRUE(waitFor(firstHeardSoFar, 10000)) << "the first was never heard";
         const double secondClick = steadyNow();
         listener.play(second, 0);
         ASSERT_TRUE(waitUntil(secondClick + 0.6));
@@ -68,7 +72,6 @@ TEST_F(PrivateSound, ANewListenStopsTheOneBeforeAtOnce) {
         const std::span<const float> recorded = std::span<const float>(samples).subspan(recordedFrom);
         const HeardStretch firstHeard = heardStretch(oneSide(recorded, 0));
         const HeardStretch secondHeard = heardStretch(oneSide(recorded, 1));
-        ASSERT_GE(firstHeard.first, 0) << "the first was never heard";
         ASSERT_GE(secondHeard.first, 0) << "the second was never heard";
         const auto playedAt = [&](double seconds) {
             return recorder.playedAt(recordedFrom / SoundOutput::kChannels +
