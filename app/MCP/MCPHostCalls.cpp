@@ -61,6 +61,9 @@ QCoro::Task<json::Value> MCPHost::perform(std::string name, json::Value argument
     // A call whose tool runs on a worker may end after the host has gone.
     const QPointer<MCPHost> self(this);
     const MCPTool* tool = MCPTool::named(name);
+    // A client that goes while the call waits for the project to open is gone before a question
+    // could watch for it: the owner is then asked nothing.
+    const bool fromAClient = !caller.isNull();
     // Right after the start the project asked for may still be opening.
     if (tool != nullptr && chooser_ && chooser_() == nullptr) co_await waitForLaunch();
     const QPointer<Editor> editor = tool != nullptr && chooser_ ? chooser_() : nullptr;
@@ -75,7 +78,10 @@ QCoro::Task<json::Value> MCPHost::perform(std::string name, json::Value argument
         const auto decision = permissions_.decide(*tool, allowanceTime());
         Outcome outcome = decision == MCPPermissions::Decision::run ? Outcome::allowed : Outcome::refused;
         // Not inside a condition: GCC 12 evaluates a co_await there even when it should not.
-        if (decision == MCPPermissions::Decision::ask) outcome = co_await ask(*tool, entry.asked, *editor, caller);
+        if (decision == MCPPermissions::Decision::ask && fromAClient && !caller)
+            outcome = Outcome::left;
+        else if (decision == MCPPermissions::Decision::ask)
+            outcome = co_await ask(*tool, entry.asked, *editor, caller);
         acted.withdrawn = outcome == Outcome::withdrawn;
         Reply reply{unrun(outcome, name), true};
         if (decision == MCPPermissions::Decision::refuse) {

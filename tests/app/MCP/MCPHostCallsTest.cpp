@@ -291,6 +291,23 @@ std::string cancellation(int id) {
 const std::string assistantLeft = "The assistant left before the owner answered write_playbook.";
 const std::string assistantWithdrew = "The assistant withdrew write_playbook.";
 
+TEST_F(MCPHostCallsTest, ACallWhoseClientLeftWhileTheProjectOpenedAsksTheOwnerNothing) {
+    chosen = nullptr;
+    host.setLaunchOpening(true);
+    auto client = std::make_unique<QObject>();
+    auto waiting = start("write_playbook", playbook, client.get());
+    client.reset();
+    chosen = editor.get();
+    host.setLaunchOpening(false);
+    EXPECT_FALSE(host.question());
+    ASSERT_TRUE(waiting.answer->has_value());
+    EXPECT_EQ(waiting.answer->value().text, assistantLeft);
+    ASSERT_EQ(host.log().size(), 1u);
+    EXPECT_TRUE(host.log()[0].failed);
+    EXPECT_FALSE(host.log()[0].step);
+    EXPECT_EQ(host.busy(), 0);
+}
+
 TEST_F(MCPHostCallsTest, AWaitingCallWhoseClientLeavesIsRefusedAndAllowingItLaterWritesNothing) {
     TemporaryFolder library;
     Library::setOverride(library.path());
