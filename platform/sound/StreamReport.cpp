@@ -12,10 +12,15 @@ double heardOf(const StreamReport& report, double from, double to) {
     // (read - (written - handed), or from + heard, round).
     const double untaken = report.written - report.read;
     // Playing, the sink plays out what it holds as the report ages; run dry, it goes on playing
-    // silence, and what it held of the stream is heard.
-    const double inSink = report.playing ? report.sinkLatency - report.age
-                                         : report.sinkLatency - std::clamp(report.sinceUnderrun, 0.0,
-                                                                           std::max(0.0, report.sinkLatency));
+    // silence, and what it held of the stream is heard. Once the stream played all it was given
+    // the silence goes on after the report too, so that its last sound is heard in time however
+    // long the next report takes; while it still holds sound, a sink that stopped (suspended) is
+    // told from one that plays by its account standing still from report to report.
+    const bool playedAll = untaken <= 0 && report.sinceUnderrun >= 0;
+    const double silence = report.sinceUnderrun + (playedAll ? report.age : 0);
+    const double inSink = report.playing
+                              ? report.sinkLatency - report.age
+                              : report.sinkLatency - std::clamp(silence, 0.0, std::max(0.0, report.sinkLatency));
     const double handed = to - from;
     const double heard = handed - (untaken + inSink);
     if (std::isnan(heard)) return from;

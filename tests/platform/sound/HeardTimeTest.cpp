@@ -28,7 +28,9 @@ TEST_F(HeardTimeServerRun, TheServersAccountLeadsWhileItPlays) {
 // A server that takes the run and then stops playing it (frozen, its sink suspended) holds the
 // time for kStallSlack at most; one whose account counts down to the run's first sound (a device
 // with a long latency: Bluetooth headphones, a network sink) holds it for as long as it counts,
-// and one with nothing to play (the sound is late) for as long as that lasts, as the sound leads.
+// and one with nothing to play (the sound is late) for as long as that lasts, as the sound leads;
+// a run's last sound going out through the sink after the stream ran dry moves the time on to the
+// run's end as the sink plays it out, with no new report, rather than being taken for a stall.
 TEST(HeardTimeTest, AServerThatDoesNotPlayHoldsTheTimeForTheSlackOnly) {
     // Looked at just after the run started at 10 s, just short of the slack after it, and 1.5 s
     // after it.
@@ -38,6 +40,11 @@ TEST(HeardTimeTest, AServerThatDoesNotPlayHoldsTheTimeForTheSlackOnly) {
     const auto onALongSink = [](double took) {
         const double handed = took + 0.15;
         return heardOf({.written = 5 + handed, .read = 5 + took, .sinkLatency = 0.65, .playing = true}, 0, handed);
+    };
+    // A run of 50 ms all taken by a sink that holds 0.3 s, told by one report as the stream ran
+    // dry at 10 s, and none after it: looked at `at` s.
+    const auto playedOutOfTheSink = [](double at) {
+        return heardOf({.written = 5.05, .read = 5.05, .sinkLatency = 0.3, .playing = false, .age = at - 10}, 0, 0.05);
     };
     struct Case {
         const char* what;
@@ -52,6 +59,8 @@ TEST(HeardTimeTest, AServerThatDoesNotPlayHoldsTheTimeForTheSlackOnly) {
         {"its sink reports a long latency", {onALongSink(0.05), onALongSink(kSlack - 0.06), onALongSink(1.45)}, false,
          11.5 - 10.05 - 0.65, false},
         {"it played all it was given", {0.1, 0.1, 0.1}, true, 0.1, false},
+        {"its run's last sound goes through the sink",
+         {playedOutOfTheSink(at[0]), playedOutOfTheSink(at[1]), playedOutOfTheSink(at[2])}, false, 0.05, false},
     };
     for (const auto& [what, account, drained, heardLast, byClock] : cases) {
         SCOPED_TRACE(what);

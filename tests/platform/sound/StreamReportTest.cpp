@@ -31,11 +31,28 @@ TEST(StreamReportTest, TheTimeHeardIsWhatTheSinkPlayedOut) {
         {"as much silence as the sink holds",
          {.written = 3, .read = 3, .sinkLatency = 0.05, .playing = false, .sinceUnderrun = 0.05},
          1},
+        // The sink plays on after the report, pushing the last sample out as it goes, whether or
+        // not another report comes.
+        {"20 ms of silence after it, looked at 20 ms after the report",
+         {.written = 3, .read = 3, .sinkLatency = 0.05, .playing = false, .sinceUnderrun = 0.02, .age = 0.02},
+         0.99},
+        {"the last sample just taken, looked at once the sink played it out",
+         {.written = 3, .read = 3, .sinkLatency = 0.05, .playing = false, .sinceUnderrun = 0, .age = 0.05},
+         1},
         {"long after", {.written = 3, .read = 3, .sinkLatency = 0.05, .playing = false, .sinceUnderrun = 4, .age = 1}, 1},
+        // A sink that stopped (suspended) plays nothing on while the stream holds sound, and the
+        // next report tells as much.
+        {"run dry with sound still to take, an old report",
+         {.written = 3, .read = 2.95, .sinkLatency = 0.05, .playing = false, .sinceUnderrun = 0.02, .age = 0.5},
+         0.92},
         {"a late report while playing", {.written = 3, .read = 2.9, .sinkLatency = 0.05, .playing = true, .age = 2}, 1},
-        // Before the run's first sound is heard the time counts down to it.
+        // Before the run's first sound is heard the time counts down to it; not before the server
+        // takes it (the server tells a stream not played since it was set going one byte below 0).
         {"filling up before it plays",
          {.written = 3, .read = 2, .sinkLatency = 0.05, .playing = false, .sinceUnderrun = -1},
+         -0.05},
+        {"filling up, an old report",
+         {.written = 3, .read = 2, .sinkLatency = 0.05, .playing = false, .sinceUnderrun = -1 / 384000.0, .age = 0.03},
          -0.05},
     };
     for (const auto& [what, report, heard] : cases) EXPECT_NEAR(heardOf(report, 0, 1), heard, 1e-9) << what;

@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -15,7 +17,9 @@
 #include "app/Support/SoundRecorder.h"
 #include "app/Support/WaitFor.h"
 #include "platform/sound/HeardTime.h"
+#include "platform/sound/PulseConnection.h"
 #include "platform/sound/PulseSoundOutput.h"
+#include "support/Tones.h"
 
 namespace tarvi {
 namespace {
@@ -136,6 +140,69 @@ TEST_F(PrivateSound, AServerThatStopsPlayingHoldsTheTimeForTheSlackOnly) {
         EXPECT_GE(beeps, 2);
         if (HasFailure()) break;
     }
+}
+
+// A play started while the output makes a stream to listen for a server that stopped playing (its
+// sink suspended, and playing again by then) begins as a play on any new stream does: heard from
+// its first sound, with no round of listening for the server first, which would drop the sound the
+// clock passed meanwhile and then tell the log that the server plays again. The stream is caught
+// while it is made: the test holds the connection locked, but for short moments, so that the
+// connection's thread runs a step at a time, and the answer that makes it ready waits for the
+// test to let go.
+TEST_F(PrivateSound, APlayStartedWhileAListeningStreamIsMadeBeginsAsAnyPlay) {
+    const std::shared_ptr<PulseConnection> connection = PulseConnection::forProgram();
+    QtClock clock;
+    PulseSoundOutput output(clock, "Test", connection);
+    ASSERT_TRUE(waitFor([&] { return output.streaming(); }, 10000));
+    SoundRecorder recorder;
+    ASSERT_TRUE(recorder.recording());
+    std::uint64_t handed = 0;
+    const auto playOn = [&] {
+        handed += output.write(markedSound(handed, SoundOutput::kRate / 10)) / SoundOutput::kChannels;
+        output.played();
+    };
+    output.start();
+    ASSERT_TRUE(waitFor([&] {
+        playOn();
+        return output.played() >= 0.3;
+    }, 10000));
+    ASSERT_TRUE(soundServer("--suspend", playOn));
+
+    // The output takes the server for stalled, and tries a listening stream a while later.
+    std::optional<PulseConnection::Lock> held;
+    const double caughtBy = steadyNow() + 3 * PulseSoundOutput::kRemakeStalled;
+    bool made = false;
+    while (!made && steadyNow() < caughtBy) {
+        held.reset();
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        held.emplace(*connection);
+        playOn();
+        made = !output.streaming();
+    }
+    ASSERT_TRUE(made) << "no stream was made to listen for the server";
+    output.stop();
+    const bool resumed = soundServer("--resume");
+    const std::size_t recordedFrom = recorder.samples().size();
+    const std::vector<float> tone = twoTones(0.5, 1000, 1000);
+    testing::internal::CaptureStderr();
+    output.start();
+    held.reset();
+    ASSERT_TRUE(resumed);
+    std::size_t written = 0;
+    const bool played = waitFor([&] {
+        written += output.write(std::span<const float>(tone).subspan(written));
+        if (written == tone.size()) output.finish();
+        return output.played() >= 0.5;
+    }, 10000);
+    const double playedAt = secondsRecorded(recorder);
+    ASSERT_TRUE(waitFor([&] { return secondsRecorded(recorder) > playedAt + 0.1; }, 10000));
+    output.stop();
+    const std::string lines = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(played) << "the play never ended";
+    EXPECT_EQ(lines, "") << "the play listened for the server first";
+    const std::vector<float> recorded = recorder.samples();
+    EXPECT_NEAR(heardStretch(std::span<const float>(recorded).subspan(recordedFrom)).heard, 0.5, 0.01)
+        << "the play was not heard from its first sound";
 }
 
 }  // namespace
