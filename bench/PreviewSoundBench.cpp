@@ -685,12 +685,7 @@ void BM_ServerStopsPlaying(benchmark::State& state) {
             return;
         }
         Watching watching(30, 0, FootageSound::beeps);
-        double pictureStill = 0;
-        double clockStill = 0;
-        double lost = 0;
-        double heardAgain = 0;
-        double heardAgainMax = 0;
-        std::vector<double> offsets;
+        ServerStopFigures figures;
         for (const double place : {2.5, 17.5}) {
             ServerStop stop(watching, place, kind);
             if (!stop.happened()) {
@@ -701,23 +696,10 @@ void BM_ServerStopsPlaying(benchmark::State& state) {
             SoundRecorder recorder(10, sinkAsTheServerLeavesIt());
             if (!recordingTheDevice(recorder, state)) return;
             stop.playOn();
-            pictureStill = std::max(pictureStill, stop.pictureStill);
-            clockStill = std::max(clockStill, stop.clockStill);
-            lost = std::max(lost, stop.lost);
-            const std::optional<double> heard = firstHeardAt(recorder, 0);
-            if (!heard) continue;
-            ++heardAgain;
-            heardAgainMax = std::max(heardAgainMax, (*heard - stop.playsAgainAt) * 1000);
-            const BeepsBesidePictures beeps =
-                beepsBesidePictures(watching, recorder, stop.paintedAfter, 0, stop.timeAfter, 1);
-            offsets.insert(offsets.end(), beeps.offsetsMs.begin(), beeps.offsetsMs.end());
+            figures.add(stop, firstHeardAt(recorder, 0),
+                        beepsBesidePictures(watching, recorder, stop.paintedAfter, 0, stop.timeAfter, 1).offsetsMs);
         }
-        state.counters["pictureStillMs"] = pictureStill * 1000;
-        state.counters["clockStillMs"] = clockStill * 1000;
-        state.counters["lostMs"] = lost * 1000;
-        state.counters["heardAgain"] = heardAgain;
-        state.counters["heardAgainMaxMs"] = heardAgainMax;
-        reportBeeps(state, offsets);
+        figures.report(state);
     }
 }
 BENCHMARK(BM_ServerStopsPlaying)

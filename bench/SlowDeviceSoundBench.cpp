@@ -13,7 +13,7 @@
 //   latestMs, medianMs, over45 (beeps further than 45 ms either way), beeps (how many);
 //   secondGapWorstMs: how far two seconds' pictures were painted off 1 s apart; firstPictureMaxMs:
 //   from L to the first picture past the rest painted, at most (the picture waits for the sound
-//   to be heard, so a play shows its latency less of the footage); latencyMinMs and
+//   to be heard, so a play shows its latency less of the footage; 6000 for none); latencyMinMs and
 //   latencyMaxMs: the sink's latency as the server reports it 3 s into each play; stoppedPlaying:
 //   the lines the program wrote to standard error saying the server stopped playing (all it
 //   wrote is repeated on standard error after the run, each play's beeps marked there).
@@ -28,12 +28,14 @@
 #include <benchmark/benchmark.h>
 
 #include <QProcess>
+#include <QString>
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/Support/PipeDevice.h"
@@ -57,6 +59,19 @@ std::size_t framesPlayed(const Device& device) {
     return device.samples().size() / kChannels;
 }
 
+// Notes on standard error, after `what`, the whole seconds whose pictures were painted from
+// watching.painted[seen] on and the offsets of the beeps beside them, to tell a fault's place.
+void notePlay(const std::string& what, const Watching& watching, std::size_t seen, const BeepsBesidePictures& beeps) {
+    std::fprintf(stderr, "bench: %s; seconds painted:", what.c_str());
+    for (std::size_t i = seen; i < watching.painted.size(); ++i) {
+        const double frame = watching.painted[i].frame;
+        if (std::abs(frame - std::round(frame)) < 1e-6) std::fprintf(stderr, " %.0f", frame);
+    }
+    std::fprintf(stderr, "; beeps (ms):");
+    for (const double offset : beeps.offsetsMs) std::fprintf(stderr, " %.1f", offset);
+    std::fprintf(stderr, "\n");
+}
+
 // The pipe sink played out by a device of `pipeKiB`, made the server's default sink while it
 // lasts, set up with its pipe full; says why not when it could not be.
 struct SlowDevice {
@@ -68,8 +83,7 @@ struct SlowDevice {
             return false;
         }
         // The sink refills the pipe drained as it was sized: a play starts once it holds its
-        // latency again and the device has played that out.
-        // Nothing else wakes the event loop yet.
+        // latency again and the device has played that out. Nothing else wakes the event loop yet.
         QTimer ticking;
         ticking.start(10);
         const std::size_t from = framesPlayed(device);
@@ -133,10 +147,10 @@ void playBesideTheBeeps(benchmark::State& state, const Device& device, const QSt
         worstGap = std::max(worstGap, beeps.worstGap);
         const std::optional<double> reported = asked.seconds();
         if (reported) latencies.push_back(*reported);
-        std::fprintf(stderr, "bench: play %d from %.1f s, sink latency %.0f ms, beeps (ms):", play + 1, place,
-                     reported.value_or(-1) * 1000);
-        for (const double offset : beeps.offsetsMs) std::fprintf(stderr, " %.1f", offset);
-        std::fprintf(stderr, "\n");
+        notePlay(QString::asprintf("play %d from %.1f s, sink latency %.0f ms", play + 1, place,
+                                   reported.value_or(-1) * 1000)
+                     .toStdString(),
+                 watching, seen, beeps);
     }
     reportBeeps(state, offsets);
     state.counters["secondGapWorstMs"] = worstGap * 1000;
@@ -151,10 +165,6 @@ void playBesideTheBeeps(benchmark::State& state, const Device& device, const QSt
 void BM_SlowDeviceBeepToFlash(benchmark::State& state) {
     const auto pipeKiB = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        if (std::getenv("TARVI_PRIVATE_SOUND_PIPE") == nullptr) {
-            state.SkipWithError("needs tests/support/private-sound");
-            return;
-        }
         if (pipeKiB == 0) {
             const SoundRecorder recorder(10, sinkAsTheServerLeavesIt());
             if (!recordingTheDevice(recorder, state)) return;
@@ -178,21 +188,12 @@ BENCHMARK(BM_SlowDeviceBeepToFlash)
 void BM_SlowDeviceServerFreezes(benchmark::State& state) {
     const auto pipeKiB = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        if (std::getenv("TARVI_PRIVATE_SOUND_PIPE") == nullptr) {
-            state.SkipWithError("needs tests/support/private-sound");
-            return;
-        }
         SlowDevice slow(pipeKiB);
         if (!slow.ready(state)) return;
         const PipeDevice& device = slow.device;
         const CapturedStderr said;
         Watching watching(30, 0, FootageSound::beeps);
-        double pictureStill = 0;
-        double clockStill = 0;
-        double lost = 0;
-        double heardAgain = 0;
-        double heardAgainMax = 0;
-        std::vector<double> offsets;
+        ServerStopFigures figures;
         for (const double place : {2.5, 17.5}) {
             ServerStop freeze(watching, place, ServerStop::Kind::frozen);
             if (!freeze.happened()) {
@@ -201,29 +202,19 @@ void BM_SlowDeviceServerFreezes(benchmark::State& state) {
             }
             const std::size_t heardFrom = framesPlayed(device);
             freeze.playOn();
-            pictureStill = std::max(pictureStill, freeze.pictureStill);
-            clockStill = std::max(clockStill, freeze.clockStill);
-            lost = std::max(lost, freeze.lost);
             runFor(static_cast<int>(device.latency() * 1000));
-            const std::optional<double> heard = firstHeardAt(device, heardFrom);
-            std::fprintf(stderr, "bench: frozen from %.1f s, picture still %.0f ms\n", place + 2,
-                         freeze.pictureStill * 1000);
-            if (!heard) continue;
-            ++heardAgain;
-            heardAgainMax = std::max(heardAgainMax, (*heard - freeze.playsAgainAt) * 1000);
             const BeepsBesidePictures beeps =
                 beepsBesidePictures(watching, device, freeze.paintedAfter, heardFrom, freeze.timeAfter, 1);
-            offsets.insert(offsets.end(), beeps.offsetsMs.begin(), beeps.offsetsMs.end());
+            notePlay(QString::asprintf("frozen 2 s after %.1f s, the picture still %.0f ms", place,
+                                       freeze.pictureStill * 1000)
+                         .toStdString(),
+                     watching, freeze.paintedAfter, beeps);
+            figures.add(freeze, firstHeardAt(device, heardFrom), beeps.offsetsMs);
         }
+        figures.report(state);
         state.counters["latencyMs"] = device.latency() * 1000;
-        state.counters["pictureStillMs"] = pictureStill * 1000;
-        state.counters["beyondLatencyMs"] = (pictureStill - device.latency()) * 1000;
-        state.counters["clockStillMs"] = clockStill * 1000;
-        state.counters["lostMs"] = lost * 1000;
-        state.counters["heardAgain"] = heardAgain;
-        state.counters["heardAgainMaxMs"] = heardAgainMax;
+        state.counters["beyondLatencyMs"] = (figures.pictureStill - device.latency()) * 1000;
         state.counters["stoppedPlaying"] = said.linesWith(kStoppedPlaying);
-        reportBeeps(state, offsets);
     }
 }
 BENCHMARK(BM_SlowDeviceServerFreezes)

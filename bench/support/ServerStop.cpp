@@ -4,6 +4,7 @@
 
 #include "app/Support/SoundRecorder.h"
 #include "bench/support/EventLoop.h"
+#include "bench/support/HeardSound.h"
 #include "bench/support/SoundServer.h"
 
 namespace tarvi::bench {
@@ -38,6 +39,27 @@ void ServerStop::playOn() {
     runFor(3000);
     watching_.transport().pause();
     runFor(300);
+}
+
+void ServerStopFigures::add(const ServerStop& stop, std::optional<double> heardAt,
+                            const std::vector<double>& offsets) {
+    pictureStill = std::max(pictureStill, stop.pictureStill);
+    clockStill = std::max(clockStill, stop.clockStill);
+    lost = std::max(lost, stop.lost);
+    if (heardAt) {
+        ++heardAgain;
+        heardAgainMax = std::max(heardAgainMax, *heardAt - stop.playsAgainAt);
+    }
+    offsetsMs.insert(offsetsMs.end(), offsets.begin(), offsets.end());
+}
+
+void ServerStopFigures::report(benchmark::State& state) const {
+    state.counters["pictureStillMs"] = pictureStill * 1000;
+    state.counters["clockStillMs"] = clockStill * 1000;
+    state.counters["lostMs"] = lost * 1000;
+    state.counters["heardAgain"] = heardAgain;
+    state.counters["heardAgainMaxMs"] = heardAgainMax * 1000;
+    reportBeeps(state, offsetsMs);
 }
 
 }  // namespace tarvi::bench

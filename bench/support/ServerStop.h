@@ -3,7 +3,11 @@
 // A play in a real window during which the private sound server stops playing without failing,
 // then plays again, as the sound benchmarks time what the picture does meanwhile.
 
+#include <benchmark/benchmark.h>
+
 #include <cstddef>
+#include <optional>
+#include <vector>
 
 #include "bench/support/Watching.h"
 
@@ -44,6 +48,24 @@ private:
     double stoppedAt_ = 0;
     double timeWhenStopped_ = 0;
     std::size_t stillFrom_ = 0;
+};
+
+// The figures of the stops in one session, at worst: those of ServerStop, whether and how soon
+// after the server played again a sound was heard, and the beeps heard beside their pictures.
+struct ServerStopFigures {
+    // Adds a stop played on, the first sound heard after it (on the steady clock, none when none
+    // was) and the offsets of the beeps after it from their pictures (ms, positive: the sound late).
+    void add(const ServerStop& stop, std::optional<double> heardAt, const std::vector<double>& offsetsMs);
+    // As counters: pictureStillMs, clockStillMs, lostMs, heardAgain (how many stops were),
+    // heardAgainMaxMs, and the beeps as reportBeeps gives them.
+    void report(benchmark::State& state) const;
+
+    double pictureStill = 0;
+    double clockStill = 0;
+    double lost = 0;
+    int heardAgain = 0;
+    double heardAgainMax = 0;
+    std::vector<double> offsetsMs;
 };
 
 }  // namespace tarvi::bench
