@@ -86,99 +86,17 @@
 #include "app/Window/Library/Listener.h"
 #include "app/Window/Library/PcmListenerBackend.h"
 #include "bench/support/EventLoop.h"
+#include "bench/support/HeardSound.h"
 #include "bench/support/Percentile.h"
 #include "bench/support/PhoneFootage.h"
+#include "bench/support/ServerStop.h"
+#include "bench/support/SoundServer.h"
 #include "bench/support/Watching.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestMedia.h"
 
 namespace tarvi::bench {
 namespace {
-
-constexpr int kRate = 48000;
-constexpr int kChannels = 2;
-
-// Whether the player has a sound device and what it plays is recorded; says why not when not.
-bool recordingTheDevice(const SoundRecorder& recorder, benchmark::State& state) {
-    if (!recorder.recording()) {
-        state.SkipWithError("needs a sound server to play to and record: tests/support/private-sound");
-        return false;
-    }
-    return true;
-}
-
-// The frames of a recording where a beep begins: the left side passing a fifth of the beep's
-// level after a tenth of a second below it.
-std::vector<std::size_t> beepStarts(std::span<const float> samples) {
-    constexpr std::size_t kQuiet = kRate / 10;
-    std::vector<std::size_t> starts;
-    std::size_t quiet = kQuiet;
-    for (std::size_t frame = 0; frame < samples.size() / kChannels; ++frame) {
-        if (std::abs(samples[frame * kChannels]) <= 0.1f) {
-            ++quiet;
-            continue;
-        }
-        if (quiet >= kQuiet) starts.push_back(frame);
-        quiet = 0;
-    }
-    return starts;
-}
-
-// For one play of the beeping footage from `place` at `rate` times normal speed: how far each
-// second's picture painted (from watching.painted[seen] on) lies from the nearest beep heard (from
-// the recording's frame `heardFrom` on), in milliseconds (positive: the sound late), for the
-// pictures that have a beep within half a second of the rate; and how far two seconds' pictures
-// were painted off the rate's spacing, at worst, in seconds.
-struct BeepsBesidePictures {
-    std::vector<double> offsetsMs;
-    double worstGap = 0;
-};
-BeepsBesidePictures beepsBesidePictures(const Watching& watching, const SoundRecorder& recorder, std::size_t seen,
-                                        std::size_t heardFrom, double place, int rate) {
-    // The steady clock's reading when the watch began.
-    const double watchStarted = steadyNow() - secondsSince(watching.watch);
-    std::vector<double> heard;
-    const std::vector<float> recorded = recorder.samples();
-    for (const std::size_t start : beepStarts(std::span<const float>(recorded).subspan(heardFrom * kChannels)))
-        heard.push_back(recorder.playedAt(heardFrom + start));
-    BeepsBesidePictures beeps;
-    std::optional<double> lastSecondAt;
-    for (std::size_t i = seen; i < watching.painted.size(); ++i) {
-        const Watching::Painted& paint = watching.painted[i];
-        const double second = std::round(paint.frame);
-        if (paint.frame < second - 1e-6 || paint.frame >= second + kFrame - 1e-6 || second <= place) continue;
-        const double paintedAt = watchStarted + paint.at;
-        if (lastSecondAt) beeps.worstGap = std::max(beeps.worstGap, std::abs(paintedAt - *lastSecondAt - 1.0 / rate));
-        lastSecondAt = paintedAt;
-        const auto nearest = std::min_element(heard.begin(), heard.end(), [&](double a, double b) {
-            return std::abs(a - paintedAt) < std::abs(b - paintedAt);
-        });
-        if (nearest == heard.end() || std::abs(*nearest - paintedAt) > 0.5 / rate) continue;
-        beeps.offsetsMs.push_back((*nearest - paintedAt) * 1000);
-    }
-    return beeps;
-}
-
-// The beeps' offsets from their pictures (in ms, positive: the sound late) as counters: beeps (how
-// many), and when there are any, earliestMs, latestMs, medianMs and over45 (further than 45 ms
-// either way).
-void reportBeeps(benchmark::State& state, const std::vector<double>& offsets) {
-    state.counters["beeps"] = static_cast<double>(offsets.size());
-    if (offsets.empty()) return;
-    const auto [earliest, latest] = std::minmax_element(offsets.begin(), offsets.end());
-    state.counters["earliestMs"] = *earliest;
-    state.counters["latestMs"] = *latest;
-    state.counters["medianMs"] = percentile(offsets, 0.5);
-    state.counters["over45"] = static_cast<double>(
-        std::count_if(offsets.begin(), offsets.end(), [](double offset) { return std::abs(offset) > 45; }));
-}
-
-// The recording's hold on the sink: on a desktop's server (tests/support/private-sound --desktop)
-// it leaves the sink free to sleep, as nothing else plays there.
-SoundRecorder::Sink sinkAsTheServerLeavesIt() {
-    return std::getenv("TARVI_PRIVATE_SOUND_DESKTOP") != nullptr ? SoundRecorder::Sink::leftToSleep
-                                                                 : SoundRecorder::Sink::keptAwake;
-}
 
 // When `waking`, another program starts recording the sink, a second before a play, as on a
 // desktop where something else may play; it stops when the recording returned is gone.
@@ -535,33 +453,6 @@ BENCHMARK(BM_FirstSoundAndSilence)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// Runs `program` with `arguments`, the event loop going meanwhile as the editor's main thread
-// goes on; whether it ended well within 30 s.
-bool ran(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    const bool ended = runUntil([&] { return process.state() == QProcess::NotRunning; }, 30000);
-    return ended && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
-// Stops the private sound server or starts it again (tests/support/private-sound names itself in
-// TARVI_PRIVATE_SOUND_SERVER); a start returns once the server answers and its sink has gone to
-// sleep, as an idle desktop's sink is. Whether it did.
-bool soundServer(const QString& what) {
-    const char* script = std::getenv("TARVI_PRIVATE_SOUND_SERVER");
-    return script != nullptr && ran(script, {what});
-}
-
-// What the sound server's pactl prints when asked `arguments`, when it answers (within 5 s, the
-// main thread held meanwhile).
-std::optional<QString> pactl(const QStringList& arguments) {
-    QProcess process;
-    process.start("pactl", arguments);
-    if (!process.waitForFinished(5000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return std::nullopt;
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
 // Whether the sound server answers.
 bool serverAnswers() { return pactl({"info"}).has_value(); }
 
@@ -589,10 +480,9 @@ struct ServerStart {
 
     // From the start asked for to the first sound recorded, in ms; none when nothing was heard.
     std::optional<double> heardAfterMs() const {
-        const std::vector<float> recorded = recorder->samples();
-        const HeardStretch heard = heardStretch(recorded);
-        if (heard.first < 0) return std::nullopt;
-        return (recorder->playedAt(static_cast<std::size_t>(heard.first * kRate)) - askedAt) * 1000;
+        const std::optional<double> heard = firstHeardAt(*recorder, 0);
+        if (!heard) return std::nullopt;
+        return (*heard - askedAt) * 1000;
     }
 
     const double askedAt = steadyNow();
@@ -788,72 +678,28 @@ BENCHMARK(BM_ServerStartedAfterTheEditor)->Iterations(1)->Unit(benchmark::kMilli
 // heard (heardAgainMaxMs); and the beeps heard then beside their pictures as in BM_BeepToFlash
 // (earliestMs, medianMs, latestMs, over45, beeps).
 void BM_ServerStopsPlaying(benchmark::State& state) {
-    const bool suspended = state.range(0) != 0;
-    const QString stop = suspended ? "--suspend" : "--freeze";
-    const QString play = suspended ? "--resume" : "--thaw";
+    const auto kind = state.range(0) != 0 ? ServerStop::Kind::suspended : ServerStop::Kind::frozen;
     for (auto _ : state) {
         if (std::getenv("TARVI_PRIVATE_SOUND_SERVER") == nullptr) {
             state.SkipWithError("needs tests/support/private-sound");
             return;
         }
         Watching watching(30, 0, FootageSound::beeps);
-        double pictureStill = 0;
-        double clockStill = 0;
-        double lost = 0;
-        double heardAgain = 0;
-        double heardAgainMax = 0;
-        std::vector<double> offsets;
+        ServerStopFigures figures;
         for (const double place : {2.5, 17.5}) {
-            watching.restAt(place);
-            watching.transport().playPause();
-            runFor(2000);
-            const double stoppedAt = secondsSince(watching.watch);
-            const double timeWhenStopped = watching.player().currentTime();
-            const std::size_t stillFrom = watching.painted.size();
-            watching.longestStill = 0;
-            if (!soundServer(stop)) {
-                state.SkipWithError("the sound server did not stop playing");
-                return;
-            }
-            runFor(5000);
-            const double playsAt = steadyNow();
-            if (!soundServer(play)) {
-                state.SkipWithError("the sound server did not play again");
+            ServerStop stop(watching, place, kind);
+            if (!stop.happened()) {
+                state.SkipWithError("the sound server did not stop playing and play again");
                 return;
             }
             // The server's recording before was stopped with it: a new one records from here.
             SoundRecorder recorder(10, sinkAsTheServerLeavesIt());
             if (!recordingTheDevice(recorder, state)) return;
-            const std::size_t seen = watching.painted.size();
-            const double playedAgain = watching.player().currentTime();
-            runFor(2000);
-            clockStill = std::max(clockStill, watching.longestStill);
-            lost = std::max(lost, secondsSince(watching.watch) - stoppedAt -
-                                      (watching.player().currentTime() - timeWhenStopped));
-            double lastPainted = stoppedAt;
-            for (std::size_t i = stillFrom; i < watching.painted.size(); ++i) {
-                pictureStill = std::max(pictureStill, watching.painted[i].at - lastPainted);
-                lastPainted = watching.painted[i].at;
-            }
-            pictureStill = std::max(pictureStill, secondsSince(watching.watch) - lastPainted);
-            runFor(3000);
-            watching.transport().pause();
-            runFor(300);
-            const std::vector<float> recorded = recorder.samples();
-            const HeardStretch heard = heardStretch(recorded);
-            if (heard.first < 0) continue;
-            ++heardAgain;
-            heardAgainMax = std::max(heardAgainMax,
-                                     (recorder.playedAt(static_cast<std::size_t>(heard.first * kRate)) - playsAt) * 1000);
-            const BeepsBesidePictures beeps = beepsBesidePictures(watching, recorder, seen, 0, playedAgain, 1);
-            offsets.insert(offsets.end(), beeps.offsetsMs.begin(), beeps.offsetsMs.end());
+            stop.playOn();
+            figures.add(stop, firstHeardAt(recorder, 0),
+                        beepsBesidePictures(watching, recorder, stop.paintedAfter, 0, stop.timeAfter, 1).offsetsMs);
         }
-        state.counters["pictureStillMs"] = pictureStill * 1000;
-        state.counters["clockStillMs"] = clockStill * 1000;
-        state.counters["lostMs"] = lost * 1000;
-        state.counters["heardAgain"] = heardAgain;
-        state.counters["heardAgainMaxMs"] = heardAgainMax;
-        reportBeeps(state, offsets);
+        figures.report(state);
     }
 }
 BENCHMARK(BM_ServerStopsPlaying)
