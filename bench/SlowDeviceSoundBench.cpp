@@ -53,11 +53,6 @@ namespace {
 // The words of the program's line that the sound server stopped playing.
 constexpr const char* kStoppedPlaying = "stopped playing";
 
-// The frames the device has played so far.
-template <typename Device>
-std::size_t framesPlayed(const Device& device) {
-    return device.samples().size() / kChannels;
-}
 
 // Notes on standard error, after `what`, the whole seconds whose pictures were painted from
 // watching.painted[seen] on and the offsets of the beeps beside them, to tell a fault's place.
@@ -86,9 +81,9 @@ struct SlowDevice {
         // latency again and the device has played that out. Nothing else wakes the event loop yet.
         QTimer ticking;
         ticking.start(10);
-        const std::size_t from = framesPlayed(device);
+        const std::size_t from = device.frames();
         const auto rested = static_cast<std::size_t>((device.latency() + 0.1) * kRate);
-        return runUntil([&] { return framesPlayed(device) - from > rested; }, 10000);
+        return runUntil([&] { return device.frames() - from > rested; }, 10000);
     }
 
     PipeDevice device;
@@ -129,7 +124,7 @@ void playBesideTheBeeps(benchmark::State& state, const Device& device, const QSt
         const double place = 2.5 + 7.0 * play;
         watching.restAt(place);
         const std::size_t seen = watching.painted.size();
-        const std::size_t heardFrom = framesPlayed(device);
+        const std::size_t heardFrom = device.frames();
         const double pressed = secondsSince(watching.watch);
         watching.transport().shuttle(true);
         runFor(3000);
@@ -200,7 +195,7 @@ void BM_SlowDeviceServerFreezes(benchmark::State& state) {
                 state.SkipWithError("the sound server did not freeze and go on");
                 return;
             }
-            const std::size_t heardFrom = framesPlayed(device);
+            const std::size_t heardFrom = device.frames();
             freeze.playOn();
             runFor(static_cast<int>(device.latency() * 1000));
             const BeepsBesidePictures beeps =

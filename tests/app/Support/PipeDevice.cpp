@@ -91,6 +91,11 @@ std::vector<float> PipeDevice::samples() const {
     return samples_;
 }
 
+std::size_t PipeDevice::frames() const {
+    std::lock_guard guard(lock_);
+    return samples_.size() / kDeviceChannels;
+}
+
 double PipeDevice::playedAt(std::size_t frame) const { return startedAt_ + static_cast<double>(frame) / kDeviceRate; }
 
 }  // namespace tarvi

@@ -35,6 +35,8 @@ public:
     // Interleaved stereo float samples played so far; where the sink had nothing ready in time,
     // silence, as a device plays.
     std::vector<float> samples() const;
+    // How many frames the device played so far, without copying them.
+    std::size_t frames() const;
     // When the device played the given sample frame, on the steady clock (steadyNow()): it plays
     // one frame every 1/48000 s from its start.
     double playedAt(std::size_t frame) const;

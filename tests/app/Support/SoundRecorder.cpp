@@ -147,9 +147,12 @@ double SoundRecorder::playedAt(std::size_t frame) const {
     return stretch.playedAt + static_cast<double>(frame - stretch.firstFrame) / kRate;
 }
 
-double secondsRecorded(const SoundRecorder& recorder) {
-    return static_cast<double>(recorder.samples().size()) / (kChannels * kRate);
+std::size_t SoundRecorder::frames() const {
+    std::lock_guard guard(lock_);
+    return samples_.size() / kChannels;
 }
+
+double secondsRecorded(const SoundRecorder& recorder) { return static_cast<double>(recorder.frames()) / kRate; }
 
 HeardStretch heardStretch(std::span<const float> samples, double floor) {
     const std::size_t windows = samples.size() / (kChannels * kWindow);

@@ -42,6 +42,8 @@ public:
     bool recording() const;
     // Interleaved stereo samples recorded so far.
     std::vector<float> samples() const;
+    // How many sample frames were recorded so far, without copying them.
+    std::size_t frames() const;
     // When the sink played the given sample frame of the recording, in seconds of the steady
     // clock (std::chrono::steady_clock), as near as the recording's arrivals tell: each frame
     // arrives after it played, so the earliest arrival less the frames before it in its unbroken

@@ -40,12 +40,11 @@ TEST_F(PrivateSound, ADeviceWithALongLatencyIsHeardWithItsPicturesFromTheStart) 
         PulseSoundOutput output(clock, "Test");
         onPipe.reset();
         ASSERT_TRUE(waitFor([&] { return output.streaming(); }, 10000));
-        const auto playedFrames = [&] { return device.samples().size() / SoundOutput::kChannels; };
         // Each play starts from rest: the device played out what it held of the one before.
         const auto rest = [&] {
-            const std::size_t stoppedAt = playedFrames();
+            const std::size_t stoppedAt = device.frames();
             return waitFor([&] {
-                const double played = static_cast<double>(playedFrames() - stoppedAt) / SoundOutput::kRate;
+                const double played = static_cast<double>(device.frames() - stoppedAt) / SoundOutput::kRate;
                 return played > device.latency() + 0.1;
             }, 10000);
         };
@@ -54,7 +53,7 @@ TEST_F(PrivateSound, ADeviceWithALongLatencyIsHeardWithItsPicturesFromTheStart) 
 
         for (int play = 1; play <= 5; ++play) {
             SCOPED_TRACE("play " + std::to_string(play));
-            const std::size_t playedFrom = playedFrames();
+            const std::size_t playedFrom = device.frames();
             std::uint64_t handed = 0;
             std::vector<Reading> readings;
             output.start();
@@ -84,7 +83,7 @@ TEST_F(PrivateSound, ADeviceWithALongLatencyIsHeardWithItsPicturesFromTheStart) 
             EXPECT_EQ(heardBeeps, (std::vector<long>{0, 1, 2, 3, 4})) << "beeps missing";
         }
 
-        const std::size_t toneFrom = playedFrames();
+        const std::size_t toneFrom = device.frames();
         const std::vector<float> tone = twoTones(1, 440, 440);
         std::size_t handed = 0;
         output.start();
