@@ -8,8 +8,8 @@ namespace {
 
 TEST(StageValue, FillsInParameters) {
     PlacedOverlay placement = testing::placed(R"({"name": "V", "layers": []})");
-    placement.values = {{"n", "N"},     {"name", "Ada"}, {"title", "Hi"},   {"line", "L"},
-                        {"first", "F"}, {"price", "9"},  {"count", "7"},    {"pr\u00E9nom", "Zo\u00E9"}};
+    placement.values = {{"n", "N"},     {"name", "Ada"}, {"title", "Hi"}, {"line", "L"},
+                        {"first", "F"}, {"price", "9"},  {"count", "7"},  {"pr\u00E9nom", "Zo\u00E9"}};
     struct Case {
         std::optional<std::string> text;
         std::optional<std::string> result;
