@@ -126,13 +126,14 @@ struct MCPHost::Exchange {
 };
 
 MCPHost::MCPHost(std::uint16_t port, Path tokenFile, Clock& clock, Preferences& preferences, EditorChooser chooser,
-                 QObject* parent)
+                 AllowanceClock allowanceClock, QObject* parent)
     : QObject(parent),
       port_(port),
       tokenFile_(std::move(tokenFile)),
       clock_(clock),
       preferences_(preferences),
       chooser_(std::move(chooser)),
+      allowanceClock_(std::move(allowanceClock)),
       permissions_(storedPermissions(preferences)) {}
 
 MCPHost::~MCPHost() {
@@ -146,7 +147,7 @@ MCPHost::~MCPHost() {
 MCPHost& MCPHost::shared() {
     // Owned by the application, so it goes before the event loop's objects do.
     static auto* host = new MCPHost(MCPServer::port, MCPToken::file(), QtClock::shared(), Preferences::shared(),
-                                    frontEditor, QCoreApplication::instance());
+                                    frontEditor, BootClock::now, QCoreApplication::instance());
     return *host;
 }
 

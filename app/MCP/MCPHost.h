@@ -24,6 +24,7 @@
 #include "core/MCP/MCPCalls.h"
 #include "core/MCP/MCPPermissions.h"
 #include "core/MCP/MCPServer.h"
+#include "platform/system/BootClock.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Date.h"
 #include "platform/system/Files.h"
@@ -67,6 +68,8 @@ public:
 
     // The project editor calls act on, or nothing when no project window is open.
     using EditorChooser = std::function<Editor*()>;
+    // Reads the clock that ten-minute allowances are timed on, in seconds.
+    using AllowanceClock = std::function<double()>;
 
     static constexpr std::size_t logLimit = 300;
     // The longest a call waits for the projects of the launch to open.
@@ -75,9 +78,11 @@ public:
     static constexpr double drainLimit = 0.5;
 
     // A host on the given port (0: one the system picks), keeping its access token in tokenFile,
-    // its permissions in the preferences under "mcpPermissions".
+    // its permissions in the preferences under "mcpPermissions". Its waits and timers run on
+    // `clock`; an allowance "for ten minutes" is timed on `allowanceClock`, the boot-time clock,
+    // so that it ends 600 s after it was given even when the machine slept meanwhile.
     MCPHost(std::uint16_t port, Path tokenFile, Clock& clock, Preferences& preferences, EditorChooser chooser,
-            QObject* parent = nullptr);
+            AllowanceClock allowanceClock = BootClock::now, QObject* parent = nullptr);
     ~MCPHost() override;
 
     // The process's host on the MCP port, made on first use.
@@ -202,9 +207,10 @@ private:
     void setProblem(std::optional<std::string> problem);
     void setBusy(int busy);
     void savePermissions();
-    // The moment ten-minute allowances are measured against: the host's clock, so that they do
-    // not jump with the wall clock (they are never stored).
-    Date allowanceTime() const { return Date{clock_.now()}; }
+    // The moment ten-minute allowances are measured against: the allowance clock, which neither
+    // stands still while the machine sleeps nor goes back with the wall clock. Its origin is the
+    // machine's start, which is safe as allowances are never stored.
+    Date allowanceTime() const { return Date{allowanceClock_()}; }
     QCoro::Task<Outcome> ask(const MCPTool& tool, std::string asked, Editor& editor, QPointer<QObject> caller);
     // Ends the pending approval; its call goes on at once.
     void settle(Outcome outcome);
@@ -226,6 +232,7 @@ private:
     Clock& clock_;
     Preferences& preferences_;
     EditorChooser chooser_;
+    AllowanceClock allowanceClock_;
 
     std::deque<Entry> log_;
     std::optional<Question> question_;

@@ -26,7 +26,10 @@ struct MCPPermissions {
     // catalogue, which are kept and never consulted.
     std::map<std::string, Permission> changed;
     std::optional<Preset> chosen;
-    // Until then an asking tool runs without asking. Never stored.
+    // Until then an asking tool runs without asking. The host times these moments on the
+    // boot-time clock, which counts sleep and never goes back, rather than on the wall clock:
+    // its origin is the machine's start, which is safe as they are never stored and so never
+    // outlive a restart.
     std::map<std::string, Date> allowedUntil;
 
     bool operator==(const MCPPermissions&) const = default;

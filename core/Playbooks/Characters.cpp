@@ -9,6 +9,8 @@
 #include <limits>
 #include <memory>
 
+#include "platform/text/Unicode.h"
+
 namespace tarvi::playbook {
 
 namespace {
@@ -33,9 +35,9 @@ char32_t firstCodePoint(std::string_view piece) {
 
 }  // namespace
 
-bool Character::isLetter() const { return u_isalpha(static_cast<UChar32>(base)); }
+bool Character::isLetter() const { return Unicode::isLetter(base); }
 
-bool Character::isNumber() const { return (U_GET_GC_MASK(static_cast<UChar32>(base)) & U_GC_N_MASK) != 0; }
+bool Character::isNumber() const { return Unicode::isNumber(base); }
 
 bool Character::isWhitespace() const { return u_isUWhiteSpace(static_cast<UChar32>(base)); }
 

@@ -5,15 +5,17 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Playbooks/Characters.h"
+
 namespace tarvi::Stage {
 namespace {
 
-bool isNameCharacter(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
-
-// "$" followed only by letters, digits and "_".
+// "$" followed only by letters, number characters and "_", judged per character, so that the
+// marks on a letter stay in the name and a "’", "…", "€" or emoji after it ends it.
 bool isWholeParameter(std::string_view text) {
     return text.size() > 1 && text[0] == '$' &&
-           std::all_of(text.begin() + 1, text.end(), [](char c) { return isNameCharacter(static_cast<unsigned char>(c)); });
+           std::ranges::all_of(playbook::characters(text.substr(1)),
+                               [](const playbook::Character& c) { return c.isNameCharacter(); });
 }
 
 void replaceAll(std::string& text, const std::string& from, const std::string& to) {
@@ -41,7 +43,8 @@ std::optional<std::string> value(const std::optional<std::string>& text, const P
 }
 
 double playhead(const Context& context, double length) {
-    const double t = context.held * context.layer.speed.value_or(1);
+    // A frame drawn just before the layer comes on is at its start, not a loop's end.
+    const double t = std::max(context.held, 0.0) * context.layer.speed.value_or(1);
     if (!(length > 0.05) || !std::isfinite(t)) return 0;
     if (context.layer.bounce.value_or(false)) {
         const double m = std::fmod(t, 2 * length);

@@ -41,13 +41,15 @@ struct Made {
     bool fixed = false;
 };
 
-// The text with the placement's parameter values filled in. A text that is exactly "$name" takes
-// that value whole, or gives nothing when the placement has none; in a longer text every "$key"
-// with a value is replaced, the longest keys first, and names without a value stay.
+// The text with the placement's parameter values filled in. A text that is exactly "$name", the
+// name made of letters, number characters and "_", takes that value whole, or gives nothing when
+// the placement has none; in any other text every "$key" with a value is replaced, the longest
+// keys first, and names without a value stay.
 std::optional<std::string> value(const std::optional<std::string>& text, const PlacedOverlay& placed);
 
 // The position in a clip of the given length for the layer's held time, with its speed, and its
-// bounce (back and forth) or loop; otherwise it plays once and stops 0.04 s before its end.
+// bounce (back and forth) or loop; otherwise it plays once and stops 0.04 s before its end. A
+// held time before the layer came on counts as its start.
 double playhead(const Context& context, double length);
 
 }  // namespace tarvi::Stage

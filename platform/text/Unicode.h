@@ -22,6 +22,8 @@ char32_t scalarAt(std::string_view text, std::size_t offset, std::size_t* next);
 // Character classes by their Unicode properties.
 bool isWhiteSpace(char32_t c);          // White_Space, line breaks included
 bool isHorizontalSpace(char32_t c);     // U+0009 and the space separators (Zs)
+bool isLetter(char32_t c);              // general category L
+bool isNumber(char32_t c);              // general category N: digits, but also other numerals
 bool isPunctuation(char32_t c);         // general category P
 bool isSymbol(char32_t c);              // general category S
 bool isMark(char32_t c);                // general category M: combining marks

@@ -106,10 +106,14 @@ protected:
     Editor* chosen = editor.get();
     // How many times the host asked which editor to act on.
     int choices = 0;
-    MCPHost host{0, folder.path() / "token", clock, preferences, [this] {
-                      ++choices;
-                      return chosen;
-                  }};
+    // Seconds the machine slept: the boot-time clock counts them, the host's clock does not.
+    double slept = 0;
+    MCPHost host{0, folder.path() / "token", clock, preferences,
+                 [this] {
+                     ++choices;
+                     return chosen;
+                 },
+                 [this] { return clock.now() + slept; }};
 };
 
 TEST_F(MCPHostCallsTest, UnknownToolsAndNoProjectAreAnsweredButNotLogged) {
@@ -227,6 +231,17 @@ TEST_F(MCPHostCallsTest, AllowingForTenMinutesLetsTheToolRunUntil600SecondsLater
     clock.advance(1);
     auto third = start("write_playbook");
     EXPECT_FALSE(third.answer->has_value());
+    EXPECT_TRUE(host.question());
+}
+
+TEST_F(MCPHostCallsTest, AnAllowanceEndsWhenTheMachineSleptPastIt) {
+    auto first = start("write_playbook");
+    host.reply(host.question()->id, true, true);
+    ASSERT_TRUE(waitFor([&] { return first.answer->has_value(); }));
+
+    slept = 3600;
+    auto second = start("write_playbook");
+    EXPECT_FALSE(second.answer->has_value());
     EXPECT_TRUE(host.question());
 }
 

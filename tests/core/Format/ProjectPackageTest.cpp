@@ -77,6 +77,20 @@ TEST_F(ProjectPackageTest, ReadsBackWhatWasWritten) {
     EXPECT_EQ(ProjectPackage::read(package), project);
 }
 
+TEST_F(ProjectPackageTest, AnIdeaKeepsWhatTheOwnerAskedForAcrossASave) {
+    Project project = twoSourceProject();
+    project.ideas = {{Idea{.title = "Fall", .hook = "The chair tips", .why = "It surprises",
+                           .cuts = {Cut{.source = project.sources[0].id, .start = 1, .end = 4}},
+                           .instruction = "moments we laugh"}}};
+    ProjectPackage::write(project, package);
+    // Stored under the field's own name, so that packages written before read it too.
+    EXPECT_NE(Files::readText(package / "project.json").find(R"("instruction": "moments we laugh")"), std::string::npos);
+    const Project back = ProjectPackage::read(package);
+    ASSERT_TRUE(back.ideas && back.ideas->size() == 1);
+    EXPECT_EQ(back.ideas->front().instruction, "moments we laugh");
+    EXPECT_EQ(back, project);
+}
+
 TEST_F(ProjectPackageTest, FilesArePrettyWithSortedKeys) {
     ProjectPackage::create(package);
     EXPECT_EQ(Files::readText(package / "project.json"), json::dump(encode(Project()), json::Style::pretty));

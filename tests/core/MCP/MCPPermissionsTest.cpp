@@ -70,6 +70,22 @@ TEST(MCPPermissions, TenMinutesAllowance) {
     EXPECT_EQ(table.decide(tool("set_cuts"), Date{t.seconds + 1}), Decision::refuse);
 }
 
+TEST(MCPPermissions, AnAllowanceGivenAgainLasts600SecondsFromThen) {
+    MCPPermissions table;
+    table.use(Preset::askBeforeChanges);
+    const MCPTool& setCuts = tool("set_cuts");
+    const Date t{1000};
+    // Given again before the first ran out, it is drawn out.
+    table.allowForTenMinutes(setCuts, t);
+    table.allowForTenMinutes(setCuts, Date{t.seconds + 300});
+    EXPECT_EQ(table.decide(setCuts, Date{t.seconds + 899}), Decision::run);
+    EXPECT_EQ(table.decide(setCuts, Date{t.seconds + 900}), Decision::ask);
+    // Given again after it ran out, it holds anew rather than leaving the owner asked at once.
+    table.allowForTenMinutes(setCuts, Date{t.seconds + 2000});
+    EXPECT_EQ(table.decide(setCuts, Date{t.seconds + 2001}), Decision::run);
+    EXPECT_EQ(table.decide(setCuts, Date{t.seconds + 2599}), Decision::run);
+}
+
 TEST(MCPPermissions, StoredForm) {
     MCPPermissions table;
     EXPECT_EQ(json::parse(table.encoded()), json::parse(R"({"changed":{}})"));

@@ -67,6 +67,28 @@ TEST_F(StyleSectionTest, AdjustFieldsWriteTheScopesStyle) {
     EXPECT_EQ(steps(), std::vector<std::string>(5, "Change Caption Style"));
 }
 
+TEST_F(StyleSectionTest, TheCaptionsSwitchShowsWhatThePlayerDraws) {
+    editor.apply([this](Project& project) {
+        project.transcripts[source(0)] = Transcript{.lines = {Line{.start = 0.5, .end = 3, .text = "hello there"}}};
+    });
+    h.finishAll();
+    // A video with no look of its own is drawn with its captions.
+    ASSERT_FALSE(video().look);
+    ASSERT_FALSE(plan()->cues.empty());
+    auto shown = section();
+    QCheckBox& captions = shown->captionsSwitch();
+    EXPECT_TRUE(captions.isChecked());
+
+    captions.click();
+    h.finishAll();
+    EXPECT_TRUE(plan()->cues.empty());
+    EXPECT_FALSE(captions.isChecked());
+    captions.click();
+    h.finishAll();
+    EXPECT_FALSE(plan()->cues.empty());
+    EXPECT_TRUE(captions.isChecked());
+}
+
 TEST_F(StyleSectionTest, SavingUnderANameOpensAFieldFirst) {
     auto shown = section();
     unfold(shown->adjust());
