@@ -116,8 +116,8 @@ TEST_F(PrivateSound, AnOutputLetGoWhileTheServerOwesItAnAnswerIsNotCalledAfterIt
     }, 10000));
 
     ASSERT_TRUE(soundServer("--freeze", [&] { firstTone.playOn(); }));
-    // Played on into the freeze, the output asks for a report the server has yet to answer, if one
-    // answered before the freeze is not awaited still.
+    // Played on into the freeze, the output awaits a report the server has yet to answer: one asked
+    // before the freeze, or, if that was answered first, one asked now.
     firstTone.playOn();
     firstTone.playOn();
     first.reset();
@@ -134,9 +134,9 @@ TEST_F(PrivateSound, AnOutputLetGoWhileTheServerOwesItAnAnswerIsNotCalledAfterIt
 }
 
 // A stream the server ends alone (a desktop's mixer, `pacmd kill-sink-input`) is made again alone:
-// the connection stands and the other output plays on with its stream, the log names
-// the stream's loss and its return once each, not a server that no longer answers, and the ended
-// stream's run is heard again.
+// the connection stands and the other output plays on with its stream, the log names the stream's
+// loss and its return once each, not a server that no longer answers, and the ended stream's run
+// is heard again.
 TEST_F(PrivateSound, AStreamTheServerEndsIsMadeAgainAloneWhileTheOtherPlaysOn) {
     WrittenToTheLog log;
     QtClock clock;
