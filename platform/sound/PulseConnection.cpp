@@ -2,6 +2,7 @@
 
 #include <pulse/context.h>
 #include <pulse/mainloop-api.h>
+#include <pulse/operation.h>
 #include <pulse/proplist.h>
 #include <pulse/rtclock.h>
 #include <pulse/stream.h>
@@ -60,8 +61,7 @@ std::shared_ptr<PulseConnection> PulseConnection::forProgram() {
 PulseConnection::~PulseConnection() {
     if (loop_) {
         Lock lock(*this);
-        if (retry_ != nullptr) pa_threaded_mainloop_get_api(loop_.get())->time_free(retry_);
-        retry_ = nullptr;
+        retry_.cancel();
         watch_.reset();
         context_.reset();
     }
@@ -121,6 +121,37 @@ void PulseStreamDeleter::operator()(pa_stream* stream) const {
     pa_stream_unref(stream);
 }
 
+void PulseOperationCanceller::operator()(pa_operation* operation) const {
+    if (pa_operation_get_state(operation) == PA_OPERATION_RUNNING) pa_operation_cancel(operation);
+    pa_operation_unref(operation);
+}
+
+void PulseConnection::Timer::set(const PulseConnection& connection, double seconds, std::function<void()> call) {
+    cancel();
+    if (!connection.loop_) return;
+    api_ = pa_threaded_mainloop_get_api(connection.loop_.get());
+    call_ = std::move(call);
+    timeval when{};
+    pa_timeval_add(pa_gettimeofday(&when), static_cast<pa_usec_t>(seconds * PA_USEC_PER_SEC));
+    event_ = api_->time_new(
+        api_, &when,
+        [](pa_mainloop_api* api, pa_time_event* event, const timeval*, void* self) {
+            auto& timer = *static_cast<Timer*>(self);
+            api->time_free(event);
+            timer.event_ = nullptr;
+            // The call may set the timer again.
+            const std::function<void()> call = std::move(timer.call_);
+            call();
+        },
+        this);
+}
+
+void PulseConnection::Timer::cancel() {
+    if (event_ != nullptr) api_->time_free(event_);
+    event_ = nullptr;
+    call_ = nullptr;
+}
+
 void PulseConnection::connect() {
     context_.reset();
     std::unique_ptr<pa_proplist, decltype(&pa_proplist_free)> properties(pa_proplist_new(), pa_proplist_free);
@@ -163,42 +194,26 @@ void PulseConnection::fail() {
     retryLater();
 }
 
-void PulseConnection::reconnect() { fail(); }
-
 void PulseConnection::retryLater() {
-    if (retry_ != nullptr) return;
+    if (retry_.isSet()) return;
     if (readyAt_ && pa_rtclock_now() - *readyAt_ >= static_cast<pa_usec_t>(kStood * PA_USEC_PER_SEC))
         delays_.restart();
     readyAt_.reset();
-    timeval when{};
-    pa_timeval_add(pa_gettimeofday(&when), static_cast<pa_usec_t>(delays_.next() * PA_USEC_PER_SEC));
-    pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_.get());
-    retry_ = api->time_new(
-        api, &when,
-        [](pa_mainloop_api* api, pa_time_event* event, const timeval*, void* self) {
-            auto& connection = *static_cast<PulseConnection*>(self);
-            api->time_free(event);
-            connection.retry_ = nullptr;
-            connection.connect();
-        },
-        this);
+    retry_.set(*this, delays_.next(), [this] { connect(); });
 }
 
 void PulseConnection::serverAppeared() {
     // A try under way may have come before the server listened: the next one comes soon too.
     delays_.restart();
     if (state_ != State::failed) return;
-    if (retry_ != nullptr) pa_threaded_mainloop_get_api(loop_.get())->time_free(retry_);
-    retry_ = nullptr;
+    retry_.cancel();
     connect();
 }
 
 void PulseConnection::setState(State state) {
     if (state == state_) return;
     state_ = state;
-    // A follower told may change the state again (a stream that cannot be made gives up the
-    // context): the rest are told of the latest change then, not of this one.
-    for (std::size_t each = 0; each < followers_.size() && state_ == state; ++each) followers_[each].onChange(state);
+    for (const Follower& follower : followers_) follower.onChange(state);
 }
 
 }  // namespace tarvi

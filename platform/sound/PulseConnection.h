@@ -11,6 +11,8 @@
 #include "platform/sound/ServerSocketWatch.h"
 
 struct pa_context;
+struct pa_mainloop_api;
+struct pa_operation;
 struct pa_stream;
 struct pa_threaded_mainloop;
 struct pa_time_event;
@@ -87,6 +89,26 @@ public:
         std::uint64_t id_ = 0;
     };
 
+    // A call to come on the connection's thread, locked, a while after it is set, unless it is
+    // cancelled or let go first. Set, cancelled and let go locked, or on the connection's thread.
+    class Timer {
+    public:
+        Timer() = default;
+        ~Timer() { cancel(); }
+        Timer(const Timer&) = delete;
+        Timer& operator=(const Timer&) = delete;
+
+        // `call` comes `seconds` from now, in place of any call set before.
+        void set(const PulseConnection& connection, double seconds, std::function<void()> call);
+        void cancel();
+        bool isSet() const { return event_ != nullptr; }
+
+    private:
+        pa_mainloop_api* api_ = nullptr;
+        pa_time_event* event_ = nullptr;
+        std::function<void()> call_;
+    };
+
     // `onChange` is told each later change of state (failed, then connecting and ready again as a
     // later try succeeds), locked, on the connection's thread; the follower reads the present
     // state itself. It neither follows nor lets go of a follower while it is told. Locked.
@@ -95,10 +117,6 @@ public:
     // Locked.
     State state() const { return state_; }
     pa_context* context() const { return context_.get(); }
-    // Gives up the present context as failed, telling every follower (which let go of the
-    // streams they made on it), and tries anew a while later: for a stream that failed on a
-    // context that still stands (ended from outside, or by a server on its way down). Locked.
-    void reconnect();
 
 private:
     struct LoopDeleter {
@@ -131,7 +149,7 @@ private:
     // Whether the log was told the server is missing, and not of its return since.
     bool missed_ = false;
     // The next try, while one waits, and how long the ones after a failure wait.
-    pa_time_event* retry_ = nullptr;
+    Timer retry_;
     RetryDelays delays_;
     // When the present context became ready (libpulse's monotonic clock), until it fails.
     std::optional<std::uint64_t> readyAt_;
@@ -144,5 +162,14 @@ struct PulseStreamDeleter {
     void operator()(pa_stream* stream) const;
 };
 using PulseStream = std::unique_ptr<pa_stream, PulseStreamDeleter>;
+
+// An answer asked of the server with a callback, until it comes: let go before then, it is
+// cancelled, so that its callback never runs for what it was given (an output gone, a stream
+// replaced), however long the server takes. Libpulse would otherwise call it when the answer
+// comes, as the connection outlives every output. Reset with the connection locked.
+struct PulseOperationCanceller {
+    void operator()(pa_operation* operation) const;
+};
+using PulseOperation = std::unique_ptr<pa_operation, PulseOperationCanceller>;
 
 }  // namespace tarvi

@@ -1,12 +1,14 @@
 #include "platform/sound/PulseSoundOutput.h"
 
 #include <pulse/context.h>
+#include <pulse/error.h>
 #include <pulse/stream.h>
 #include <pulse/timeval.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/sound/StreamReport.h"
@@ -48,6 +50,8 @@ PulseSoundOutput::PulseSoundOutput(const Clock& clock, std::string name, std::sh
 PulseSoundOutput::~PulseSoundOutput() {
     PulseConnection::Lock lock(*connection_);
     following_.end();
+    remake_.cancel();
+    timing_.reset();
     stream_.reset();
 }
 
@@ -61,15 +65,16 @@ void PulseSoundOutput::connectionChanged(PulseConnection::State state) {
 }
 
 void PulseSoundOutput::makeStream() {
+    remake_.cancel();
+    timing_.reset();
     stream_.reset();
     streamReady_ = false;
-    timingAsked_ = false;
+    streamReadyAt_.reset();
     corked_ = true;
     const pa_sample_spec sampleFormat{.format = PA_SAMPLE_FLOAT32NE, .rate = kRate, .channels = kChannels};
     stream_.reset(pa_stream_new(connection_->context(), name_.c_str(), &sampleFormat, nullptr));
     if (!stream_) {
-        lose();
-        connection_->reconnect();
+        streamFailed();
         return;
     }
     pa_stream_set_state_callback(
@@ -90,16 +95,16 @@ void PulseSoundOutput::makeStream() {
     // and as the time is asked, and carried on with the wall clock between them.
     const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_AUTO_TIMING_UPDATE |
                                                       PA_STREAM_ADJUST_LATENCY);
-    if (pa_stream_connect_playback(stream_.get(), nullptr, &buffer, flags, nullptr, nullptr) < 0) {
-        lose();
-        connection_->reconnect();
-    }
+    if (pa_stream_connect_playback(stream_.get(), nullptr, &buffer, flags, nullptr, nullptr) < 0) streamFailed();
 }
 
 void PulseSoundOutput::streamChanged() {
     switch (pa_stream_get_state(stream_.get())) {
         case PA_STREAM_READY:
             streamReady_ = true;
+            streamReadyAt_ = clock_.now();
+            if (streamMissed_) note(("the stream \"" + name_ + "\" is made again: its sound goes on").c_str());
+            streamMissed_ = false;
             if (running_ && probing_)
                 probe();
             else if (running_)
@@ -107,14 +112,30 @@ void PulseSoundOutput::streamChanged() {
             break;
         case PA_STREAM_FAILED:
         case PA_STREAM_TERMINATED:
-            // Ended from outside, or by a server on its way down: a new connection, when there is
-            // a server to make it with, brings a new stream.
-            lose();
-            connection_->reconnect();
+            streamFailed();
             break;
         default:
             break;
     }
+}
+
+void PulseSoundOutput::streamFailed() {
+    // The connection stands (a server on its way down fails it too, and a new connection brings a
+    // new stream): the server ended this stream alone, from outside or refusing it, and every
+    // other output on the connection plays on.
+    const int error = pa_context_errno(connection_->context());
+    // A stream that stood went for a reason of its own, and is tried again soon; one refused at
+    // once waits ever longer.
+    if (streamReadyAt_ && clock_.now() - *streamReadyAt_ >= PulseConnection::kStood) remakeDelays_.restart();
+    lose();
+    if (!streamMissed_)
+        note(("the sound server ended the stream \"" + name_ + "\" (" + pa_strerror(error) +
+              "): its sound goes on silent until it is made again")
+                 .c_str());
+    streamMissed_ = true;
+    remake_.set(*connection_, remakeDelays_.next(), [this] {
+        if (connection_->state() == PulseConnection::State::ready) makeStream();
+    });
 }
 
 void PulseSoundOutput::lose() {
@@ -123,9 +144,13 @@ void PulseSoundOutput::lose() {
     inSegment_ = false;
     probing_ = false;
     streamReady_ = false;
-    timingAsked_ = false;
+    streamReadyAt_.reset();
     corked_ = true;
-    // Safe inside the stream's own callbacks: libpulse holds it while it calls them.
+    remake_.cancel();
+    // Safe inside the stream's own callbacks: libpulse holds the stream while it calls them. The
+    // answer awaited goes first, as it holds the stream beyond its disconnection and calls this
+    // output when it comes.
+    timing_.reset();
     stream_.reset();
 }
 
@@ -140,17 +165,16 @@ void PulseSoundOutput::beginSegment(double now) {
 }
 
 void PulseSoundOutput::askForTiming() const {
-    if (timingAsked_ || !streamReady_) return;
-    pa_operation* asked = pa_stream_update_timing_info(
+    if (timing_ || !streamReady_) return;
+    timing_.reset(pa_stream_update_timing_info(
         stream_.get(),
         [](pa_stream*, int, void* self) { static_cast<PulseSoundOutput*>(self)->timingArrived(); },
-        const_cast<PulseSoundOutput*>(this));
-    timingAsked_ = asked != nullptr;
-    ask(asked);
+        const_cast<PulseSoundOutput*>(this)));
 }
 
 void PulseSoundOutput::timingArrived() {
-    timingAsked_ = false;
+    // Answered: let go (cancelling what was answered does nothing more).
+    timing_.reset();
     // A server that stopped playing the run and plays again (the sound it held moves on) takes
     // the run on from the place reached meanwhile, on a new stream: the old one holds sound of the
     // past. One that answers and still plays nothing of the stream after a while may have left it

@@ -8,6 +8,7 @@
 
 #include "platform/sound/HeardTime.h"
 #include "platform/sound/PulseConnection.h"
+#include "platform/sound/RetryDelays.h"
 #include "platform/sound/SoundOutput.h"
 #include "platform/system/Clock.h"
 
@@ -24,8 +25,11 @@ namespace tarvi {
 // write() queued, so a main thread held up for a while leaves no hole in the sound.
 //
 // Where no server answers, the time runs on the clock, silent, and what is written is dropped as
-// the clock passes it. When the server goes away or ends the stream, the program's connection is
-// made again (see PulseConnection, which tells the log) and a new stream with it; a run going on
+// the clock passes it. When the server goes away, the program's connection is made again (see
+// PulseConnection, which tells the log) and a new stream with it. When the server ends this stream
+// alone (a mixer, `pacmd kill-sink-input`, a stream it refuses), the connection and the other
+// outputs on it play on, and this stream is made again alone a while later (RetryDelays), the log
+// told once of its loss and once of its return. Either way a run going on
 // then is heard again from the place reached by then. A server that stops playing without failing
 // holds the time at most HeardTime::kStallSlack, beyond the sound it had already taken, which the
 // device plays out; the picture, which moves by whole frames, then stands still that long and one
@@ -37,7 +41,10 @@ namespace tarvi {
 // Thread rules. The public functions are called on the thread that made the output (the main
 // thread). They meet the connection's thread only under the connection's lock, which guards
 // everything the connection's callbacks touch: this output's fields and those of every other
-// output on the same connection.
+// output on the same connection. Every callback given this output (its stream's, the connection's
+// news, an answer awaited, the remaking of a stream) is cleared or cancelled under that lock before
+// the output goes and before its stream is replaced: the connection outlives the output and the
+// server may answer late.
 class PulseSoundOutput final : public SoundOutput {
 public:
     // How much sound write() takes ahead of what was heard, besides what the device holds: what
@@ -79,6 +86,8 @@ private:
     void connectionChanged(PulseConnection::State state);
     void makeStream();
     void streamChanged();
+    // The server ended the stream, or refused it: made again alone a while later. Locked.
+    void streamFailed();
     void timingArrived();
     // The server is gone or ended the stream: the time goes on by the clock. Locked.
     void lose();
@@ -116,8 +125,17 @@ private:
     // Samples of the run taken by write().
     std::uint64_t taken_ = 0;
     PulseStream stream_;
+    // The report on the stream asked for and not yet come: it calls this output when it comes.
+    mutable PulseOperation timing_;
     bool streamReady_ = false;
-    mutable bool timingAsked_ = false;
+    // A stream the server ended is made again when this comes, the waits growing while it fails
+    // again soon after (as PulseConnection's tries do).
+    PulseConnection::Timer remake_;
+    RetryDelays remakeDelays_;
+    // When the present stream became ready (the clock's time), until it goes.
+    std::optional<double> streamReadyAt_;
+    // Whether the log was told the server ended the stream, and not of its return since.
+    bool streamMissed_ = false;
     // Whether the stream is paused: at rest, and in a run until its first sound is handed on.
     bool corked_ = true;
     bool running_ = false;

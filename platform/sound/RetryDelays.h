@@ -7,7 +7,8 @@ namespace tarvi {
 // each time for as long as it stays away, so that a program left running without one costs
 // itself and the machine next to nothing (each try reads the client's configuration again). A
 // server that starts where libpulse looks for it first is tried at once (ServerSocketWatch); one
-// named elsewhere is still found within the longest wait. Not thread-safe: its owner guards it.
+// named elsewhere is still found within the longest wait. A sound output waits as long before it
+// makes again a stream the server ended. Not thread-safe: its owner guards it.
 class RetryDelays {
 public:
     static constexpr double kFirst = 0.1;
