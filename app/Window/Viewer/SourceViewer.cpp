@@ -155,6 +155,9 @@ void SourceViewer::refresh() {
     }
     focus_->setVisible(editor_.focus() == Viewer::source);
     transport_->setEnabled(loaded.has_value());
+    // The panel of picked clips plays nothing, and needs the transport's room: a laptop's screen
+    // leaves the viewer too short for its rows above the transport.
+    transport_->setVisible(!showPicked);
 }
 
 void SourceViewer::readPictureSize() {

@@ -27,7 +27,8 @@ class TransportBar;
 // The pane in which footage is looked through before it goes into a video: a header naming what
 // is held (the clip, the whole source, or several picked clips) with the framing switch, the
 // source player's picture with the framing boxes over it when framing is on (or the panel of the
-// picked clips, or a message), and the transport with the clip bar. It holds no project state:
+// picked clips, or a message), and the transport with the clip bar, which gives its room to the
+// panel of picked clips while that shows. It holds no project state:
 // it shows the editor and changes only the viewer focus itself. Main thread only.
 class SourceViewer : public QWidget {
     Q_OBJECT
