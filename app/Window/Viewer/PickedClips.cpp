@@ -128,11 +128,19 @@ void PickedClips::resizeEvent(QResizeEvent* event) {
     fitSpacing();
 }
 
-void PickedClips::fitSpacing() {
-    // A short viewer (a laptop's screen) has less room than the rows with their full spacing: the
-    // spacing gives way before the rows do, so that they never squeeze into one another.
+QSize PickedClips::minimumSizeHint() const { return {QWidget::minimumSizeHint().width(), rowsHeight()}; }
+
+int PickedClips::rowsHeight() const {
     int rows = 0;
     for (const QLayout* each : rows_) rows += each->sizeHint().height();
+    return rows;
+}
+
+void PickedClips::fitSpacing() {
+    // A short viewer (a laptop's screen) has less room than the rows with their full spacing: the
+    // spacing gives way before the rows do, so that they never squeeze into one another. Shorter
+    // still, the viewer scrolls the panel, which keeps its least height.
+    const int rows = rowsHeight();
     constexpr int fullGaps = 2 * padding + (static_cast<int>(std::tuple_size_v<decltype(rows_)>) - 1) * rowSpacing;
     const double share = std::clamp(static_cast<double>(height() - rows) / fullGaps, 0.0, 1.0);
     const auto part = [share](int full) { return static_cast<int>(full * share); };
@@ -169,6 +177,8 @@ void PickedClips::setClips(std::vector<Clip> clips) {
     more_->setText(QStringLiteral("+") + QString::number(beyond));
     count_->setText(QString::number(clips_.size()) + QStringLiteral(" clips picked"));
     total_->setText(lengthText(total) + QStringLiteral(" together, in the order you clicked them"));
+    // The stills shown or not change the rows' height, and with it the room left between them.
+    fitSpacing();
 }
 
 }  // namespace tarvi

@@ -10,6 +10,8 @@
 
 #include "core/Format/Clip.h"
 
+class QScrollArea;
+
 namespace tarvi {
 
 class ClipBar;
@@ -27,8 +29,7 @@ class TransportBar;
 // The pane in which footage is looked through before it goes into a video: a header naming what
 // is held (the clip, the whole source, or several picked clips) with the framing switch, the
 // source player's picture with the framing boxes over it when framing is on (or the panel of the
-// picked clips, or a message), and the transport with the clip bar, which gives its room to the
-// panel of picked clips while that shows. It holds no project state:
+// picked clips, or a message), and the transport with the clip bar. It holds no project state:
 // it shows the editor and changes only the viewer focus itself. Main thread only.
 class SourceViewer : public QWidget {
     Q_OBJECT
@@ -70,6 +71,8 @@ private:
     PictureArea* area_;
     PlayerLayerView* player_;
     FramingBoxes* boxes_;
+    // Scrolls the panel of picked clips when the area is too short for it.
+    QScrollArea* pickedRoom_;
     PickedClips* picked_;
     MarkLayer* messageLayer_;
     FocusLine* focus_;
