@@ -28,6 +28,13 @@ std::string shorter(double seconds) {
     return seconds < 60 ? NumberText::formatted("%.1f s", seconds) : Timecode::clock(seconds);
 }
 
+// Whether the source was transcribed: its transcript holds lines, gone ones included. A transcript
+// made only to hold notes says nothing about who speaks.
+bool transcribed(const Project& project, const Uuid& source) {
+    const auto found = project.transcripts.find(source);
+    return found != project.transcripts.end() && !found->second->lines.empty();
+}
+
 }  // namespace
 
 Video* Editor::openVideoInProject() {
@@ -93,6 +100,12 @@ void Editor::takeOutQuiet(const Uuid& cut) {
     if (!index) return;
     const Batch batch(*this);
     const Cut& quietCut = open->cuts[*index];
+    // Without a transcript every moment of the cut would count as quiet, which would tell someone
+    // who never transcribed it that nobody speaks.
+    if (!transcribed(project_, quietCut.source)) {
+        refuse(QStringLiteral("This cut has no transcript to find quiet stretches in."));
+        return;
+    }
     const double least = services_.preferences.number("quietLeast").value_or(quietLeastUnset);
     const std::vector<TimeRange> stretches =
         project_.quiet(quietCut.source, TimeRange{quietCut.start, quietCut.end}, least);

@@ -23,30 +23,33 @@ ClampedText::ClampedText(QString text, const QFont& font, QColor colour, int mos
     setSizePolicy(policy);
 }
 
-QStringList ClampedText::linesAt(int width) const {
-    QStringList lines;
-    if (text_.isEmpty() || width <= 0) return lines;
-    // One paragraph: line breaks inside the text read as spaces. A few lines never hold more than
-    // the start that is laid out.
-    QString flat = ShapedText::prefix(text_);
+Clamped clamped(const QString& text, const QFont& font, int width, int mostLines) {
+    Clamped shown;
+    if (text.isEmpty() || width <= 0) return shown;
+    // A few lines never hold more than the start that is laid out.
+    QString flat = ShapedText::prefix(text);
     flat.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    QTextLayout layout(flat, font());
+    QTextLayout layout(flat, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
-        if (lines.size() + 1 == mostLines_) {
+        if (shown.lines.size() + 1 >= mostLines) {
             // The last line shown takes the rest of the text, cut at its end when it goes on.
-            lines << fontMetrics().elidedText(flat.mid(line.textStart()).trimmed(), Qt::ElideRight, width);
+            const QString rest = flat.mid(line.textStart()).trimmed();
+            shown.lines << QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
+            shown.cut = shown.lines.back() != rest || flat.size() < text.size();
             break;
         }
-        lines << flat.mid(line.textStart(), line.textLength()).trimmed();
+        shown.lines << flat.mid(line.textStart(), line.textLength()).trimmed();
     }
     layout.endLayout();
-    return lines;
+    return shown;
 }
+
+QStringList ClampedText::linesAt(int width) const { return clamped(text_, font(), width, mostLines_).lines; }
 
 int ClampedText::heightForWidth(int width) const {
     return static_cast<int>(std::max<qsizetype>(linesAt(width).size(), 1)) * fontMetrics().lineSpacing();

@@ -7,6 +7,16 @@
 
 namespace tarvi {
 
+// A text as one paragraph (its line breaks read as spaces) wrapped at word boundaries, and inside a
+// word longer than the width, onto at most `mostLines` lines of `width`; the last of them is cut
+// at its end with an ellipsis when the text goes on (`cut`). Only the text's start that could ever
+// show is laid out.
+struct Clamped {
+    QStringList lines;
+    bool cut = false;
+};
+Clamped clamped(const QString& text, const QFont& font, int width, int mostLines);
+
 // A text wrapped at word boundaries onto at most a given number of lines, the last of them cut
 // at its end with an ellipsis when the text goes on. It is exactly as high as the lines it shows
 // at its width, so that nothing is cut at its top or bottom and nothing reaches below it.

@@ -6,8 +6,9 @@
 
 namespace tarvi {
 
-// One line of text that is shortened with an ellipsis where its space runs out, never wrapped.
-// It asks for its full width but accepts less. Only the start of a very long text is laid out
+// One line of text that is shortened with an ellipsis where its space runs out, never wrapped;
+// while it is, the whole text is its tooltip (unless it was given one of its own). It asks for its
+// full width but accepts less. Only the start of a very long text is laid out
 // (ShapedText), which no line has room for anyway.
 class ElidedLabel : public QWidget {
     Q_OBJECT
@@ -26,6 +27,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     QString text_;

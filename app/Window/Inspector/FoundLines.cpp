@@ -1,12 +1,15 @@
 #include "app/Window/Inspector/FoundLines.h"
 
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/Timecode.h"
+#include "app/Window/Controls/ShapedText.h"
 #include "app/Window/Inspector/CoveringClip.h"
 #include "app/Window/Theme.h"
 
@@ -18,11 +21,6 @@ constexpr double rowInset = 3;
 constexpr double gap = 1;
 constexpr int mostWordLines = 2;
 
-double wordsHeight(LaidText& words, double width) {
-    const double most = mostWordLines * QFontMetricsF(Theme::font()).lineSpacing();
-    return std::min(words.height(width, Theme::font()), most);
-}
-
 }  // namespace
 
 class FoundLines::Painter : public QStyledItemDelegate {
@@ -31,27 +29,31 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
         Row& row = list_.rows_.at(static_cast<std::size_t>(index.row()));
-        const double width = list_.rowWidth();
-        const double height = wordsHeight(row.words, width) + gap + row.where.height(width, Theme::small());
+        const double height = wordsHeight(row) + gap + row.where.height(list_.rowWidth(), Theme::small());
         return {0, static_cast<int>(std::ceil(height + 2 * rowInset))};
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         Row& row = list_.rows_.at(static_cast<std::size_t>(index.row()));
-        const double width = list_.rowWidth();
         const QPointF at(option.rect.left() + RowList::inset, option.rect.top() + rowInset);
-        const double words = wordsHeight(row.words, width);
-        painter->save();
-        // Words past the second line are cut off.
-        painter->setClipRect(QRectF(at, QSizeF(width, words)));
+        const QFontMetricsF metrics(Theme::font());
+        painter->setFont(Theme::font());
         painter->setPen(Theme::text());
-        row.words.draw(*painter, at, width, Theme::font());
-        painter->restore();
+        double baseline = at.y() + metrics.ascent();
+        for (const QString& line : list_.words(row).lines) {
+            painter->drawText(QPointF(at.x(), baseline), line);
+            baseline += metrics.lineSpacing();
+        }
         painter->setPen(Theme::secondary());
-        row.where.draw(*painter, at + QPointF(0, words + gap), width, Theme::small());
+        row.where.draw(*painter, at + QPointF(0, wordsHeight(row) + gap), list_.rowWidth(), Theme::small());
     }
 
 private:
+    double wordsHeight(Row& row) const {
+        const auto lines = std::max<qsizetype>(list_.words(row).lines.size(), 1);
+        return static_cast<double>(lines) * QFontMetricsF(Theme::font()).lineSpacing();
+    }
+
     FoundLines& list_;
 };
 
@@ -72,8 +74,11 @@ void FoundLines::showFound(const std::vector<TranscriptFind::Found>& found) {
         for (const TranscriptFind::Found& each : found) {
             const QString where = QString::fromStdString(each.source->name()) + QLatin1Char(' ') +
                                   QString::fromStdString(Timecode::clock(each.line->start));
-            rows_.push_back(Row{each.line->id, each.source->id, each.line->start,
-                                LaidText(QString::fromStdString(each.line->text)), LaidText(where)});
+            rows_.push_back(Row{.line = each.line->id,
+                                .source = each.source->id,
+                                .start = each.line->start,
+                                .text = QString::fromStdString(each.line->text),
+                                .where = LaidText(where)});
         }
     });
 }
@@ -82,6 +87,37 @@ void FoundLines::click(int row) {
     if (row < 0 || row >= rowCount()) return;
     const Row& found = rows_[static_cast<std::size_t>(row)];
     if (const Clip* clip = coveringClip(editor_.project(), found.source, found.start)) editor_.hold(clip->id, found.start);
+}
+
+const Clamped& FoundLines::words(Row& row) {
+    // The list is never narrower than a point, so the width is a whole number of at least one.
+    const int width = static_cast<int>(std::floor(rowWidth()));
+    if (row.wordsWidth != width) {
+        row.words = clamped(row.text, Theme::font(), width, mostWordLines);
+        row.wordsWidth = width;
+    }
+    return row.words;
+}
+
+QStringList FoundLines::shownWords(int row) {
+    if (row < 0 || row >= rowCount()) return {};
+    return words(rows_[static_cast<std::size_t>(row)]).lines;
+}
+
+bool FoundLines::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return InspectorList::viewportEvent(event);
+    const auto* asked = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(asked->pos());
+    if (index.isValid() && index.row() < rowCount()) {
+        Row& row = rows_[static_cast<std::size_t>(index.row())];
+        if (words(row).cut) {
+            QToolTip::showText(asked->globalPos(), ShapedText::prefix(row.text), viewport(), visualRect(index));
+            return true;
+        }
+    }
+    QToolTip::hideText();
+    event->ignore();
+    return true;
 }
 
 }  // namespace tarvi

@@ -14,6 +14,8 @@
 #include "app/Editor/Handback.h"
 #include "app/Editor/LibraryNews.h"
 #include "app/Editor/Workers.h"
+#include "app/Window/Controls/ElidedLabel.h"
+#include "app/Window/Controls/Headline.h"
 #include "app/Window/Controls/TabKeepingEdit.h"
 #include "app/Window/Library/PlaybookPreview.h"
 #include "app/Window/Theme.h"
@@ -104,13 +106,9 @@ PlaybookEditor::PlaybookEditor(Editor& editor, std::optional<Book> book, CloseSh
     stack->setContentsMargins(20, 20, 20, 20);
     stack->setSpacing(10);
 
-    auto* title = new QLabel(book_ ? QStringLiteral("Edit “%1”").arg(QString::fromStdString(book_->playbook.name))
-                                   : QStringLiteral("New Playbook"));
+    ElidedLabel* title = headline(book_ ? QStringLiteral("Edit “%1”").arg(QString::fromStdString(book_->playbook.name))
+                                        : QStringLiteral("New Playbook"));
     title->setObjectName(QStringLiteral("Title"));
-    QFont headline = Theme::title();
-    headline.setPixelSize(13);
-    headline.setWeight(QFont::Bold);
-    title->setFont(headline);
     stack->addWidget(title);
     // The sheet that holds it takes this for its title bar, as the other sheets name theirs.
     setWindowTitle(title->text());

@@ -10,6 +10,8 @@
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/Workers.h"
+#include "app/Window/Controls/ElidedLabel.h"
+#include "app/Window/Controls/Headline.h"
 #include "app/Window/Controls/SymbolIcons.h"
 #include "app/Window/Sheets/IntakeOptions.h"
 #include "app/Window/Sheets/LanguagePicker.h"

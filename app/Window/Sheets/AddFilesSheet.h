@@ -17,6 +17,7 @@ class QPushButton;
 namespace tarvi {
 
 class Editor;
+class ElidedLabel;
 class IntakeOptions;
 class Preferences;
 
@@ -50,7 +51,7 @@ private:
     Editor& editor_;
     IntakeOptions* options_;
     std::optional<std::vector<Path>> videos_;
-    QLabel* title_;
+    ElidedLabel* title_;
     QListWidget* list_;
     QLabel* empty_;
     QLabel* whisperText_;

@@ -12,6 +12,7 @@
 #include "app/Editor/Editor.h"
 #include "app/Editor/UiPort.h"
 #include "app/Editor/Workers.h"
+#include "app/Window/Controls/Headline.h"
 #include "app/Window/Sheets/FileTypes.h"
 #include "app/Window/Sheets/IntakeOptions.h"
 #include "app/Window/Sheets/LanguagePicker.h"

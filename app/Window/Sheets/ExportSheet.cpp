@@ -18,6 +18,7 @@
 #include "app/Editor/Preferences.h"
 #include "app/Editor/UiPort.h"
 #include "app/Editor/Workers.h"
+#include "app/Window/Controls/Headline.h"
 #include "app/Window/Controls/ShapedText.h"
 #include "core/Render/VideoComposition.h"
 #include "platform/system/Cancelled.h"

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/Editor/Editor.h"
+#include "app/Window/Controls/Headline.h"
 
 namespace tarvi {
 

@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -13,7 +12,6 @@ namespace tarvi {
 namespace {
 
 constexpr int kSheetMargin = 20;
-constexpr int kHeadlineSize = 13;
 
 }  // namespace
 
@@ -40,15 +38,6 @@ void Sheet::fit() {
 }
 
 void Sheet::reject() { cancel(); }
-
-QLabel* Sheet::headline(const QString& text) {
-    auto* label = new QLabel(text);
-    QFont font = Theme::font();
-    font.setPixelSize(kHeadlineSize);
-    font.setWeight(QFont::Bold);
-    label->setFont(font);
-    return label;
-}
 
 QPushButton* Sheet::plainButton(const QString& title) {
     auto* button = new QPushButton(title);

@@ -5,7 +5,6 @@
 #include "app/Window/Controls/CloseSheet.h"
 
 class QHBoxLayout;
-class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
@@ -34,8 +33,6 @@ protected:
     // What Escape does: Cancel.
     virtual void cancel() { dismiss(); }
 
-    // A title in the headline font.
-    static QLabel* headline(const QString& text);
     // A row of a flexible space, then "Cancel" (which runs cancel()) and the confirming button
     // that Return presses.
     QHBoxLayout* buttons(QPushButton* confirm);

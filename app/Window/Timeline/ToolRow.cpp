@@ -38,6 +38,9 @@ constexpr std::array tools{ToolKind{Tool::select, Command::select, "Select", "cu
 constexpr double minimumZoom = 1;
 constexpr double maximumZoom = 40;
 constexpr int zoomWidth = 110;
+// The widest the open video's title gets in its menu button; a longer title is cut short there,
+// so that it never widens the window past a laptop's screen.
+constexpr int videoTitleWidest = 360;
 constexpr double symbolSide = 13;  // a symbol of the 11-point system font
 
 QWidget* divider() {
@@ -265,8 +268,12 @@ void ToolRow::refresh() {
 void ToolRow::refreshVideos() {
     const Video* open = editor_.video();
     const std::string_view aspect = open ? rawValue(open->aspect) : std::string_view();
-    videos_->setText(open ? ShapedText::prefix(open->title) : QStringLiteral("No Video"));
-    videos_->setToolTip(open ? QString::fromStdString(open->tag()) + QStringLiteral(" · ") +
+    const QString title = open ? ShapedText::prefix(open->title) : QStringLiteral("No Video");
+    const QString shown = videos_->fontMetrics().elidedText(title, Qt::ElideRight, videoTitleWidest);
+    videos_->setText(shown);
+    // A title cut short is read whole in the tooltip, above the video's tag and aspect.
+    const QString whole = shown == title ? QString() : title + u'\n';
+    videos_->setToolTip(open ? whole + QString::fromStdString(open->tag()) + QStringLiteral(" · ") +
                                    QString::fromUtf8(aspect.data(), static_cast<qsizetype>(aspect.size()))
                              : QString());
     length_->setVisible(open != nullptr);

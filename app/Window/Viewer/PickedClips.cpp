@@ -4,7 +4,10 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/Keys.h"
@@ -66,7 +69,7 @@ PickedClips::PickedClips(Editor& editor, std::vector<Clip> clips, QWidget* paren
     heading.setWeight(QFont::DemiBold);
     count_->setFont(heading);
 
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = layout_ = new QVBoxLayout(this);
     layout->setContentsMargins(padding, padding, padding, padding);
     layout->setSpacing(rowSpacing);
     layout->addStretch(1);
@@ -82,15 +85,18 @@ PickedClips::PickedClips(Editor& editor, std::vector<Clip> clips, QWidget* paren
     stills->addWidget(more_);
     stills->addStretch(1);
     layout->addLayout(stills);
+    rows_[0] = stills;
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(count_);
     texts->addWidget(total_);
     layout->addLayout(texts);
+    rows_[1] = texts;
 
     QPushButton* newVideo = button(QStringLiteral("New Video"), this);
-    layout->addLayout(row({addToEnd_, insert_, newVideo}));
+    rows_[2] = row({addToEnd_, insert_, newVideo});
+    layout->addLayout(rows_[2]);
     connect(addToEnd_, &QPushButton::clicked, &editor_, [this] { editor_.addToEnd(); });
     connect(insert_, &QPushButton::clicked, &editor_, [this] { editor_.insertAtPlayhead(); });
     connect(newVideo, &QPushButton::clicked, &editor_, [this] { editor_.newVideoFromSelection(); });
@@ -101,7 +107,8 @@ PickedClips::PickedClips(Editor& editor, std::vector<Clip> clips, QWidget* paren
     QPushButton* copy = button({}, this);
     copy->setIcon(SymbolIcons::icon(u"doc.on.doc", 14, Theme::text()));
     copy->setToolTip(QStringLiteral("Copy Prompt for “Describe Clips”"));
-    layout->addLayout(row({favourite, describe, copy}));
+    rows_[3] = row({favourite, describe, copy});
+    layout->addLayout(rows_[3]);
     connect(favourite, &QPushButton::clicked, &editor_, [this] { editor_.rate(ids(), 1); });
     connect(describe, &QPushButton::clicked, &editor_, [this] { editor_.describeClips(ids(), true); });
     connect(copy, &QPushButton::clicked, &editor_, [this] {
@@ -114,6 +121,31 @@ PickedClips::PickedClips(Editor& editor, std::vector<Clip> clips, QWidget* paren
     connect(&Keys::shared(), &Keys::bindingsChanged, this, &PickedClips::showKeys);
     showKeys();
     setClips(std::move(clips));
+}
+
+void PickedClips::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitSpacing();
+}
+
+QSize PickedClips::minimumSizeHint() const { return {QWidget::minimumSizeHint().width(), rowsHeight()}; }
+
+int PickedClips::rowsHeight() const {
+    int rows = 0;
+    for (const QLayout* each : rows_) rows += each->sizeHint().height();
+    return rows;
+}
+
+void PickedClips::fitSpacing() {
+    // A short viewer (a laptop's screen) has less room than the rows with their full spacing: the
+    // spacing gives way before the rows do, so that they never squeeze into one another. Shorter
+    // still, the viewer scrolls the panel, which keeps its least height.
+    const int rows = rowsHeight();
+    constexpr int fullGaps = 2 * padding + (static_cast<int>(std::tuple_size_v<decltype(rows_)>) - 1) * rowSpacing;
+    const double share = std::clamp(static_cast<double>(height() - rows) / fullGaps, 0.0, 1.0);
+    const auto part = [share](int full) { return static_cast<int>(full * share); };
+    layout_->setSpacing(part(rowSpacing));
+    layout_->setContentsMargins(padding, part(padding), padding, part(padding));
 }
 
 std::vector<Uuid> PickedClips::ids() const {
@@ -145,6 +177,8 @@ void PickedClips::setClips(std::vector<Clip> clips) {
     more_->setText(QStringLiteral("+") + QString::number(beyond));
     count_->setText(QString::number(clips_.size()) + QStringLiteral(" clips picked"));
     total_->setText(lengthText(total) + QStringLiteral(" together, in the order you clicked them"));
+    // The stills shown or not change the rows' height, and with it the room left between them.
+    fitSpacing();
 }
 
 }  // namespace tarvi

@@ -2,12 +2,15 @@
 
 #include <QWidget>
 
+#include <array>
 #include <vector>
 
 #include "core/Format/Clip.h"
 
 class QLabel;
+class QLayout;
 class QPushButton;
+class QVBoxLayout;
 
 namespace tarvi {
 
@@ -30,11 +33,25 @@ public:
     // A length as the viewers write it: "12.3 s" below a minute, else the clock.
     static QString lengthText(double seconds);
 
+    // As narrow as the rows and their sides allow, and as short as the rows with no room between
+    // or round them: the least in which every row stands whole.
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // Gives the room between the rows and round them, as much of it as the height leaves.
+    void fitSpacing();
+    // The rows' own heights added up, without the room between and round them.
+    int rowsHeight() const;
     void showKeys();
     std::vector<Uuid> ids() const;
 
     Editor& editor_;
+    QVBoxLayout* layout_;
+    // The stills, the texts and the two rows of buttons, top to bottom.
+    std::array<QLayout*, 4> rows_{};
     std::vector<Clip> clips_;
     std::vector<RowStill*> stills_;
     QLabel* more_;

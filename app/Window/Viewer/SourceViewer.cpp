@@ -3,6 +3,7 @@
 #include <QCoro/QCoroFuture>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollArea>
 
 #include "app/Editor/Editor.h"
 #include "app/Editor/Workers.h"
@@ -31,6 +32,21 @@ constexpr double missingSymbolGap = 6;
 
 QString fileName(const Source& source) { return QString::fromStdString(Path(source.path).filename().string()); }
 
+// Puts the panel of picked clips in the room that scrolls it up and down when the picture area is
+// shorter than its rows even at their tightest: the rows keep their height rather than squeezing
+// into one another. The room is see-through, so the panel stands on the area's black.
+void holdScrolling(QScrollArea& room, PickedClips* panel) {
+    room.setFrameShape(QFrame::NoFrame);
+    room.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes to the picture area, as while the picture shows.
+    room.setFocusPolicy(Qt::NoFocus);
+    room.setWidgetResizable(true);
+    room.setWidget(panel);
+    room.viewport()->setAutoFillBackground(false);
+    // The room paints what it holds on the window's colour unless told otherwise.
+    panel->setAutoFillBackground(false);
+}
+
 }  // namespace
 
 SourceViewer::SourceViewer(Editor& editor, QWidget* parent)
@@ -45,7 +61,8 @@ SourceViewer::SourceViewer(Editor& editor, QWidget* parent)
           [this] { place(); }, this)),
       player_(new PlayerLayerView(&editor.source(), area_)),
       boxes_(new FramingBoxes(editor, Uuid(), QSizeF(16, 9), area_)),
-      picked_(new PickedClips(editor, {}, area_)),
+      pickedRoom_(new QScrollArea(area_)),
+      picked_(new PickedClips(editor, {}, pickedRoom_)),
       messageLayer_(new MarkLayer([this](QPainter& painter) { drawMessage(painter); }, area_)),
       focus_(new FocusLine(area_)),
       clipBar_(new ClipBar(editor)),
@@ -53,6 +70,7 @@ SourceViewer::SourceViewer(Editor& editor, QWidget* parent)
           editor.source(), [](const Playback& player) { return player.time() - player.span().lower; }, clipBar_)) {
     setObjectName(QStringLiteral("SourceViewer"));
     area_->watch(boxes_);
+    holdScrolling(*pickedRoom_, picked_);
     area_->stack(*this, header_, transport_);
 
     for (const auto signal : {&Editor::pickedClipsChanged, &Editor::heldChanged, &Editor::projectChanged,
@@ -101,7 +119,7 @@ FramingBoxes* SourceViewer::framingBoxes() const { return boxes_->isVisibleTo(ar
 QWidget& SourceViewer::pictureArea() const { return *area_; }
 
 void SourceViewer::place() {
-    for (QWidget* layer : std::initializer_list<QWidget*>{player_, boxes_, picked_, messageLayer_})
+    for (QWidget* layer : std::initializer_list<QWidget*>{player_, boxes_, pickedRoom_, messageLayer_})
         layer->setGeometry(area_->rect());
     const QRectF shown = PlayerLayerView::fitted(picture_, QRectF(area_->rect()));
     if (const auto scale = PlayerLayerView::previewScale(shown.width() * devicePixelRatioF(), picture_.width()))
@@ -133,7 +151,7 @@ void SourceViewer::refresh() {
     const auto& loaded = editor_.source().source();
     const bool showPicked = !clips.empty();
     const bool showPicture = !showPicked && loaded.has_value();
-    picked_->setVisible(showPicked);
+    pickedRoom_->setVisible(showPicked);
     if (showPicked) picked_->setClips(clips);
     player_->setVisible(showPicture);
     boxes_->setVisible(showPicture && editor_.framing());

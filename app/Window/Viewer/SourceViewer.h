@@ -10,6 +10,8 @@
 
 #include "core/Format/Clip.h"
 
+class QScrollArea;
+
 namespace tarvi {
 
 class ClipBar;
@@ -69,6 +71,8 @@ private:
     PictureArea* area_;
     PlayerLayerView* player_;
     FramingBoxes* boxes_;
+    // Scrolls the panel of picked clips when the area is too short for it.
+    QScrollArea* pickedRoom_;
     PickedClips* picked_;
     MarkLayer* messageLayer_;
     FocusLine* focus_;

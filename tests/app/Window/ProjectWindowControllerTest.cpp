@@ -4,12 +4,16 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 
 #include "app/Support/EditorHarness.h"
 #include "app/Support/GiveKeys.h"
 #include "app/Window/Controls/ElidedLabel.h"
 #include "app/Window/Controls/PaneHeader.h"
+#include "app/Window/Controls/SheetPlace.h"
+#include "app/Window/Library/PlaybookEditor.h"
 #include "app/Window/ProjectWindowController.h"
 #include "app/Window/Timeline/ToastTimer.h"
 
@@ -174,6 +178,61 @@ TEST_F(ProjectWindowControllerTest, EachSheetIsShownOverTheWindowAndClosesItself
     editor.setOpenVideo(std::nullopt);
     editor.present(EditorSheets::Export{});
     EXPECT_EQ(shown(), nullptr);
+}
+
+// A long name (a playbook's, a video's) stands in a sheet's heading, and must not push the sheet
+// past its window or its buttons off a laptop's screen: the heading is cut short instead, the
+// whole of it in its tooltip.
+TEST_F(ProjectWindowControllerTest, ALongNameInASheetsHeadingKeepsTheSheetAndItsButtonsOnALaptopScreen) {
+    const QRect laptop(0, 0, 1366, 768);
+    window->setMinimumSize(0, 0);
+    window->resize(laptop.size());
+    QString name;
+    while (name.size() < 200) name += QStringLiteral("a rather long name ");
+    name.truncate(200);
+    editor.edit("Rename", [&name](Project& project) { project.videos[0].title = name.toStdString(); });
+    Playbook named = PlaybookEditor::blank();
+    named.name = name.toStdString();
+    const struct {
+        EditorSheet sheet;
+        QString heading;
+    } cases[] = {{EditorSheets::Playbook{Book{.playbook = named}}, QStringLiteral("Edit “%1”").arg(name)},
+                 {EditorSheets::Export{}, QStringLiteral("Export “%1”").arg(name)}};
+    for (const auto& each : cases) {
+        const std::string what = each.heading.left(6).toStdString();
+        editor.present(each.sheet);
+        QPointer<QDialog> dialog;
+        for (auto* child : window->findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+            if (child->isVisible()) dialog = child;
+        ASSERT_NE(dialog, nullptr) << what;
+        QApplication::processEvents();
+        // A window manager gives a sheet the size it asks for, wherever the screen ends.
+        EXPECT_LE(dialog->width(), window->width()) << what;
+        EXPECT_LE(dialog->sizeHint().width(), window->width()) << what;
+
+        // Standing where it stands over a window that fills the screen.
+        const QPoint origin = SheetPlace::origin(laptop, dialog->frameGeometry().size(), laptop);
+        const auto buttons = dialog->findChildren<QPushButton*>();
+        EXPECT_GE(buttons.size(), 2) << what;
+        for (const QPushButton* button : buttons) {
+            if (!button->isVisible()) continue;
+            EXPECT_TRUE(laptop.contains(QRect(origin + button->mapTo(dialog, QPoint(0, 0)), button->size())))
+                << what << " " << button->text().toStdString();
+        }
+
+        const auto* heading = dialog->findChild<ElidedLabel*>();
+        ASSERT_NE(heading, nullptr) << what;
+        EXPECT_EQ(heading->text(), each.heading) << what;
+        EXPECT_TRUE(heading->shownText().endsWith(u'…')) << what;
+        EXPECT_LE(heading->x() + heading->width(), dialog->width()) << what;
+        QToolTip::hideText();
+        QHelpEvent rest(QEvent::ToolTip, QPoint(4, 4), heading->mapToGlobal(QPoint(4, 4)));
+        QApplication::sendEvent(const_cast<ElidedLabel*>(heading), &rest);
+        EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), each.heading) << what;
+
+        dialog->reject();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 }  // namespace

@@ -236,17 +236,45 @@ TEST_F(EditorQuietTest, ThePiecesLeftOfAMutedCutStayMutedAndKeepItsRole) {
     for (std::size_t index = 0; index < 4; ++index) EXPECT_EQ(heard.cuts[index].muted, true) << index;
 }
 
-TEST_F(EditorQuietTest, TakingOutQuietStretchesRefusesWhenNoneOrWhenNothingWouldBeLeft) {
+// The quiet project with two more cuts at the end of its first video: one of the second source,
+// which has no transcript, and one of a third source whose transcript holds only a note.
+Project untranscribedProject() {
+    Project project = quietProject();
+    Source& notes = project.sources.emplace_back();
+    notes.path = "/nowhere/notes.mov";
+    notes.length = 300;
+    project.transcripts.emplace(notes.id, Transcript{.notes = {Note{.start = 1, .end = 60, .text = "a view"}}});
+    project.videos[0].cuts.push_back(Cut{.source = project.sources[1].id, .start = 0, .end = 100});
+    project.videos[0].cuts.push_back(Cut{.source = notes.id, .start = 0, .end = 100});
+    return project;
+}
+
+class EditorQuietRefusalTest : public EditorCutsTest {
+protected:
+    EditorQuietRefusalTest() : EditorCutsTest(untranscribedProject()) {}
+};
+
+TEST_F(EditorQuietRefusalTest, EachCutIsToldWhatItsTranscriptAllows) {
+    constexpr auto noTranscript = "This cut has no transcript to find quiet stretches in.";
     const struct {
         std::size_t cut;
         const char* toast;
-    } cases[] = {{2, "Nobody is quiet for long in this cut"}, {3, "Nothing would be left of this cut"}};
+        bool recorded;
+    } cases[] = {
+        {4, noTranscript, false},                                 // its source has no transcript
+        {5, noTranscript, false},                                 // only notes: nobody transcribed it
+        {3, "Nothing would be left of this cut", false},          // transcribed, nobody speaks in it
+        {2, "Nobody is quiet for long in this cut", false},       // spoken throughout
+        {1, "Took out 1 quiet stretch, 12.0 s shorter", true},    // a pause in what is said
+    };
     for (const auto& each : cases) {
+        const int beeps = h.ui.beeps;
         editor.takeOutQuiet(cut(each.cut).id);
-        EXPECT_EQ(editor.toast(), each.toast);
+        EXPECT_EQ(editor.toast(), each.toast) << each.cut;
+        EXPECT_EQ(steps(), each.recorded ? 1u : 0u) << each.cut;
+        EXPECT_EQ(h.ui.beeps - beeps, each.recorded ? 0 : 1) << each.cut;
+        if (each.recorded) editor.undo();
     }
-    EXPECT_EQ(h.ui.beeps, 2);
-    EXPECT_EQ(steps(), 0u);
 }
 
 TEST_F(EditorQuietTest, TheShortestQuietStretchIsTheUsersSetting) {

@@ -7,26 +7,13 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
-#include <QWheelEvent>
-#include <QtTest/qtestspontaneevent.h>
 
 #include "app/Support/GiveKeys.h"
+#include "app/Support/WheelNotch.h"
 #include "app/Window/Controls/WheelPastLists.h"
 
 namespace tarvi {
 namespace {
-
-// One notch of a mouse wheel turned towards the person over the middle of the control, delivered
-// as the platform delivers its own: Qt gives the keys by the wheel and passes the event on to the
-// parents only for such an event. (Sending marks an event as the program's own, so it is handed
-// to the application straight.)
-void turnTheWheelOver(QWidget& control) {
-    const QPointF middle = QRectF(control.rect()).center();
-    QWheelEvent notch(middle, control.mapToGlobal(middle), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QSpontaneKeyEvent::setSpontaneous(&notch);
-    qApp->notify(&control, &notch);
-}
 
 // A window with a button holding the keys and a list of three choices, the second chosen: inside
 // a pane taller than the window shows, scrolled to its top, or straight in the window, as on a

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -148,6 +149,44 @@ TEST_F(TranscriptViewTest, AFoundLineHoldsTheFirstClipThatCoversIt) {
     view.findField().setText(QStringLiteral("fifth"));
     view.found().click(0);
     EXPECT_FALSE(editor.heldClip());
+}
+
+// A found line holding a word longer than the pane is wide wraps inside the pane over two lines at
+// most, the second ending in an ellipsis, and the row's tooltip holds the whole line; a short line
+// shows whole, with no tooltip.
+TEST_F(TranscriptViewTest, AFoundLineShowsAtMostTwoLinesAndTheWholeLineInItsTooltip) {
+    const QString longLine = QStringLiteral("See ") + QString(200, u'w') + QStringLiteral(" now");
+    editor.correct(fixture.lines[1], fixture.stream, longLine.toStdString());
+    FoundLines& found = view.found();
+    const QFontMetrics metrics(Theme::font());
+    const struct {
+        QString find;
+        QString line;
+        bool cut;
+    } cases[] = {{QStringLiteral("now"), longLine, true}, {QStringLiteral("Hello"), QStringLiteral("Hello there"), false}};
+    for (const auto& each : cases) {
+        const std::string what = each.find.toStdString();
+        view.findField().setText(each.find);
+        QApplication::processEvents();
+        ASSERT_EQ(found.rowCount(), 1) << what;
+        const QStringList shown = found.shownWords(0);
+        ASSERT_FALSE(shown.isEmpty()) << what;
+        EXPECT_LE(shown.size(), 2) << what;
+        const int room = found.viewport()->width() - 2 * RowList::inset;
+        for (const QString& line : shown) EXPECT_LE(metrics.horizontalAdvance(line), room) << what;
+        QString read = shown.join(u' ');
+        EXPECT_EQ(read.endsWith(u'…'), each.cut) << what;
+        if (each.cut) read.chop(1);
+        EXPECT_TRUE(each.line.startsWith(read)) << what << ": " << read.toStdString();
+        EXPECT_EQ(read == each.line, !each.cut) << what;
+
+        const QRect row = found.visualRect(found.model()->index(0, 0));
+        EXPECT_LT(row.height(), 3 * metrics.lineSpacing() + QFontMetrics(Theme::small()).lineSpacing()) << what;
+        QHelpEvent rest(QEvent::ToolTip, row.center(), found.viewport()->mapToGlobal(row.center()));
+        QApplication::sendEvent(found.viewport(), &rest);
+        EXPECT_EQ(rest.isAccepted(), each.cut) << what << ": a tooltip was shown";
+        if (each.cut) EXPECT_EQ(QToolTip::text(), each.line) << what;
+    }
 }
 
 TEST_F(TranscriptViewTest, TheCurrentLineIsTheLastStartedAndStaysThroughAPause) {

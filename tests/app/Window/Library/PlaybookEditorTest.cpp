@@ -2,13 +2,13 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "app/Editor/LookEditorTest.h"
 #include "app/Editor/Workers.h"
 #include "app/Support/WaitFor.h"
+#include "app/Window/Controls/ElidedLabel.h"
 #include "app/Window/Library/PlaybookEditor.h"
 #include "app/Window/Theme.h"
 #include "platform/system/Bytes.h"
@@ -30,7 +30,7 @@ protected:
         ADD_FAILURE() << text.toStdString();
     }
     static void type(PlaybookEditor& sheet, const QString& text) { sheet.findChild<QPlainTextEdit*>()->setPlainText(text); }
-    static QString title(PlaybookEditor& sheet) { return sheet.findChild<QLabel*>(QStringLiteral("Title"))->text(); }
+    static QString title(PlaybookEditor& sheet) { return sheet.findChild<ElidedLabel*>(QStringLiteral("Title"))->text(); }
     static QString encoded(const Playbook& playbook) {
         const Bytes text = Playbooks::encoded(playbook);
         return QString::fromUtf8(reinterpret_cast<const char*>(text.data()), static_cast<qsizetype>(text.size()));

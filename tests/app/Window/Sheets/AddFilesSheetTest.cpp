@@ -13,6 +13,7 @@
 
 #include "app/Support/EditorHarness.h"
 #include "app/Support/WaitFor.h"
+#include "app/Window/Controls/ElidedLabel.h"
 #include "app/Window/Sheets/AddFilesSheet.h"
 #include "app/Window/Sheets/IntakeOptions.h"
 #include "app/Window/Sheets/LanguagePicker.h"
@@ -55,8 +56,10 @@ protected:
         for (int row = 0; row < list->count(); ++row) names << list->item(row)->text();
         return names;
     }
-    static QLabel* label(QWidget& sheet, const QString& text) {
+    static QWidget* label(QWidget& sheet, const QString& text) {
         for (auto* each : sheet.findChildren<QLabel*>())
+            if (each->text() == text) return each;
+        for (auto* each : sheet.findChildren<ElidedLabel*>())
             if (each->text() == text) return each;
         return nullptr;
     }

@@ -111,6 +111,19 @@ TEST_F(ToolRowTest, ChoosingAVideoOpensItAtItsStartAndLetsThePicksGo) {
     EXPECT_EQ(child<QLabel>("Length").text(), "12.0 s · 3 cuts");
 }
 
+// A long title would widen the row, and with it the window, past a laptop's screen.
+TEST_F(ToolRowTest, ALongTitleIsCutShortInTheMenuAndReadWholeInItsTooltip) {
+    QString title;
+    while (title.size() < 200) title += QStringLiteral("a rather long title ");
+    title.truncate(200);
+    editor().edit("Rename", [&title](Project& project) { project.videos[0].title = title.toStdString(); });
+    editor().setOpenVideo(editor().project().videos[0].id);
+    const QToolButton& menu = menuButton("VideoMenu");
+    EXPECT_TRUE(menu.text().endsWith(u'…'));
+    EXPECT_LT(menu.minimumSizeHint().width(), 420);
+    EXPECT_EQ(menu.toolTip(), title + QStringLiteral("\nV1 · 9:16"));
+}
+
 TEST_F(ToolRowTest, ThePicksMenuShowsForTwoPicksAndNamesTheBoundKey) {
     editor().setOpenVideo(editor().project().videos[0].id);
     editor().setPicks({twoCuts()[0]});
