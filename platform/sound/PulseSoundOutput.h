@@ -9,6 +9,7 @@
 #include "platform/sound/HeardTime.h"
 #include "platform/sound/PulseConnection.h"
 #include "platform/sound/SoundOutput.h"
+#include "platform/sound/StreamReport.h"
 #include "platform/system/Clock.h"
 
 namespace tarvi {
@@ -80,6 +81,8 @@ private:
     void makeStream();
     void streamChanged();
     void timingArrived();
+    // A timing report came, asked for or not: when, on the steady clock. Locked.
+    void reportArrived();
     // The server is gone or ended the stream: the time goes on by the clock. Locked.
     void lose();
     // The stream takes the run on from the place reached, fed from there. Locked.
@@ -89,13 +92,19 @@ private:
     void probe();
     // Hands what waits on to the server, as much as it asks for. Locked, on either thread.
     void handOn();
+    // How many bytes the server is to be given now. Locked.
+    std::size_t roomOnServer() const;
     // Asks the server how far it has played, unless an answer is awaited. Locked.
     void askForTiming() const;
     // How long a sample the server hands the device waits there to be heard, as the server last
     // told. Locked.
     double deviceLatency() const;
-    // The server's account of this run, when it can tell. Locked.
-    std::optional<double> heardByServer() const;
+    // What the stream's sink takes at once as it wakes, while it sleeps: as much as the device
+    // holds at the most its reports told (a deep pipe, a network sink's far end filled as it
+    // starts); nothing while it is awake. Locked.
+    double wakeGulp() const;
+    // The server's account of this run at `now`, when it can tell. Locked.
+    std::optional<double> heardByServer(double now) const;
     // Seconds of this run heard at clock time `now`; notes a server that stopped playing it.
     // Locked.
     double heardAt(double now) const;
@@ -118,6 +127,10 @@ private:
     PulseStream stream_;
     bool streamReady_ = false;
     mutable bool timingAsked_ = false;
+    // How the stream's latest timing report came, and the longest latency the sink of any of the
+    // output's streams reported while awake.
+    ReportArrival arrival_;
+    double mostDeviceLatency_ = 0;
     // Whether the stream is paused: at rest, and in a run until its first sound is handed on.
     bool corked_ = true;
     bool running_ = false;
