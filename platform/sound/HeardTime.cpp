@@ -9,7 +9,6 @@ void HeardTime::start(double now, bool server) {
     lastAt_ = now;
     lastServer_.reset();
     startedAt_ = now;
-    reportedAt_.reset();
     if (server)
         join(now);
     else
@@ -37,7 +36,9 @@ bool HeardTime::deviceWakes(double now) const {
     // Until a slack's worth of the run is heard, the account may tell the first sound heard by a
     // report's age while the device still wakes.
     const bool firstHeard = heard_ >= joinedHeard_ + kStallSlack;
-    const bool answers = reportedAt_ && *reportedAt_ >= startedAt_ && now - *reportedAt_ <= kStallSlack;
+    // A report made before the run started is as good as none: the run's slack counts from its
+    // start, after it.
+    const bool answers = reportedAt_ && now - *reportedAt_ <= kStallSlack;
     return !firstHeard && answers && sinkRuns_;
 }
 

@@ -35,9 +35,8 @@ public:
     // The server is gone: the time goes on by the clock from what it was at the last look.
     void leave();
     // The server's latest report on the run was made at `madeAt` (steady clock), the sink that
-    // plays the run running or suspended then. A server that answered since the run started and
-    // answers still (its report no older than kStallSlack) while its sink runs is waking a device
-    // when the run's first sound is late.
+    // plays the run running or suspended then. A server that answers (its report no older than
+    // kStallSlack) while its sink runs is waking a device when the run's first sound is late.
     void reported(double madeAt, bool sinkRuns);
 
     // The time heard at `now`. `server` is the server's account, when there is one; `drained`
