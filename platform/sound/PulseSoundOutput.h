@@ -90,9 +90,10 @@ private:
     // The stream, tried anew for a server that answers and plays nothing, carries a moment of
     // silence set going at once: its read index moving tells that the server plays again. Locked.
     void probe();
-    // Hands what waits on to the server, as much as it asks for. Locked, on either thread.
+    // Hands what waits on to the server, as much as it has room for. Locked, on either thread.
     void handOn();
-    // How many bytes the server is to be given now. Locked.
+    // How many bytes the server is to be given now: what it asks for, and while its sink sleeps
+    // what the sink takes at once as it wakes besides. Locked.
     std::size_t roomOnServer() const;
     // Asks the server how far it has played, unless an answer is awaited. Locked.
     void askForTiming() const;
