@@ -17,6 +17,10 @@
 //   latencyMaxMs: the sink's latency as the server reports it 3 s into each play; stoppedPlaying:
 //   the lines the program wrote to standard error saying the server stopped playing (all it
 //   wrote is repeated on standard error after the run, each play's beeps marked there).
+// - BM_WakingDeviceBeepToFlash/wakeMs: as BM_SlowDeviceBeepToFlash on a 64 KiB pipe played by
+//   headphones that sleep after a second's rest (a desktop's 5 s, shortened) and take wakeMs to
+//   wake as sound comes, on a server as a desktop runs it (tests/support/private-sound --desktop,
+//   where it is skipped otherwise): each play starts once the device sleeps.
 // - BM_SlowDeviceServerFreezes/pipeKiB: twice in one editor session, 2 s into a play of the
 //   beeping footage, the server frozen for 5 s (SIGSTOP: it answers nothing), then going on: from
 //   the freeze to 2 s after it goes on, the longest the painted picture stood still
@@ -34,6 +38,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,7 +76,7 @@ void notePlay(const std::string& what, const Watching& watching, std::size_t see
 // The pipe sink played out by a device of `pipeKiB`, made the server's default sink while it
 // lasts, set up with its pipe full; says why not when it could not be.
 struct SlowDevice {
-    explicit SlowDevice(int pipeKiB) : device(pipeKiB * 1024) {}
+    explicit SlowDevice(int pipeKiB, DeviceWaking waking = {}) : device(pipeKiB * 1024, waking) {}
 
     bool ready(benchmark::State& state) {
         if (!device.playing() || !onIt.made()) {
@@ -112,7 +118,8 @@ private:
 // Five plays of 6 s from rest by L at normal speed on `device` (the sink named `sink`), measured
 // as the file's header tells.
 template <typename Device>
-void playBesideTheBeeps(benchmark::State& state, const Device& device, const QString& sink, double latency) {
+void playBesideTheBeeps(benchmark::State& state, const Device& device, const QString& sink, double latency,
+                        const std::function<bool()>& rested = [] { return true; }) {
     const CapturedStderr said;
     Watching watching(30, 0, FootageSound::beeps);
     std::vector<double> offsets;
@@ -123,6 +130,10 @@ void playBesideTheBeeps(benchmark::State& state, const Device& device, const QSt
     for (int play = 0; play < 5; ++play) {
         const double place = 2.5 + 7.0 * play;
         watching.restAt(place);
+        if (!runUntil(rested, 20000)) {
+            state.SkipWithError("the device never rested");
+            return;
+        }
         const std::size_t seen = watching.painted.size();
         const std::size_t heardFrom = device.frames();
         const double pressed = secondsSince(watching.watch);
@@ -176,6 +187,27 @@ BENCHMARK(BM_SlowDeviceBeepToFlash)
     ->Arg(0)
     ->Arg(64)
     ->Arg(128)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_WakingDeviceBeepToFlash(benchmark::State& state) {
+    if (std::getenv("TARVI_PRIVATE_SOUND_DESKTOP") == nullptr) {
+        state.SkipWithError("needs tests/support/private-sound --desktop");
+        return;
+    }
+    const double wakes = static_cast<double>(state.range(0)) / 1000;
+    for (auto _ : state) {
+        SlowDevice slow(64, {.rest = 1, .takes = wakes});
+        if (!slow.ready(state)) return;
+        const PipeDevice& device = slow.device;
+        playBesideTheBeeps(state, device, PipeDevice::kSink, device.latency(), [&] { return device.asleep(); });
+    }
+}
+BENCHMARK(BM_WakingDeviceBeepToFlash)
+    ->ArgName("wakeMs")
+    ->Arg(500)
+    ->Arg(1500)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
