@@ -145,6 +145,7 @@ void PulseSoundOutput::lose() {
 void PulseSoundOutput::beginSegment(double now) {
     dropUpTo(sampleAt(heard_.at(now, std::nullopt, false)));
     segmentFrom_ = waitingFrom_;
+    segmentAt_ = now;
     inSegment_ = true;
     probing_ = false;
     triggered_ = false;
@@ -299,7 +300,6 @@ void PulseSoundOutput::handOn() {
     if (!running_ || !streamReady_ || !inSegment_) return;
     askForTiming();
     std::size_t room = roomOnServer();
-    bool handed = false;
     while (room >= kFrameBytes && !waiting_.empty()) {
         std::size_t bytes = std::min(room / kFrameBytes, waiting_.size() / kChannels) * kFrameBytes;
         void* buffer = nullptr;
@@ -316,12 +316,15 @@ void PulseSoundOutput::handOn() {
         waiting_.erase(waiting_.begin(), end);
         waitingFrom_ += samples;
         room -= samples * sizeof(float);
-        handed = true;
     }
     // Set going only once it holds the run's first sound: the server then mixes it in at once,
     // rather than after what the device was already given (a sink just woken by another program
     // renders its first two seconds in one block, and a stream that joins it empty waits for it).
-    if (handed && corked_) {
+    // A sink that sleeps wakes as it is set going: that waits for the server to hold what the
+    // sink takes at once as it wakes, or the run's end, for kWakeFill at most.
+    const bool filled = wakeGulp() <= 0 || room < kFrameBytes || (finishing_ && waiting_.empty()) ||
+                        clock_.now() - segmentAt_ >= kWakeFill;
+    if (corked_ && waitingFrom_ > segmentFrom_ && filled) {
         ask(pa_stream_cork(stream_.get(), 0, nullptr, nullptr));
         corked_ = false;
     }

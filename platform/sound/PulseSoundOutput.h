@@ -55,6 +55,9 @@ public:
     // time heard goes on by the clock meanwhile, rather than waiting for it as for a server that
     // plays.
     static constexpr double kRemakeStalled = 2.0;
+    // How long a run from rest may wait, its stream not yet set going, for the server to hold what
+    // its sleeping sink takes at once as it wakes: a few of the player's turns.
+    static constexpr double kWakeFill = 0.1;
 
     // `name` is the stream's, as a desktop's volume mixer shows it beside the program's.
     PulseSoundOutput(const Clock& clock, std::string name,
@@ -143,6 +146,8 @@ private:
     // turns it off when the server stops playing.
     mutable bool inSegment_ = false;
     std::uint64_t segmentFrom_ = 0;
+    // When the stream took the run on, on the clock.
+    double segmentAt_ = 0;
     // Where the stream's read index stood when the server stopped playing the run, and when (or
     // when a new stream was last tried since).
     mutable std::int64_t readWhenStalled_ = 0;
