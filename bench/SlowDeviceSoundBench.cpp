@@ -17,6 +17,15 @@
 //   latencyMaxMs: the sink's latency as the server reports it 3 s into each play; stoppedPlaying:
 //   the lines the program wrote to standard error saying the server stopped playing (all it
 //   wrote is repeated on standard error after the run, each play's beeps marked there).
+// - BM_WakingDeviceBeepToFlash/wakeMs: as BM_SlowDeviceBeepToFlash on a 64 KiB pipe played by
+//   headphones that sleep after a second's rest (a desktop's 5 s, shortened) and take wakeMs to
+//   wake as sound comes, on a server as a desktop runs it (tests/support/private-sound --desktop,
+//   where it is skipped otherwise): each play starts once the device sleeps.
+// - BM_SleepingDeviceHoles/pipeKiB: footage with a steady tone, 5 plays of 3 s by L, each from
+//   rest once the device on a pipe of pipeKiB sleeps, on a desktop's server as above: the silence
+//   between each play's first sound on the device and its last (holeMsMost, the most in one play;
+//   playsWithHoles, those with 5 ms or more). The first play is the output's first on the device,
+//   which it never heard awake before.
 // - BM_SlowDeviceServerFreezes/pipeKiB: twice in one editor session, 2 s into a play of the
 //   beeping footage, the server frozen for 5 s (SIGSTOP: it answers nothing), then going on: from
 //   the freeze to 2 s after it goes on, the longest the painted picture stood still
@@ -34,7 +43,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -70,7 +82,7 @@ void notePlay(const std::string& what, const Watching& watching, std::size_t see
 // The pipe sink played out by a device of `pipeKiB`, made the server's default sink while it
 // lasts, set up with its pipe full; says why not when it could not be.
 struct SlowDevice {
-    explicit SlowDevice(int pipeKiB) : device(pipeKiB * 1024) {}
+    explicit SlowDevice(int pipeKiB, DeviceWaking waking = {}) : device(pipeKiB * 1024, waking) {}
 
     bool ready(benchmark::State& state) {
         if (!device.playing() || !onIt.made()) {
@@ -112,7 +124,8 @@ private:
 // Five plays of 6 s from rest by L at normal speed on `device` (the sink named `sink`), measured
 // as the file's header tells.
 template <typename Device>
-void playBesideTheBeeps(benchmark::State& state, const Device& device, const QString& sink, double latency) {
+void playBesideTheBeeps(benchmark::State& state, const Device& device, const QString& sink, double latency,
+                        const std::function<bool()>& rested = [] { return true; }) {
     const CapturedStderr said;
     Watching watching(30, 0, FootageSound::beeps);
     std::vector<double> offsets;
@@ -123,6 +136,10 @@ void playBesideTheBeeps(benchmark::State& state, const Device& device, const QSt
     for (int play = 0; play < 5; ++play) {
         const double place = 2.5 + 7.0 * play;
         watching.restAt(place);
+        if (!runUntil(rested, 20000)) {
+            state.SkipWithError("the device never rested");
+            return;
+        }
         const std::size_t seen = watching.painted.size();
         const std::size_t heardFrom = device.frames();
         const double pressed = secondsSince(watching.watch);
@@ -176,6 +193,71 @@ BENCHMARK(BM_SlowDeviceBeepToFlash)
     ->Arg(0)
     ->Arg(64)
     ->Arg(128)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_WakingDeviceBeepToFlash(benchmark::State& state) {
+    if (std::getenv("TARVI_PRIVATE_SOUND_DESKTOP") == nullptr) {
+        state.SkipWithError("needs tests/support/private-sound --desktop");
+        return;
+    }
+    const double wakes = static_cast<double>(state.range(0)) / 1000;
+    for (auto _ : state) {
+        SlowDevice slow(64, {.rest = 1, .takes = wakes});
+        if (!slow.ready(state)) return;
+        const PipeDevice& device = slow.device;
+        playBesideTheBeeps(state, device, PipeDevice::kSink, device.latency(), [&] { return device.asleep(); });
+    }
+}
+BENCHMARK(BM_WakingDeviceBeepToFlash)
+    ->ArgName("wakeMs")
+    ->Arg(500)
+    ->Arg(1500)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_SleepingDeviceHoles(benchmark::State& state) {
+    if (std::getenv("TARVI_PRIVATE_SOUND_DESKTOP") == nullptr) {
+        state.SkipWithError("needs tests/support/private-sound --desktop");
+        return;
+    }
+    const auto pipeKiB = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        SlowDevice slow(pipeKiB, {.rest = 1});
+        if (!slow.ready(state)) return;
+        const PipeDevice& device = slow.device;
+        Watching watching(30, 0, FootageSound::tone);
+        double most = 0;
+        int withHoles = 0;
+        for (int play = 0; play < 5; ++play) {
+            watching.restAt(2.5 + 5.0 * play);
+            if (!runUntil([&] { return device.asleep(); }, 20000)) {
+                state.SkipWithError("the device never rested");
+                return;
+            }
+            const std::size_t heardFrom = device.frames();
+            watching.transport().shuttle(true);
+            runFor(3000);
+            watching.transport().pause();
+            runFor(300 + static_cast<int>(device.latency() * 1000));
+            const std::vector<float> played = device.samples();
+            const HeardStretch heard =
+                heardStretch(std::span<const float>(played).subspan(heardFrom * SoundOutput::kChannels));
+            const double silent = std::max(0.0, heard.last - heard.first - heard.heard);
+            most = std::max(most, silent);
+            if (silent >= 0.005) ++withHoles;
+            std::fprintf(stderr, "bench: play %d, %.0f ms silent after its first sound\n", play + 1, silent * 1000);
+        }
+        state.counters["holeMsMost"] = most * 1000;
+        state.counters["playsWithHoles"] = withHoles;
+    }
+}
+BENCHMARK(BM_SleepingDeviceHoles)
+    ->ArgName("pipeKiB")
+    ->Arg(128)
+    ->Arg(256)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -8,6 +8,7 @@ void HeardTime::start(double now, bool server) {
     heard_ = 0;
     lastAt_ = now;
     lastServer_.reset();
+    startedAt_ = now;
     if (server)
         join(now);
     else
@@ -18,11 +19,27 @@ void HeardTime::join(double now) {
     byClock_ = false;
     anchorHeard_ = heard_;
     anchorAt_ = now;
+    joinedHeard_ = heard_;
     lastServer_.reset();
 }
 
 void HeardTime::leave() {
     if (!byClock_) goByClock(lastAt_);
+}
+
+void HeardTime::reported(double madeAt, bool sinkRuns) {
+    reportedAt_ = madeAt;
+    sinkRuns_ = sinkRuns;
+}
+
+bool HeardTime::deviceWakes(double now) const {
+    // Until a slack's worth of the run is heard, the account may tell the first sound heard by a
+    // report's age while the device still wakes.
+    const bool firstHeard = heard_ >= joinedHeard_ + kStallSlack;
+    // A report made before the run started is as good as none: the run's slack counts from its
+    // start, after it.
+    const bool answers = reportedAt_ && now - *reportedAt_ <= kStallSlack;
+    return !firstHeard && answers && sinkRuns_;
 }
 
 void HeardTime::goByClock(double from) {
@@ -50,6 +67,10 @@ double HeardTime::at(double now, std::optional<double> server, bool drained) {
         }
         lastServer_ = server;
     }
+    // A waking device holds the time from one report to the next, as long as the server answers
+    // and no longer than kWakeWait from the run's start in all: the slack then counts from the
+    // last report that came in time.
+    if (deviceWakes(now)) anchorAt_ = std::max(anchorAt_, std::min(*reportedAt_, startedAt_ + kWakeWait - kStallSlack));
     const double least = anchorHeard_ + std::max(0.0, now - anchorAt_ - kStallSlack);
     if (least > heard_) {
         heard_ = least;

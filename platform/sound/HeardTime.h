@@ -11,12 +11,20 @@ namespace tarvi {
 // account stands still at most kStallSlack. A device with a long latency (Bluetooth headphones, a
 // network sink) is no stalled server: before its first sound is heard the server's account counts
 // down to it, moving all the while, and the time waits for it however long the device takes.
+// Nor is a device that wakes from sleep as a run starts (headphones, a speaker, whose sink slept
+// since the last play): the server goes on answering while its account of the run's first sound
+// stands still, and the time waits for it up to kWakeWait from the run's start. What tells the
+// two apart is the server's answers: a server that stops answering, before the run's first sound
+// is heard or after, or whose sink stays suspended, holds the time kStallSlack at most.
 // Times in seconds; `now` on a steady clock. Not thread-safe: its owner guards it.
 class HeardTime {
 public:
     // How long the time waits for a server whose account stands still while it holds sound of
     // the run, so that the picture never freezes for want of it.
     static constexpr double kStallSlack = 0.25;
+    // How long from its start a run waits for its first sound while the server answers and its
+    // sink runs: the longest a device takes to wake.
+    static constexpr double kWakeWait = 3;
 
     // A run starts at `now`: by the server's account when one is to take it, else by the clock.
     void start(double now, bool server);
@@ -26,6 +34,10 @@ public:
     void join(double now);
     // The server is gone: the time goes on by the clock from what it was at the last look.
     void leave();
+    // The server's latest report on the run was made at `madeAt` (steady clock), the sink that
+    // plays the run running or suspended then. A server that answers (its report no older than
+    // kStallSlack) while its sink runs is waking a device when the run's first sound is late.
+    void reported(double madeAt, bool sinkRuns);
 
     // The time heard at `now`. `server` is the server's account, when there is one; `drained`
     // tells that the server played all it was given and nothing more waits for it: the sound is
@@ -40,6 +52,8 @@ public:
 
 private:
     void goByClock(double from);
+    // Whether the run's first sound is late because the device wakes for it.
+    bool deviceWakes(double now) const;
 
     double heard_ = 0;
     bool byClock_ = true;
@@ -49,6 +63,12 @@ private:
     // When at() last looked, and the server's account it saw last since the server took the run.
     double lastAt_ = 0;
     std::optional<double> lastServer_;
+    // When the run started, and the time heard when the server took it on last.
+    double startedAt_ = 0;
+    double joinedHeard_ = 0;
+    // The server's latest report.
+    std::optional<double> reportedAt_;
+    bool sinkRuns_ = false;
 };
 
 }  // namespace tarvi

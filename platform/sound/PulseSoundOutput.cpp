@@ -33,6 +33,17 @@ std::uint64_t sampleAt(double seconds) {
     return static_cast<std::uint64_t>(std::min(frames, kLongest)) * SoundOutput::kChannels;
 }
 
+// The bytes of the whole frames of `seconds` of sound.
+std::size_t bytesOf(double seconds) {
+    return static_cast<std::size_t>(sampleAt(seconds) / SoundOutput::kChannels) * kFrameBytes;
+}
+
+// How long a sample the server hands the device waits there to be heard, as `timing` tells, up to
+// the longest latency a device is taken to have.
+double deviceLatencyOf(const pa_timing_info& timing) {
+    return std::min(static_cast<double>(timing.sink_usec) / 1e6, kLongestDeviceLatency);
+}
+
 // Runs an operation asked of the server without waiting for its answer.
 void ask(pa_operation* operation) {
     if (operation != nullptr) pa_operation_unref(operation);
@@ -82,6 +93,8 @@ void PulseSoundOutput::makeStream() {
     pa_stream_set_write_callback(
         stream_.get(), [](pa_stream*, std::size_t, void* self) { static_cast<PulseSoundOutput*>(self)->handOn(); },
         this);
+    pa_stream_set_latency_update_callback(
+        stream_.get(), [](pa_stream*, void* self) { static_cast<PulseSoundOutput*>(self)->reportArrived(); }, this);
     const auto latencyBytes = static_cast<std::uint32_t>(kLatency * kRate) * kFrameBytes;
     // The server picks the rest; before play it waits for a whole latency's worth, and after
     // running dry for a moment it waits for as much again, so that the sound stops and goes on
@@ -157,6 +170,7 @@ void PulseSoundOutput::lose() {
 void PulseSoundOutput::beginSegment(double now) {
     dropUpTo(sampleAt(heard_.at(now, std::nullopt, false)));
     segmentFrom_ = waitingFrom_;
+    segmentAt_ = now;
     inSegment_ = true;
     probing_ = false;
     triggered_ = false;
@@ -188,6 +202,19 @@ void PulseSoundOutput::timingArrived() {
     stalledAt_ = now;
     probing_ = !playsAgain;
     makeStream();
+}
+
+void PulseSoundOutput::reportArrived() {
+    const pa_timing_info* timing = pa_stream_get_timing_info(stream_.get());
+    if (timing == nullptr) return;
+    // Its age by the time of day it was timed with, as it comes: the steady clock counts on.
+    timeval wall{};
+    pa_gettimeofday(&wall);
+    const double age = static_cast<double>(wall.tv_sec - timing->timestamp.tv_sec) +
+                       static_cast<double>(wall.tv_usec - timing->timestamp.tv_usec) / 1e6;
+    arrival_ = {.at = clock_.now(), .age = age};
+    if (pa_stream_is_suspended(stream_.get()) == 0)
+        mostDeviceLatency_ = std::max(mostDeviceLatency_, deviceLatencyOf(*timing));
 }
 
 void PulseSoundOutput::probe() {
@@ -244,8 +271,9 @@ std::size_t PulseSoundOutput::write(std::span<const float> samples) {
     if (!running_) return 0;
     const double heard = heardAt(now);
     // What the device holds on its way to being heard is taken besides: a device with a long
-    // latency would otherwise run dry before the run's first sound is heard.
-    const double ahead = secondsOf(taken_) - heard - deviceLatency();
+    // latency would otherwise run dry before the run's first sound is heard. So is what a sleeping
+    // device takes at once as it wakes, before any report tells its latency.
+    const double ahead = secondsOf(taken_) - heard - std::max(deviceLatency(), wakeGulp());
     const std::size_t room = sampleAt(kAhead - ahead);
     const std::size_t taken = std::min(room, samples.size()) / kChannels * kChannels;
     const std::uint64_t first = taken_;
@@ -295,30 +323,34 @@ void PulseSoundOutput::dropUpTo(std::uint64_t position) {
 void PulseSoundOutput::handOn() {
     if (!running_ || !streamReady_ || !inSegment_) return;
     askForTiming();
-    const std::size_t room = pa_stream_writable_size(stream_.get());
-    std::size_t bytes = room == static_cast<std::size_t>(-1)
-                            ? 0
-                            : std::min(room / kFrameBytes, waiting_.size() / kChannels) * kFrameBytes;
-    void* buffer = nullptr;
-    if (bytes > 0 && pa_stream_begin_write(stream_.get(), &buffer, &bytes) == 0 && buffer != nullptr) {
+    std::size_t room = roomOnServer();
+    while (room >= kFrameBytes && !waiting_.empty()) {
+        std::size_t bytes = std::min(room / kFrameBytes, waiting_.size() / kChannels) * kFrameBytes;
+        void* buffer = nullptr;
+        if (pa_stream_begin_write(stream_.get(), &buffer, &bytes) != 0 || buffer == nullptr || bytes < kFrameBytes)
+            break;
         const std::size_t samples = bytes / kFrameBytes * kChannels;
         auto* out = static_cast<float*>(buffer);
         const auto end = waiting_.begin() + static_cast<std::ptrdiff_t>(samples);
         std::transform(waiting_.begin(), end, out, [gain = volume_](float sample) { return sample * gain; });
         if (pa_stream_write(stream_.get(), buffer, samples * sizeof(float), nullptr, 0, PA_SEEK_RELATIVE) < 0) {
             pa_stream_cancel_write(stream_.get());
-            return;
+            break;
         }
         waiting_.erase(waiting_.begin(), end);
         waitingFrom_ += samples;
-        // Set going only once it holds the run's first sound: the server then mixes it in at
-        // once, rather than after what the device was already given (a sink just woken by
-        // another program renders its first two seconds in one block, and a stream that joins it
-        // empty waits for it).
-        if (corked_) {
-            ask(pa_stream_cork(stream_.get(), 0, nullptr, nullptr));
-            corked_ = false;
-        }
+        room -= samples * sizeof(float);
+    }
+    // Set going only once it holds the run's first sound: the server then mixes it in at once,
+    // rather than after what the device was already given (a sink just woken by another program
+    // renders its first two seconds in one block, and a stream that joins it empty waits for it).
+    // A sink that sleeps wakes as it is set going: that waits for the server to hold what the
+    // sink takes at once as it wakes, or the run's end, for kWakeFill at most.
+    const bool filled = wakeGulp() <= 0 || room < kFrameBytes || (finishing_ && waiting_.empty()) ||
+                        clock_.now() - segmentAt_ >= kWakeFill;
+    if (corked_ && waitingFrom_ > segmentFrom_ && filled) {
+        ask(pa_stream_cork(stream_.get(), 0, nullptr, nullptr));
+        corked_ = false;
     }
     // The run's last sound plays however short it is, rather than waiting to fill the buffer.
     if (finishing_ && waiting_.empty() && !corked_ && !triggered_) {
@@ -327,7 +359,23 @@ void PulseSoundOutput::handOn() {
     }
 }
 
-std::optional<double> PulseSoundOutput::heardByServer() const {
+std::size_t PulseSoundOutput::roomOnServer() const {
+    const std::size_t asked = pa_stream_writable_size(stream_.get());
+    if (asked == static_cast<std::size_t>(-1)) return 0;
+    const double gulp = wakeGulp();
+    if (gulp <= 0) return asked;
+    // While its sink sleeps, the server holds besides what the sink takes at once as it wakes:
+    // the stream would otherwise run dry as the sink fills the device, which then plays a hole of
+    // silence. What it holds: as its last report tells, with what was written since, or else all
+    // that was handed on in the run.
+    const pa_timing_info* timing = pa_stream_get_timing_info(stream_.get());
+    const bool told = timing != nullptr && !timing->write_index_corrupt && !timing->read_index_corrupt;
+    const double held = told ? static_cast<double>(timing->write_index - timing->read_index) / kBytesPerSecond
+                             : secondsOf(waitingFrom_ - segmentFrom_);
+    return std::max(asked, bytesOf(kLatency + gulp - held));
+}
+
+std::optional<double> PulseSoundOutput::heardByServer(double now) const {
     if (!streamReady_ || !inSegment_) return std::nullopt;
     const pa_timing_info* timing = pa_stream_get_timing_info(stream_.get());
     if (timing == nullptr || timing->write_index_corrupt || timing->read_index_corrupt) return std::nullopt;
@@ -336,15 +384,18 @@ std::optional<double> PulseSoundOutput::heardByServer() const {
                               .sinkLatency = static_cast<double>(timing->sink_usec) / 1e6,
                               .playing = timing->playing != 0,
                               .sinceUnderrun = static_cast<double>(timing->since_underrun) / kBytesPerSecond,
-                              .age = static_cast<double>(pa_timeval_age(&timing->timestamp)) / 1e6};
+                              .age = reportAge(arrival_, now)};
     return heardOf(report, secondsOf(segmentFrom_), secondsOf(waitingFrom_));
 }
 
 double PulseSoundOutput::deviceLatency() const {
     if (!streamReady_ || !inSegment_) return 0;
     const pa_timing_info* timing = pa_stream_get_timing_info(stream_.get());
-    // A day bounds what a report may claim.
-    return timing != nullptr ? std::min(static_cast<double>(timing->sink_usec) / 1e6, 86400.0) : 0;
+    return timing != nullptr ? deviceLatencyOf(*timing) : 0;
+}
+
+double PulseSoundOutput::wakeGulp() const {
+    return streamReady_ && pa_stream_is_suspended(stream_.get()) == 1 ? mostDeviceLatency_ : 0;
 }
 
 double PulseSoundOutput::heardAt(double now) const {
@@ -352,7 +403,9 @@ double PulseSoundOutput::heardAt(double now) const {
     // after the run's last sound, and while it plays none of it, they are asked for here.
     if (finishing_ || !inSegment_) askForTiming();
     const bool wasByClock = heard_.byClock();
-    const std::optional<double> server = heardByServer();
+    if (streamReady_ && inSegment_ && pa_stream_get_timing_info(stream_.get()) != nullptr)
+        heard_.reported(now - reportAge(arrival_, now), pa_stream_is_suspended(stream_.get()) == 0);
+    const std::optional<double> server = heardByServer(now);
     // Nothing waits, and the server played all it was given, or was given nothing yet.
     const bool drained =
         waiting_.empty() && server && (*server >= secondsOf(waitingFrom_) || waitingFrom_ == segmentFrom_);

@@ -10,6 +10,7 @@
 #include "platform/sound/PulseConnection.h"
 #include "platform/sound/RetryDelays.h"
 #include "platform/sound/SoundOutput.h"
+#include "platform/sound/StreamReport.h"
 #include "platform/system/Clock.h"
 
 namespace tarvi {
@@ -61,6 +62,9 @@ public:
     // time heard goes on by the clock meanwhile, rather than waiting for it as for a server that
     // plays.
     static constexpr double kRemakeStalled = 2.0;
+    // How long a run from rest may wait, its stream not yet set going, for the server to hold what
+    // its sleeping sink takes at once as it wakes: a few of the player's turns.
+    static constexpr double kWakeFill = 0.1;
 
     // `name` is the stream's, as a desktop's volume mixer shows it beside the program's.
     PulseSoundOutput(const Clock& clock, std::string name,
@@ -89,6 +93,8 @@ private:
     // The server ended the stream, or refused it: made again alone a while later. Locked.
     void streamFailed();
     void timingArrived();
+    // A timing report came, asked for or not: when, on the steady clock. Locked.
+    void reportArrived();
     // The server is gone or ended the stream: the time goes on by the clock. Locked.
     void lose();
     // The stream takes the run on from the place reached, fed from there. Locked.
@@ -96,15 +102,22 @@ private:
     // The stream, tried anew for a server that answers and plays nothing, carries a moment of
     // silence set going at once: its read index moving tells that the server plays again. Locked.
     void probe();
-    // Hands what waits on to the server, as much as it asks for. Locked, on either thread.
+    // Hands what waits on to the server, as much as it has room for. Locked, on either thread.
     void handOn();
+    // How many bytes the server is to be given now: what it asks for, and while its sink sleeps
+    // what the sink takes at once as it wakes besides. Locked.
+    std::size_t roomOnServer() const;
     // Asks the server how far it has played, unless an answer is awaited. Locked.
     void askForTiming() const;
     // How long a sample the server hands the device waits there to be heard, as the server last
     // told. Locked.
     double deviceLatency() const;
-    // The server's account of this run, when it can tell. Locked.
-    std::optional<double> heardByServer() const;
+    // What the stream's sink takes at once as it wakes, while it sleeps: as much as the device
+    // holds at the most its reports told (a deep pipe, a network sink's far end filled as it
+    // starts); nothing while it is awake. Locked.
+    double wakeGulp() const;
+    // The server's account of this run at `now`, when it can tell. Locked.
+    std::optional<double> heardByServer(double now) const;
     // Seconds of this run heard at clock time `now`; notes a server that stopped playing it.
     // Locked.
     double heardAt(double now) const;
@@ -136,6 +149,10 @@ private:
     std::optional<double> streamReadyAt_;
     // Whether the log was told the server ended the stream, and not of its return since.
     bool streamMissed_ = false;
+    // How the stream's latest timing report came, and the longest latency the sink of any of the
+    // output's streams reported while awake.
+    ReportArrival arrival_;
+    double mostDeviceLatency_ = 0;
     // Whether the stream is paused: at rest, and in a run until its first sound is handed on.
     bool corked_ = true;
     bool running_ = false;
@@ -147,6 +164,8 @@ private:
     // turns it off when the server stops playing.
     mutable bool inSegment_ = false;
     std::uint64_t segmentFrom_ = 0;
+    // When the stream took the run on, on the clock.
+    double segmentAt_ = 0;
     // Where the stream's read index stood when the server stopped playing the run, and when (or
     // when a new stream was last tried since).
     mutable std::int64_t readWhenStalled_ = 0;

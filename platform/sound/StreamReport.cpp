@@ -5,6 +5,13 @@
 
 namespace tarvi {
 
+double reportAge(const ReportArrival& arrival, double now) {
+    constexpr double kLongestJourney = 1;
+    const double journey = std::isnan(arrival.age) ? 0 : std::clamp(arrival.age, 0.0, kLongestJourney);
+    const double since = now - arrival.at;
+    return journey + (since > 0 ? since : 0);
+}
+
 double heardOf(const StreamReport& report, double from, double to) {
     // What is still to be heard: what the server has not taken, and what of it the sink holds.
     // Reckoned apart and taken from the end of what was written, so that a stream that played
@@ -18,9 +25,9 @@ double heardOf(const StreamReport& report, double from, double to) {
     // told from one that plays by its account standing still from report to report.
     const bool playedAll = untaken <= 0 && report.sinceUnderrun >= 0;
     const double silence = report.sinceUnderrun + (playedAll ? report.age : 0);
-    const double inSink = report.playing
-                              ? report.sinkLatency - report.age
-                              : report.sinkLatency - std::clamp(silence, 0.0, std::max(0.0, report.sinkLatency));
+    const double sinkLatency = std::min(report.sinkLatency, kLongestDeviceLatency);
+    const double inSink = report.playing ? sinkLatency - report.age
+                                         : sinkLatency - std::clamp(silence, 0.0, std::max(0.0, sinkLatency));
     const double handed = to - from;
     const double heard = handed - (untaken + inSink);
     if (std::isnan(heard)) return from;

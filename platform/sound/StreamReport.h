@@ -2,13 +2,19 @@
 
 namespace tarvi {
 
+// The longest latency a device is taken to have, in seconds: a report of more (no device has
+// it) would have the picture wait that long for the first sound, and the output take that much
+// sound ahead.
+constexpr double kLongestDeviceLatency = 5;
+
 // What the sound server tells of a playback stream, in seconds of the stream's sound.
 struct StreamReport {
     // Where the stream's write index stands: everything written to it.
     double written = 0;
     // Where its read index stands: what the server took from it for the sink.
     double read = 0;
-    // How long a sample the sink took waits in it before it is heard.
+    // How long a sample the sink took waits in it before it is heard (kLongestDeviceLatency at
+    // most is believed).
     double sinkLatency = 0;
     // Whether the server is taking sound from the stream (not run dry, paused or filling up).
     bool playing = false;
@@ -19,6 +25,18 @@ struct StreamReport {
     // How long ago the report was made.
     double age = 0;
 };
+
+// When a report came, on the steady clock, and how old it was then by the time of day it was
+// timed with (the server's or this machine's).
+struct ReportArrival {
+    double at = 0;
+    double age = 0;
+};
+
+// How old the report that came as `arrival` tells is at `now` on the steady clock: a step of the
+// time of day, before it came or after, moves the time heard by no more than the report's
+// journey, which no server takes longer than a second over.
+double reportAge(const ReportArrival& arrival, double now);
 
 // The time heard in a run by `report`, when the last sound written to the stream is the run's
 // from `from` to `to` seconds into it: what the server took less what still waits in the sink,

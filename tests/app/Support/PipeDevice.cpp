@@ -1,6 +1,7 @@
 #include "app/Support/PipeDevice.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "app/Support/SoundRecorder.h"
 
@@ -23,7 +25,7 @@ constexpr int kDeviceFrameBytes = kDeviceChannels * static_cast<int>(sizeof(std:
 
 }  // namespace
 
-PipeDevice::PipeDevice(int pipeBytes) : pipeBytes_(pipeBytes) {
+PipeDevice::PipeDevice(int pipeBytes, DeviceWaking waking) : pipeBytes_(pipeBytes), waking_(waking) {
     const char* path = std::getenv("TARVI_PRIVATE_SOUND_PIPE");
     if (path == nullptr) return;
     pipe_ = FileDescriptor(::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
@@ -56,11 +58,28 @@ void PipeDevice::play() {
     // Bytes of a frame the pipe gave only part of, kept for the next tick.
     std::size_t carried = 0;
     std::size_t played = 0;
+    // The last tick that found the pipe holding all it was to play, and when a device woken by
+    // sound that came while it slept plays it.
+    double lastFull = steadyNow();
+    std::optional<double> wakesAt;
     while (!stopping_) {
         std::uint64_t expirations = 0;
         if (::read(ticks.get(), &expirations, sizeof(expirations)) < 0 && errno != EINTR) return;
-        const auto due = static_cast<std::size_t>((steadyNow() - startedAt_) * kDeviceRate);
+        const double now = steadyNow();
+        const auto due = static_cast<std::size_t>((now - startedAt_) * kDeviceRate);
         if (due <= played) continue;
+        if (!wakesAt && asleep_) {
+            int waiting = 0;
+            if (::ioctl(pipe_.get(), FIONREAD, &waiting) == 0 && waiting > 0) wakesAt = now + waking_.takes;
+        }
+        if (wakesAt && now < *wakesAt) {
+            // Waking: it plays silence, and what comes waits in the pipe.
+            std::lock_guard guard(lock_);
+            samples_.resize(samples_.size() + (due - played) * kDeviceChannels, 0.0f);
+            played = due;
+            continue;
+        }
+        wakesAt.reset();
         const std::size_t wanted = (due - played) * kDeviceFrameBytes;
         bytes.resize(wanted);
         std::size_t got = carried;
@@ -69,6 +88,8 @@ void PipeDevice::play() {
             if (more <= 0) break;
             got += static_cast<std::size_t>(more);
         }
+        if (got == wanted) lastFull = now;
+        asleep_ = now - lastFull >= waking_.rest;
         const std::size_t whole = got / kDeviceFrameBytes * kDeviceFrameBytes;
         {
             // What the sink did not have ready in time plays as silence.

@@ -28,7 +28,13 @@ bool sinkSleeps() {
     QProcess pactl;
     pactl.start("pactl", {"list", "short", "sinks"});
     pactl.waitForFinished();
-    return pactl.readAllStandardOutput().contains("SUSPENDED");
+    // The null sink, which the server plays on unless told otherwise; the pipe sink beside it
+    // sleeps whenever nothing plays on it.
+    for (const QByteArray& line : pactl.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() > 1 && fields[1] == "null") return line.contains("SUSPENDED");
+    }
+    return false;
 }
 
 }  // namespace tarvi

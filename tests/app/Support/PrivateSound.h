@@ -20,8 +20,8 @@ protected:
 // whether it was done.
 bool soundServer(const QString& what, const std::function<void()>& meanwhile = [] {});
 
-// Whether the private sound server put its sink to sleep (as a desktop's server does with an idle
-// sink).
+// Whether the private sound server put its null sink to sleep (as a desktop's server does with an
+// idle sink).
 bool sinkSleeps();
 
 }  // namespace tarvi

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/sound/StreamReport.h"
 
@@ -72,6 +73,55 @@ TEST(HeardTimeTest, AServerThatDoesNotPlayHoldsTheTimeForTheSlackOnly) {
         EXPECT_NEAR(time.at(at[2], account[2], drained), heardLast, 1e-9);
         EXPECT_EQ(time.byClock(), byClock);
     }
+}
+
+// A run whose first sound is late while the server goes on answering and the sink it woke for the
+// run runs (headphones waking from sleep) holds the time for that sound, up to kWakeWait from the
+// key; a server that does not answer since the key, or stops answering, or whose sink stays
+// suspended, holds it for the slack only, as does a run whose first sound was heard.
+TEST(HeardTimeTest, ARunWaitsForAWakingDeviceWhileTheServerAnswers) {
+    constexpr double kWake = HeardTime::kWakeWait;
+    // The run starts at 10 s; the server's account stands at `account` from the first look on.
+    const double looks[] = {10.05, 10.5, 11, 10 + kWake - 0.1, 10 + kWake + 0.5};
+    struct Case {
+        const char* what;
+        double account;
+        // When the server's latest report was made as of each look, and whether its sink runs.
+        double (*reportedAt)(double look);
+        bool sinkRuns;
+        double heard[5];
+    };
+    const auto answering = [](double look) { return look - 0.01; };
+    const Case cases[] = {
+        {"the device wakes, the server answering", 0.01, answering, true, {0.01, 0.01, 0.01, 0.01, 0.51}},
+        {"no report since the key", 0.01, [](double) { return 9.9; }, true,
+         {0.01, 0.21, 0.71, 0.71 + kWake - 1.1, 0.71 + kWake - 0.5}},
+        {"the server stops answering as the device wakes", 0.01,
+         [](double look) { return std::min(look, 10.5) - 0.01; }, true,
+         {0.01, 0.01, 0.27, 0.27 + kWake - 1.1, 0.27 + kWake - 0.5}},
+        {"the sink stays suspended", 0.01, answering, false,
+         {0.01, 0.21, 0.71, 0.71 + kWake - 1.1, 0.71 + kWake - 0.5}},
+        {"the first sound was heard, and then none", 0.3, answering, true,
+         {0.3, 0.5, 1, 1 + kWake - 1.1, 1 + kWake - 0.5}},
+    };
+    for (const auto& [what, account, reportedAt, sinkRuns, heard] : cases) {
+        SCOPED_TRACE(what);
+        HeardTime time;
+        time.start(10, true);
+        for (std::size_t look = 0; look < std::size(looks); ++look) {
+            time.reported(reportedAt(looks[look]), sinkRuns);
+            EXPECT_NEAR(time.at(looks[look], account, false), heard[look], 1e-9) << "at " << looks[look] << " s";
+        }
+        EXPECT_TRUE(time.byClock()) << "the time never went on by the clock";
+    }
+    // Once the device plays, the server's account leads again.
+    HeardTime time;
+    time.start(10, true);
+    time.reported(10 + kWake - 1, true);
+    ASSERT_DOUBLE_EQ(time.at(10 + kWake - 1, 0.01, false), 0.01);
+    time.reported(10 + kWake - 0.5, true);
+    EXPECT_DOUBLE_EQ(time.at(10 + kWake - 0.5, 0.2, false), 0.2);
+    EXPECT_FALSE(time.byClock());
 }
 
 // With no word from the server at all, the time waits the slack from the start and then runs.

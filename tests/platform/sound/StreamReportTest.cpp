@@ -95,6 +95,32 @@ TEST(StreamReportTest, AStreamPlayedOutTellsExactlyTheEndOfWhatItWasGiven) {
     }
 }
 
+// No device holds an hour of sound: a report of one is taken as the longest latency a device has,
+// so that the picture waits seconds at most for the first sound rather than an hour.
+TEST(StreamReportTest, AnHoursLatencyIsTakenAsTheLongestADeviceHas) {
+    const StreamReport anHour{.written = 3, .read = 2.9, .sinkLatency = 3600, .playing = true};
+    EXPECT_NEAR(heardOf(anHour, 0, 1), 1 - 0.1 - kLongestDeviceLatency, 1e-9);
+}
+
+// A report's age counts on the steady clock from when it came: the time of day stepped while it
+// came (it may seem an hour old, or made an hour hence) moves it by its journey's length at most.
+TEST(StreamReportTest, AReportsAgeCountsOnTheSteadyClock) {
+    struct Case {
+        const char* what;
+        ReportArrival arrival;
+        double now;
+        double age;
+    };
+    const Case cases[] = {
+        {"as it came", {.at = 10, .age = 0.002}, 10, 0.002},
+        {"20 ms after it came", {.at = 10, .age = 0.002}, 10.02, 0.022},
+        {"the time of day stepped back an hour as it came", {.at = 10, .age = -3600}, 10.02, 0.02},
+        {"the time of day stepped on an hour as it came", {.at = 10, .age = 3600}, 10.02, 1.02},
+        {"an age that is not a number", {.at = 10, .age = std::numeric_limits<double>::quiet_NaN()}, 10.02, 0.02},
+    };
+    for (const auto& [what, arrival, now, age] : cases) EXPECT_NEAR(reportAge(arrival, now), age, 1e-9) << what;
+}
+
 TEST(StreamReportTest, AReportThatIsNotANumberHearsNothing) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     EXPECT_EQ(heardOf({.written = nan, .read = 3, .sinkLatency = 0.05}, 2, 3), 2);
