@@ -19,6 +19,7 @@
 #include <QStringList>
 
 #include "app/App/PrivateDisplay.h"
+#include "app/Support/PointerGrab.h"
 #include "app/Support/ScreenGrab.h"
 #include "app/Support/WaitFor.h"
 #include "app/Window/Theme.h"
@@ -256,26 +257,36 @@ TEST_F(PrivateDisplayFocus, ASheetGoesWithItsWindowWhereverTheWindowIsMoved) {
         });
         return frame;
     };
-    const auto drag = [&](double acrossRoom, double downRoom) {
+    const auto moveTo = [](QPoint at) { return QStringList{"mousemove", QString::number(at.x()), QString::number(at.y())}; };
+    const auto drag = [&](double acrossRoom, double downRoom) -> QString {
+        // The window manager takes a press on the title bar once it has framed the window and has
+        // let the pointer go after the last move, which it does once it has taken that move's
+        // release: a press it is still holding the pointer through is lost to it.
+        if (!waitFor([&] { return decorationsOf(window) && !pointerHeld(); }))
+            return QStringLiteral("the window manager kept the pointer, or never framed the window");
         const QRect before = settled();
         const QPoint to(static_cast<int>((screen.width() - before.width()) * acrossRoom),
                         static_cast<int>((screen.height() - before.height()) * downRoom));
         const QPoint by = to - before.topLeft();
         const QPoint from(before.center().x(), before.top() + (frameOf(window).top() - before.top()) / 2);
         // The pointer comes onto the title bar from the window below it and presses; the window
-        // follows its first step once the window manager has taken the press, as a hand waits
-        // to see it go, and then the rest of the way.
-        const auto moveTo = [](QPoint at) { return QStringList{"mousemove", QString::number(at.x()), QString::number(at.y())}; };
-        xdotool(moveTo(from + QPoint(0, 100)) + moveTo(from) + QStringList{"mousedown", "1"} + moveTo(from + by / 10));
-        waitFor([&] { return onScreen(window).topLeft() != before.topLeft(); }, 5000);
+        // manager starts the move on the first step and moves the window from the second on,
+        // whenever it gets to them: the window following that step tells the move is under way,
+        // as a hand waits to see it go, and then it goes the rest of the way.
+        const auto step = [&](int tenths) { return moveTo(from + by * tenths / 10); };
+        xdotool(moveTo(from + QPoint(0, 100)) + moveTo(from) + QStringList{"mousedown", "1"} + step(1) + step(2));
+        const bool followed = waitFor([&] { return onScreen(window).topLeft() != before.topLeft(); });
         QStringList moves;
-        for (int step = 2; step <= 10; ++step) moves += moveTo(from + by * step / 10);
+        for (int tenths = 3; followed && tenths <= 10; ++tenths) moves += step(tenths);
         xdotool(moves + QStringList{"mouseup", "1"});
-        const bool went = waitFor([&] { return onScreen(window).topLeft() == to; }, 5000);
+        if (!followed) return QStringLiteral("the window did not follow the press on its title bar");
+        // The move's end: the window where it was dragged, and the pointer let go.
+        const bool went = waitFor([&] { return onScreen(window).topLeft() == to && !pointerHeld(); });
         keep(grabScreen(), QStringLiteral("sheet-dragged-%1-%2").arg(to.x()).arg(to.y()));
         return went ? QString()
-               : QStringLiteral("the window was dragged from %1,%2 to %3,%4, not to %5,%6")
-                     .arg(before.x()).arg(before.y()).arg(onScreen(window).x()).arg(onScreen(window).y()).arg(to.x()).arg(to.y());
+               : QStringLiteral("the window was dragged from %1,%2 to %3,%4, not to %5,%6%7")
+                     .arg(before.x()).arg(before.y()).arg(onScreen(window).x()).arg(onScreen(window).y()).arg(to.x()).arg(to.y())
+                     .arg(pointerHeld() ? QStringLiteral(", the pointer still held") : QString());
     };
     const auto openAddFiles = [&] {
         key("ctrl+i");
