@@ -269,24 +269,26 @@ TEST_F(PrivateDisplayFocus, ASheetGoesWithItsWindowWhereverTheWindowIsMoved) {
                         static_cast<int>((screen.height() - before.height()) * downRoom));
         const QPoint by = to - before.topLeft();
         const QPoint from(before.center().x(), before.top() + (frameOf(window).top() - before.top()) / 2);
-        // The pointer comes onto the title bar from the window below it and presses; the window
-        // manager starts the move on the first step and moves the window from the second on,
-        // whenever it gets to them: the window following that step tells the move is under way,
-        // as a hand waits to see it go, and then it goes the rest of the way.
+        // The pointer comes onto the title bar from the window below it and presses; once the
+        // press is taken, it goes the rest of the way a step at a time, as a hand moves. The
+        // window manager starts the move on the first step it takes past the press and moves the
+        // window on the later ones, taking the window where the pointer went (the steps it had
+        // when it started count towards the start): the button is let go once the window is there.
         const auto step = [&](int tenths) { return moveTo(from + by * tenths / 10); };
-        xdotool(moveTo(from + QPoint(0, 100)) + moveTo(from) + QStringList{"mousedown", "1"} + step(1) + step(2));
-        const bool followed = waitFor([&] { return onScreen(window).topLeft() != before.topLeft(); });
-        QStringList moves;
-        for (int tenths = 3; followed && tenths <= 10; ++tenths) moves += step(tenths);
-        xdotool(moves + QStringList{"mouseup", "1"});
-        if (!followed) return QStringLiteral("the window did not follow the press on its title bar");
-        // The move's end: the window where it was dragged, and the pointer let go.
-        const bool went = waitFor([&] { return onScreen(window).topLeft() == to && !pointerHeld(); });
+        xdotool(moveTo(from + QPoint(0, 100)) + moveTo(from) + QStringList{"mousedown", "1"} + step(1));
+        const bool pressed = waitFor(pointerHeld);
+        for (int tenths = 2; pressed && tenths <= 10; ++tenths) xdotool(step(tenths));
+        const bool there = pressed && waitFor([&] { return onScreen(window).topLeft() == to; });
+        xdotool({"mouseup", "1"});
+        if (!pressed) return QStringLiteral("the press on the title bar was lost");
+        // The move's end: the pointer let go, which the window manager does once it has taken the
+        // release.
+        const bool ended = waitFor([&] { return !pointerHeld(); });
         keep(grabScreen(), QStringLiteral("sheet-dragged-%1-%2").arg(to.x()).arg(to.y()));
-        return went ? QString()
-               : QStringLiteral("the window was dragged from %1,%2 to %3,%4, not to %5,%6%7")
-                     .arg(before.x()).arg(before.y()).arg(onScreen(window).x()).arg(onScreen(window).y()).arg(to.x()).arg(to.y())
-                     .arg(pointerHeld() ? QStringLiteral(", the pointer still held") : QString());
+        if (there && ended) return {};
+        return QStringLiteral("the window was dragged from %1,%2 to %3,%4, not to %5,%6%7")
+            .arg(before.x()).arg(before.y()).arg(onScreen(window).x()).arg(onScreen(window).y()).arg(to.x()).arg(to.y())
+            .arg(ended ? QString() : QStringLiteral(", the pointer still held"));
     };
     const auto openAddFiles = [&] {
         key("ctrl+i");

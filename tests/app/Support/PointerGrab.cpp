@@ -22,8 +22,11 @@ bool pointerHeld() {
         xcb_grab_pointer_reply(connection.get(), asked, nullptr), &std::free);
     if (!reply) return false;
     if (reply->status == XCB_GRAB_STATUS_SUCCESS) {
+        // Let go before returning: a press sent next by another client would otherwise come to
+        // this grab on a busy server, and be lost. The server answers a later request only once
+        // it has carried out the ones before.
         xcb_ungrab_pointer(connection.get(), XCB_CURRENT_TIME);
-        xcb_flush(connection.get());
+        std::free(xcb_get_input_focus_reply(connection.get(), xcb_get_input_focus(connection.get()), nullptr));
         return false;
     }
     return reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED || reply->status == XCB_GRAB_STATUS_FROZEN;
