@@ -61,8 +61,9 @@ public:
     }
 
     // How far the ruler's and the captions' picture moved sideways from one screen to the next,
-    // to the right when positive: the shift under which the two show the same on all but a
-    // hundredth of what both show, the closest one where several do; none where no shift does.
+    // to the right when positive: the shift under which the two show the same on most of what
+    // both show, and on 99 hundredths of it at least (the nearest to none among equals); none
+    // where no shift does.
     std::optional<int> moved(const QImage& before, const QImage& after) const {
         const int rows[][2] = {{0, at(TimelineGeometry::rulerHeight)}, {at(captions_.top), at(captions_.bottom)}};
         std::optional<int> best;
@@ -323,20 +324,20 @@ TEST_F(PrivateDisplayWheel, AWheelOverTheZoomedTimelineScrollsItSidewaysAndChang
     const std::optional<Stop> track = tabTo([](const Stop& stop) { return stop.kind == "TimelineTrack"; });
     ASSERT_TRUE(track) << "Tab never reached the timeline";
     const QRect frame = frameOf(window);
-    const ShownTrack shown(frame.topLeft() + placeOf(*track), frame.width() - placeOf(*track).x());
+    const ShownTrack timeline(frame.topLeft() + placeOf(*track), frame.width() - placeOf(*track).x());
     for (int zoom = 1; zoom <= 3; ++zoom) {
         const QImage before = grabScreen();
         key("ctrl+equal");
-        ASSERT_TRUE(waitFor([&] { return shown.rows(grabScreen()) != shown.rows(before); })) << "Zoom In " << zoom << " changed nothing";
+        ASSERT_TRUE(waitFor([&] { return timeline.rows(grabScreen()) != timeline.rows(before); })) << "Zoom In " << zoom << " changed nothing";
     }
     const QImage zoomed = settledScreen();
     const Saved kept = saved();
     const std::size_t stops = focusStops().size();
 
-    const std::optional<QPoint> caption = shown.overTheCaptions(zoomed, true);
-    const std::optional<QPoint> gap = shown.overTheCaptions(zoomed, false);
+    const std::optional<QPoint> caption = timeline.overTheCaptions(zoomed, true);
+    const std::optional<QPoint> gap = timeline.overTheCaptions(zoomed, false);
     ASSERT_TRUE(caption && gap) << "the captions row shows no caption and gap side by side";
-    const std::pair<const char*, QPoint> places[] = {{"a cut", shown.overACut(300)}, {"a caption", *caption}, {"a gap", *gap}};
+    const std::pair<const char*, QPoint> places[] = {{"a cut", timeline.overACut(300)}, {"a caption", *caption}, {"a gap", *gap}};
     for (const auto& [name, place] : places) {
         SCOPED_TRACE(name);
         xdotool({"mousemove", "--sync", QString::number(place.x()), QString::number(place.y())});
@@ -346,18 +347,19 @@ TEST_F(PrivateDisplayWheel, AWheelOverTheZoomedTimelineScrollsItSidewaysAndChang
         const auto notch = [&](const char* button) -> std::optional<int> {
             const QImage before = settledScreen();
             xdotool({"click", button});
-            if (!waitFor([&] { return shown.rows(grabScreen()) != shown.rows(before); }, 5000)) return 0;
-            return shown.moved(before, settledScreen());
+            if (!waitFor([&] { return timeline.rows(grabScreen()) != timeline.rows(before); }, 5000)) return 0;
+            return timeline.moved(before, settledScreen());
         };
         const std::optional<int> down = notch("5");
         ASSERT_TRUE(down && *down < 0) << "a notch down did not scroll the track to later in the video";
-        // Right and left, as a touchpad's sideways swipe or a wheel's tilt sends them.
+        // Down once more and right (as a touchpad's sideways swipe or a wheel's tilt sends it),
+        // then back by up, up and left.
         for (const auto& [button, by] : {std::pair("5", *down), std::pair("7", *down), std::pair("4", -*down),
                                          std::pair("4", -*down), std::pair("6", -*down)}) {
             SCOPED_TRACE(button);
             EXPECT_EQ(notch(button), by);
         }
-        EXPECT_TRUE(waitFor([&] { return shown.rows(grabScreen()) == shown.rows(parked); }, 5000))
+        EXPECT_TRUE(waitFor([&] { return timeline.rows(grabScreen()) == timeline.rows(parked); }, 5000))
             << "the notches back did not bring the track back where it stood";
     }
     const std::optional<Transport> now = transport();
