@@ -33,6 +33,11 @@ void WheelTurner::stop() {
 
 bool WheelTurner::eventFilter(QObject* watched, QEvent* event) {
     if (!over_ || event->type() != QEvent::Wheel) return false;
+    // The platform's wheel reaches the window first, and the window hands it on to the widget
+    // under the pointer, which passes it up to the panes that scroll. A copy sent to the window
+    // from here would reach that widget as one of ours, passed up to nothing: the wheel is turned
+    // where the widget receives it.
+    if (!watched->isWidgetType()) return false;
     const auto* wheel = static_cast<QWheelEvent*>(event);
     // Precise deltas when the device gives them, else the wheel's angle.
     const QPoint delta = wheel->pixelDelta().isNull() ? wheel->angleDelta() : wheel->pixelDelta();

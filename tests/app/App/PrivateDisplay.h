@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <QImage>
+#include <QMargins>
 #include <QProcess>
 #include <QRect>
 #include <QStringList>
@@ -221,20 +222,22 @@ protected:
         return {fields["Absolute upper-left X"], fields["Absolute upper-left Y"], fields["Width"], fields["Height"]};
     }
     static int heightOf(const QString& window) { return frameOf(window).height(); }
-    // The window's frame on the screen: its own rectangle and the decorations, title bar and all,
-    // that the window manager puts round it (none without one).
-    static QRect onScreen(const QString& window) {
+    // The decorations, title bar and all, that the window manager puts round the window; none
+    // until it has framed the window, nor without a window manager.
+    static std::optional<QMargins> decorationsOf(const QString& window) {
         QProcess run;
         run.start(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_FRAME_EXTENTS")});
         run.waitForFinished(10000);
         // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
         const QString said = QString::fromUtf8(run.readAllStandardOutput());
         const QStringList sides = said.mid(said.indexOf(u'=') + 1).split(u',');
-        QRect frame = frameOf(window);
-        if (sides.size() == 4)
-            frame.adjust(-sides[0].trimmed().toInt(), -sides[2].trimmed().toInt(), sides[1].trimmed().toInt(),
-                         sides[3].trimmed().toInt());
-        return frame;
+        if (!said.contains(u'=') || sides.size() != 4) return std::nullopt;
+        return QMargins(sides[0].trimmed().toInt(), sides[2].trimmed().toInt(), sides[1].trimmed().toInt(),
+                        sides[3].trimmed().toInt());
+    }
+    // The window's frame on the screen: its own rectangle and its decorations.
+    static QRect onScreen(const QString& window) {
+        return frameOf(window).marginsAdded(decorationsOf(window).value_or(QMargins()));
     }
 
     // Whether a hidden partial movie lies in the folder: an export is writing.

@@ -19,6 +19,7 @@
 #include <QStringList>
 
 #include "app/App/PrivateDisplay.h"
+#include "app/Support/PointerGrab.h"
 #include "app/Support/ScreenGrab.h"
 #include "app/Support/WaitFor.h"
 #include "app/Window/Theme.h"
@@ -256,26 +257,38 @@ TEST_F(PrivateDisplayFocus, ASheetGoesWithItsWindowWhereverTheWindowIsMoved) {
         });
         return frame;
     };
-    const auto drag = [&](double acrossRoom, double downRoom) {
+    const auto moveTo = [](QPoint at) { return QStringList{"mousemove", QString::number(at.x()), QString::number(at.y())}; };
+    const auto drag = [&](double acrossRoom, double downRoom) -> QString {
+        // The window manager takes a press on the title bar once it has framed the window and has
+        // let the pointer go after the last move, which it does once it has taken that move's
+        // release: a press it is still holding the pointer through is lost to it.
+        if (!waitFor([&] { return decorationsOf(window) && !pointerHeld(); }))
+            return QStringLiteral("the window manager kept the pointer, or never framed the window");
         const QRect before = settled();
         const QPoint to(static_cast<int>((screen.width() - before.width()) * acrossRoom),
                         static_cast<int>((screen.height() - before.height()) * downRoom));
         const QPoint by = to - before.topLeft();
         const QPoint from(before.center().x(), before.top() + (frameOf(window).top() - before.top()) / 2);
-        // The pointer comes onto the title bar from the window below it and presses; the window
-        // follows its first step once the window manager has taken the press, as a hand waits
-        // to see it go, and then the rest of the way.
-        const auto moveTo = [](QPoint at) { return QStringList{"mousemove", QString::number(at.x()), QString::number(at.y())}; };
-        xdotool(moveTo(from + QPoint(0, 100)) + moveTo(from) + QStringList{"mousedown", "1"} + moveTo(from + by / 10));
-        waitFor([&] { return onScreen(window).topLeft() != before.topLeft(); }, 5000);
-        QStringList moves;
-        for (int step = 2; step <= 10; ++step) moves += moveTo(from + by * step / 10);
-        xdotool(moves + QStringList{"mouseup", "1"});
-        const bool went = waitFor([&] { return onScreen(window).topLeft() == to; }, 5000);
+        // The pointer comes onto the title bar from the window below it and presses; once the
+        // press is taken, it goes the rest of the way a step at a time, as a hand moves. The
+        // window manager starts the move on the first step it takes past the press and moves the
+        // window on the later ones, taking the window where the pointer went (the steps it had
+        // when it started count towards the start): the button is let go once the window is there.
+        const auto step = [&](int tenths) { return moveTo(from + by * tenths / 10); };
+        xdotool(moveTo(from + QPoint(0, 100)) + moveTo(from) + QStringList{"mousedown", "1"} + step(1));
+        const bool pressed = waitFor(pointerHeld);
+        for (int tenths = 2; pressed && tenths <= 10; ++tenths) xdotool(step(tenths));
+        const bool there = pressed && waitFor([&] { return onScreen(window).topLeft() == to; });
+        xdotool({"mouseup", "1"});
+        if (!pressed) return QStringLiteral("the press on the title bar was lost");
+        // The move's end: the pointer let go, which the window manager does once it has taken the
+        // release.
+        const bool ended = waitFor([&] { return !pointerHeld(); });
         keep(grabScreen(), QStringLiteral("sheet-dragged-%1-%2").arg(to.x()).arg(to.y()));
-        return went ? QString()
-               : QStringLiteral("the window was dragged from %1,%2 to %3,%4, not to %5,%6")
-                     .arg(before.x()).arg(before.y()).arg(onScreen(window).x()).arg(onScreen(window).y()).arg(to.x()).arg(to.y());
+        if (there && ended) return {};
+        return QStringLiteral("the window was dragged from %1,%2 to %3,%4, not to %5,%6%7")
+            .arg(before.x()).arg(before.y()).arg(onScreen(window).x()).arg(onScreen(window).y()).arg(to.x()).arg(to.y())
+            .arg(ended ? QString() : QStringLiteral(", the pointer still held"));
     };
     const auto openAddFiles = [&] {
         key("ctrl+i");

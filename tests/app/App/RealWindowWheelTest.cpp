@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -17,6 +19,8 @@
 #include "app/App/PrivateDisplay.h"
 #include "app/Support/ScreenGrab.h"
 #include "app/Support/WaitFor.h"
+#include "app/Window/Timeline/CaptionRow.h"
+#include "app/Window/Timeline/TimelineGeometry.h"
 #include "core/History/PackageHistory.h"
 
 namespace tarvi {
@@ -27,6 +31,89 @@ std::string textOf(const Path& file) {
     std::ifstream in(file);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+// The timeline's track as the screen shows it, in the screen's coordinates: its ruler and its
+// captions row, the rows it is told by, and how far a turn of the wheel moved them sideways.
+class ShownTrack {
+public:
+    ShownTrack(QPoint topLeft, int width) : topLeft_(topLeft), width_(width) {
+        for (const TimelineGeometry::Band& band : TimelineGeometry{}.rows())
+            if (band.row == TimelineRow::picture) picture_ = band;
+            else if (band.row == TimelineRow::captions) captions_ = band;
+    }
+
+    // The point of the screen in the middle of the cuts' row, that far from the track's left edge.
+    QPoint overACut(int x) const { return topLeft_ + QPoint(x, middle(picture_)); }
+    // The middle of the first stretch of the captions row, 12 points or wider, that holds a
+    // caption or holds none; none where there is no such stretch. A caption's block shows another
+    // colour just below its top than the row's own at the row's very top, where no block reaches.
+    std::optional<QPoint> overTheCaptions(const QImage& screen, bool aCaption) const {
+        const int blockTop = at(captions_.top + CaptionBlock::top + 2);
+        const int rowTop = at(captions_.top + 1);
+        int run = 0;
+        for (int x = clear; x < width_ - edge; ++x) {
+            const bool caption = screen.pixel(topLeft_.x() + x, topLeft_.y() + blockTop) !=
+                                 screen.pixel(topLeft_.x() + x, topLeft_.y() + rowTop);
+            run = caption == aCaption ? run + 1 : 0;
+            if (run == 12) return topLeft_ + QPoint(x - 6, middle(captions_));
+        }
+        return std::nullopt;
+    }
+
+    // How far the ruler's and the captions' picture moved sideways from one screen to the next,
+    // to the right when positive: the shift under which the two show the same on most of what
+    // both show, and on 99 hundredths of it at least (the nearest to none among equals); none
+    // where no shift does.
+    std::optional<int> moved(const QImage& before, const QImage& after) const {
+        const int rows[][2] = {{0, at(TimelineGeometry::rulerHeight)}, {at(captions_.top), at(captions_.bottom)}};
+        std::optional<int> best;
+        double bestShare = 0.99;
+        for (int shift = -farthest; shift <= farthest; ++shift) {
+            long same = 0;
+            long all = 0;
+            for (const auto& [top, bottom] : rows)
+                for (int y = top; y < bottom; ++y) {
+                    const QRgb* was = line(before, y);
+                    const QRgb* is = line(after, y);
+                    for (int x = std::max(edge, edge + shift); x < std::min(width_ - edge, width_ - edge + shift); ++x) {
+                        ++all;
+                        if (is[x] == was[x - shift]) ++same;
+                    }
+                }
+            const double share = all > 0 ? double(same) / double(all) : 0;
+            if (share > bestShare || (share == bestShare && best && std::abs(shift) < std::abs(*best))) {
+                bestShare = share;
+                best = shift;
+            }
+        }
+        return best;
+    }
+    // What the ruler and the captions row show, to tell a change. (The cuts' row shows its stills
+    // as they load.)
+    std::pair<QImage, QImage> rows(const QImage& screen) const {
+        return {screen.copy(QRect(topLeft_, QSize(width_, at(TimelineGeometry::rulerHeight)))),
+                screen.copy(QRect(topLeft_.x(), topLeft_.y() + at(captions_.top), width_, at(captions_.bottom - captions_.top)))};
+    }
+
+private:
+    // Columns left out at each side, where the ring round the track with the keys is drawn; the
+    // columns by the playhead, where a caption and a gap are not looked for; and the farthest a
+    // notch moves the track.
+    static constexpr int edge = 4;
+    static constexpr int clear = 100;
+    static constexpr int farthest = 400;
+    // The screen's pixels from the track's left edge, that far down the track.
+    const QRgb* line(const QImage& screen, int y) const {
+        return reinterpret_cast<const QRgb*>(screen.constScanLine(topLeft_.y() + y)) + topLeft_.x();
+    }
+    static int at(double y) { return static_cast<int>(y); }
+    static int middle(const TimelineGeometry::Band& band) { return at((band.top + band.bottom) / 2); }
+
+    QPoint topLeft_;
+    int width_;
+    TimelineGeometry::Band picture_;
+    TimelineGeometry::Band captions_;
+};
 
 // The real-window tests of a mouse wheel turned over the drop-down lists while the pointer rests
 // where a person scrolling the pane parks it: a suite of their own, run on a laptop's screen.
@@ -119,6 +206,17 @@ protected:
 
     static bool isList(const Stop& stop) { return stop.kind == "QComboBox" || stop.kind == "LanguagePicker"; }
 
+    // Lines said in the first second of every two of the project's one source: on the timeline a
+    // caption for each, with a gap after it.
+    void sayEveryOtherSecond() const {
+        Project project = ProjectPackage::read(package);
+        Transcript said;
+        for (int second = 0; second < project.sources[0].length; second += 2)
+            said.lines.push_back(Line{.start = double(second), .end = second + 1.0, .text = "Said at " + std::to_string(second)});
+        project.transcripts[project.sources[0].id] = said;
+        ProjectPackage::write(project, package);
+    }
+
     // Starts the editor on a new project and opens the inspector's tab by Tab and Return: the
     // project window and its video viewer, which holds the keys as the window opens; none where a
     // step failed, told as a failure.
@@ -208,6 +306,67 @@ TEST_F(PrivateDisplayWheel, AWheelOverTheExportSheetsFrameRateChangesNothing) {
     ASSERT_TRUE(waitFor([&] { return !focusStops().empty() && isList(focusStops().back()); }))
         << "the frame rate does not hold the keys";
     wheelChangesNothingOver(sheet, focusStops().back(), 3, Pane::stands);
+}
+
+// A mouse wheel turned over the zoomed-in timeline, over a cut, a caption and a gap between
+// captions, one notch at a time as a mouse's wheel and a touchpad's swipes send them: a notch
+// down or up scrolls the track sideways, later or earlier in the video, by what a sideways notch
+// scrolls it, and changes nothing else: the playhead stays, nothing is saved and no control takes
+// the keys. The track is reached by Tab, which shows where it lies.
+TEST_F(PrivateDisplayWheel, AWheelOverTheZoomedTimelineScrollsItSidewaysAndChangesNothing) {
+    makeProject(60);
+    sayEveryOtherSecond();
+    start();
+    const QString window = projectWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no project window with the keys: " << shown();
+    const std::optional<double> playhead = timeAtRate(0);
+    ASSERT_TRUE(playhead) << "no transport line";
+    const std::optional<Stop> track = tabTo([](const Stop& stop) { return stop.kind == "TimelineTrack"; });
+    ASSERT_TRUE(track) << "Tab never reached the timeline";
+    const QRect frame = frameOf(window);
+    const ShownTrack timeline(frame.topLeft() + placeOf(*track), frame.width() - placeOf(*track).x());
+    for (int zoom = 1; zoom <= 3; ++zoom) {
+        const QImage before = grabScreen();
+        key("ctrl+equal");
+        ASSERT_TRUE(waitFor([&] { return timeline.rows(grabScreen()) != timeline.rows(before); })) << "Zoom In " << zoom << " changed nothing";
+    }
+    const QImage zoomed = settledScreen();
+    const Saved kept = saved();
+    const std::size_t stops = focusStops().size();
+
+    const std::optional<QPoint> caption = timeline.overTheCaptions(zoomed, true);
+    const std::optional<QPoint> gap = timeline.overTheCaptions(zoomed, false);
+    ASSERT_TRUE(caption && gap) << "the captions row shows no caption and gap side by side";
+    const std::pair<const char*, QPoint> places[] = {{"a cut", timeline.overACut(300)}, {"a caption", *caption}, {"a gap", *gap}};
+    for (const auto& [name, place] : places) {
+        SCOPED_TRACE(name);
+        xdotool({"mousemove", "--sync", QString::number(place.x()), QString::number(place.y())});
+        const QImage parked = settledScreen();
+        keep(parked, QStringLiteral("timeline-wheel-over-%1").arg(QString::fromUtf8(name).mid(2)));
+        // One notch of a button, as a wheel or a swipe sends it; how far it moved the track.
+        const auto notch = [&](const char* button) -> std::optional<int> {
+            const QImage before = settledScreen();
+            xdotool({"click", button});
+            if (!waitFor([&] { return timeline.rows(grabScreen()) != timeline.rows(before); }, 5000)) return 0;
+            return timeline.moved(before, settledScreen());
+        };
+        const std::optional<int> down = notch("5");
+        ASSERT_TRUE(down && *down < 0) << "a notch down did not scroll the track to later in the video";
+        // Down once more and right (as a touchpad's sideways swipe or a wheel's tilt sends it),
+        // then back by up, up and left.
+        for (const auto& [button, by] : {std::pair("5", *down), std::pair("7", *down), std::pair("4", -*down),
+                                         std::pair("4", -*down), std::pair("6", -*down)}) {
+            SCOPED_TRACE(button);
+            EXPECT_EQ(notch(button), by);
+        }
+        EXPECT_TRUE(waitFor([&] { return timeline.rows(grabScreen()) == timeline.rows(parked); }, 5000))
+            << "the notches back did not bring the track back where it stood";
+    }
+    const std::optional<Transport> now = transport();
+    ASSERT_TRUE(now);
+    EXPECT_EQ(now->time, *playhead) << "the wheel moved the playhead";
+    EXPECT_FALSE(waitFor([&] { return saved() != kept; }, 2500)) << "the wheel changed what is saved";
+    EXPECT_EQ(focusStops().size(), stops) << "the wheel gave a control the keys: " << told(focusStops().back());
 }
 
 }  // namespace

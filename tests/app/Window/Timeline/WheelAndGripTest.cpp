@@ -1,5 +1,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include "app/Window/Timeline/ResizeGrip.h"
 #include "app/Window/Timeline/WheelTurner.h"
@@ -80,14 +82,34 @@ protected:
         for (int i = 0; i < 10; ++i) project.videos.front().cuts.push_back(Cut{.source = project.sources[0].id, .start = 0, .end = 10});
         open(project);
     }
+
+    // The track's own horizontal scroll bar; null when none shows.
+    QScrollBar* horizontalBar() {
+        for (QScrollBar* each : view->findChildren<QScrollBar*>())
+            if (each->orientation() == Qt::Horizontal && each->isVisible()) return each;
+        return nullptr;
+    }
+
+    // The pointer moved to a point of the track, and a wheel turned there, as the platform sends
+    // them: to the window, which hands them on to the widget under the pointer.
+    void pointAt(QPoint point) {
+        QWindow* window = view->windowHandle();
+        QWindowSystemInterface::handleMouseEvent(window, track().mapTo(view.get(), QPointF(point)),
+                                                 track().mapToGlobal(QPointF(point)), Qt::NoButton, Qt::NoButton,
+                                                 QEvent::MouseMove);
+        QWindowSystemInterface::flushWindowSystemEvents();
+    }
+    void turnTheWheelAt(QPoint point, QPoint angle) {
+        QWindowSystemInterface::handleWheelEvent(view->windowHandle(), track().mapTo(view.get(), QPointF(point)),
+                                                 track().mapToGlobal(QPointF(point)), {}, angle);
+        QWindowSystemInterface::flushWindowSystemEvents();
+    }
 };
 
 TEST_F(TimelineWheelTest, AWheelOverTheTrackScrollsItSideways) {
     editor().setZoom(4);
     QCoreApplication::processEvents();
-    QScrollBar* bar = nullptr;
-    for (QScrollBar* each : view->findChildren<QScrollBar*>())
-        if (each->orientation() == Qt::Horizontal && each->isVisible()) bar = each;
+    QScrollBar* bar = horizontalBar();
     ASSERT_TRUE(bar);
     ASSERT_GT(bar->maximum(), 0);
     QEvent enter(QEvent::Enter);
@@ -101,6 +123,45 @@ TEST_F(TimelineWheelTest, AWheelOverTheTrackScrollsItSideways) {
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(&track(), &leave);
     EXPECT_FALSE(view->wheelTurner().over());
+}
+
+// A mouse's wheel notch over a cut, through the window: the track scrolls sideways by what a
+// sideways notch scrolls it (towards the person: later in the video), and neither the playhead nor
+// the project moves.
+TEST_F(TimelineWheelTest, AWheelNotchThroughTheWindowScrollsTheTrackSidewaysAsASidewaysNotchDoes) {
+    editor().setZoom(4);
+    QCoreApplication::processEvents();
+    QScrollBar* bar = horizontalBar();
+    ASSERT_TRUE(bar);
+    ASSERT_GT(bar->maximum(), 1000);
+    bar->setValue(500);
+    const QPoint overACut = at(track().offset() + 200, TimelineRow::picture);
+    pointAt(overACut);
+    ASSERT_TRUE(view->wheelTurner().over()) << "the pointer did not reach the track";
+    const double playhead = editor().playback().time();
+    const Project project = editor().project();
+
+    const int notch = QApplication::wheelScrollLines() * bar->singleStep();
+    struct Case {
+        const char* wheel;
+        QPoint angle;
+        int by;
+    } const cases[] = {
+        {"down", {0, -120}, notch},
+        {"up", {0, 120}, -notch},
+        {"right", {-120, 0}, notch},
+        {"left", {120, 0}, -notch},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wheel);
+        const int before = bar->value();
+        turnTheWheelAt(overACut, c.angle);
+        EXPECT_EQ(bar->value() - before, c.by);
+        EXPECT_EQ(track().offset(), bar->value());
+    }
+    EXPECT_EQ(editor().playback().time(), playhead);
+    EXPECT_TRUE(editor().project() == project) << "the wheel changed the project";
+    EXPECT_TRUE(steps().empty());
 }
 
 TEST_F(TimelineWheelTest, DraggingTheGripPassesOnEachMovementsShare) {
