@@ -185,7 +185,9 @@ TEST_F(TranscriptViewTest, AFoundLineShowsAtMostTwoLinesAndTheWholeLineInItsTool
         QHelpEvent rest(QEvent::ToolTip, row.center(), found.viewport()->mapToGlobal(row.center()));
         QApplication::sendEvent(found.viewport(), &rest);
         EXPECT_EQ(rest.isAccepted(), each.cut) << what << ": a tooltip was shown";
-        if (each.cut) EXPECT_EQ(QToolTip::text(), each.line) << what;
+        if (each.cut) {
+            EXPECT_EQ(QToolTip::text(), each.line) << what;
+        }
     }
 }
 
