@@ -65,10 +65,14 @@ protected:
         playback.playPause();
         EXPECT_TRUE(waitFor([&] { return playback.time() > from; }, 10000)) << "play from " << from << " never moved";
         made.startSeconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
-        const double movedAt = made.startSeconds;
-        const double moved = playback.time();
-        EXPECT_TRUE(waitFor([&] { return playback.time() >= moved + span; }, 10000));
-        made.pace = (playback.time() - moved) / (static_cast<double>(wall.nsecsElapsed()) / 1e9 - movedAt);
+        // The pace is read from the player the playhead follows, each time with the wall clock's
+        // time of the reading: the playhead takes the player's time a tick at a time, and on a
+        // loaded machine a tick's lag at either end of the span is much of the tolerance.
+        const double movedAt = static_cast<double>(wall.nsecsElapsed()) / 1e9;
+        const double moved = player->currentTime();
+        EXPECT_TRUE(waitFor([&] { return player->currentTime() >= moved + span; }, 10000));
+        const double endAt = static_cast<double>(wall.nsecsElapsed()) / 1e9;
+        made.pace = (player->currentTime() - moved) / (endAt - movedAt);
         playback.pause();
         // The rest of what played reaches the recording.
         const auto recorded = [&] { return (recorder.samples().size() - recordedFrom) / SoundOutput::kChannels; };
@@ -107,7 +111,9 @@ TEST_F(PrivateDesktopSound, ThirtyPlaysSoundAndMoveAsTheFirst) {
             waking.emplace(10, SoundRecorder::Sink::keptAwake);
             ASSERT_TRUE(waitFor([] { return !sinkSleeps(); }, 10000)) << "the sink did not wake";
         }
-        const Play made = play(0.1 + 0.1 * (number % 8));
+        // A second of play, so that a moment the sound's thread is kept from a processor on a loaded
+        // machine weighs less in its pace than a stream that breaks down.
+        const Play made = play(0.1 + 0.1 * (number % 8), 1.0);
         EXPECT_LT(made.startSeconds, 1.0);
         EXPECT_NEAR(made.pace, 1.0, 0.1);
         EXPECT_GT(made.heard.heard, 0.55);
