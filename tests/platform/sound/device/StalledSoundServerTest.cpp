@@ -7,7 +7,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -146,9 +145,10 @@ TEST_F(PrivateSound, AServerThatStopsPlayingHoldsTheTimeForTheSlackOnly) {
 // sink suspended, and playing again by then) begins as a play on any new stream does: heard from
 // its first sound, with no round of listening for the server first, which would drop the sound the
 // clock passed meanwhile and then tell the log that the server plays again. The stream is caught
-// while it is made: the test holds the connection locked, but for short moments, so that the
-// connection's thread runs a step at a time, and the answer that makes it ready waits for the
-// test to let go.
+// while it is made, however busy the machine: the server is frozen until the output is due to try
+// a listening stream; it then answers the output's question about the stream's timing while the
+// test holds the connection locked, and is frozen again before the answer is read, which makes
+// the stream, so that the server cannot answer the stream's making until the test lets it.
 TEST_F(PrivateSound, APlayStartedWhileAListeningStreamIsMadeBeginsAsAnyPlay) {
     const std::shared_ptr<PulseConnection> connection = PulseConnection::forProgram();
     QtClock clock;
@@ -168,20 +168,25 @@ TEST_F(PrivateSound, APlayStartedWhileAListeningStreamIsMadeBeginsAsAnyPlay) {
     }, 10000));
     ASSERT_TRUE(soundServer("--suspend", playOn));
 
-    // The output takes the server for stalled, and tries a listening stream a while later.
-    std::optional<PulseConnection::Lock> held;
-    const double caughtBy = steadyNow() + 3 * PulseSoundOutput::kRemakeStalled;
-    bool made = false;
-    while (!made && steadyNow() < caughtBy) {
-        held.reset();
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
-        held.emplace(*connection);
+    // The output takes the server for stalled, and would try a listening stream a while later.
+    // However the test ends, the server is left going for the tests after it.
+    struct LeftGoing {
+        ~LeftGoing() { soundServer("--thaw"); }
+    } leftGoing;
+    ASSERT_TRUE(soundServer("--freeze", playOn));
+    const double frozenAt = steadyNow();
+    ASSERT_TRUE(waitFor([&] {
         playOn();
-        made = !output.streaming();
-    }
-    ASSERT_TRUE(made) << "no stream was made to listen for the server";
+        return steadyNow() >= frozenAt + PulseSoundOutput::kRemakeStalled + 1;
+    }, 10000));
+    std::optional<PulseConnection::Lock> held(std::in_place, *connection);
+    ASSERT_TRUE(soundServer("--thaw"));
+    ASSERT_TRUE(soundServer("--freeze"));
+    held.reset();
+    ASSERT_TRUE(waitFor([&] { return !output.streaming(); }, 10000)) << "no stream was made to listen for the server";
+    held.emplace(*connection);
     output.stop();
-    const bool resumed = soundServer("--resume");
+    const bool resumed = soundServer("--thaw") && soundServer("--resume");
     const std::size_t recordedFrom = recorder.samples().size();
     const std::vector<float> tone = twoTones(0.5, 1000, 1000);
     testing::internal::CaptureStderr();
