@@ -1,6 +1,8 @@
 #include "app/Support/PipeDevice.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
@@ -50,6 +52,19 @@ PipeDevice::~PipeDevice() {
 double PipeDevice::latency() const { return static_cast<double>(pipeBytes_) / (kDeviceFrameBytes * kDeviceRate); }
 
 void PipeDevice::play() {
+    // A device plays at its own clock's pace whatever else the machine does. Given the means (a
+    // root user, as in CI, or a real-time limit), the drain runs ahead of every ordinary thread,
+    // and never waits for one: what it played goes to `samples_` whenever the lock is free, so
+    // that a reader of `samples_` kept from a processor on a busy machine holds it up no longer
+    // than a hardware device would be held up.
+    const sched_param priority{.sched_priority = 10};
+    pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority);
+    std::vector<float> fresh;
+    const auto hand = [&](std::unique_lock<std::mutex> guard) {
+        if (!guard.owns_lock()) return;
+        samples_.insert(samples_.end(), fresh.begin(), fresh.end());
+        fresh.clear();
+    };
     // The device's clock: a tick every millisecond, each playing the frames due by then.
     const FileDescriptor ticks(::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC));
     const itimerspec every{.it_interval = {0, 1'000'000}, .it_value = {0, 1'000'000}};
@@ -64,7 +79,7 @@ void PipeDevice::play() {
     std::optional<double> wakesAt;
     while (!stopping_) {
         std::uint64_t expirations = 0;
-        if (::read(ticks.get(), &expirations, sizeof(expirations)) < 0 && errno != EINTR) return;
+        if (::read(ticks.get(), &expirations, sizeof(expirations)) < 0 && errno != EINTR) break;
         const double now = steadyNow();
         const auto due = static_cast<std::size_t>((now - startedAt_) * kDeviceRate);
         if (due <= played) continue;
@@ -74,9 +89,9 @@ void PipeDevice::play() {
         }
         if (wakesAt && now < *wakesAt) {
             // Waking: it plays silence, and what comes waits in the pipe.
-            std::lock_guard guard(lock_);
-            samples_.resize(samples_.size() + (due - played) * kDeviceChannels, 0.0f);
+            fresh.resize(fresh.size() + (due - played) * kDeviceChannels, 0.0f);
             played = due;
+            hand(std::unique_lock(lock_, std::try_to_lock));
             continue;
         }
         wakesAt.reset();
@@ -91,20 +106,19 @@ void PipeDevice::play() {
         if (got == wanted) lastFull = now;
         asleep_ = now - lastFull >= waking_.rest;
         const std::size_t whole = got / kDeviceFrameBytes * kDeviceFrameBytes;
-        {
-            // What the sink did not have ready in time plays as silence.
-            std::lock_guard guard(lock_);
-            for (std::size_t at = 0; at < whole; at += sizeof(std::int16_t)) {
-                std::int16_t sample = 0;
-                std::memcpy(&sample, bytes.data() + at, sizeof(sample));
-                samples_.push_back(static_cast<float>(sample) / 32768.0f);
-            }
-            samples_.resize(samples_.size() + (wanted - whole) / sizeof(std::int16_t), 0.0f);
+        for (std::size_t at = 0; at < whole; at += sizeof(std::int16_t)) {
+            std::int16_t sample = 0;
+            std::memcpy(&sample, bytes.data() + at, sizeof(sample));
+            fresh.push_back(static_cast<float>(sample) / 32768.0f);
         }
+        // What the sink did not have ready in time plays as silence.
+        fresh.resize(fresh.size() + (wanted - whole) / sizeof(std::int16_t), 0.0f);
         carried = got - whole;
         std::memmove(bytes.data(), bytes.data() + whole, carried);
         played = due;
+        hand(std::unique_lock(lock_, std::try_to_lock));
     }
+    hand(std::unique_lock(lock_));
 }
 
 std::vector<float> PipeDevice::samples() const {
