@@ -8,7 +8,8 @@
 // 64 KiB hold about 0.34 s, 128 KiB about 0.68 s) its latency; pipeKiB 0 is the null sink,
 // recorded, beside it.
 // - BM_SlowDeviceBeepToFlash/pipeKiB: footage with a 50 ms beep at the start of every second, 5
-//   plays of 6 s from rest by L at normal speed; for every second's picture painted, how far the
+//   plays of 6 s from rest by L at normal speed, each from a whole second, so that its first beep
+//   comes as it starts and is counted with the rest; for every second's picture painted, how far the
 //   beep the device played lies from its painting (positive: the sound late): earliestMs,
 //   latestMs, medianMs, over45 (beeps further than 45 ms either way), beeps (how many);
 //   secondGapWorstMs: how far two seconds' pictures were painted off 1 s apart; firstPictureMaxMs:
@@ -134,7 +135,7 @@ void playBesideTheBeeps(benchmark::State& state, const Device& device, const QSt
     std::vector<double> firstMoved;
     double worstGap = 0;
     for (int play = 0; play < 5; ++play) {
-        const double place = 2.5 + 7.0 * play;
+        const double place = 3.0 + 7.0 * play;
         watching.restAt(place);
         if (!runUntil(rested, 20000)) {
             state.SkipWithError("the device never rested");

@@ -35,7 +35,7 @@ BeepsBesidePictures beepsBesidePictures(const Watching& watching, std::span<cons
     for (std::size_t i = seen; i < watching.painted.size(); ++i) {
         const Watching::Painted& paint = watching.painted[i];
         const double second = std::round(paint.frame);
-        if (paint.frame < second - 1e-6 || paint.frame >= second + kFrame - 1e-6 || second <= place) continue;
+        if (paint.frame < second - 1e-6 || paint.frame >= second + kFrame - 1e-6 || second < place) continue;
         const double paintedAt = watchStarted + paint.at;
         if (lastSecondAt) beeps.worstGap = std::max(beeps.worstGap, std::abs(paintedAt - *lastSecondAt - 1.0 / rate));
         lastSecondAt = paintedAt;

@@ -24,9 +24,10 @@ inline constexpr int kChannels = 2;
 std::vector<std::size_t> beepStarts(std::span<const float> samples);
 
 // For one play of the beeping footage from `place` at `rate` times normal speed: how far each
-// second's picture painted (from watching.painted[seen] on) lies from the nearest beep the device
-// played (from its frame `heardFrom` on; `playedAt` tells when it played a frame, on the steady
-// clock), in milliseconds (positive: the sound late), for the pictures that have a beep within
+// second's picture painted (from watching.painted[seen] on), the one at `place` too where the play
+// starts on a whole second, lies from the nearest beep the device played (from its frame
+// `heardFrom` on; `playedAt` tells when it played a frame, on the steady clock), in
+// milliseconds (positive: the sound late), for the pictures that have a beep within
 // half a second of the rate; and how far two seconds' pictures were painted off the rate's
 // spacing, at worst, in seconds.
 struct BeepsBesidePictures {

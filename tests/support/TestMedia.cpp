@@ -88,6 +88,17 @@ std::filesystem::path twoSides() {
     return path;
 }
 
+std::filesystem::path flashes() {
+    static const auto path = made(
+        "flashes.mov",
+        {"-f lavfi -i \"color=black:s=64x48:r=30:d=4,"
+         "drawbox=x=0:y=0:w=iw:h=ih:color=white:t=fill:enable='lt(mod(t,1),0.02)'\" "
+         "-f lavfi -i \"aevalsrc='0.5*sin(2*PI*1000*t)*lt(mod(t,1),0.05)|0.5*sin(2*PI*1000*t)*lt(mod(t,1),0.05)'"
+         ":c=stereo:s=48000:d=4\" "
+         "-c:v libx264 -g 30 -pix_fmt yuv420p -c:a pcm_f32le {out}"});
+    return path;
+}
+
 std::filesystem::path mute() {
     static const auto path =
         made("mute.mp4", {"-f lavfi -i testsrc=s=64x48:r=25:d=1 -c:v libx264 -pix_fmt yuv420p {out}"});

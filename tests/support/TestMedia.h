@@ -23,6 +23,10 @@ std::filesystem::path phone();
 std::filesystem::path twoSides();
 // 1 s, 64×48 picture only.
 std::filesystem::path mute();
+// 4 s, 64×48 at 30 fps with a key picture every second: black but for a white picture at each
+// whole second. Sound: a 50 ms beep of 1 kHz at each whole second and silence between, 48 kHz
+// stereo 32-bit float, so that a beep heard tells when its white picture is due.
+std::filesystem::path flashes();
 // 2.55 s of a 300 Hz sine, 8 kHz mono 16-bit WAV, no picture.
 std::filesystem::path sound();
 // 2.55 s MP3 with an attached cover picture.

@@ -381,9 +381,14 @@ void CompositionPlayer::pump() {
     pictureWorker_.setPlayhead(now);
     const bool forward = rate_ > 0;
     const auto due = [&](const Drawn& frame) { return forward ? frame.time <= now : frame.time >= now; };
+    // The run's first picture is due from its start, where the time heard waits for the run's
+    // first sound: it shows once a sample of that sound is heard, as every later picture shows
+    // with its sound, rather than a device's latency before it. A sample, not any time at all:
+    // the server's account of a run not yet heard may come out a rounding above its start.
+    const bool heard = !soundLeads() || runShown_ || sound_->played() >= 1.0 / SoundOutput::kRate;
     // The newest frame that is due is shown; older due frames are late and dropped.
     std::optional<Drawn> shown;
-    while (!frames_.empty() && due(frames_.front())) {
+    while (heard && !frames_.empty() && due(frames_.front())) {
         shown = std::move(frames_.front());
         frames_.pop_front();
         pictureWorker_.taken();

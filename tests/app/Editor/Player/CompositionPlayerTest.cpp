@@ -128,7 +128,8 @@ private:
 
 // The silent output, counting the times it was emptied and set going (on a device either leaves a
 // gap in the sound), and noting what a run wrote before and after it was told its sound is all
-// written.
+// written; with a latency when given one, as a device that plays a run's first sound that long
+// after it was set going.
 class CountingSoundOutput final : public SoundOutput {
 public:
     CountingSoundOutput(const Clock& clock, SilentSoundOutput::Listener listener)
@@ -154,10 +155,11 @@ public:
         if (!writtenWhenFinished) writtenWhenFinished = written;
         silent_.finish();
     }
-    double played() const override { return silent_.played(); }
+    double played() const override { return std::max(0.0, silent_.played() - latency); }
     double queued() const override { return silent_.queued(); }
     void setVolume(float volume) override { silent_.setVolume(volume); }
 
+    double latency = 0;
     int starts = 0;
     int stops = 0;
     // Sample frames the present run wrote, and had written when first told its sound is all written.
@@ -904,6 +906,27 @@ TEST_F(CompositionPlayerTest, ARunShowsItsFirstFrameHoweverLongItTakesToDraw) {
         EXPECT_EQ(shown.front(), c.first) << c.what << ": " << testing::PrintToString(shown);
         EXPECT_NE(playback.time(), c.from) << c.what;
     }
+}
+
+// On a device with a long latency a play's first picture, already due as the play starts, shows
+// as the play's first sound is heard, as every later picture shows with its own, and not while
+// that sound is on its way.
+TEST_F(CompositionPlayerTest, APlaysFirstPictureShowsAsItsFirstSoundIsHeard) {
+    output->latency = 0.3;
+    // Frame 25 begins at 1 s: the play's first picture is the one its start shows.
+    load(Source{.path = TestMedia::frames().string()}, TimeRange{0, 2}, 1);
+    ASSERT_TRUE(showing());
+    std::vector<int> shown;
+    const auto connection = QObject::connect(&playback, &Playback::frameChanged,
+                                             [&] { shown.push_back(TestMedia::frameIndexOf(qRed(centre()))); });
+    const auto disconnecting = qScopeGuard([&] { QObject::disconnect(connection); });
+    playback.playPause();
+    ASSERT_TRUE(waitFor([&] { return player->bufferedFrames() > 0; })) << "no picture drawn to show";
+    play(0.29);
+    EXPECT_TRUE(shown.empty()) << "shown before its sound was heard: " << testing::PrintToString(shown);
+    play(0.03);
+    ASSERT_FALSE(shown.empty()) << "not shown as its sound was heard";
+    EXPECT_EQ(shown.front(), 25);
 }
 
 // J during forward play turns the picture back at once: no picture further forward shows after
