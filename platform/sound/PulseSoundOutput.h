@@ -153,6 +153,10 @@ private:
     // output's streams reported while awake.
     ReportArrival arrival_;
     double mostDeviceLatency_ = 0;
+    // The latency the sink reported last while the stream played a run's sound: what a run the
+    // clock carried meanwhile is taken on ahead by. A report that comes as a stopped server goes
+    // on may tell a device not yet filled again.
+    double playingDeviceLatency_ = 0;
     // Whether the stream is paused: at rest, and in a run until its first sound is handed on.
     bool corked_ = true;
     bool running_ = false;
