@@ -69,9 +69,11 @@ TEST_F(PrivateSound, ADeviceWithALongLatencyHearsEachBeepWithItsPictureAfterAFro
     std::vector<double> returns;
     for (int freeze = 0; freeze < kReturns; ++freeze) {
         ASSERT_TRUE(soundServer("--freeze", playOn));
-        ASSERT_TRUE(playOnUntil(steadyNow() + kFrozen));
+        // Thawed whatever comes, so that no later test finds the server frozen.
+        const bool playedOn = playOnUntil(steadyNow() + kFrozen);
         const double thawing = steadyNow();
         ASSERT_TRUE(soundServer("--thaw", playOn));
+        ASSERT_TRUE(playedOn);
         returns.push_back(thawing);
         // The return's five beeps come out a device's latency after the sound reaches it.
         ASSERT_TRUE(playOnUntil(thawing + device.latency() + kBeepEvery * (kBeepsAfterEach + 1)));
