@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/sound/StreamReport.h"
+
 namespace tarvi {
 
 void HeardTime::start(double now, bool server) {
@@ -15,12 +17,14 @@ void HeardTime::start(double now, bool server) {
         goByClock(now);
 }
 
-void HeardTime::join(double now) {
+double HeardTime::join(double now, double latency) {
+    const double from = byClock_ && latency > 0 ? heard_ + std::min(latency, kLongestDeviceLatency) : heard_;
     byClock_ = false;
     anchorHeard_ = heard_;
     anchorAt_ = now;
     joinedHeard_ = heard_;
     lastServer_.reset();
+    return from;
 }
 
 void HeardTime::leave() {

@@ -30,8 +30,11 @@ public:
     void start(double now, bool server);
     // The server takes the run on from `now` (its stream came, or it plays again after stopping):
     // its account leads from when it tells of the sound, and the time waits for it as it moves,
-    // and at most kStallSlack where it stands.
-    void join(double now);
+    // and at most kStallSlack where it stands. Where in the run the server's sound is to start:
+    // the time heard, or for a run the clock carried (the server stopped playing or went) the
+    // device's `latency` past it, as the pictures shown by the clock meanwhile went on silent:
+    // the sound is then heard as the time reaches it, not a latency after its pictures.
+    double join(double now, double latency = 0);
     // The server is gone: the time goes on by the clock from what it was at the last look.
     void leave();
     // The server's latest report on the run was made at `madeAt` (steady clock), the sink that

@@ -168,13 +168,13 @@ void PulseSoundOutput::lose() {
 }
 
 void PulseSoundOutput::beginSegment(double now) {
-    dropUpTo(sampleAt(heard_.at(now, std::nullopt, false)));
+    heard_.at(now, std::nullopt, false);
+    dropUpTo(sampleAt(heard_.join(now, playingDeviceLatency_)));
     segmentFrom_ = waitingFrom_;
     segmentAt_ = now;
     inSegment_ = true;
     probing_ = false;
     triggered_ = false;
-    heard_.join(now);
     handOn();
 }
 
@@ -213,6 +213,7 @@ void PulseSoundOutput::reportArrived() {
     const double age = static_cast<double>(wall.tv_sec - timing->timestamp.tv_sec) +
                        static_cast<double>(wall.tv_usec - timing->timestamp.tv_usec) / 1e6;
     arrival_ = {.at = clock_.now(), .age = age};
+    if (inSegment_ && timing->playing != 0) playingDeviceLatency_ = deviceLatencyOf(*timing);
     if (pa_stream_is_suspended(stream_.get()) == 0)
         mostDeviceLatency_ = std::max(mostDeviceLatency_, deviceLatencyOf(*timing));
 }

@@ -31,11 +31,14 @@ namespace tarvi {
 // alone (a mixer, `pacmd kill-sink-input`, a stream it refuses), the connection and the other
 // outputs on it play on, and this stream is made again alone a while later (RetryDelays), the log
 // told once of its loss and once of its return. Either way a run going on
-// then is heard again from the place reached by then. A server that stops playing without failing
+// then is heard again from the place the clock reaches as its sound comes out (HeardTime::join:
+// the place reached, and the device's latency). A server that stops playing without failing
 // holds the time at most HeardTime::kStallSlack, beyond the sound it had already taken, which the
 // device plays out; the picture, which moves by whole frames, then stands still that long and one
-// frame more at most. The time then runs on the clock until the server plays again, and the stream
-// is then emptied and fed from the place reached. A device with a long latency holds the time as
+// frame more at most. The time then runs on the clock until the server plays again, and a new
+// stream then takes the run on as above. What the stopped stream still held plays first, as the
+// server goes on: a frozen server plays it before it reads anything asked of it since, so no
+// request can drop it. A device with a long latency holds the time as
 // long as its latency at the start of a run, while the server's account counts down to its first
 // sound: the picture then waits for the sound, which leads.
 //
@@ -153,6 +156,10 @@ private:
     // output's streams reported while awake.
     ReportArrival arrival_;
     double mostDeviceLatency_ = 0;
+    // The latency the sink reported last while the stream played a run's sound: what a run the
+    // clock carried meanwhile is taken on ahead by. A report that comes as a stopped server goes
+    // on may tell a device not yet filled again.
+    double playingDeviceLatency_ = 0;
     // Whether the stream is paused: at rest, and in a run until its first sound is handed on.
     bool corked_ = true;
     bool running_ = false;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
+#include <optional>
 
 #include "platform/sound/StreamReport.h"
 
@@ -144,6 +146,35 @@ TEST_F(HeardTimeServerRun, WhenTheServerGoesTheTimeGoesOnAtTheClocksPace) {
     EXPECT_NEAR(time.at(13.1, -0.05 + 2.85, false), 2.85, 1e-9);
     EXPECT_NEAR(time.at(13.2, 0.05 + 2.85, false), 2.9, 1e-9);
     EXPECT_FALSE(time.byClock());
+}
+
+// A run the clock carried while the server stopped playing or went went on silent with its
+// pictures: the server takes it on a device's latency ahead of the time heard, so that its first
+// sound is heard as the clock reaches it, and the pictures shown meanwhile are not heard a latency
+// after them. A run the server carried is taken on where it was heard; a latency past any device's
+// or none told adds no more than the longest a device has.
+TEST(HeardTimeTest, ARunTheClockCarriedIsTakenOnADevicesLatencyAhead) {
+    struct Case {
+        const char* what;
+        bool byClock;
+        double latency;
+        double from;
+    };
+    const Case cases[] = {
+        {"carried by the clock", true, 0.3, 2.85 + 0.3},
+        {"carried by the clock, a latency of an hour told", true, 3600, 2.85 + kLongestDeviceLatency},
+        {"carried by the clock, no latency told", true, std::nan(""), 2.85},
+        {"carried by the server", false, 0.3, 2.85},
+    };
+    for (const Case& run : cases) {
+        SCOPED_TRACE(run.what);
+        HeardTime time;
+        time.start(10, true);
+        ASSERT_DOUBLE_EQ(time.at(11, 0.85, false), 0.85);
+        if (run.byClock) time.leave();
+        ASSERT_NEAR(time.at(13, run.byClock ? std::nullopt : std::optional(2.85), false), 2.85, 1e-9);
+        EXPECT_NEAR(time.join(13, run.latency), run.from, 1e-9);
+    }
 }
 
 TEST(HeardTimeTest, ARunWithoutAServerGoesByTheClockFromItsStart) {

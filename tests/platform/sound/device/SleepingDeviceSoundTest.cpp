@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Editor/QtClock.h"
 #include "app/Support/DevicePlays.h"
+#include "app/Support/MarkedSound.h"
 #include "app/Support/PipeDevice.h"
+#include "app/Support/PrivateSound.h"
 #include "app/Support/WaitFor.h"
+#include "platform/sound/HeardTime.h"
 #include "platform/sound/PulseSoundOutput.h"
 #include "support/ScopedEnvironment.h"
 
@@ -83,6 +89,43 @@ TEST_F(PrivateDesktopSoundSleepingDevice, ADeviceThatTakesMuchAtOnceAsItWakesPla
         }
         if (HasFailure()) break;
     }
+}
+
+// A server frozen as a play starts on a sleeping device answers nothing: no device waking, which
+// the server would go on answering for, but a stopped server. The time heard, which paces the
+// picture, stands no longer than the device's latency and the slack, a frame's worth over, and
+// then goes on by the clock; the log tells once that the server stopped playing, and once that it
+// plays again when it goes on.
+TEST_F(PrivateDesktopSoundSleepingDevice, AServerFrozenAsAPlayStartsHoldsThePictureForTheDevicesLatencyAndTheSlackOnly) {
+    PipeDevice device(64 * 1024, {.rest = kRest});
+    ASSERT_TRUE(device.playing());
+    const QtClock clock;
+    const std::unique_ptr<PulseSoundOutput> output = outputOn(clock);
+    ASSERT_TRUE(sleeps(device)) << "the device never went to sleep";
+    std::uint64_t handed = 0;
+    std::vector<Reading> readings;
+    const auto playOnUntil = [&](double until) {
+        return waitFor([&] {
+            handed += output->write(markedSound(handed, SoundOutput::kRate / 10)) / SoundOutput::kChannels;
+            readings.push_back({steadyNow(), output->played()});
+            return readings.back().at >= until;
+        }, 10000);
+    };
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(soundServer("--freeze"));
+    const double keyAt = steadyNow();
+    output->start();
+    const bool frozen = playOnUntil(keyAt + PulseSoundOutput::kRemakeStalled);
+    const bool thawed = soundServer("--thaw");
+    const bool playedOn = playOnUntil(steadyNow() + 1);
+    output->stop();
+    const std::string lines = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(frozen && thawed && playedOn);
+
+    EXPECT_LT(longestStand(readings, keyAt, readings.back().at), device.latency() + HeardTime::kStallSlack + 0.05);
+    EXPECT_EQ(lines,
+              "tarvi: the sound server stopped playing: sound goes on silent until it plays\n"
+              "tarvi: the sound server plays again: sound goes on\n");
 }
 
 }  // namespace
