@@ -68,4 +68,15 @@ std::optional<double> heardAt(const std::vector<Reading>& readings, double at) {
     return before.heard + (after->heard - before.heard) * (at - before.at) / (after->at - before.at);
 }
 
+double longestStand(const std::vector<Reading>& readings, double from, double until) {
+    double longest = 0;
+    std::optional<Reading> first;
+    for (const Reading& reading : readings) {
+        if (reading.at < from || reading.at > until) continue;
+        if (!first || reading.heard != first->heard) first = reading;
+        longest = std::max(longest, reading.at - first->at);
+    }
+    return longest;
+}
+
 }  // namespace tarvi

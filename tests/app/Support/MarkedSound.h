@@ -42,4 +42,8 @@ struct Reading {
 // enough together to tell.
 std::optional<double> heardAt(const std::vector<Reading>& readings, double at);
 
+// The longest the time heard stood still between `from` and `until`, as far as the readings show
+// it: from the first reading of a value to the last (never longer than it stood).
+double longestStand(const std::vector<Reading>& readings, double from, double until);
+
 }  // namespace tarvi

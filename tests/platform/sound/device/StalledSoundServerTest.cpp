@@ -24,19 +24,6 @@
 namespace tarvi {
 namespace {
 
-// The longest the time heard stood still between `from` and `until`, as far as the readings show
-// it: from the first reading of a value to the last (never longer than it stood).
-double longestStand(const std::vector<Reading>& readings, double from, double until) {
-    double longest = 0;
-    std::optional<Reading> first;
-    for (const Reading& reading : readings) {
-        if (reading.at < from || reading.at > until) continue;
-        if (!first || reading.heard != first->heard) first = reading;
-        longest = std::max(longest, reading.at - first->at);
-    }
-    return longest;
-}
-
 // A sound server that stops playing the run without failing, by turns frozen (it answers nothing)
 // and with its sink suspended (it answers, and plays nothing), for three seconds: the time heard,
 // which paces the picture, stands still for the slack at most and then goes on at the clock's pace
