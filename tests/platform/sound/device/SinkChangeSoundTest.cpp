@@ -127,7 +127,8 @@ TEST_F(PrivateSound, ASinkChangedMidPlayKeepsTheTimeHeardWithTheSound) {
         const std::set<long> numbers(heard.numbers.begin(), heard.numbers.end());
         const auto firstDue = static_cast<long>(std::ceil((on.from.heard + latency + 0.05) / kBeepEvery));
         const auto lastDue = static_cast<long>(std::floor((on.until.heard - 0.05) / kBeepEvery));
-        for (long due = firstDue; due <= lastDue; ++due) EXPECT_TRUE(numbers.contains(due)) << "beep " << due << " lost";
+        for (long due = firstDue; due <= lastDue; ++due)
+            EXPECT_TRUE(numbers.contains(due)) << "beep " << due << " lost";
         // Onto the card the time goes on; onto the pipe it waits for the sound's longer way. The
         // stream may move as soon as the change begins.
         const double changedAt = turn == 0 ? on.from.at : turns[turn - 1].until.at;
