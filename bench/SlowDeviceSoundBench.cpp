@@ -35,6 +35,12 @@
 //   (of 2) and from the server going on to the first sound the device played (heardAgainMaxMs);
 //   the beeps played after it beside their pictures as above; latencyMs: the pipe's;
 //   stoppedPlaying as above (a frozen server has stopped playing: one line each time is right).
+// - BM_SlowDeviceSinkChange/pipeKiB: headphones plugged in and out as a play goes on: 2 s into a
+//   play of the beeping footage the server's default sink made the pipe, and 2 s later the null
+//   sink again, 5 times; the beeps each sink played while it was the default beside their pictures
+//   as above (the headphones' leftover after the unplug not counted: no one hears it); clockStillMs:
+//   the longest the player's clock stood (right: the pipe's latency gained, and a frame);
+//   latencyMs: the pipe's; stoppedPlaying as above (none is right).
 #include <benchmark/benchmark.h>
 
 #include <QProcess>
@@ -299,6 +305,64 @@ BENCHMARK(BM_SlowDeviceServerFreezes)
     ->ArgName("pipeKiB")
     ->Arg(64)
     ->Arg(128)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The beeps `device` played from its frame `from` up to `to` beside the pictures painted from
+// watching.painted[seen] on, for a play from `place`.
+template <typename Device>
+BeepsBesidePictures beepsBetween(const Watching& watching, const Device& device, std::size_t seen, std::size_t from,
+                                 std::size_t to, double place) {
+    const std::vector<float> played = device.samples();
+    const std::span<const float> until = std::span<const float>(played).first(std::min(played.size(), to * kChannels));
+    return beepsBesidePictures(
+        watching, until, [&](std::size_t frame) { return device.playedAt(frame); }, seen, from, place, 1);
+}
+
+void BM_SlowDeviceSinkChange(benchmark::State& state) {
+    const auto pipeKiB = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        const PipeDevice pipe(pipeKiB * 1024);
+        const SoundRecorder card(10, sinkAsTheServerLeavesIt());
+        if (!pipe.playing()) {
+            state.SkipWithError("needs the pipe sink of tests/support/private-sound");
+            return;
+        }
+        if (!recordingTheDevice(card, state)) return;
+        const CapturedStderr said;
+        Watching watching(30, 0, FootageSound::beeps);
+        constexpr double kPlace = 2.5;
+        watching.restAt(kPlace);
+        watching.transport().shuttle(true);
+        runFor(2000);
+        std::vector<double> offsets;
+        for (int change = 1; change <= 10; ++change) {
+            const bool toPipe = change % 2 == 1;
+            if (!ran("pactl", {"set-default-sink", toPipe ? PipeDevice::kSink : "null"})) {
+                state.SkipWithError("the sound server did not change its default sink");
+                return;
+            }
+            const std::size_t seen = watching.painted.size();
+            const std::size_t from = toPipe ? pipe.frames() : card.frames();
+            runFor(2000);
+            const std::size_t to = toPipe ? pipe.frames() : card.frames();
+            const BeepsBesidePictures beeps = toPipe ? beepsBetween(watching, pipe, seen, from, to, kPlace)
+                                                     : beepsBetween(watching, card, seen, from, to, kPlace);
+            offsets.insert(offsets.end(), beeps.offsetsMs.begin(), beeps.offsetsMs.end());
+            notePlay(QString::asprintf("change %d, to the %s", change, toPipe ? "pipe" : "null sink").toStdString(),
+                     watching, seen, beeps);
+        }
+        watching.transport().pause();
+        reportBeeps(state, offsets);
+        state.counters["clockStillMs"] = watching.longestStill * 1000;
+        state.counters["latencyMs"] = pipe.latency() * 1000;
+        state.counters["stoppedPlaying"] = said.linesWith(kStoppedPlaying);
+    }
+}
+BENCHMARK(BM_SlowDeviceSinkChange)
+    ->ArgName("pipeKiB")
+    ->Arg(64)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/sound/StreamReport.h"
@@ -42,6 +43,12 @@ std::size_t bytesOf(double seconds) {
 // the longest latency a device is taken to have.
 double deviceLatencyOf(const pa_timing_info& timing) {
     return std::min(static_cast<double>(timing.sink_usec) / 1e6, kLongestDeviceLatency);
+}
+
+// The name of the sink `stream` plays on, empty while the server has not told it.
+std::string_view sinkOf(pa_stream* stream) {
+    const char* name = pa_stream_get_device_name(stream);
+    return name != nullptr ? name : "";
 }
 
 // Runs an operation asked of the server without waiting for its answer.
@@ -214,8 +221,13 @@ void PulseSoundOutput::reportArrived() {
                        static_cast<double>(wall.tv_usec - timing->timestamp.tv_usec) / 1e6;
     arrival_ = {.at = clock_.now(), .age = age};
     if (inSegment_ && timing->playing != 0) playingDeviceLatency_ = deviceLatencyOf(*timing);
-    if (pa_stream_is_suspended(stream_.get()) == 0)
-        mostDeviceLatency_ = std::max(mostDeviceLatency_, deviceLatencyOf(*timing));
+    if (pa_stream_is_suspended(stream_.get()) != 0) return;
+    const std::string_view sink = sinkOf(stream_.get());
+    if (sink != mostLatencySink_) {
+        mostLatencySink_ = sink;
+        mostDeviceLatency_ = 0;
+    }
+    mostDeviceLatency_ = std::max(mostDeviceLatency_, deviceLatencyOf(*timing));
 }
 
 void PulseSoundOutput::probe() {
@@ -396,7 +408,8 @@ double PulseSoundOutput::deviceLatency() const {
 }
 
 double PulseSoundOutput::wakeGulp() const {
-    return streamReady_ && pa_stream_is_suspended(stream_.get()) == 1 ? mostDeviceLatency_ : 0;
+    const bool sleeps = streamReady_ && pa_stream_is_suspended(stream_.get()) == 1;
+    return sleeps && sinkOf(stream_.get()) == mostLatencySink_ ? mostDeviceLatency_ : 0;
 }
 
 double PulseSoundOutput::heardAt(double now) const {

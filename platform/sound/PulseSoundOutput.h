@@ -152,10 +152,12 @@ private:
     std::optional<double> streamReadyAt_;
     // Whether the log was told the server ended the stream, and not of its return since.
     bool streamMissed_ = false;
-    // How the stream's latest timing report came, and the longest latency the sink of any of the
-    // output's streams reported while awake.
+    // How the stream's latest timing report came, and the longest latency a sink of the output's
+    // streams reported while awake, with the sink's name: it tells what that sink takes, and no
+    // other (the stream moves to another as headphones are plugged in or out).
     ReportArrival arrival_;
     double mostDeviceLatency_ = 0;
+    std::string mostLatencySink_;
     // The latency the sink reported last while the stream played a run's sound: what a run the
     // clock carried meanwhile is taken on ahead by. A report that comes as a stopped server goes
     // on may tell a device not yet filled again.

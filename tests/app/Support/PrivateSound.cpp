@@ -1,6 +1,7 @@
 #include "app/Support/PrivateSound.h"
 
 #include <QProcess>
+#include <QStringList>
 
 #include <cstdlib>
 
@@ -12,16 +13,28 @@ void PrivateSound::SetUp() {
     if (std::getenv("TARVI_PRIVATE_SOUND") == nullptr) GTEST_SKIP() << "needs tests/support/private-sound";
 }
 
-bool soundServer(const QString& what, const std::function<void()>& meanwhile) {
-    const char* script = std::getenv("TARVI_PRIVATE_SOUND_SERVER");
-    if (script == nullptr) return false;
-    QProcess server;
-    server.start(script, {what});
+namespace {
+
+// Runs `program` with `arguments`, doing `meanwhile` as it waits; whether it ended well.
+bool ranWhile(const QString& program, const QStringList& arguments, const std::function<void()>& meanwhile) {
+    QProcess process;
+    process.start(program, arguments);
     const bool ended = waitFor([&] {
         meanwhile();
-        return server.state() == QProcess::NotRunning;
+        return process.state() == QProcess::NotRunning;
     }, 30000);
-    return ended && server.exitStatus() == QProcess::NormalExit && server.exitCode() == 0;
+    return ended && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+}  // namespace
+
+bool soundServer(const QString& what, const std::function<void()>& meanwhile) {
+    const char* script = std::getenv("TARVI_PRIVATE_SOUND_SERVER");
+    return script != nullptr && ranWhile(script, {what}, meanwhile);
+}
+
+bool makeDefaultSink(const QString& sink, const std::function<void()>& meanwhile) {
+    return ranWhile("pactl", {"set-default-sink", sink}, meanwhile);
 }
 
 bool sinkSleeps() {
