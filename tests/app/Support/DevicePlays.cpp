@@ -11,7 +11,9 @@
 #include "app/Support/MarkedSound.h"
 #include "app/Support/PipeDevice.h"
 #include "app/Support/WaitFor.h"
+#include "platform/sound/PulseSoundOutput.h"
 #include "platform/sound/SoundOutput.h"
+#include "support/ScopedEnvironment.h"
 #include "support/Tones.h"
 
 namespace tarvi {
@@ -24,27 +26,52 @@ bool playOut(const PipeDevice& device) {
     }, 10000);
 }
 
+std::unique_ptr<PulseSoundOutput> outputOnPipe(const Clock& clock) {
+    const ScopedEnvironment onPipe("PULSE_SINK", PipeDevice::kSink);
+    auto output = std::make_unique<PulseSoundOutput>(clock, "Test");
+    EXPECT_TRUE(waitFor([&] { return output->streaming(); }, 10000)) << "the server never took the stream";
+    return output;
+}
+
+void MarkedRun::playOn() {
+    handed_ += output_.write(markedSound(handed_, SoundOutput::kRate / 10)) / SoundOutput::kChannels;
+    readings_.push_back({steadyNow(), output_.played()});
+}
+
+bool MarkedRun::playOnUntil(double until) {
+    return waitFor([&] {
+        playOn();
+        return readings_.back().at >= until;
+    }, 10000);
+}
+
+bool MarkedRun::playOnUntilHeard(double heard) {
+    return waitFor([&] {
+        playOn();
+        return readings_.back().heard >= heard;
+    }, 10000);
+}
+
 BeepsHeard playMarked(SoundOutput& output, const PipeDevice& device, double seconds) {
-    const std::size_t playedFrom = device.frames();
-    std::uint64_t handed = 0;
-    std::vector<Reading> readings;
+    const double from = device.playedAt(device.frames());
+    MarkedRun run(output);
     output.start();
-    EXPECT_TRUE(waitFor([&] {
-        handed += output.write(markedSound(handed, SoundOutput::kRate / 10)) / SoundOutput::kChannels;
-        readings.push_back({steadyNow(), output.played()});
-        return readings.back().heard >= seconds;
-    }, 10000)) << "the time heard never reached " << seconds << " s";
+    EXPECT_TRUE(run.playOnUntilHeard(seconds)) << "the time heard never reached " << seconds << " s";
     output.stop();
     EXPECT_TRUE(playOut(device)) << "the device stopped playing";
+    return beepsPlayed(device, run.readings(), from, run.readings().back().at);
+}
 
+template <typename Device>
+BeepsHeard beepsPlayed(const Device& device, const std::vector<Reading>& readings, double from, double until) {
     const std::vector<float> played = device.samples();
     BeepsHeard heard;
-    for (const Beep& beep : beepsIn(std::span<const float>(played).subspan(playedFrom * SoundOutput::kChannels))) {
-        const double playedAt = device.playedAt(playedFrom + beep.frame);
-        if (playedAt > readings.back().at) continue;
+    for (const Beep& beep : beepsIn(played)) {
+        const double playedAt = device.playedAt(beep.frame);
+        if (playedAt < from || playedAt > until) continue;
         const std::optional<double> time = heardAt(readings, playedAt);
         if (!time) {
-            ADD_FAILURE() << "a beep played before the play";
+            ADD_FAILURE() << "a beep the readings cannot place, played at " << playedAt;
             continue;
         }
         const double beepAt = nearestBeep(beep, *time);
@@ -54,9 +81,16 @@ BeepsHeard playMarked(SoundOutput& output, const PipeDevice& device, double seco
     return heard;
 }
 
-void expectEveryBeepInSync(const BeepsHeard& heard, long beeps) {
+template BeepsHeard beepsPlayed(const PipeDevice&, const std::vector<Reading>&, double, double);
+template BeepsHeard beepsPlayed(const SoundRecorder&, const std::vector<Reading>&, double, double);
+
+void expectBeepsInSync(const BeepsHeard& heard) {
     for (std::size_t beep = 0; beep < heard.numbers.size(); ++beep)
         EXPECT_NEAR(heard.offsets[beep], 0, 0.045) << "beep " << heard.numbers[beep] << " out of sync";
+}
+
+void expectEveryBeepInSync(const BeepsHeard& heard, long beeps) {
+    expectBeepsInSync(heard);
     std::vector<long> all(static_cast<std::size_t>(beeps));
     std::iota(all.begin(), all.end(), 0L);
     EXPECT_EQ(heard.numbers, all) << "beeps missing";

@@ -15,7 +15,6 @@
 #include "app/Support/PrivateSound.h"
 #include "app/Support/WaitFor.h"
 #include "platform/sound/PulseSoundOutput.h"
-#include "support/ScopedEnvironment.h"
 #include "support/TestMedia.h"
 #include "support/Tones.h"
 
@@ -40,13 +39,7 @@ struct FlashesOnThePipe {
     FlashesOnThePipe& operator=(const FlashesOnThePipe&) = delete;
 
     QtClock clock;
-    // On the pipe: the stream is made on the sink named as it is made, once the server answers.
-    std::unique_ptr<PulseSoundOutput> output = [this] {
-        const ScopedEnvironment onPipe("PULSE_SINK", PipeDevice::kSink);
-        auto made = std::make_unique<PulseSoundOutput>(clock, "Test");
-        waitFor([&] { return made->streaming(); }, 10000);
-        return made;
-    }();
+    std::unique_ptr<PulseSoundOutput> output = outputOnPipe(clock);
     const PulseSoundOutput& sound = *output;
     std::shared_ptr<CompositionPlayer> player = std::make_shared<CompositionPlayer>(clock, std::move(output));
     MemoryVolumeStore::Values stored;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -12,9 +12,7 @@
 #include "app/Support/MarkedSound.h"
 #include "app/Support/PipeDevice.h"
 #include "app/Support/PrivateSound.h"
-#include "app/Support/WaitFor.h"
 #include "platform/sound/PulseSoundOutput.h"
-#include "support/ScopedEnvironment.h"
 
 namespace tarvi {
 namespace {
@@ -39,46 +37,32 @@ TEST_F(PrivateSound, ADeviceWithALongLatencyHearsEachBeepWithItsPictureAfterAFro
     constexpr double kFrozen = 1;
     PipeDevice device(64 * 1024);
     ASSERT_TRUE(device.playing());
-    std::optional<ScopedEnvironment> onPipe(std::in_place, "PULSE_SINK", PipeDevice::kSink);
     QtClock clock;
-    PulseSoundOutput output(clock, "Test");
-    onPipe.reset();
-    ASSERT_TRUE(waitFor([&] { return output.streaming(); }, 10000));
+    const std::unique_ptr<PulseSoundOutput> output = outputOnPipe(clock);
+    ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(playOut(device));
 
     const std::size_t playedFrom = device.frames();
-    std::uint64_t handed = 0;
-    std::vector<Reading> readings;
-    const auto playOn = [&] {
-        handed += output.write(markedSound(handed, SoundOutput::kRate / 10)) / SoundOutput::kChannels;
-        readings.push_back({steadyNow(), output.played()});
-    };
-    const auto playOnUntil = [&](double until) {
-        return waitFor([&] {
-            playOn();
-            return readings.back().at >= until;
-        }, 10000);
-    };
+    MarkedRun run(*output);
+    const std::vector<Reading>& readings = run.readings();
+    const auto playOn = [&] { run.playOn(); };
     testing::internal::CaptureStderr();
-    output.start();
-    ASSERT_TRUE(waitFor([&] {
-        playOn();
-        return readings.back().heard >= 1;
-    }, 10000));
+    output->start();
+    ASSERT_TRUE(run.playOnUntilHeard(1));
     // When the server went on after each freeze.
     std::vector<double> returns;
     for (int freeze = 0; freeze < kReturns; ++freeze) {
         ASSERT_TRUE(soundServer("--freeze", playOn));
         // Thawed whatever comes, so that no later test finds the server frozen.
-        const bool playedOn = playOnUntil(steadyNow() + kFrozen);
+        const bool playedOn = run.playOnUntil(steadyNow() + kFrozen);
         const double thawing = steadyNow();
         ASSERT_TRUE(soundServer("--thaw", playOn));
         ASSERT_TRUE(playedOn);
         returns.push_back(thawing);
         // The return's five beeps come out a device's latency after the sound reaches it.
-        ASSERT_TRUE(playOnUntil(thawing + device.latency() + kBeepEvery * (kBeepsAfterEach + 1)));
+        ASSERT_TRUE(run.playOnUntil(thawing + device.latency() + kBeepEvery * (kBeepsAfterEach + 1)));
     }
-    output.stop();
+    output->stop();
     ASSERT_TRUE(playOut(device));
     testing::internal::GetCapturedStderr();
 

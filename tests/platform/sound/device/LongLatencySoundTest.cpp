@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <optional>
+#include <memory>
 #include <string>
 
 #include "app/Editor/QtClock.h"
 #include "app/Support/DevicePlays.h"
 #include "app/Support/PipeDevice.h"
 #include "app/Support/PrivateSound.h"
-#include "app/Support/WaitFor.h"
 #include "platform/sound/PulseSoundOutput.h"
-#include "support/ScopedEnvironment.h"
 
 namespace tarvi {
 namespace {
@@ -28,21 +26,19 @@ TEST_F(PrivateSound, ADeviceWithALongLatencyIsHeardWithItsPicturesFromTheStart) 
         SCOPED_TRACE(testing::Message() << "a pipe of " << pipeBytes / 1024 << " KiB");
         PipeDevice device(pipeBytes);
         ASSERT_TRUE(device.playing());
-        std::optional<ScopedEnvironment> onPipe(std::in_place, "PULSE_SINK", PipeDevice::kSink);
         QtClock clock;
-        PulseSoundOutput output(clock, "Test");
-        onPipe.reset();
-        ASSERT_TRUE(waitFor([&] { return output.streaming(); }, 10000));
+        const std::unique_ptr<PulseSoundOutput> output = outputOnPipe(clock);
+        ASSERT_FALSE(HasFailure());
         // Each play starts from rest: the device played out what it held of the one before.
         ASSERT_TRUE(playOut(device));
         testing::internal::CaptureStderr();
 
         for (int play = 1; play <= 5; ++play) {
             SCOPED_TRACE("play " + std::to_string(play));
-            expectEveryBeepInSync(playMarked(output, device, 0.9), 5);
+            expectEveryBeepInSync(playMarked(*output, device, 0.9), 5);
         }
 
-        const HeardStretch tone = playTone(output, device);
+        const HeardStretch tone = playTone(*output, device);
         EXPECT_NEAR(tone.heard, 1, 0.006) << "the tone was not heard whole";
         EXPECT_LT(tone.last - tone.first - tone.heard, 0.004) << "a hole in the tone";
 

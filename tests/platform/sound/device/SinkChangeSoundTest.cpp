@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <memory>
-#include <optional>
 #include <set>
-#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,27 +34,6 @@ struct Turn {
     Reading until;
 };
 
-// The beeps `playedAt` places within the turn, each by its number in the run, and how far the
-// time heard lay from it as it played; a beep the readings cannot place fails.
-template <typename Device>
-BeepsHeard beepsOn(const Device& device, const Turn& turn, const std::vector<Reading>& readings) {
-    const std::vector<float> played = device.samples();
-    BeepsHeard heard;
-    for (const Beep& beep : beepsIn(played)) {
-        const double playedAt = device.playedAt(beep.frame);
-        if (playedAt < turn.from.at || playedAt > turn.until.at) continue;
-        const std::optional<double> time = heardAt(readings, playedAt);
-        if (!time) {
-            ADD_FAILURE() << "a beep the readings cannot place";
-            continue;
-        }
-        const double beepAt = nearestBeep(beep, *time);
-        heard.numbers.push_back(std::lround(beepAt / kBeepEvery));
-        heard.offsets.push_back(*time - beepAt);
-    }
-    return heard;
-}
-
 // Headphones plugged in and out as a play goes on: the server's default sink changed between the
 // null sink (a sound card, which plays at once) and the pipe (a device with a third of a second's
 // latency) ten times in one play, the output's stream following. On each sink, every beep of the
@@ -78,25 +54,13 @@ TEST_F(PrivateSound, ASinkChangedMidPlayKeepsTheTimeHeardWithTheSound) {
     ASSERT_TRUE(waitFor([&] { return output.streaming(); }, 10000));
     ASSERT_TRUE(playOut(pipe));
 
-    std::uint64_t handed = 0;
-    std::vector<Reading> readings;
-    const auto playOn = [&] {
-        handed += output.write(markedSound(handed, SoundOutput::kRate / 10)) / SoundOutput::kChannels;
-        readings.push_back({steadyNow(), output.played()});
-    };
-    const auto playFor = [&](double seconds) {
-        const double until = steadyNow() + seconds;
-        return waitFor([&] {
-            playOn();
-            return readings.back().at >= until;
-        }, 10000);
-    };
+    MarkedRun run(output);
+    const std::vector<Reading>& readings = run.readings();
+    const auto playOn = [&] { run.playOn(); };
+    const auto playFor = [&](double seconds) { return run.playOnUntil(steadyNow() + seconds); };
     testing::internal::CaptureStderr();
     output.start();
-    ASSERT_TRUE(waitFor([&] {
-        playOn();
-        return readings.back().heard >= 0.3;
-    }, 10000));
+    ASSERT_TRUE(run.playOnUntilHeard(0.3));
     std::vector<Turn> turns;
     turns.push_back({.card = recorded(), .from = readings.back(), .until = {}});
     ASSERT_TRUE(playFor(1));
@@ -120,9 +84,9 @@ TEST_F(PrivateSound, ASinkChangedMidPlayKeepsTheTimeHeardWithTheSound) {
         const Turn& on = turns[turn];
         const bool onPipe = on.card == nullptr;
         SCOPED_TRACE(testing::Message() << "turn " << turn << " on the " << (onPipe ? "pipe" : "card"));
-        const BeepsHeard heard = onPipe ? beepsOn(pipe, on, readings) : beepsOn(*on.card, on, readings);
-        for (std::size_t beep = 0; beep < heard.numbers.size(); ++beep)
-            EXPECT_NEAR(heard.offsets[beep], 0, 0.045) << "beep " << heard.numbers[beep] << " out of sync";
+        const BeepsHeard heard = onPipe ? beepsPlayed(pipe, readings, on.from.at, on.until.at)
+                                        : beepsPlayed(*on.card, readings, on.from.at, on.until.at);
+        expectBeepsInSync(heard);
         // Every beep due once the sound handed on after the change is heard, the sink's latency on.
         const std::set<long> numbers(heard.numbers.begin(), heard.numbers.end());
         const auto firstDue = static_cast<long>(std::ceil((on.from.heard + latency + 0.05) / kBeepEvery));

@@ -15,7 +15,6 @@
 #include "app/Support/WaitFor.h"
 #include "platform/sound/HeardTime.h"
 #include "platform/sound/PulseSoundOutput.h"
-#include "support/ScopedEnvironment.h"
 
 namespace tarvi {
 namespace {
@@ -35,14 +34,6 @@ protected:
             GTEST_SKIP() << "needs tests/support/private-sound --desktop";
     }
 
-    // The output of a program whose sound plays on the device.
-    static std::unique_ptr<PulseSoundOutput> outputOn(const QtClock& clock) {
-        const ScopedEnvironment onPipe("PULSE_SINK", PipeDevice::kSink);
-        auto output = std::make_unique<PulseSoundOutput>(clock, "Test");
-        EXPECT_TRUE(waitFor([&] { return output->streaming(); }, 10000));
-        return output;
-    }
-
     static bool sleeps(const PipeDevice& device) { return waitFor([&] { return device.asleep(); }, 20000); }
 };
 
@@ -55,7 +46,7 @@ TEST_F(PrivateDesktopSoundSleepingDevice, HeadphonesThatWakeSlowlyAreHeardWithTh
         PipeDevice device(64 * 1024, {.rest = kRest, .takes = wakes});
         ASSERT_TRUE(device.playing());
         const QtClock clock;
-        const std::unique_ptr<PulseSoundOutput> output = outputOn(clock);
+        const std::unique_ptr<PulseSoundOutput> output = outputOnPipe(clock);
         testing::internal::CaptureStderr();
         for (int play = 1; play <= 3; ++play) {
             SCOPED_TRACE("play " + std::to_string(play));
@@ -77,7 +68,7 @@ TEST_F(PrivateDesktopSoundSleepingDevice, ADeviceThatTakesMuchAtOnceAsItWakesPla
         PipeDevice device(pipeBytes, {.rest = kRest});
         ASSERT_TRUE(device.playing());
         const QtClock clock;
-        const std::unique_ptr<PulseSoundOutput> output = outputOn(clock);
+        const std::unique_ptr<PulseSoundOutput> output = outputOnPipe(clock);
         ASSERT_TRUE(sleeps(device)) << "the device never went to sleep";
         playTone(*output, device);
         for (int play = 1; play <= 5; ++play) {
@@ -100,7 +91,7 @@ TEST_F(PrivateDesktopSoundSleepingDevice, AServerFrozenAsAPlayStartsHoldsThePict
     PipeDevice device(64 * 1024, {.rest = kRest});
     ASSERT_TRUE(device.playing());
     const QtClock clock;
-    const std::unique_ptr<PulseSoundOutput> output = outputOn(clock);
+    const std::unique_ptr<PulseSoundOutput> output = outputOnPipe(clock);
     ASSERT_TRUE(sleeps(device)) << "the device never went to sleep";
     std::uint64_t handed = 0;
     std::vector<Reading> readings;

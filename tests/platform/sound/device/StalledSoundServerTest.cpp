@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/Editor/QtClock.h"
+#include "app/Support/DevicePlays.h"
 #include "app/Support/MarkedSound.h"
 #include "app/Support/PrivateSound.h"
 #include "app/Support/SoundRecorder.h"
@@ -45,26 +46,16 @@ TEST_F(PrivateSound, AServerThatStopsPlayingHoldsTheTimeForTheSlackOnly) {
         ASSERT_TRUE(waitFor([&] { return device->streaming(); }, 10000));
         SoundRecorder recorder;
         ASSERT_TRUE(recorder.recording());
-        std::uint64_t handed = 0;
-        std::vector<Reading> readings;
-        const auto playOn = [&] {
-            const std::vector<float> sound = markedSound(handed, SoundOutput::kRate / 10);
-            handed += output->write(sound) / SoundOutput::kChannels;
-            readings.push_back({steadyNow(), output->played()});
-        };
+        MarkedRun run(*output);
+        const std::vector<Reading>& readings = run.readings();
+        const auto playOn = [&] { run.playOn(); };
         output->start();
-        ASSERT_TRUE(waitFor([&] {
-            playOn();
-            return readings.back().heard >= 0.5;
-        }, 10000));
+        ASSERT_TRUE(run.playOnUntilHeard(0.5));
 
         ASSERT_TRUE(soundServer(stop, playOn));
         const double stoppedAt = steadyNow();
         // Longer than a server that answers is given before a new stream is tried.
-        ASSERT_TRUE(waitFor([&] {
-            playOn();
-            return readings.back().at >= stoppedAt + PulseSoundOutput::kRemakeStalled + 1;
-        }, 10000));
+        ASSERT_TRUE(run.playOnUntil(stoppedAt + PulseSoundOutput::kRemakeStalled + 1));
         // The server may have had a moment's sound in hand, and the time then waits the slack: by
         // now it goes by the clock.
         const Reading byClockFrom = *std::find_if(readings.begin(), readings.end(), [&](const Reading& reading) {
