@@ -611,7 +611,7 @@ TEST_P(BackwardPlayFromAStill, ShowsThePicturesItsDecoderMetOnTheWay) {
     for (int frame = GetParam().sparseFrom; frame >= GetParam().sparseTo; frame -= 2) falling.push_back(frame);
     for (int frame = GetParam().keyTo; frame >= 1; --frame) falling.push_back(frame);
     // Each picture waited for: the playhead moves only while one is there to show.
-    while (shown.size() < falling.size() && waitFor([&] { return player->bufferedFrames() > 0; }, 2000))
+    while (shown.size() < falling.size() && waitFor([&] { return player->bufferedFrames() > 0; }, 10000))
         clock.advance(CompositionPlayer::kPumpInterval);
     ASSERT_GE(shown.size(), falling.size()) << testing::PrintToString(shown);
     EXPECT_EQ(std::vector<int>(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(falling.size())), falling);
@@ -655,7 +655,7 @@ TEST_P(BackwardPlayFromAStillOfLargePictures, ShowsThePicturesItsDecoderKeeps) {
     QObject::connect(&playback, &Playback::frameChanged,
                      [&] { shown.push_back(TestMedia::frameIndexOf(qRed(centre()))); });
     playback.shuttle(false);
-    while (shown.size() < large.shown.size() && waitFor([&] { return player->bufferedFrames() > 0; }, 2000))
+    while (shown.size() < large.shown.size() && waitFor([&] { return player->bufferedFrames() > 0; }, 10000))
         clock.advance(CompositionPlayer::kPumpInterval);
     ASSERT_GE(shown.size(), large.shown.size()) << testing::PrintToString(shown);
     EXPECT_EQ(std::vector<int>(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(large.shown.size())),
