@@ -33,10 +33,6 @@ bool soundServer(const QString& what, const std::function<void()>& meanwhile) {
     return script != nullptr && ranWhile(script, {what}, meanwhile);
 }
 
-bool makeDefaultSink(const QString& sink, const std::function<void()>& meanwhile) {
-    return ranWhile("pactl", {"set-default-sink", sink}, meanwhile);
-}
-
 bool sinkSleeps() {
     QProcess pactl;
     pactl.start("pactl", {"list", "short", "sinks"});

@@ -20,11 +20,6 @@ protected:
 // whether it was done.
 bool soundServer(const QString& what, const std::function<void()>& meanwhile = [] {});
 
-// Makes the private sound server's sink `sink` ("null" or "pipe") its default, as a person plugging
-// headphones in or out has it, waiting as soundServer() does; whether it did. Streams made
-// without a device named follow it.
-bool makeDefaultSink(const QString& sink, const std::function<void()>& meanwhile = [] {});
-
 // Whether the private sound server put its null sink to sleep (as a desktop's server does with an
 // idle sink).
 bool sinkSleeps();
