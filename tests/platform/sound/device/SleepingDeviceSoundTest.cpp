@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -93,22 +92,15 @@ TEST_F(PrivateDesktopSoundSleepingDevice, AServerFrozenAsAPlayStartsHoldsThePict
     const QtClock clock;
     const std::unique_ptr<PulseSoundOutput> output = outputOnPipe(clock);
     ASSERT_TRUE(sleeps(device)) << "the device never went to sleep";
-    std::uint64_t handed = 0;
-    std::vector<Reading> readings;
-    const auto playOnUntil = [&](double until) {
-        return waitFor([&] {
-            handed += output->write(markedSound(handed, SoundOutput::kRate / 10)) / SoundOutput::kChannels;
-            readings.push_back({steadyNow(), output->played()});
-            return readings.back().at >= until;
-        }, 10000);
-    };
+    MarkedRun run(*output);
+    const std::vector<Reading>& readings = run.readings();
     testing::internal::CaptureStderr();
     ASSERT_TRUE(soundServer("--freeze"));
     const double keyAt = steadyNow();
     output->start();
-    const bool frozen = playOnUntil(keyAt + PulseSoundOutput::kRemakeStalled);
+    const bool frozen = run.playOnUntil(keyAt + PulseSoundOutput::kRemakeStalled);
     const bool thawed = soundServer("--thaw");
-    const bool playedOn = playOnUntil(steadyNow() + 1);
+    const bool playedOn = run.playOnUntil(steadyNow() + 1);
     output->stop();
     const std::string lines = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(frozen && thawed && playedOn);
